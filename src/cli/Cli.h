@@ -1,0 +1,56 @@
+// Shared plumbing of norvik-cli: the global options, the exit codes of its contract and the
+// file helpers every command uses. Each group of commands lives in its own file and registers
+// itself through one Add...Commands function.
+#pragma once
+
+#include "image/RadioImage.h"
+#include "text/Language.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace norvik::cli {
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitUsage = 1,
+    kExitFile = 2,
+    kExitRadio = 3,
+    kExitCancelled = 4,
+};
+
+struct Options
+{
+    std::string model = "norvik"; // norvik | nav
+    std::string lang = "en";      // en | zh
+    Lang language() const { return lang == "zh" ? Lang::Chinese : Lang::English; }
+};
+
+// A subcommand and what runs when it was chosen; run returns the exit status.
+struct Command
+{
+    CLI::App *app;
+    std::function<int()> run;
+};
+using CommandList = std::vector<Command>;
+
+void AddFileCommands(CLI::App &app, const Options &options, CommandList &commands);
+void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands);
+
+// Prints "norvik-cli: <message>" on stderr.
+void PrintError(const std::string &message);
+
+// Reads a channel file: refused when shorter than the image, only the first kImageSize bytes
+// are used when longer. On failure returns false with a message that says what to do.
+bool ReadImageFile(const std::string &path, RadioImage &image, std::string &error);
+
+// Writes bytes to path through a temporary file beside it and a rename, so that a failure
+// never leaves a half-written file behind.
+bool WriteFileAtomically(const std::string &path, const std::uint8_t *data, std::size_t size,
+                         std::string &error);
+
+} // namespace norvik::cli

@@ -1,0 +1,8 @@
+#include "Cli.h"
+
+namespace norvik::cli {
+
+// Radio commands (read, write, ports) are registered here.
+void AddRadioCommands(CLI::App &, const Options &, CommandList &) {}
+
+} // namespace norvik::cli
