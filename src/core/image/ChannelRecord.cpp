@@ -1,0 +1,134 @@
+#include "image/ChannelRecord.h"
+
+#include <cstdio>
+
+namespace norvik {
+
+std::uint32_t DecodeFrequency(const std::uint8_t *p)
+{
+    std::uint32_t n = 0;
+    for (int k = 3; k >= 0; --k)
+        n = n * 100 + static_cast<std::uint32_t>(BcdByteValue(p[k]));
+    return n;
+}
+
+void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p)
+{
+    if (tenHz == 0) {
+        p[0] = p[1] = p[2] = p[3] = 0xFF;
+        return;
+    }
+    std::uint32_t n = tenHz;
+    std::uint32_t divisor = 1000000;
+    for (int k = 3; k >= 0; --k) {
+        const std::uint32_t pair = n / divisor;
+        n %= divisor;
+        divisor /= 100;
+        if (k == 3 && pair >= 160 && pair <= 165) {
+            // Only a top byte with non-decimal nibbles (0xFA-0xFE) reads this high; store the
+            // byte that reads back the same instead of one that would drop the frequency.
+            p[k] = static_cast<std::uint8_t>(0xF0 | (pair - 150));
+        } else {
+            p[k] = static_cast<std::uint8_t>((pair / 10) * 16 + pair % 10);
+        }
+    }
+}
+
+bool ChannelInUse(const RadioImage &image, int channel)
+{
+    const std::uint8_t *r = image.data() + RecordAddress(channel);
+    return FrequencyPresent(r + kOffRxFreq) || FrequencyPresent(r + kOffTxFreq);
+}
+
+char NameCodeChar(std::uint8_t code)
+{
+    if (code <= 9)
+        return static_cast<char>('0' + code);
+    if (code <= 35)
+        return static_cast<char>('A' + code - 10);
+    if (code == 36)
+        return '-';
+    if (code == 37)
+        return ' ';
+    return 0;
+}
+
+std::uint8_t NameCharCode(char c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<std::uint8_t>(c - '0');
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<std::uint8_t>(c - 'A' + 10);
+    if (c == '-')
+        return 36;
+    if (c == ' ')
+        return 37;
+    return 0xFF;
+}
+
+std::string DecodeName(const RadioImage &image, int channel)
+{
+    std::string name;
+    const std::uint8_t *p = image.data() + NameAddress(channel);
+    for (std::size_t k = 0; k < kNameSize; ++k) {
+        const char c = NameCodeChar(p[k]);
+        if (c == 0)
+            break;
+        name.push_back(c);
+    }
+    return name;
+}
+
+void EncodeName(std::string_view text, RadioImage &image, int channel)
+{
+    std::uint8_t *p = image.data() + NameAddress(channel);
+    for (std::size_t k = 0; k < kNameSize; ++k)
+        p[k] = k < text.size() ? NameCharCode(text[k]) : 0xFF;
+}
+
+void SetScanBit(RadioImage &image, int channel, bool on)
+{
+    std::uint8_t &b = image[kAddrScanBitmap + static_cast<std::size_t>(channel) / 8];
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << (channel % 8));
+    b = on ? (b | bit) : (b & ~bit);
+}
+
+bool ScanBit(const RadioImage &image, int channel)
+{
+    return image[kAddrScanBitmap + static_cast<std::size_t>(channel) / 8] & (1u << (channel % 8));
+}
+
+namespace {
+
+// Hex digits of the byte without leading zeros, then the nibble, read as a decimal prefix.
+int BandLimitFrom(std::uint8_t leading, std::uint8_t lastDigit)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%X%X", leading, lastDigit & 0x0F);
+    int v = 0;
+    for (const char *c = buf; *c >= '0' && *c <= '9'; ++c)
+        v = v * 10 + (*c - '0');
+    return v;
+}
+
+} // namespace
+
+BandLimits DecodeBandLimits(const RadioImage &image)
+{
+    const std::uint8_t last = image[kAddrBandLimits + 2];
+    return {BandLimitFrom(image[kAddrBandLimits], last >> 4),
+            BandLimitFrom(image[kAddrBandLimits + 1], last & 0x0F)};
+}
+
+void EncodeBandLimits(BandLimits band, RadioImage &image)
+{
+    const auto low = static_cast<std::uint32_t>(band.low);
+    const auto high = static_cast<std::uint32_t>(band.high);
+    const std::uint32_t a = (low / 10) % 256;
+    const std::uint32_t b = (high / 10) % 256;
+    image[kAddrBandLimits] = static_cast<std::uint8_t>((a / 10) * 16 + a % 10);
+    image[kAddrBandLimits + 1] = static_cast<std::uint8_t>((b / 10) * 16 + b % 10);
+    image[kAddrBandLimits + 2] = static_cast<std::uint8_t>((low % 10) * 16 + high % 10);
+}
+
+} // namespace norvik
