@@ -1,0 +1,146 @@
+#include "grid/FrequencyEntry.h"
+
+#include "text/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace norvik {
+
+namespace {
+
+constexpr BiText kFormatMessage{"Error Data Format，Please input again",
+                                "输入数据错误，请按正确的格式及大小重新输入"};
+constexpr BiText kOutOfRangeMessage{"Out Of Range", "超出范围"};
+constexpr BiText kStepMessageLeave{
+    "Error data Value，Please input according the step value(6.25K/5k/2.5k)",
+    "输入数据错误，请按6.25K/5k/2.5k的倍数重新输入"};
+constexpr BiText kStepMessageEnter{
+    "Error data Value，Please input according the step value(6.25K/5k/2.5k)",
+    "输入数据错误，请按6.25K/5k/2.5K的倍数重新输入"};
+
+} // namespace
+
+std::optional<std::int64_t> FrequencyToTenHzExact(double mhz)
+{
+    if (!std::isfinite(mhz))
+        return std::nullopt;
+    // 15 significant digits: d.dddddddddddddde±x
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, mhz, std::chars_format::scientific, 14);
+    if (res.ec != std::errc())
+        return std::nullopt;
+    const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+    const bool negative = s[0] == '-';
+    std::int64_t mantissa = 0;
+    std::size_t i = negative ? 1 : 0;
+    for (; i < s.size() && s[i] != 'e'; ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            mantissa = mantissa * 10 + (s[i] - '0');
+    }
+    int exponent = 0;
+    std::from_chars(s.data() + i + 1 + (s[i + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
+    // value = mantissa x 10^(exponent - 14); times 10^5 gives mantissa x 10^(exponent - 9).
+    int shift = exponent - 9;
+    __int128 v = mantissa;
+    if (shift >= 0) {
+        for (; shift > 0; --shift) {
+            v *= 10;
+            if (v > INT64_MAX)
+                return std::nullopt;
+        }
+    } else {
+        for (; shift < 0 && v != 0; ++shift)
+            v /= 10;
+    }
+    const auto result = static_cast<std::int64_t>(v);
+    return negative ? -result : result;
+}
+
+std::uint32_t FrequencyToTenHz(double mhz)
+{
+    const auto exact = FrequencyToTenHzExact(mhz);
+    return exact ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(*exact)) : 0u;
+}
+
+FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, EntryEvent event,
+                                   Lang lang)
+{
+    FrequencyCheck check;
+    if (entry.empty())
+        return check;
+    const double value = ParseLeadingDouble(entry);
+    const auto exact = FrequencyToTenHzExact(value);
+    // The count is checked whole: a value that only wraps into the range of 32 bits would
+    // otherwise pass the check and reach the radio as a different frequency.
+    if (!exact || *exact < kLowestTenHz || *exact > kHighestTenHz) {
+        check.messages.emplace_back(kFormatMessage.pick(lang));
+        return check;
+    }
+    const auto n = static_cast<std::uint32_t>(*exact);
+    const std::uint32_t low = static_cast<std::uint32_t>(band.low) * 100000u;
+    const std::uint32_t high = static_cast<std::uint32_t>(band.high) * 100000u;
+    if (n < low || n > high) {
+        check.messages.emplace_back(kOutOfRangeMessage.pick(lang));
+        if (event == EntryEvent::LeaveCell)
+            return check;
+    }
+    if (n % 625 != 0 && n % 500 != 0 && n % 250 != 0) {
+        const BiText &step = event == EntryEvent::Enter ? kStepMessageEnter : kStepMessageLeave;
+        check.messages.emplace_back(step.pick(lang));
+    }
+    if (check.messages.empty())
+        check.text = FormatFixed(value, 5);
+    return check;
+}
+
+void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName)
+{
+    for (int col = kColRxTone; col <= kColScram; ++col)
+        table.setText(row, col, NewChannelText(col, lang));
+    if (emptyName)
+        table.setText(row, kColName, "");
+}
+
+std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
+                                         std::string_view entry, BandLimits band,
+                                         EntryEvent event, Lang lang)
+{
+    FrequencyCheck check = CheckFrequencyEntry(entry, band, event, lang);
+    // A refused entry keeps the cell, its tone and the rest of the row as they were.
+    if (check.refused())
+        return std::move(check.messages);
+    if (!check.text.empty()) {
+        bool fresh = true;
+        for (int c = kColRxFreq; c <= kColWidth; ++c)
+            fresh = fresh && table.text(row, c).empty();
+        if (fresh) {
+            FillNewChannel(table, row, lang, event == EntryEvent::LeaveCell);
+            if (col == kColRxFreq)
+                table.setText(row, kColTxFreq, check.text);
+        }
+        table.setText(row, col, check.text);
+        return {};
+    }
+    table.setText(row, col == kColRxFreq ? kColRxTone : kColTxTone, "");
+    table.setText(row, col, "");
+    const int lastCleared = event == EntryEvent::LeaveCell ? kColTxTone : kColTxFreq;
+    bool empty = true;
+    for (int c = kColRxFreq; c <= lastCleared; ++c)
+        empty = empty && table.text(row, c).empty();
+    if (empty) {
+        for (int c = kColWidth; c <= kColName; ++c)
+            table.setText(row, c, "");
+    }
+    return {};
+}
+
+void CommitText(ChannelTable &table, int row, int col, std::string_view text, EntryEvent event)
+{
+    if (RowInUse(table, row))
+        table.setText(row, col, std::string(text));
+    else if (event == EntryEvent::LeaveCell)
+        table.setText(row, col, "");
+}
+
+} // namespace norvik

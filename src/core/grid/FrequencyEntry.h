@@ -1,0 +1,55 @@
+// Frequencies as the user types them: exact decimal scaling to 10 Hz units, the entry check
+// with its messages, and the rules that store an editor's text into its row (a new channel
+// gets default settings, a row that loses its frequencies is emptied).
+#pragma once
+
+#include "grid/ChannelTable.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norvik {
+
+inline constexpr std::uint32_t kLowestTenHz = 6700000;   // 67 MHz
+inline constexpr std::uint32_t kHighestTenHz = 52100000; // 521 MHz
+
+// megahertz x 100000, the value first rounded to 15 significant digits and scaled in decimal
+// so that 145.0125 gives 14501250; truncated toward zero. nullopt when the value is not a
+// finite number or the product does not fit in 64 bits.
+std::optional<std::int64_t> FrequencyToTenHzExact(double mhz);
+// The same count as the image stores it: its low 32 bits (a negative value wraps), 0 when the
+// exact conversion fails.
+std::uint32_t FrequencyToTenHz(double mhz);
+
+// Where an entry is stored from: leaving the cell, or Enter (which also reports an off-step
+// value that is out of range, and words one Chinese message slightly differently).
+enum class EntryEvent { LeaveCell, Enter };
+
+struct FrequencyCheck
+{
+    std::string text;                  // what to store; empty when refused or nothing typed
+    std::vector<std::string> messages; // to show, in order, each in its own message box
+    bool refused() const { return !messages.empty(); }
+};
+
+FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, EntryEvent event,
+                                   Lang lang);
+
+// Stores the frequency editor's text into cell (row, col) of the table, col 1 or 2, with the
+// new-channel and emptying rules of the event. A refused entry leaves the table as it was.
+// Returns the messages to show.
+std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
+                                         std::string_view entry, BandLimits band,
+                                         EntryEvent event, Lang lang);
+
+// Stores a list, tone or name editor's text: only a row in use takes a text; in a row not in
+// use the cell becomes empty on leaving and stays as it is on Enter.
+void CommitText(ChannelTable &table, int row, int col, std::string_view text, EntryEvent event);
+
+// Fills columns 3 to 12 with a new channel's values (and empties 13 when asked).
+void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName);
+
+} // namespace norvik

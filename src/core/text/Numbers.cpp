@@ -1,0 +1,122 @@
+#include "text/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace norvik {
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+double ParseLeadingDouble(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    std::size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    // An exponent counts only when at least one digit follows its sign.
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j]))
+                ++j;
+            i = j;
+        }
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(text.data() + start, text.data() + i, value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Like strtod: overflow gives infinity, underflow zero. The decimal exponent of the
+        // leading non-zero digit tells which one it was.
+        long leading = 0;
+        bool seenPoint = false, seenNonZero = false;
+        long exponent = 0;
+        for (std::size_t k = start; k < i; ++k) {
+            const char c = text[k];
+            if (c == '.') {
+                seenPoint = true;
+            } else if (c == 'e' || c == 'E') {
+                bool expNegative = false;
+                std::size_t j = k + 1;
+                if (text[j] == '+' || text[j] == '-')
+                    expNegative = text[j++] == '-';
+                for (; j < i; ++j)
+                    exponent = exponent < 100000 ? exponent * 10 + (text[j] - '0') : exponent;
+                if (expNegative)
+                    exponent = -exponent;
+                break;
+            } else if (!seenNonZero) {
+                if (c != '0')
+                    seenNonZero = true;
+                else if (seenPoint)
+                    --leading;
+                if (seenNonZero && seenPoint)
+                    --leading;
+            } else if (!seenPoint) {
+                ++leading;
+            }
+        }
+        value = leading + exponent > 0 ? HUGE_VAL : 0.0;
+    } else if (result.ec != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+long ParseLeadingInt(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr long kLimit = 1000000000000L;
+    long v = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        v = v < kLimit ? v * 10 + (text[i] - '0') : v;
+    return negative ? -v : v;
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    char buf[400];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
+                                      decimals);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(buf, result.ptr);
+}
+
+} // namespace norvik

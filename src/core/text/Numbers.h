@@ -1,0 +1,23 @@
+// Locale-independent number reading and writing for the texts of the channel table. The
+// desktop program runs under the user's locale, and a decimal comma there must not change
+// what a cell shows or how a typed frequency is read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace norvik {
+
+// Reads text the way the C library's atof does in the "C" locale: leading white space, an
+// optional sign, digits with an optional point and exponent; stops at the first character that
+// cannot continue the number; 0 when the text does not start with a number.
+double ParseLeadingDouble(std::string_view text);
+
+// Reads text the way atoi does: leading white space, an optional sign and decimal digits;
+// 0 when there are none. Saturates at the limits of long instead of overflowing.
+long ParseLeadingInt(std::string_view text);
+
+// The value with a fixed number of decimals, like printf's "%.Nf" in the "C" locale.
+std::string FormatFixed(double value, int decimals);
+
+} // namespace norvik
