@@ -1,0 +1,452 @@
+#include "settings/IniFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace norvik {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
+std::string_view trimmed(std::string_view s)
+{
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool hasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Paths are UTF-8 throughout; only Windows needs them converted for the file system.
+fs::path toPath(std::string_view utf8)
+{
+#ifdef _WIN32
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return fs::path(std::string(utf8));
+#endif
+}
+
+std::string fromPath(const fs::path &path)
+{
+#ifdef _WIN32
+    const std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+#else
+    return path.string();
+#endif
+}
+
+// Writes data to a fresh file beside target and renames it over target, so that a reader (or a
+// crash) sees either the old file or the new one, never a part of either.
+bool replaceFileAtomically(const fs::path &target, const std::string &data)
+{
+    std::error_code ec;
+    fs::path real = target;
+    if (fs::is_symlink(target, ec)) {
+        // Replace the file the link points at, not the link.
+        real = fs::canonical(target, ec);
+        if (ec)
+            return false;
+    }
+    const fs::path dir = real.parent_path();
+    // A leading dot keeps a left-over temporary out of the backup numbering.
+    const std::string tempName = "." + fromPath(real.filename()) + ".tmp.";
+#ifdef _WIN32
+    std::random_device random;
+    fs::path temp;
+    FILE *file = nullptr;
+    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
+        temp = dir / toPath(tempName + std::to_string(random()));
+        file = _wfopen(temp.c_str(), L"wbx");
+    }
+    if (!file)
+        return false;
+    const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size() &&
+                         std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+    const bool closed = std::fclose(file) == 0;
+#else
+    std::string pattern = fromPath(dir.empty() ? fs::path(".") : dir) + "/" + tempName + "XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return false;
+    const fs::path temp(pattern);
+    struct stat old = {};
+    ::fchmod(fd, ::stat(real.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    bool written = true;
+    for (std::size_t done = 0; written && done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+            done += static_cast<std::size_t>(n);
+    }
+    written = written && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+#endif
+    if (written && closed) {
+        fs::rename(temp, real, ec);
+        if (!ec)
+            return true;
+    }
+    fs::remove(temp, ec);
+    return false;
+}
+
+} // namespace
+
+CIniFile::CIniFile(int growBy) : m_nGrowBy(growBy > 0 ? growBy : 1) {}
+
+CIniFile::~CIniFile()
+{
+    if (m_bAutoSave)
+        Save(m_bBackup);
+    Free();
+}
+
+bool CIniFile::OpenBesideProgram(std::string_view programPath, std::string_view fileName,
+                                 bool autoSave, bool reserved, bool noCase, bool backup)
+{
+#ifdef _WIN32
+    const auto slash = programPath.find_last_of("/\\");
+#else
+    const auto slash = programPath.find_last_of('/');
+#endif
+    std::string dir;
+    if (slash != std::string_view::npos) {
+        dir = programPath.substr(0, slash);
+    } else {
+        std::error_code ec;
+        dir = fromPath(fs::current_path(ec));
+    }
+    return Load(dir + "/" + std::string(fileName), autoSave, reserved, noCase, backup);
+}
+
+bool CIniFile::Load(std::string_view fullPath, bool autoSave, bool reserved, bool noCase,
+                    bool backup)
+{
+    if (!m_strPath.empty()) {
+        Save(false);
+        Free();
+    }
+    m_bNoCase = noCase;
+    m_bAutoSave = autoSave;
+    m_bBackup = backup;
+
+    const fs::path path = toPath(fullPath);
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        // Create it empty; app mode never truncates a file that appeared meanwhile.
+        std::ofstream create(path, std::ios::binary | std::ios::app);
+        if (!create)
+            return false;
+    } else if (status.type() != fs::file_type::regular) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+
+    m_strPath = fullPath;
+    appendSection({});
+    std::string line;
+    bool firstLine = true;
+    while (std::getline(in, line)) {
+        std::string_view text = line;
+        if (firstLine && text.starts_with("\xEF\xBB\xBF"))
+            text.remove_prefix(3); // byte-order mark written by some editors
+        firstLine = false;
+        text = trimmed(text);
+        if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+            appendSection(std::string(text.substr(1, text.size() - 2)));
+            continue;
+        }
+        const auto eq = text.find('=');
+        const std::string_view key = trimmed(text.substr(0, eq));
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view{} : trimmed(text.substr(eq + 1));
+        if (key.empty() || std::string_view(";/\\*").find(key.front()) != std::string_view::npos)
+            continue;
+        m_ppKeys.back().emplace_back(key);
+        m_ppValues.back().emplace_back(value);
+    }
+    if (in.bad()) {
+        // A half-read file must not be saved back over the whole one.
+        Free();
+        return false;
+    }
+    return true;
+}
+
+std::string CIniFile::GetString(std::string_view section, std::string_view key,
+                                std::string_view def) const
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return std::string(def);
+    const int k = findKey(s, key);
+    if (k < 0)
+        return std::string(trimmed(def));
+    std::string value = m_ppValues[s][k];
+    for (const char *marker : {"//", "\t;", "/*"}) {
+        const auto at = value.find(marker);
+        if (at != std::string::npos)
+            value.erase(at);
+    }
+    return value;
+}
+
+std::string CIniFile::GetString(std::string_view key) const
+{
+    return GetString({}, key, {});
+}
+
+std::string CIniFile::GetListItem(std::string_view section, std::string_view key, int index,
+                                  char separator) const
+{
+    const std::string value = GetString(section, key, {});
+    const std::string_view list = trimmed(value);
+    if (list.empty() || list == "(null)" || index < 0)
+        return {};
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        const auto sep = list.find(separator, start);
+        if (sep == std::string_view::npos)
+            return {};
+        start = sep + 1;
+    }
+    return std::string(trimmed(list.substr(start, list.find(separator, start) - start)));
+}
+
+bool CIniFile::SetString(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (m_strPath.empty() || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return false;
+    int s = findSection(section);
+    if (s < 0) {
+        appendSection(std::string(section));
+        s = static_cast<int>(m_astrSections.size()) - 1;
+        m_bDirty = true;
+    }
+    const int k = findKey(s, key);
+    if (k < 0) {
+        m_ppKeys[s].emplace_back(key);
+        m_ppValues[s].emplace_back(value);
+        m_bDirty = true;
+    } else if (m_ppValues[s][k] != value) {
+        // Values are data: a change of letter case is a change even when names ignore case.
+        m_ppValues[s][k] = value;
+        m_bDirty = true;
+    }
+    return true;
+}
+
+bool CIniFile::SetString(std::string_view key, std::string_view value)
+{
+    return SetString({}, key, value);
+}
+
+bool CIniFile::RemoveKey(std::string_view section, std::string_view key)
+{
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : findKey(s, key);
+    if (k < 0)
+        return false;
+    m_ppKeys[s].erase(m_ppKeys[s].begin() + k);
+    m_ppValues[s].erase(m_ppValues[s].begin() + k);
+    m_bDirty = true;
+    return true;
+}
+
+bool CIniFile::RemoveSection(std::string_view section)
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return false;
+    if (s == 0) {
+        // The top section has no header to remove; it always stays, possibly empty.
+        m_ppKeys[0].clear();
+        m_ppValues[0].clear();
+    } else {
+        m_ppKeys.erase(m_ppKeys.begin() + s);
+        m_ppValues.erase(m_ppValues.begin() + s);
+        m_astrSections.erase(m_astrSections.begin() + s);
+    }
+    m_bDirty = true;
+    return true;
+}
+
+void CIniFile::GetSectionNames(std::vector<std::string> &names) const
+{
+    for (const std::string &name : m_astrSections) {
+        if (!name.empty())
+            names.push_back(name);
+    }
+}
+
+void CIniFile::GetKeyNames(std::string_view section, std::vector<std::string> &keys) const
+{
+    const int s = findSection(section);
+    if (s >= 0)
+        keys.insert(keys.end(), m_ppKeys[s].begin(), m_ppKeys[s].end());
+}
+
+std::string CIniFile::Save(bool backup)
+{
+    if (!m_bDirty || m_strPath.empty())
+        return {};
+
+    const fs::path path = toPath(m_strPath);
+    bool backedUp = false;
+    if (backup) {
+        if (m_strBackupName.empty())
+            m_strBackupName = nextBackupName();
+        std::error_code ec;
+        // A failed copy does not stop the save.
+        backedUp =
+            fs::copy_file(path, toPath(m_strBackupName), fs::copy_options::overwrite_existing, ec);
+    }
+
+    std::string text;
+    for (std::size_t s = 0; s < m_astrSections.size(); ++s) {
+        // Only the top section goes without a header: a later section named "" keeps its "[]"
+        // so that its pairs do not slide into the section before it on the next load.
+        if (s > 0) {
+            text += '[';
+            text += m_astrSections[s];
+            text += "]\n";
+        }
+        for (std::size_t k = 0; k < m_ppKeys[s].size(); ++k) {
+            text += m_ppKeys[s][k];
+            if (!m_ppKeys[s][k].empty())
+                text += '=';
+            text += m_ppValues[s][k];
+            text += '\n';
+        }
+    }
+    if (!replaceFileAtomically(path, text))
+        return {};
+    m_bDirty = false;
+    return backedUp ? m_strBackupName : std::string();
+}
+
+void CIniFile::Free()
+{
+    m_ppKeys.clear();
+    m_ppValues.clear();
+    m_astrSections.clear();
+    m_strPath.clear();
+    m_bDirty = false;
+}
+
+int CIniFile::findSection(std::string_view section) const
+{
+    for (std::size_t s = 0; s < m_astrSections.size(); ++s) {
+        if (namesEqual(m_astrSections[s], section))
+            return static_cast<int>(s);
+    }
+    return -1;
+}
+
+int CIniFile::findKey(int section, std::string_view key) const
+{
+    const std::vector<std::string> &keys = m_ppKeys[section];
+    for (std::size_t k = keys.size(); k-- > 0;) {
+        if (namesEqual(keys[k], key))
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+bool CIniFile::namesEqual(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    if (!m_bNoCase)
+        return a == b;
+    // Only ASCII letters fold; other UTF-8 bytes compare exactly.
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+void CIniFile::appendSection(std::string name)
+{
+    if (m_astrSections.size() == m_astrSections.capacity()) {
+        const std::size_t room = m_astrSections.size() + static_cast<std::size_t>(m_nGrowBy);
+        m_astrSections.reserve(room);
+        m_ppKeys.reserve(room);
+        m_ppValues.reserve(room);
+    }
+    m_astrSections.push_back(std::move(name));
+    m_ppKeys.emplace_back();
+    m_ppValues.emplace_back();
+}
+
+// The next free number after the largest three-digit ending among the files of the directory
+// whose names start like this file's name up to its extension.
+std::string CIniFile::nextBackupName() const
+{
+    const fs::path path = toPath(m_strPath);
+    const std::string fileName = fromPath(path.filename());
+    // Only a dot inside the file name counts, and not a leading one (".ini" has no extension).
+    const auto dot = fileName.rfind('.');
+    const std::string stem =
+        (dot == std::string::npos || dot == 0) ? fileName : fileName.substr(0, dot);
+    fs::path dir = path.parent_path();
+    if (dir.empty())
+        dir = ".";
+
+    int largest = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = fromPath(it->path().filename());
+        if (name.size() < 3 || !name.starts_with(stem))
+            continue;
+        const std::string_view tail = std::string_view(name).substr(name.size() - 3);
+        if (tail.find_first_not_of("0123456789") == std::string_view::npos)
+            largest = std::max(largest, std::stoi(std::string(tail)));
+    }
+    // Past 999 the three-digit reading no longer sees the newest copies, so never take a name
+    // that is already there.
+    for (int n = largest + 1;; ++n) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%.3d", n);
+        std::string candidate = m_strPath + suffix;
+        // When the file system cannot say, the copy cannot be made either.
+        if (!fs::exists(toPath(candidate), ec) || ec)
+            return candidate;
+    }
+}
+
+} // namespace norvik
