@@ -12,6 +12,20 @@ std::uint32_t DecodeFrequency(const std::uint8_t *p)
     return n;
 }
 
+namespace {
+
+// The byte that reads back as pair (0 to 165) under BcdByteValue.
+std::uint8_t PairByte(std::uint32_t pair)
+{
+    const std::uint32_t high = pair / 10 > 15 ? 15 : pair / 10;
+    return static_cast<std::uint8_t>(high * 16 + (pair - high * 10));
+}
+
+// The largest count four bytes can read as with a present top byte (0xFE, then 0xFF x 3).
+constexpr std::uint32_t kLargestReadable = 164000000u + 165u * 10000u + 165u * 100u + 165u;
+
+} // namespace
+
 void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p)
 {
     if (tenHz == 0) {
@@ -20,17 +34,20 @@ void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p)
     }
     std::uint32_t n = tenHz;
     std::uint32_t divisor = 1000000;
-    for (int k = 3; k >= 0; --k) {
-        const std::uint32_t pair = n / divisor;
-        n %= divisor;
-        divisor /= 100;
-        if (k == 3 && pair >= 160 && pair <= 165) {
-            // Only a top byte with non-decimal nibbles (0xFA-0xFE) reads this high; store the
-            // byte that reads back the same instead of one that would drop the frequency.
-            p[k] = static_cast<std::uint8_t>(0xF0 | (pair - 150));
+    for (int k = 3; k >= 0; --k, divisor /= 100) {
+        std::uint32_t pair = n / divisor;
+        if (tenHz <= kLargestReadable) {
+            // Counts above 8 digits only come from bytes with non-decimal nibbles; pick the
+            // bytes that read back as the same count (the top byte never 0xFF) so that such
+            // a frequency survives being shown and stored. Below 160 MHz x 10^6 this is
+            // plain packed BCD.
+            const std::uint32_t cap = k == 3 ? 164 : 165;
+            pair = pair > cap ? cap : pair;
+            p[k] = PairByte(pair);
         } else {
             p[k] = static_cast<std::uint8_t>((pair / 10) * 16 + pair % 10);
         }
+        n -= pair * divisor;
     }
 }
 

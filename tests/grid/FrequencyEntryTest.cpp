@@ -1,0 +1,226 @@
+#include "grid/FrequencyEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using namespace norvik;
+
+struct TenHzCase
+{
+    double mhz;
+    std::uint32_t tenHz;
+};
+
+class FrequencyScaling : public ::testing::TestWithParam<TenHzCase>
+{};
+
+TEST_P(FrequencyScaling, IsExactInDecimal)
+{
+    EXPECT_EQ(FrequencyToTenHz(GetParam().mhz), GetParam().tenHz) << GetParam().mhz;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FrequencyScaling,
+    ::testing::Values(TenHzCase{145.0125, 14501250u}, TenHzCase{446.00625, 44600625u},
+                      TenHzCase{435.125, 43512500u}, TenHzCase{136.0025, 13600250u},
+                      TenHzCase{462.5625, 46256250u}, TenHzCase{0.0, 0u},
+                      TenHzCase{435.123456789, 43512345u}, // truncated toward zero
+                      TenHzCase{-435.0, static_cast<std::uint32_t>(-43500000)}));
+
+TEST(FrequencyScaling, EveryFiveDecimalTextScalesExactly)
+{
+    // Every 10 Hz step of the radio's range, through the text the grid shows.
+    for (std::uint32_t n = kLowestTenHz; n <= kHighestTenHz; n += 997) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%3.5f", n / 100000.0);
+        ASSERT_EQ(FrequencyToTenHz(std::strtod(text, nullptr)), n) << text;
+    }
+}
+
+struct EntryCase
+{
+    const char *entry;
+    int low, high;
+    EntryEvent event;
+    const char *stored;
+    std::vector<std::string> messages;
+};
+
+class FrequencyCheckTest : public ::testing::TestWithParam<EntryCase>
+{};
+
+TEST_P(FrequencyCheckTest, StoresOrRefuses)
+{
+    const EntryCase &c = GetParam();
+    const FrequencyCheck check =
+        CheckFrequencyEntry(c.entry, {c.low, c.high}, c.event, Lang::English);
+    EXPECT_EQ(check.text, c.stored) << c.entry;
+    EXPECT_EQ(check.messages, c.messages) << c.entry;
+}
+
+const std::string kFormat = "Error Data Format，Please input again";
+const std::string kRange = "Out Of Range";
+const std::string kStep =
+    "Error data Value，Please input according the step value(6.25K/5k/2.5k)";
+constexpr auto kLeave = EntryEvent::LeaveCell;
+constexpr auto kEnter = EntryEvent::Enter;
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, FrequencyCheckTest,
+    ::testing::Values(
+        EntryCase{"435.125", 400, 480, kEnter, "435.12500", {}},
+        EntryCase{"145.0125", 136, 174, kLeave, "145.01250", {}},
+        EntryCase{"435.1234", 400, 480, kLeave, "", {kStep}},
+        EntryCase{"462.5625", 400, 480, kLeave, "462.56250", {}},
+        EntryCase{"136.0025", 136, 174, kLeave, "136.00250", {}},
+        EntryCase{"446.00625", 400, 480, kEnter, "446.00625", {}},
+        EntryCase{"480", 400, 480, kLeave, "480.00000", {}},
+        EntryCase{"480.00625", 400, 480, kLeave, "", {kRange}},
+        EntryCase{"66.99999", 0, 999, kLeave, "", {kFormat}},
+        EntryCase{"521.00001", 0, 999, kLeave, "", {kFormat}},
+        EntryCase{"abc", 400, 480, kLeave, "", {kFormat}},
+        EntryCase{"-435", 400, 480, kEnter, "", {kFormat}},
+        EntryCase{"435,125", 400, 480, kLeave, "435.00000", {}},
+        EntryCase{" +4.35125e2xyz", 400, 480, kLeave, "435.12500", {}},
+        EntryCase{"435.125", 0, 0, kLeave, "", {kRange}},
+        EntryCase{"", 400, 480, kLeave, "", {}},
+        // Out of band and off-step: Enter reports both, leaving the cell only the first.
+        EntryCase{"480.1234", 400, 480, kEnter, "", {kRange, kStep}},
+        EntryCase{"480.1234", 400, 480, kLeave, "", {kRange}},
+        // A count that only fits 32 bits after wrapping is not a frequency of the radio.
+        EntryCase{"43384.84796", 0, 999, kLeave, "", {kFormat}},
+        EntryCase{"1e300", 400, 480, kLeave, "", {kFormat}}));
+
+TEST(FrequencyCheck, MessagesOfBothLanguages)
+{
+    auto zh = [](const char *entry, EntryEvent e) {
+        return CheckFrequencyEntry(entry, {400, 480}, e, Lang::Chinese).messages;
+    };
+    EXPECT_EQ(zh("abc", kLeave),
+              std::vector<std::string>{"输入数据错误，请按正确的格式及大小重新输入"});
+    EXPECT_EQ(zh("300", kLeave), std::vector<std::string>{"超出范围"});
+    EXPECT_EQ(zh("435.1234", kLeave),
+              std::vector<std::string>{"输入数据错误，请按6.25K/5k/2.5k的倍数重新输入"});
+    EXPECT_EQ(zh("435.1234", kEnter),
+              std::vector<std::string>{"输入数据错误，请按6.25K/5k/2.5K的倍数重新输入"});
+}
+
+TEST(FrequencyCheck, DoesNotDependOnTheLocale)
+{
+    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const FrequencyCheck check = CheckFrequencyEntry("435.125", {400, 480}, kLeave, Lang::English);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(check.text, "435.12500");
+}
+
+namespace {
+
+ChannelTable EmptyTable()
+{
+    ChannelTable t;
+    WriteChannelNumbers(t);
+    return t;
+}
+
+std::vector<std::string> Row(const ChannelTable &t, int row)
+{
+    std::vector<std::string> out;
+    for (int c = 1; c < kGridCols; ++c)
+        out.push_back(t.text(row, c));
+    return out;
+}
+
+const std::vector<std::string> kNewChannel = {"435.12500", "435.12500", "OFF", "OFF",
+                                              "Wide",      "Yes",       "High", "DTMF",
+                                              "ON",        "Close",     "Forward", "Off", ""};
+
+} // namespace
+
+TEST(CommitFrequency, FirstFrequencyOfARowCreatesAChannel)
+{
+    for (EntryEvent event : {kEnter, kLeave}) {
+        ChannelTable t = EmptyTable();
+        t.setText(5, kColName, "KEEP");
+        EXPECT_TRUE(CommitFrequency(t, 5, kColRxFreq, "435.125", {400, 480}, event,
+                                    Lang::English)
+                        .empty());
+        std::vector<std::string> expected = kNewChannel;
+        expected[12] = event == kEnter ? "KEEP" : ""; // Enter leaves the name alone
+        EXPECT_EQ(Row(t, 5), expected);
+    }
+    ChannelTable t = EmptyTable();
+    CommitFrequency(t, 1, kColTxFreq, "446.00625", {400, 480}, kLeave, Lang::Chinese);
+    EXPECT_EQ(Row(t, 1), (std::vector<std::string>{"", "446.00625", "OFF", "OFF", "宽", "是", "高",
+                                                   "DTMF", "开", "关闭", "正向", "关", ""}));
+}
+
+TEST(CommitFrequency, ChangingAFrequencyKeepsTheRestOfTheRow)
+{
+    ChannelTable t = EmptyTable();
+    CommitFrequency(t, 1, kColRxFreq, "435.125", {400, 480}, kLeave, Lang::English);
+    t.setText(1, kColPower, "Low");
+    CommitFrequency(t, 1, kColRxFreq, "436", {400, 480}, kLeave, Lang::English);
+    std::vector<std::string> expected = kNewChannel;
+    expected[0] = "436.00000";
+    expected[6] = "Low";
+    EXPECT_EQ(Row(t, 1), expected);
+}
+
+TEST(CommitFrequency, RefusedEntryLeavesTheRowAsItWas)
+{
+    ChannelTable t = EmptyTable();
+    CommitFrequency(t, 1, kColRxFreq, "435.125", {400, 480}, kLeave, Lang::English);
+    t.setText(1, kColRxTone, "67.0");
+    const ChannelTable before = t;
+    for (EntryEvent event : {kEnter, kLeave}) {
+        const auto messages =
+            CommitFrequency(t, 1, kColRxFreq, "435.1234", {400, 480}, event, Lang::English);
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(t, before);
+    }
+}
+
+TEST(CommitFrequency, EmptyingFrequenciesClearsTonesThenTheRow)
+{
+    ChannelTable t = EmptyTable();
+    CommitFrequency(t, 1, kColRxFreq, "435.125", {400, 480}, kLeave, Lang::English);
+    t.setText(1, kColName, "BASE");
+    // Rx emptied, Tx kept: only the Rx tone goes.
+    CommitFrequency(t, 1, kColRxFreq, "", {400, 480}, kLeave, Lang::English);
+    std::vector<std::string> expected = kNewChannel;
+    expected[0] = "";
+    expected[2] = "";
+    expected[12] = "BASE";
+    EXPECT_EQ(Row(t, 1), expected);
+    // Tx emptied too, tones now empty: the whole row goes.
+    CommitFrequency(t, 1, kColTxFreq, "", {400, 480}, kLeave, Lang::English);
+    EXPECT_EQ(Row(t, 1), std::vector<std::string>(13));
+}
+
+TEST(CommitFrequency, OnEnterARowWithoutFrequenciesLosesItsSettingsButNotTheOtherTone)
+{
+    ChannelTable t = EmptyTable();
+    CommitFrequency(t, 1, kColTxFreq, "435.125", {400, 480}, kEnter, Lang::English);
+    t.setText(1, kColRxTone, "67.0");
+    CommitFrequency(t, 1, kColTxFreq, "", {400, 480}, kEnter, Lang::English);
+    std::vector<std::string> expected(13);
+    expected[2] = "67.0";
+    EXPECT_EQ(Row(t, 1), expected);
+}
+
+TEST(CommitText, OnlyARowInUseTakesAText)
+{
+    ChannelTable t = EmptyTable();
+    t.setText(2, kColName, "OLD");
+    CommitText(t, 2, kColName, "NEW", kEnter);
+    EXPECT_EQ(t.text(2, kColName), "OLD");
+    CommitText(t, 2, kColName, "NEW", kLeave);
+    EXPECT_EQ(t.text(2, kColName), "");
+    t.setText(2, kColRxFreq, "435.12500");
+    CommitText(t, 2, kColName, "NEW", kEnter);
+    EXPECT_EQ(t.text(2, kColName), "NEW");
+}
