@@ -250,6 +250,32 @@ TEST(OptionalFeaturesEncode, LanguageSelectionRewritesTheSharedByteWhole)
     }
 }
 
+TEST(OptionalFeaturesEncode, OptSignalAndVoxSwitchShareTheirByteBitByBit)
+{
+    struct Case
+    {
+        std::uint8_t before;
+        int optSignal;
+        int voxSwitch;
+        std::uint8_t after;
+    };
+    const Case cases[] = {
+        {0xFC, 1, -1, 0xFD}, // Vox Switch empty: bit 2 and the spare bits stay
+        {0x07, -1, 1, 0x03}, // Opt Signal empty: bits 1-0 stay
+        {0x00, 2, 0, 0x06},
+        {0xFF, 0, 1, 0xF8},
+    };
+    for (const Case &c : cases) {
+        RadioImage image = FreshImage();
+        image[0x816] = c.before;
+        OptionalFeatures f = DecodeOptionalFeatures(image);
+        f.optSignal = c.optSignal;
+        f.voxSwitch = c.voxSwitch;
+        EncodeOptionalFeatures(f, image);
+        EXPECT_EQ(image[0x816], c.after) << int(c.before);
+    }
+}
+
 TEST(OptionalFeaturesEncode, OutOfRangeControlValuesKeepWhatIsStored)
 {
     RadioImage image = FreshImage();
