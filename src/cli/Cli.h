@@ -41,6 +41,9 @@ using CommandList = std::vector<Command>;
 void AddFileCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands);
 
+// Prints the radio-wide values, one "Caption: value" line each.
+int PrintSettings(const RadioImage &image, Lang lang);
+
 // Prints "norvik-cli: <message>" on stderr.
 void PrintError(const std::string &message);
 

@@ -1,7 +1,197 @@
 #include "Cli.h"
 
+#include "grid/ChannelTable.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
 namespace norvik::cli {
 
-void AddFileCommands(CLI::App &, const Options &, CommandList &) {}
+namespace {
+
+int RequireNorvikModel(const Options &options)
+{
+    if (options.model != "norvik") {
+        PrintError("this command works on norvik channel files; --model " + options.model +
+                   " is not supported here");
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+ChannelTable TableOf(const RadioImage &image, Lang lang)
+{
+    ChannelTable table;
+    ImageToGrid(image, table, lang);
+    WriteHeaders(table, lang);
+    WriteChannelNumbers(table);
+    return table;
+}
+
+// Reads dump's format: a header line, then 128 lines of 14 tab-separated fields, the first
+// of which is the channel number.
+bool ReadTable(const std::string &path, ChannelTable &table, std::string &error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path + " (check the file name and that you may read it)";
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    int row = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (lineNo == 1)
+            continue; // the header line
+        if (row == kGridRows - 1) {
+            if (line.empty())
+                continue;
+            error = path + " line " + std::to_string(lineNo) +
+                    ": more than 128 channel lines; a table holds a header line and 128 "
+                    "channels, as dump writes it";
+            return false;
+        }
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        ++row;
+        if (fields.size() != kGridCols) {
+            error = path + " line " + std::to_string(lineNo) + ": " +
+                    std::to_string(fields.size()) + " fields where 14 tab-separated fields "
+                    "are expected, as dump writes them";
+            return false;
+        }
+        if (fields[0] != std::to_string(row)) {
+            error = path + " line " + std::to_string(lineNo) + ": channel " +
+                    std::to_string(row) + " expected, found '" + fields[0] +
+                    "'; keep the channel lines in order 1 to 128";
+            return false;
+        }
+        for (int col = 0; col < kGridCols; ++col)
+            table.setText(row, col, fields[static_cast<std::size_t>(col)]);
+    }
+    if (row != kGridRows - 1) {
+        error = path + " holds " + std::to_string(row) +
+                " channel lines; a table holds a header line and 128 channels, as dump "
+                "writes it";
+        return false;
+    }
+    return true;
+}
+
+// The whole file: its first kImageSize bytes are the image, anything after them is kept.
+bool ReadWholeImageFile(const std::string &path, RadioImage &image, std::string &tail,
+                        std::string &error)
+{
+    if (!ReadImageFile(path, image, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(kImageSize));
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    tail = rest.str();
+    return true;
+}
+
+} // namespace
+
+void AddFileCommands(CLI::App &app, const Options &options, CommandList &commands)
+{
+    static std::string newOut, dumpFile, applyTable, applyInto, settingsFile;
+
+    CLI::App *cmdNew = app.add_subcommand("new", "write a fresh image (File New)");
+    cmdNew->add_option("-o,--output", newOut, "the channel file to write")->required();
+    commands.push_back({cmdNew, [&options] {
+                            if (int rc = RequireNorvikModel(options))
+                                return rc;
+                            const RadioImage image = FreshImage();
+                            std::string error;
+                            if (!WriteFileAtomically(newOut, image.data(), image.size(), error)) {
+                                PrintError(error);
+                                return int(kExitFile);
+                            }
+                            return int(kExitOk);
+                        }});
+
+    CLI::App *cmdDump = app.add_subcommand("dump", "print the channel grid of a file as text");
+    cmdDump->add_option("file", dumpFile, "the channel file")->required();
+    commands.push_back({cmdDump, [&options] {
+                            if (int rc = RequireNorvikModel(options))
+                                return rc;
+                            RadioImage image;
+                            std::string error;
+                            if (!ReadImageFile(dumpFile, image, error)) {
+                                PrintError(error);
+                                return int(kExitFile);
+                            }
+                            const ChannelTable table = TableOf(image, options.language());
+                            std::string out;
+                            for (int row = 0; row < kGridRows; ++row) {
+                                for (int col = 0; col < kGridCols; ++col) {
+                                    if (col)
+                                        out += '\t';
+                                    out += table.text(row, col);
+                                }
+                                out += '\n';
+                            }
+                            std::cout << out << std::flush;
+                            return std::cout ? int(kExitOk) : int(kExitFile);
+                        }});
+
+    CLI::App *cmdApply = app.add_subcommand(
+        "apply", "replace a file's channels by a table in dump's format and store it");
+    cmdApply->add_option("table", applyTable, "the table (dump's format)")->required();
+    cmdApply->add_option("--into", applyInto, "the channel file to change")->required();
+    commands.push_back({cmdApply, [&options] {
+                            if (int rc = RequireNorvikModel(options))
+                                return rc;
+                            RadioImage image;
+                            std::string tail, error;
+                            if (!ReadWholeImageFile(applyInto, image, tail, error)) {
+                                PrintError(error);
+                                return int(kExitFile);
+                            }
+                            ChannelTable table = TableOf(image, options.language());
+                            if (!ReadTable(applyTable, table, error)) {
+                                PrintError(error);
+                                return int(kExitFile);
+                            }
+                            GridToImage(table, TypeBarFromImage(image), image);
+                            std::string bytes(image.begin(), image.end());
+                            bytes += tail;
+                            if (!WriteFileAtomically(
+                                    applyInto, reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                    bytes.size(), error)) {
+                                PrintError(error);
+                                return int(kExitFile);
+                            }
+                            return int(kExitOk);
+                        }});
+
+    CLI::App *cmdSettings =
+        app.add_subcommand("settings", "print the radio-wide values of a file");
+    cmdSettings->add_option("file", settingsFile, "the channel file")->required();
+    commands.push_back({cmdSettings, [&options] {
+                            if (int rc = RequireNorvikModel(options))
+                                return rc;
+                            RadioImage image;
+                            std::string error;
+                            if (!ReadImageFile(settingsFile, image, error)) {
+                                PrintError(error);
+                                return int(kExitFile);
+                            }
+                            return PrintSettings(image, options.language());
+                        }});
+}
 
 } // namespace norvik::cli
