@@ -1,0 +1,58 @@
+// Image -> grid -> image: whatever bytes an image holds, what the grid shows must store back
+// to an image that shows the same, and storing that again must change nothing. Texts typed
+// into cells go through the same conversions and must never crash them.
+#include "grid/ChannelTable.h"
+#include "grid/FrequencyEntry.h"
+#include "image/ToneTable.h"
+
+#include <cstdlib>
+#include <string_view>
+
+using namespace norvik;
+
+namespace {
+
+ChannelTable Show(const RadioImage &image, Lang lang)
+{
+    ChannelTable table;
+    ImageToGrid(image, table, lang);
+    return table;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    if (data[0] & 1) {
+        // Typed texts: every conversion a cell text goes through.
+        const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
+        (void)TextToTone(text);
+        (void)CheckFrequencyEntry(text, {static_cast<int>(data[0]), 480}, EntryEvent::Enter,
+                                  Lang::Chinese);
+        ChannelTable table;
+        for (int col = 1; col < kGridCols; ++col)
+            table.setText(1 + data[0] % 128, col, std::string(text));
+        RadioImage image = FreshImage();
+        GridToImage(table, TypeBar{data[0] % 4 - 1, data[0] % 3 - 1, {data[0], 999}}, image);
+        (void)CommitFrequency(table, 1, kColRxFreq, text, {400, 480}, EntryEvent::LeaveCell,
+                              Lang::English);
+        return 0;
+    }
+    RadioImage image;
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = data[(i + 1) % size];
+    for (Lang lang : {Lang::English, Lang::Chinese}) {
+        const ChannelTable shown = Show(image, lang);
+        RadioImage stored = image;
+        GridToImage(shown, TypeBarFromImage(image), stored);
+        if (!(Show(stored, lang) == shown))
+            std::abort();
+        RadioImage again = stored;
+        GridToImage(Show(stored, lang), TypeBarFromImage(stored), again);
+        if (!(again == stored))
+            std::abort();
+    }
+    return 0;
+}
