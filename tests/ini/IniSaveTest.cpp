@@ -213,6 +213,26 @@ TEST_F(IniSave, SavedFileLoadsToTheSameContent)
     EXPECT_EQ(readFile("settings.ini"), first);
 }
 
+TEST_F(IniSave, ByteOrderMarkIsDroppedButKeyBytesLikeItSurvive)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    writeFile("a.ini", mark + "[S]\nk=v\n");
+    writeFile("b.ini", mark + mark + "k=v\n");
+    CIniFile a;
+    ASSERT_TRUE(a.Load(path("a.ini"), false, true, true, false));
+    a.SetString("S", "n", "1");
+    a.Save(false);
+    EXPECT_EQ(readFile("a.ini"), "[S]\nk=v\nn=1\n");
+    CIniFile b;
+    ASSERT_TRUE(b.Load(path("b.ini"), false, true, true, false));
+    EXPECT_EQ(b.GetString(mark + "k"), "v");
+    b.SetString("n", "1");
+    b.Save(false);
+    CIniFile again;
+    ASSERT_TRUE(again.Load(path("b.ini"), false, true, true, false));
+    EXPECT_EQ(again.GetString(mark + "k"), "v");
+}
+
 struct BackupCase
 {
     const char *name;

@@ -23,6 +23,7 @@ namespace norvik {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\n\v\f\r";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view s)
 {
@@ -181,8 +182,8 @@ bool CIniFile::Load(std::string_view fullPath, bool autoSave, bool reserved, boo
     bool firstLine = true;
     while (std::getline(in, line)) {
         std::string_view text = line;
-        if (firstLine && text.starts_with("\xEF\xBB\xBF"))
-            text.remove_prefix(3); // byte-order mark written by some editors
+        if (firstLine && text.starts_with(kByteOrderMark))
+            text.remove_prefix(kByteOrderMark.size()); // written by some editors
         firstLine = false;
         text = trimmed(text);
         if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
@@ -352,6 +353,10 @@ std::string CIniFile::Save(bool backup)
             text += '\n';
         }
     }
+    // Loading drops one leading byte-order mark; a first key that begins with those bytes
+    // keeps them only if another mark stands in front.
+    if (text.starts_with(kByteOrderMark))
+        text.insert(0, kByteOrderMark);
     if (!replaceFileAtomically(path, text))
         return {};
     m_bDirty = false;
