@@ -1,0 +1,358 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>About Norvik</source>
+        <translation>关于 Norvik</translation>
+    </message>
+    <message>
+        <source>Norvik Version %1</source>
+        <translation>Norvik 版本 %1</translation>
+    </message>
+    <message>
+        <source>Programming software for hand-held FM radios.</source>
+        <translation>手持调频对讲机写频软件。</translation>
+    </message>
+    <message>
+        <source>Copyright (C) the Norvik developers. Free software.</source>
+        <translation>版权所有 (C) Norvik 开发者。自由软件。</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>&amp;New	Ctrl+N</source>
+        <translation>新建(&amp;N)	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Create a new channel file</source>
+        <translation>新建频道文件</translation>
+    </message>
+    <message>
+        <source>&amp;Open...	Ctrl+O</source>
+        <translation>打开(&amp;O)...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Open an existing channel file</source>
+        <translation>打开已有的频道文件</translation>
+    </message>
+    <message>
+        <source>&amp;Save	Ctrl+S</source>
+        <translation>保存(&amp;S)	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save the channel file</source>
+        <translation>保存频道文件</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>另存为(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Save the channel file under a new name</source>
+        <translation>以新文件名保存频道文件</translation>
+    </message>
+    <message>
+        <source>&amp;Print...	Ctrl+P</source>
+        <translation>打印(&amp;P)...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Print the channel table</source>
+        <translation>打印频道表</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view</source>
+        <translation>打印预览(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Show the pages as they will be printed</source>
+        <translation>显示打印出来的页面</translation>
+    </message>
+    <message>
+        <source>P&amp;rint Setup...</source>
+        <translation>打印设置(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Change the printer and the page settings</source>
+        <translation>更改打印机和页面设置</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Quit Norvik; asks whether to save changes</source>
+        <translation>退出 Norvik；如有未保存的修改会询问是否保存</translation>
+    </message>
+    <message>
+        <source>&amp;Read From Radio	Ctrl+R</source>
+        <translation>从对讲机读取(&amp;R)	Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Read From Radio</source>
+        <translation>从对讲机读取</translation>
+    </message>
+    <message>
+        <source>Read the channels and settings from the radio</source>
+        <translation>从对讲机读取频道和设置</translation>
+    </message>
+    <message>
+        <source>&amp;Write To Radio	Ctrl+W</source>
+        <translation>写入对讲机(&amp;W)	Ctrl+W</translation>
+    </message>
+    <message>
+        <source>Write To Radio</source>
+        <translation>写入对讲机</translation>
+    </message>
+    <message>
+        <source>Write the channels and settings to the radio</source>
+        <translation>把频道和设置写入对讲机</translation>
+    </message>
+    <message>
+        <source>&amp;Optional Features	Ctrl+O</source>
+        <translation>可选功能(&amp;O)	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Edit the radio-wide options</source>
+        <translation>编辑整机选项</translation>
+    </message>
+    <message>
+        <source>Side Key</source>
+        <translation>侧键</translation>
+    </message>
+    <message>
+        <source>Choose the functions of the side keys</source>
+        <translation>选择侧键的功能</translation>
+    </message>
+    <message>
+        <source>COM1(&amp;P)	Ctrl+C</source>
+        <translation>COM1(&amp;P)	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through serial port COM1</source>
+        <translation>通过串口 COM1 连接对讲机</translation>
+    </message>
+    <message>
+        <source>COM2(&amp;Q)	Ctrl+D</source>
+        <translation>COM2(&amp;Q)	Ctrl+D</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through serial port COM2</source>
+        <translation>通过串口 COM2 连接对讲机</translation>
+    </message>
+    <message>
+        <source>COM3(&amp;S)	Ctrl+E</source>
+        <translation>COM3(&amp;S)	Ctrl+E</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through serial port COM3</source>
+        <translation>通过串口 COM3 连接对讲机</translation>
+    </message>
+    <message>
+        <source>COM4(&amp;T)	Ctrl+F</source>
+        <translation>COM4(&amp;T)	Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through serial port COM4</source>
+        <translation>通过串口 COM4 连接对讲机</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>工具栏(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar</source>
+        <translation>显示或隐藏工具栏</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>状态栏(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Show or hide the status bar</source>
+        <translation>显示或隐藏状态栏</translation>
+    </message>
+    <message>
+        <source>Switch to Chinese</source>
+        <translation>切换到英文</translation>
+    </message>
+    <message>
+        <source>Show the program in Chinese from now on</source>
+        <translation>从现在起以英文显示本程序</translation>
+    </message>
+    <message>
+        <source>&amp;Help Topics</source>
+        <translation>帮助主题(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Open the help pages</source>
+        <translation>打开帮助页面</translation>
+    </message>
+    <message>
+        <source>&amp;About Norvik...</source>
+        <translation>关于 Norvik(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s name, version and copyright</source>
+        <translation>显示程序名称、版本和版权信息</translation>
+    </message>
+    <message>
+        <source>Help Contents</source>
+        <translation>帮助目录</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Next Pane</source>
+        <translation>下一窗格</translation>
+    </message>
+    <message>
+        <source>Previous Pane</source>
+        <translation>上一窗格</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Program</source>
+        <translation>写频(&amp;P)</translation>
+    </message>
+    <message>
+        <source>P&amp;ort</source>
+        <translation>端口(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>查看(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Norvik</source>
+        <translation>Norvik 写频软件</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>Open this file</source>
+        <translation>打开此文件</translation>
+    </message>
+    <message>
+        <source>The file %1 no longer exists. It is taken off the list of recent files.</source>
+        <translation>文件 %1 已不存在，已从最近文件列表中移除。</translation>
+    </message>
+    <message>
+        <source>The help file %1 cannot be found. Reinstall Norvik to restore it.</source>
+        <translation>找不到帮助文件 %1。请重新安装 Norvik 以恢复它。</translation>
+    </message>
+    <message>
+        <source>CAP</source>
+        <translation>大写</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>SCRL</source>
+        <translation>滚动</translation>
+    </message>
+</context>
+<context>
+    <name>CProgramApp</name>
+    <message>
+        <source>Usage: norvik [FILE] | norvik --print FILE
+&quot;%1&quot; is not an option of Norvik.</source>
+        <translation>用法：norvik [文件] | norvik --print 文件
+“%1”不是 Norvik 的选项。</translation>
+    </message>
+    <message>
+        <source>Norvik opens one file at a time; &quot;%1&quot; was not opened.</source>
+        <translation>Norvik 一次只能打开一个文件；未打开“%1”。</translation>
+    </message>
+</context>
+<context>
+    <name>CProgramDoc</name>
+    <message>
+        <source>Untitled</source>
+        <translation>无标题</translation>
+    </message>
+    <message>
+        <source>Norvik channel files (*.nvk)</source>
+        <translation>Norvik 频道文件 (*.nvk)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>这是一个文件夹</translation>
+    </message>
+    <message>
+        <source>Cannot open the file %1: %2.</source>
+        <translation>无法打开文件 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Cannot read the file %1: %2.</source>
+        <translation>无法读取文件 %1：%2。</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a channel file: it holds %2 bytes, a channel file holds 4096.
+Nothing was opened.</source>
+        <translation>文件 %1 不是频道文件：它只有 %2 字节，频道文件应有 4096 字节。
+未打开任何文件。</translation>
+    </message>
+    <message>
+        <source>Cannot save the file %1: %2.
+The file was not changed.</source>
+        <translation>无法保存文件 %1：%2。
+文件未被修改。</translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>是否保存对 %1 的修改？</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+</context>
+</TS>

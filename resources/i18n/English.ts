@@ -1,0 +1,358 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>About Norvik</source>
+        <translation>About Norvik</translation>
+    </message>
+    <message>
+        <source>Norvik Version %1</source>
+        <translation>Norvik Version %1</translation>
+    </message>
+    <message>
+        <source>Programming software for hand-held FM radios.</source>
+        <translation>Programming software for hand-held FM radios.</translation>
+    </message>
+    <message>
+        <source>Copyright (C) the Norvik developers. Free software.</source>
+        <translation>Copyright (C) the Norvik developers. Free software.</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>&amp;New	Ctrl+N</source>
+        <translation>&amp;New	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Create a new channel file</source>
+        <translation>Create a new channel file</translation>
+    </message>
+    <message>
+        <source>&amp;Open...	Ctrl+O</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Open an existing channel file</source>
+        <translation>Open an existing channel file</translation>
+    </message>
+    <message>
+        <source>&amp;Save	Ctrl+S</source>
+        <translation>&amp;Save	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Save the channel file</source>
+        <translation>Save the channel file</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>Save the channel file under a new name</source>
+        <translation>Save the channel file under a new name</translation>
+    </message>
+    <message>
+        <source>&amp;Print...	Ctrl+P</source>
+        <translation>&amp;Print...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Print the channel table</source>
+        <translation>Print the channel table</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view</source>
+        <translation>Print Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>Show the pages as they will be printed</source>
+        <translation>Show the pages as they will be printed</translation>
+    </message>
+    <message>
+        <source>P&amp;rint Setup...</source>
+        <translation>P&amp;rint Setup...</translation>
+    </message>
+    <message>
+        <source>Change the printer and the page settings</source>
+        <translation>Change the printer and the page settings</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Quit Norvik; asks whether to save changes</source>
+        <translation>Quit Norvik; asks whether to save changes</translation>
+    </message>
+    <message>
+        <source>&amp;Read From Radio	Ctrl+R</source>
+        <translation>&amp;Read From Radio	Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Read From Radio</source>
+        <translation>Read From Radio</translation>
+    </message>
+    <message>
+        <source>Read the channels and settings from the radio</source>
+        <translation>Read the channels and settings from the radio</translation>
+    </message>
+    <message>
+        <source>&amp;Write To Radio	Ctrl+W</source>
+        <translation>&amp;Write To Radio	Ctrl+W</translation>
+    </message>
+    <message>
+        <source>Write To Radio</source>
+        <translation>Write To Radio</translation>
+    </message>
+    <message>
+        <source>Write the channels and settings to the radio</source>
+        <translation>Write the channels and settings to the radio</translation>
+    </message>
+    <message>
+        <source>&amp;Optional Features	Ctrl+O</source>
+        <translation>&amp;Optional Features	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Edit the radio-wide options</source>
+        <translation>Edit the radio-wide options</translation>
+    </message>
+    <message>
+        <source>Side Key</source>
+        <translation>Side Key</translation>
+    </message>
+    <message>
+        <source>Choose the functions of the side keys</source>
+        <translation>Choose the functions of the side keys</translation>
+    </message>
+    <message>
+        <source>COM1(&amp;P)	Ctrl+C</source>
+        <translation>COM1(&amp;P)	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through serial port COM1</source>
+        <translation>Talk to the radio through serial port COM1</translation>
+    </message>
+    <message>
+        <source>COM2(&amp;Q)	Ctrl+D</source>
+        <translation>COM2(&amp;Q)	Ctrl+D</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through serial port COM2</source>
+        <translation>Talk to the radio through serial port COM2</translation>
+    </message>
+    <message>
+        <source>COM3(&amp;S)	Ctrl+E</source>
+        <translation>COM3(&amp;S)	Ctrl+E</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through serial port COM3</source>
+        <translation>Talk to the radio through serial port COM3</translation>
+    </message>
+    <message>
+        <source>COM4(&amp;T)	Ctrl+F</source>
+        <translation>COM4(&amp;T)	Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through serial port COM4</source>
+        <translation>Talk to the radio through serial port COM4</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar</source>
+        <translation>Show or hide the toolbar</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>Show or hide the status bar</source>
+        <translation>Show or hide the status bar</translation>
+    </message>
+    <message>
+        <source>Switch to Chinese</source>
+        <translation>Switch to Chinese</translation>
+    </message>
+    <message>
+        <source>Show the program in Chinese from now on</source>
+        <translation>Show the program in Chinese from now on</translation>
+    </message>
+    <message>
+        <source>&amp;Help Topics</source>
+        <translation>&amp;Help Topics</translation>
+    </message>
+    <message>
+        <source>Open the help pages</source>
+        <translation>Open the help pages</translation>
+    </message>
+    <message>
+        <source>&amp;About Norvik...</source>
+        <translation>&amp;About Norvik...</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s name, version and copyright</source>
+        <translation>Show the program&apos;s name, version and copyright</translation>
+    </message>
+    <message>
+        <source>Help Contents</source>
+        <translation>Help Contents</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Next Pane</source>
+        <translation>Next Pane</translation>
+    </message>
+    <message>
+        <source>Previous Pane</source>
+        <translation>Previous Pane</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Program</source>
+        <translation>&amp;Program</translation>
+    </message>
+    <message>
+        <source>P&amp;ort</source>
+        <translation>P&amp;ort</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Norvik</source>
+        <translation>Norvik</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Open this file</source>
+        <translation>Open this file</translation>
+    </message>
+    <message>
+        <source>The file %1 no longer exists. It is taken off the list of recent files.</source>
+        <translation>The file %1 no longer exists. It is taken off the list of recent files.</translation>
+    </message>
+    <message>
+        <source>The help file %1 cannot be found. Reinstall Norvik to restore it.</source>
+        <translation>The help file %1 cannot be found. Reinstall Norvik to restore it.</translation>
+    </message>
+    <message>
+        <source>CAP</source>
+        <translation>CAP</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>SCRL</source>
+        <translation>SCRL</translation>
+    </message>
+</context>
+<context>
+    <name>CProgramApp</name>
+    <message>
+        <source>Usage: norvik [FILE] | norvik --print FILE
+&quot;%1&quot; is not an option of Norvik.</source>
+        <translation>Usage: norvik [FILE] | norvik --print FILE
+&quot;%1&quot; is not an option of Norvik.</translation>
+    </message>
+    <message>
+        <source>Norvik opens one file at a time; &quot;%1&quot; was not opened.</source>
+        <translation>Norvik opens one file at a time; &quot;%1&quot; was not opened.</translation>
+    </message>
+</context>
+<context>
+    <name>CProgramDoc</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Norvik channel files (*.nvk)</source>
+        <translation>Norvik channel files (*.nvk)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>Cannot open the file %1: %2.</source>
+        <translation>Cannot open the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Cannot read the file %1: %2.</source>
+        <translation>Cannot read the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a channel file: it holds %2 bytes, a channel file holds 4096.
+Nothing was opened.</source>
+        <translation>The file %1 is not a channel file: it holds %2 bytes, a channel file holds 4096.
+Nothing was opened.</translation>
+    </message>
+    <message>
+        <source>Cannot save the file %1: %2.
+The file was not changed.</source>
+        <translation>Cannot save the file %1: %2.
+The file was not changed.</translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>Save changes to %1?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Save As</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,31 @@
+// A window that shows a program's help pages (plain HTML files from the data directory) with
+// back/forward navigation. Links to other pages of the same directory open inside the window;
+// links elsewhere open in the desktop's browser.
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+class QToolButton;
+
+namespace norvik::gui {
+
+class HelpWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget *parent = nullptr);
+
+    // Shows the page and raises the window. False (and nothing shown) when the file is missing.
+    bool showPage(const QString &filePath);
+    QString currentPage() const;
+    QTextBrowser *browser() const { return m_pBrowser; }
+
+private:
+    QTextBrowser *m_pBrowser;
+    QToolButton *m_pBack;
+    QToolButton *m_pForward;
+    QToolButton *m_pHome;
+};
+
+} // namespace norvik::gui

@@ -1,0 +1,49 @@
+#include "LanguageFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#ifndef NORVIK_RELATIVE_DATA_DIR
+#define NORVIK_RELATIVE_DATA_DIR "../share"
+#endif
+
+namespace norvik::gui {
+
+QString programDataDirectory(const QString &programPath, const QString &appName)
+{
+    const QDir programDir = QFileInfo(programPath).absoluteDir();
+    const QString installed = QDir::cleanPath(
+        programDir.absoluteFilePath(QStringLiteral(NORVIK_RELATIVE_DATA_DIR "/") + appName));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return programDir.absolutePath();
+}
+
+bool isSafeLanguageName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) &&
+           !name.contains(QChar(0));
+}
+
+QString languageFilePath(const QString &dataDir, const QString &name)
+{
+    if (!isSafeLanguageName(name) || dataDir.isEmpty())
+        return QString();
+    const QFileInfo file(QDir(dataDir), name + QLatin1String(".qm"));
+    if (!file.isFile())
+        return QString();
+    return file.absoluteFilePath();
+}
+
+bool loadQtChineseTranslations(QTranslator &translator, const QString &dataDir)
+{
+    const QString name = QStringLiteral("qtbase_zh_CN");
+    if (!dataDir.isEmpty() && translator.load(name, dataDir))
+        return true;
+    return translator.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+} // namespace norvik::gui

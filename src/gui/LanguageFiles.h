@@ -1,0 +1,29 @@
+// Where a desktop program finds its data (language files, help pages) and how a language name
+// becomes the path of its language file. Names come from a user-editable settings file, so a
+// name that could point outside the data directory is treated as a missing file.
+#pragma once
+
+#include <QString>
+
+class QTranslator;
+
+namespace norvik::gui {
+
+// The data directory of a program: <dir>/<relative datadir>/<appName> when that exists (an
+// installed program, e.g. /usr/bin/../share/norvik), otherwise the program's own directory
+// (a program run from its build tree).
+QString programDataDirectory(const QString &programPath, const QString &appName);
+
+// A name that can stand for a file in the data directory: not empty, no path separator, no "..".
+bool isSafeLanguageName(const QString &name);
+
+// <dataDir>/<name>.qm when the name is safe and that file exists; otherwise empty. The name
+// keeps its case ("english" looks for english.qm).
+QString languageFilePath(const QString &dataDir, const QString &name);
+
+// Loads Qt's own translations of its standard dialogs (buttons, file dialogs) for Simplified
+// Chinese: from the data directory when shipped there, else from Qt's installation. False when
+// none was found.
+bool loadQtChineseTranslations(QTranslator &translator, const QString &dataDir);
+
+} // namespace norvik::gui

@@ -1,0 +1,155 @@
+#include "ProgramApp.h"
+
+#include "LanguageFiles.h"
+#include "MessageBox.h"
+#include "app/AppGlobals.h"
+#include "document/ProgramDoc.h"
+#include "frame/MainFrame.h"
+#include "image/ToneTable.h"
+#include "view/ProgramView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTranslator>
+
+namespace {
+CProgramApp *g_pApp = nullptr;
+}
+
+CProgramApp *CProgramApp::instance()
+{
+    return g_pApp;
+}
+
+CProgramApp::CProgramApp(StartupOptions options) : m_options(std::move(options))
+{
+    g_pApp = this;
+}
+
+CProgramApp::~CProgramApp()
+{
+    delete m_pMainFrame.data();
+    m_pDocument.reset();
+    unloadLanguage();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+CMainFrame *CProgramApp::mainFrame() const
+{
+    return m_pMainFrame;
+}
+
+void CProgramApp::unloadLanguage()
+{
+    if (g_hLanguageLib) {
+        QCoreApplication::removeTranslator(g_hLanguageLib);
+        delete g_hLanguageLib;
+        g_hLanguageLib = nullptr;
+    }
+    if (m_pQtTranslator) {
+        QCoreApplication::removeTranslator(m_pQtTranslator);
+        delete m_pQtTranslator;
+        m_pQtTranslator = nullptr;
+    }
+}
+
+bool CProgramApp::InitInstance()
+{
+    unloadLanguage();
+    m_decision = StartupConfig(g_IniFile, m_options.programPath, m_options.localeName,
+                               m_options.dataDir, m_options.configDir);
+    LanguageMode = m_decision.choice.languageMode;
+    g_strLanguage = m_decision.choice.language;
+    g_strDataDir = m_options.dataDir;
+
+    auto *translator = new QTranslator;
+    if (m_decision.languageFile.isEmpty() || !translator->load(m_decision.languageFile)) {
+        delete translator;
+        const QString message =
+            m_decision.failureMessage.isEmpty()
+                ? LanguageFileFailureMessage(LanguageMode, g_strLanguage, m_options.dataDir)
+                : m_decision.failureMessage;
+        norvik::gui::messageBox(nullptr, {QStringLiteral("Norvik"), message, QMessageBox::Critical,
+                                          QMessageBox::Ok, QMessageBox::Ok});
+        m_nExitCode = kExitLanguageMissing;
+        return false;
+    }
+    g_hLanguageLib = translator;
+    QCoreApplication::installTranslator(g_hLanguageLib);
+    if (LanguageMode != 0) {
+        m_pQtTranslator = new QTranslator;
+        if (norvik::gui::loadQtChineseTranslations(*m_pQtTranslator, m_options.dataDir)) {
+            QCoreApplication::installTranslator(m_pQtTranslator);
+        } else {
+            delete m_pQtTranslator;
+            m_pQtTranslator = nullptr;
+        }
+    }
+
+    ToneTable = norvik::BuildToneTable();
+
+    m_pDocument = std::make_unique<CProgramDoc>();
+    m_pMainFrame = new CMainFrame(m_pDocument.get());
+    m_pMainFrame->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    if (!processCommandLine())
+        return false;
+
+    if (m_options.showWindow) {
+        m_pMainFrame->show();
+        m_pMainFrame->raise();
+        m_pMainFrame->activateWindow();
+    }
+    return true;
+}
+
+bool CProgramApp::processCommandLine()
+{
+    QString fileToOpen;
+    QString fileToPrint;
+    const QStringList &args = m_options.arguments;
+    bool options = true;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (options && arg == QLatin1String("--")) {
+            options = false;
+        } else if (options && (arg == QLatin1String("--print") || arg == QLatin1String("-p")) &&
+                   i + 1 < args.size()) {
+            fileToPrint = args[++i];
+        } else if (options && arg.startsWith(QLatin1Char('-'))) {
+            fileToOpen.clear();
+            fileToPrint.clear();
+            norvik::gui::showError(m_pMainFrame, tr("Usage: norvik [FILE] | norvik --print FILE\n"
+                                                    "\"%1\" is not an option of Norvik.")
+                                                     .arg(arg));
+            m_nExitCode = kExitUsage;
+            return false;
+        } else if (fileToOpen.isEmpty()) {
+            fileToOpen = arg;
+        } else {
+            norvik::gui::showError(
+                m_pMainFrame,
+                tr("Norvik opens one file at a time; \"%1\" was not opened.").arg(arg));
+        }
+    }
+
+    if (!fileToPrint.isEmpty()) {
+        if (!m_pDocument->OpenDocumentFile(fileToPrint)) {
+            m_nExitCode = kExitOpenFailed;
+            return false;
+        }
+        // Printing from the command line ends the program, as with a print verb of the shell.
+        m_nExitCode = m_pMainFrame->GetActiveView()->OnFilePrintDirect() ? 0 : kExitPrintFailed;
+        return false;
+    }
+    if (!fileToOpen.isEmpty()) {
+        if (!m_pDocument->OpenDocumentFile(fileToOpen)) {
+            m_nExitCode = kExitOpenFailed;
+            return false;
+        }
+        return true;
+    }
+    m_pDocument->OnFileNew();
+    return true;
+}

@@ -1,0 +1,111 @@
+#include "Startup.h"
+
+#include "LanguageFiles.h"
+#include "settings/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <climits>
+
+QString SettingsFileName(const QString &programPath)
+{
+    QString path = programPath;
+    while (!path.isEmpty() && path.back().isSpace())
+        path.chop(1);
+    const QString fileName = QFileInfo(path).fileName();
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? QStringLiteral("MAIN") : fileName.left(dot);
+    return base + QLatin1String(".ini");
+}
+
+long long DecimalPrefix(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') ||
+                               (text[i] >= QLatin1Char('\t') && text[i] <= QLatin1Char('\r'))))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        const int digit = text[i].unicode() - '0';
+        if (value > (LLONG_MAX - digit) / 10)
+            return negative ? LLONG_MIN : LLONG_MAX;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+LanguageChoice ChooseLanguage(const QString &localeName, const QString &languageForce,
+                              const QString &language)
+{
+    LanguageChoice choice;
+    if (QLocale(localeName).language() == QLocale::Chinese) {
+        choice.languageMode = 1;
+        choice.language = QStringLiteral("Chinese");
+    } else {
+        choice.languageMode = 0;
+        choice.language = QStringLiteral("English");
+    }
+    if (DecimalPrefix(languageForce) == 1) {
+        choice.forced = true;
+        choice.language = language;
+        choice.languageMode =
+            language.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0 ? 0 : 1;
+    }
+    return choice;
+}
+
+QString LanguageFileFailureMessage(int languageMode, const QString &language,
+                                   const QString &dataDir)
+{
+    const QString file = norvik::gui::isSafeLanguageName(language)
+                             ? QDir(dataDir).filePath(language + QLatin1String(".qm"))
+                             : QStringLiteral("\"%1\"").arg(language);
+    if (languageMode == 0)
+        return QStringLiteral("Cannot load the language resources: %1 is missing or not "
+                              "allowed.\nReinstall Norvik, or correct LANGUAGE in the MAIN "
+                              "section of the settings file.")
+            .arg(file);
+    return QStringLiteral(
+               "无法加载语言资源：%1 不存在或不可用。\n请重新安装 Norvik，或在设置文件的 "
+               "MAIN 节中改正 LANGUAGE。")
+        .arg(file);
+}
+
+StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
+                              const QString &localeName, const QString &dataDir,
+                              const QString &configDir)
+{
+    StartupDecision decision;
+    const QString fileName = SettingsFileName(programPath);
+    const QFileInfo program(programPath);
+    const QString besideProgram = program.absoluteDir().filePath(fileName);
+    const bool useBeside = QFileInfo::exists(besideProgram) ||
+                           QFileInfo(program.absolutePath()).isWritable() || configDir.isEmpty();
+    bool opened = false;
+    if (useBeside) {
+        opened = ini.OpenBesideProgram(program.absoluteFilePath().toStdString(),
+                                       fileName.toStdString(), true, true, true, false);
+    } else {
+        QDir().mkpath(configDir);
+        opened =
+            ini.Load(QDir(configDir).filePath(fileName).toStdString(), true, true, true, false);
+    }
+    if (opened)
+        decision.settingsPath = QString::fromStdString(ini.GetPath());
+
+    const QString force = QString::fromStdString(ini.GetString("MAIN", "LANGUAGE_FORCE", ""));
+    const QString language = QString::fromStdString(ini.GetString("MAIN", "LANGUAGE", ""));
+    decision.choice = ChooseLanguage(localeName, force, language);
+    decision.languageFile = norvik::gui::languageFilePath(dataDir, decision.choice.language);
+    if (decision.languageFile.isEmpty())
+        decision.failureMessage = LanguageFileFailureMessage(decision.choice.languageMode,
+                                                             decision.choice.language, dataDir);
+    return decision;
+}

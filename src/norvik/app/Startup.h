@@ -1,0 +1,48 @@
+// The decisions norvik makes at start-up before any window exists: the settings file's name and
+// place, the user-interface language and the language file to load. Kept apart from the
+// application object so that every case can be tested without restarting a QApplication.
+#pragma once
+
+#include <QString>
+
+namespace norvik {
+class CIniFile;
+}
+
+// The settings file name for a program path: the program file name up to its last dot plus
+// ".ini"; "MAIN.ini" when the file name has no dot.
+QString SettingsFileName(const QString &programPath);
+
+// The number at the start of a settings value, read like C's atoi (blanks, a sign, digits);
+// text that does not start with digits counts as 0. Saturates instead of wrapping, so that no
+// long number can turn into 1.
+long long DecimalPrefix(const QString &text);
+
+struct LanguageChoice
+{
+    int languageMode = 0; // 0 English, non-zero Chinese (or a third language)
+    QString language;     // g_strLanguage
+    bool forced = false;  // LANGUAGE_FORCE was 1
+};
+
+// The language for a system locale name ("zh_CN", "en_US", "C") and the two settings values.
+LanguageChoice ChooseLanguage(const QString &localeName, const QString &languageForce,
+                              const QString &language);
+
+struct StartupDecision
+{
+    QString settingsPath; // the settings file opened (empty when it could not be opened)
+    LanguageChoice choice;
+    QString languageFile;   // full path of <language>.qm; empty when missing or not allowed
+    QString failureMessage; // set when start-up must stop: the language file is missing
+};
+
+// Opens the settings file into ini (beside the program, or in configDir when the program's
+// directory is not writable and holds no settings file) and makes the start-up decisions.
+StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
+                              const QString &localeName, const QString &dataDir,
+                              const QString &configDir);
+
+// The message shown when the language file cannot be loaded, in the chosen language.
+QString LanguageFileFailureMessage(int languageMode, const QString &language,
+                                   const QString &dataDir);

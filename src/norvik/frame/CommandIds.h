@@ -1,0 +1,35 @@
+// The command identifiers of the norvik program. Each QAction carries its id (QAction::data), so
+// menus, the toolbar and the accelerators can be checked and found by id.
+#pragma once
+
+enum CommandId : int {
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_MRU_FILE1 = 57616, // the recent files are 57616 to 57619
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_HELP_FINDER = 57667,
+    ID_HELP_INDEX = 57669, // Shift+F1: the help contents
+    ID_HELP = 57670,       // F1
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+    ID_RADIO_READ = 32771,
+    ID_RADIO_WRITE = 32772,
+    ID_PORT_COM1 = 32773,
+    ID_PORT_COM2 = 32775,
+    ID_PORT_COM3 = 32776,
+    ID_PORT_COM4 = 32777,
+    ID_OPTIONAL_FEATURES = 32784,
+    ID_VIEW_SWITCH_LANGUAGE = 32785,
+    ID_SIDE_KEY = 32786,
+};
+
+inline constexpr int kRecentFileCount = 4;
