@@ -224,3 +224,12 @@ TEST(CommitText, OnlyARowInUseTakesAText)
     CommitText(t, 2, kColName, "NEW", kEnter);
     EXPECT_EQ(t.text(2, kColName), "NEW");
 }
+
+TEST(TypedTone, KeepsATypedTableTextAsTypedAndTurnsAnythingElseIntoOff)
+{
+    EXPECT_EQ(TypedToneText("d023n"), "d023n");
+    EXPECT_EQ(TypedToneText("100.0"), "100.0");
+    EXPECT_EQ(TypedToneText("100"), "OFF");
+    EXPECT_EQ(TypedToneText(""), "OFF");
+    EXPECT_EQ(TypedToneText("off"), "off");
+}

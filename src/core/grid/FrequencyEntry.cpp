@@ -1,5 +1,6 @@
 #include "grid/FrequencyEntry.h"
 
+#include "image/ToneTable.h"
 #include "text/Numbers.h"
 
 #include <charconv>
@@ -92,6 +93,22 @@ FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, Entr
     if (check.messages.empty())
         check.text = FormatFixed(value, 5);
     return check;
+}
+
+std::string TypedToneText(std::string_view typed)
+{
+    static const std::vector<std::string> kTones = BuildToneTable();
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (const std::string &tone : kTones) {
+        if (tone.size() != typed.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < tone.size(); ++i)
+            same = lower(tone[i]) == lower(typed[i]);
+        if (same)
+            return std::string(typed);
+    }
+    return "OFF";
 }
 
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName)

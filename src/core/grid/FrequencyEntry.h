@@ -49,6 +49,10 @@ std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
 // use the cell becomes empty on leaving and stays as it is on Enter.
 void CommitText(ChannelTable &table, int row, int col, std::string_view text, EntryEvent event);
 
+// What Enter stores from the tone editor's edit field: the text as typed when it names an
+// entry of the tone list (letter case ignored), "OFF" otherwise.
+std::string TypedToneText(std::string_view typed);
+
 // Fills columns 3 to 12 with a new channel's values (and empties 13 when asked).
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName);
 
