@@ -1,4 +1,5 @@
 #include "grid/FrequencyEntry.h"
+#include "image/ToneTable.h"
 
 #include <gtest/gtest.h>
 
@@ -225,11 +226,12 @@ TEST(CommitText, OnlyARowInUseTakesAText)
     EXPECT_EQ(t.text(2, kColName), "NEW");
 }
 
-TEST(TypedTone, KeepsATypedTableTextAsTypedAndTurnsAnythingElseIntoOff)
+TEST(TypedTone, StoresTheListsSpellingOfATypedEntryAndOffForAnythingElse)
 {
-    EXPECT_EQ(TypedToneText("d023n"), "d023n");
+    EXPECT_EQ(TypedToneText("d023n"), "D023N"); // as typed it would store no tone
+    EXPECT_EQ(TextToTone(TypedToneText("d023n")), (ToneBytes{0x23, 0x80}));
     EXPECT_EQ(TypedToneText("100.0"), "100.0");
     EXPECT_EQ(TypedToneText("100"), "OFF");
     EXPECT_EQ(TypedToneText(""), "OFF");
-    EXPECT_EQ(TypedToneText("off"), "off");
+    EXPECT_EQ(TypedToneText("off"), "OFF");
 }

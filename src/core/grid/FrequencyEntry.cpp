@@ -106,7 +106,7 @@ std::string TypedToneText(std::string_view typed)
         for (std::size_t i = 0; same && i < tone.size(); ++i)
             same = lower(tone[i]) == lower(typed[i]);
         if (same)
-            return std::string(typed);
+            return tone;
     }
     return "OFF";
 }

@@ -49,8 +49,9 @@ std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
 // use the cell becomes empty on leaving and stays as it is on Enter.
 void CommitText(ChannelTable &table, int row, int col, std::string_view text, EntryEvent event);
 
-// What Enter stores from the tone editor's edit field: the text as typed when it names an
-// entry of the tone list (letter case ignored), "OFF" otherwise.
+// What Enter stores from the tone editor's edit field: the tone list's own text when the typed
+// text names one of its entries (letter case ignored), "OFF" otherwise. The list's spelling is
+// stored because a lower-case "d023n" would otherwise reach the radio as no tone at all.
 std::string TypedToneText(std::string_view typed);
 
 // Fills columns 3 to 12 with a new channel's values (and empties 13 when asked).
