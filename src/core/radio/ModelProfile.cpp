@@ -1,0 +1,87 @@
+#include "radio/ModelProfile.h"
+
+#include "image/RadioImage.h"
+
+namespace norvik {
+
+namespace {
+
+ProgramModeRequest Request(const char (&text)[7])
+{
+    ProgramModeRequest request{};
+    request[0] = 0x02;
+    for (std::size_t i = 0; i < 6; ++i)
+        request[i + 1] = static_cast<std::uint8_t>(text[i]);
+    return request;
+}
+
+ModelProfile MakeNorvik()
+{
+    ModelProfile p;
+    p.model = RadioModel::Norvik;
+    p.name = "norvik";
+    p.imageSize = kImageSize;
+    p.blockCount = 397;
+    p.requests = {Request("NORVIK"), Request("NORVIJ")};
+    p.attemptsPerPass = 4;
+    p.answerReads = 1;
+    p.pumpEachAttempt = false;
+    p.pauseAfterFailedAttemptMs = 0;
+    p.allAttemptsFailed = AllAttemptsFailed::SynchronizationError;
+    p.identity = IdentityRule::ModelAndVersion;
+    p.modelId = "NV44";
+    p.closing = ClosingCommand{};
+    p.progressMaximum = 397;
+    p.stepWhileBelow = 397;
+    return p;
+}
+
+ModelProfile MakeNav()
+{
+    ModelProfile p;
+    p.model = RadioModel::Nav;
+    p.name = "nav";
+    p.imageSize = kNavImageSize;
+    p.blockCount = 396;
+    p.requests = {Request("NAVPGM")};
+    p.attemptsPerPass = 15;
+    p.answerReads = 2;
+    p.pumpEachAttempt = true;
+    p.pauseAfterFailedAttemptMs = 2;
+    p.allAttemptsFailed = AllAttemptsFailed::CommunicationError;
+    p.identity = IdentityRule::VersionOnWrite;
+    p.closing = std::nullopt;
+    p.progressMaximum = 394;
+    p.stepWhileBelow = 396;
+    return p;
+}
+
+} // namespace
+
+const ModelProfile &NorvikProfile()
+{
+    static const ModelProfile profile = MakeNorvik();
+    return profile;
+}
+
+const ModelProfile &NavProfile()
+{
+    static const ModelProfile profile = MakeNav();
+    return profile;
+}
+
+const ModelProfile &ProfileFor(RadioModel model)
+{
+    return model == RadioModel::Nav ? NavProfile() : NorvikProfile();
+}
+
+std::optional<RadioModel> ModelFromName(const std::string &name)
+{
+    if (name == "norvik")
+        return RadioModel::Norvik;
+    if (name == "nav")
+        return RadioModel::Nav;
+    return std::nullopt;
+}
+
+} // namespace norvik

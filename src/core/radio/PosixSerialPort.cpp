@@ -1,0 +1,217 @@
+#include "radio/PosixSerialPort.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace norvik {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+timespec ToTimespec(std::chrono::nanoseconds ns)
+{
+    if (ns.count() < 0)
+        ns = std::chrono::nanoseconds(0);
+    timespec ts;
+    ts.tv_sec = static_cast<time_t>(ns.count() / 1000000000);
+    ts.tv_nsec = static_cast<long>(ns.count() % 1000000000);
+    return ts;
+}
+
+class PosixSerialPort final : public SerialPort
+{
+public:
+    explicit PosixSerialPort(int fd) : m_fd(fd) {}
+    ~PosixSerialPort() override
+    {
+        // Give the tty back in the state other programs expect before closing it.
+        ::ioctl(m_fd, TIOCNXCL);
+        ::flock(m_fd, LOCK_UN);
+        ::close(m_fd);
+    }
+
+    bool configure(const CommTimeouts &timeouts) override
+    {
+        m_timeouts = timeouts;
+        termios tio{};
+        if (::tcgetattr(m_fd, &tio) != 0)
+            return false;
+        ::cfmakeraw(&tio);
+        ::cfsetispeed(&tio, B9600);
+        ::cfsetospeed(&tio, B9600);
+        tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        tio.c_cflag |= CS8 | CLOCAL | CREAD;
+        tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+        // Reads are timed by poll, never by the tty driver.
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
+        return ::tcsetattr(m_fd, TCSANOW, &tio) == 0;
+    }
+
+    void purge(unsigned flags) override
+    {
+        // Only the receive side is dropped. Bytes already written may still sit in a pty or USB
+        // buffer on their way out; discarding them would cut the request we just sent.
+        if (flags & kPurgeRxClear)
+            ::tcflush(m_fd, TCIFLUSH);
+    }
+
+    bool write(std::span<const std::uint8_t> bytes) override
+    {
+        const auto deadline = Clock::now() + WriteTimeAllowed(m_timeouts, bytes.size());
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            const auto left = deadline - Clock::now();
+            if (left <= Clock::duration::zero())
+                return false;
+            pollfd pfd{m_fd, POLLOUT, 0};
+            const timespec ts = ToTimespec(left);
+            const int r = ::ppoll(&pfd, 1, &ts, nullptr);
+            if (r < 0 && errno != EINTR)
+                return false;
+            if (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
+                return false;
+        }
+        return true;
+    }
+
+    ReadResult read(std::span<std::uint8_t> buffer) override
+    {
+        const auto start = Clock::now();
+        auto lastByte = start;
+        std::size_t got = 0;
+        while (got < buffer.size()) {
+            const ssize_t n = ::read(m_fd, buffer.data() + got, buffer.size() - got);
+            if (n > 0) {
+                got += static_cast<std::size_t>(n);
+                lastByte = Clock::now();
+                continue;
+            }
+            if (n == 0 && m_hungUp)
+                return {false, got}; // a hung-up tty reads as end of file
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return {false, got};
+            const auto left =
+                ReadTimeLeft(m_timeouts, buffer.size(), start, got, lastByte, Clock::now());
+            if (left <= std::chrono::nanoseconds::zero())
+                break;
+            pollfd pfd{m_fd, POLLIN, 0};
+            const timespec ts = ToTimespec(left);
+            const int r = ::ppoll(&pfd, 1, &ts, nullptr);
+            if (r < 0 && errno != EINTR)
+                return {false, got};
+            if (r > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                if (pfd.revents & POLLNVAL)
+                    return {false, got};
+                // Read what is still buffered; the next empty read reports the hang-up.
+                m_hungUp = true;
+            }
+        }
+        return {true, got};
+    }
+
+private:
+    int m_fd;
+    CommTimeouts m_timeouts;
+    bool m_hungUp = false;
+};
+
+} // namespace
+
+std::string DevicePathForPort(const std::string &portName)
+{
+    if (portName.size() > 3 && portName.compare(0, 3, "COM") == 0 &&
+        std::all_of(portName.begin() + 3, portName.end(),
+                    [](char c) { return c >= '0' && c <= '9'; })) {
+        const int n = std::stoi(portName.substr(3));
+        if (n >= 1)
+            return "/dev/ttyS" + std::to_string(n - 1);
+    }
+    return portName;
+}
+
+PortOpenResult OpenPosixSerialPort(const std::string &devicePath)
+{
+    PortOpenResult result;
+    result.device = devicePath;
+    const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        result.reason = std::strerror(err);
+        result.permissionDenied = err == EACCES || err == EPERM;
+        return result;
+    }
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) {
+        result.reason = "not a serial device";
+        ::close(fd);
+        return result;
+    }
+    // Share mode 0 of the original: one program owns the port at a time.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        result.reason = "the port is in use by another program";
+        ::close(fd);
+        return result;
+    }
+    ::ioctl(fd, TIOCEXCL);
+    result.port = std::make_unique<PosixSerialPort>(fd);
+    return result;
+}
+
+std::vector<SerialPortInfo> ListSerialPorts()
+{
+    namespace fs = std::filesystem;
+    std::vector<SerialPortInfo> ports;
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator("/sys/class/tty", ec)) {
+        const std::string name = entry.path().filename().string();
+        const fs::path device = entry.path() / "device";
+        if (!fs::exists(device, ec))
+            continue; // virtual consoles and ptys have no device behind them
+        SerialPortInfo info;
+        info.device = "/dev/" + name;
+        const fs::path driver = device / "driver";
+        if (fs::is_symlink(driver, ec))
+            info.driver = fs::read_symlink(driver, ec).filename().string();
+        const bool numberedUart =
+            name.size() > 4 && name.rfind("ttyS", 0) == 0 &&
+            std::all_of(name.begin() + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (numberedUart) {
+            // The 8250 driver registers ports that have no UART behind them; ask it.
+            const int fd = ::open(info.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                serial_struct ss{};
+                const bool known = ::ioctl(fd, TIOCGSERIAL, &ss) == 0 && ss.type != PORT_UNKNOWN;
+                ::close(fd);
+                if (!known)
+                    continue;
+            }
+            info.comName = "COM" + std::to_string(std::stoi(name.substr(4)) + 1);
+        }
+        ports.push_back(std::move(info));
+    }
+    std::sort(ports.begin(), ports.end(),
+              [](const SerialPortInfo &a, const SerialPortInfo &b) { return a.device < b.device; });
+    return ports;
+}
+
+} // namespace norvik

@@ -1,0 +1,73 @@
+// The serial line to the radio as the transfer sees it: a byte pipe with the Windows COM time-out
+// rules (a read of n bytes gives up after an interval without a byte or after a total time that
+// grows with n), purge flags and a close on destruction. Implementations: a POSIX device
+// (PosixSerialPort.h) and the in-process virtual radio (sim/InProcessLink.h); tests add their own.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace norvik {
+
+// Time-outs in milliseconds, named after the Win32 COMMTIMEOUTS fields they stand for.
+struct CommTimeouts
+{
+    int readIntervalMs = 30;
+    int readTotalMultiplierMs = 500;
+    int readTotalConstantMs = 90;
+    int writeTotalMultiplierMs = 50;
+    int writeTotalConstantMs = 50;
+};
+
+// Purge flags with the Win32 values, so the transfer reads like the protocol it follows.
+enum PurgeFlag : unsigned {
+    kPurgeTxAbort = 0x1,
+    kPurgeRxAbort = 0x2,
+    kPurgeTxClear = 0x4,
+    kPurgeRxClear = 0x8,
+};
+inline constexpr unsigned kPurgeAll = 15;
+inline constexpr unsigned kPurgeClear = kPurgeTxClear | kPurgeRxClear; // 12
+
+// Outcome of one read call: ok is false only when the call itself failed (line gone, I/O error);
+// a time-out is a successful call that returns fewer bytes than asked for.
+struct ReadResult
+{
+    bool ok = false;
+    std::size_t count = 0;
+};
+
+class SerialPort
+{
+public:
+    virtual ~SerialPort() = default;
+
+    // 9600 baud, 8 data bits, no parity, one stop bit, binary; and the time-outs for every
+    // later read and write. Returns false when the line refused a setting.
+    virtual bool configure(const CommTimeouts &timeouts) = 0;
+    // Flags of PurgeFlag. Clearing the receive side drops bytes not yet read.
+    virtual void purge(unsigned flags) = 0;
+    // One write call; false when not every byte could be handed to the line in time.
+    virtual bool write(std::span<const std::uint8_t> bytes) = 0;
+    // One read call of buffer.size() bytes under the time-out rules; bytes that do not arrive
+    // leave their places in buffer as they were.
+    virtual ReadResult read(std::span<std::uint8_t> buffer) = 0;
+};
+
+using SerialPortPtr = std::unique_ptr<SerialPort>;
+
+// How long a read that started at start and has received got of n bytes (the last at lastByte,
+// if any) may still wait at now, under the Windows rules; zero or less means the read is over.
+std::chrono::nanoseconds ReadTimeLeft(const CommTimeouts &timeouts, std::size_t n,
+                                      std::chrono::steady_clock::time_point start, std::size_t got,
+                                      std::chrono::steady_clock::time_point lastByte,
+                                      std::chrono::steady_clock::time_point now);
+
+// The total time a write of n bytes may take.
+std::chrono::milliseconds WriteTimeAllowed(const CommTimeouts &timeouts, std::size_t n);
+
+} // namespace norvik

@@ -1,0 +1,473 @@
+#include "radio/TransferEngine.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace norvik {
+
+std::string MessageText(MessageId id, Lang lang)
+{
+    using namespace transfer_text;
+    switch (id) {
+    case MessageId::PortOpenFailed:
+        return kPortOpenFailed.pick(lang);
+    case MessageId::SynchronizationError:
+        return kSynchronizationError.pick(lang);
+    case MessageId::ModelMismatch:
+        return kModelMismatch.pick(lang);
+    case MessageId::EarlierVersion:
+        return kEarlierVersion.pick(lang);
+    case MessageId::SendOrderError:
+        return kSendOrderError.pick(lang);
+    case MessageId::CommunicationError:
+        return kCommunicationError.pick(lang);
+    case MessageId::NotEnoughBytes:
+        return kNotEnoughBytes.pick(lang);
+    case MessageId::ReadAckError:
+        return kReadAckError.pick(lang);
+    case MessageId::ProgramInterrupt:
+        return kProgramInterrupt.pick(lang);
+    case MessageId::VersionMismatch:
+        return kVersionMismatch.pick(lang);
+    }
+    return {};
+}
+
+std::string PortOpenFailureText(const PortOpenResult &result, Lang lang)
+{
+    std::string text = MessageText(MessageId::PortOpenFailed, lang);
+    if (result.permissionDenied) {
+        std::string hint = transfer_text::kPermissionHint.pick(lang);
+        const auto at = hint.find("%s");
+        if (at != std::string::npos)
+            hint.replace(at, 2, result.device);
+        text += "\n" + hint;
+    }
+    return text;
+}
+
+PortOpenResult OpenDevicePort(const std::string &portName)
+{
+    return OpenPosixSerialPort(DevicePathForPort(portName));
+}
+
+namespace {
+
+// One run of the protocol on an open port. The members mirror the state the protocol keeps
+// for one transfer: the 20-byte receive buffer, the failure counter and the identity switch.
+class Transfer
+{
+public:
+    Transfer(const ModelProfile &profile, TransferHost &host, SerialPortPtr port, bool writing,
+             std::span<std::uint8_t> target, std::span<const std::uint8_t> source)
+        : p(profile), m_host(host), m_port(std::move(port)), m_writing(writing), m_target(target),
+          m_source(source), m_lang(host.language())
+    {}
+
+    TransferResult run()
+    {
+        m_host.setProgressRange(p.progressMaximum);
+        m_host.setProgressPosition(0);
+        m_port->configure(p.timeouts); // like the original, a refused setting is not fatal
+        m_host.setStatusText(transfer_text::kDetecting);
+        m_rx.fill(0);
+        m_failures = 1;
+        m_identityCheck = true;
+        if (!handshake())
+            return m_result;
+        return m_writing ? writeBlocks() : readBlocks();
+    }
+
+private:
+    enum class Step { Ok, Restart, CommunicationError, Ended };
+    enum class Attempts { Answered, AllFailed, Cancelled };
+
+    static void sleepMs(int ms)
+    {
+        if (ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+
+    // A pump point of the original's message loop: here only the cancel test remains.
+    bool pump(int cycles, int sleepEachMs)
+    {
+        for (int i = 0; i < cycles; ++i) {
+            if (m_host.cancelRequested())
+                return false;
+            sleepMs(sleepEachMs);
+        }
+        return true;
+    }
+
+    void closePort() { m_port.reset(); }
+
+    MessageAnswer box(MessageId id, MessageKind kind, MessageButtons buttons = MessageButtons::Ok)
+    {
+        return m_host.showMessage({id, kind, buttons, MessageText(id, m_lang)});
+    }
+
+    void endCancelled()
+    {
+        closePort();
+        m_result = TransferResult{TransferOutcome::Cancelled, std::nullopt, {}, false};
+    }
+
+    // The box was shown already; the transfer ends with it.
+    void endFailed(MessageId id)
+    {
+        closePort();
+        m_result = TransferResult{TransferOutcome::Failed, id, MessageText(id, m_lang), false};
+    }
+
+    bool send(std::initializer_list<std::uint8_t> bytes)
+    {
+        return m_port->write(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
+    }
+
+    ReadResult receive(std::size_t n) { return m_port->read(std::span(m_rx).first(n)); }
+
+    bool ackReceived()
+    {
+        m_rx[0] = 0;
+        const ReadResult r = receive(1);
+        return r.ok && r.count == 1 && m_rx[0] == kAck;
+    }
+
+    // --- handshake -------------------------------------------------------------------------
+
+    bool handshake()
+    {
+        for (;;) {
+            switch (pass()) {
+            case Step::Ok:
+                return true;
+            case Step::Ended:
+                return false;
+            case Step::Restart:
+                continue;
+            case Step::CommunicationError:
+                if (box(MessageId::CommunicationError, MessageKind::Application,
+                        MessageButtons::RetryCancel) == MessageAnswer::Retry) {
+                    m_failures = 1; // the port stays open with its settings
+                    continue;
+                }
+                endFailed(MessageId::CommunicationError);
+                return false;
+            }
+        }
+    }
+
+    Step pass()
+    {
+        if (!p.pumpEachAttempt) {
+            if (!pump(p.handshakePumpCycles, 1)) {
+                endCancelled();
+                return Step::Ended;
+            }
+        }
+        m_host.setStatusText(transfer_text::kWaiting);
+        if (!p.pumpEachAttempt)
+            m_port->purge(kPurgeAll);
+
+        switch (attempts()) {
+        case Attempts::Answered:
+            break;
+        case Attempts::Cancelled:
+            endCancelled();
+            return Step::Ended;
+        case Attempts::AllFailed:
+            if (p.allAttemptsFailed == AllAttemptsFailed::CommunicationError)
+                return Step::CommunicationError;
+            box(MessageId::SynchronizationError, MessageKind::View);
+            m_host.setStatusText(transfer_text::kNotStart);
+            endFailed(MessageId::SynchronizationError);
+            m_result.keepDialogOpen = true;
+            return Step::Ended;
+        }
+
+        // Identification. Bytes that do not arrive keep what the buffer held before.
+        sleepMs(p.identByteSleepMs);
+        m_port->purge(kPurgeClear);
+        send({kIdentCommand});
+        sleepMs(p.identByteSleepMs);
+        m_port->purge(kPurgeClear);
+        send({kIdentArgument});
+        if (!receive(kIdentReplySize).ok)
+            return Step::CommunicationError;
+
+        if (m_identityCheck) {
+            const Step checked = checkIdentity();
+            if (checked != Step::Ok)
+                return checked;
+        }
+
+        // Acknowledge the identification, re-sending a bounded number of times.
+        m_port->purge(kPurgeClear);
+        for (int resends = 0; !send({kAck}); ++resends) {
+            if (resends == p.maxAckResends)
+                return Step::CommunicationError;
+            box(MessageId::SendOrderError, MessageKind::Application);
+            m_port->purge(kPurgeClear);
+        }
+
+        m_rx[0] = 0;
+        const ReadResult r = receive(1);
+        if (!r.ok)
+            return Step::CommunicationError;
+        if (r.count == 1 && m_rx[0] == kAck)
+            return Step::Ok;
+        if (!pump(p.finalAckPumpCycles, 1)) {
+            endCancelled();
+            return Step::Ended;
+        }
+        return Step::CommunicationError;
+    }
+
+    Attempts attempts()
+    {
+        for (int attempt = 0;; ++attempt) {
+            if (p.pumpEachAttempt) {
+                if (!pump(p.handshakePumpCycles, 1))
+                    return Attempts::Cancelled;
+                m_port->purge(kPurgeAll);
+            }
+            const ProgramModeRequest &request = p.requests[attempt % p.requests.size()];
+            for (std::uint8_t byte : request) {
+                sleepMs(p.requestByteSleepMs);
+                m_port->purge(kPurgeClear);
+                send({byte});
+            }
+            sleepMs(p.afterRequestSleepMs);
+            for (int read = 0; read < p.answerReads; ++read) {
+                if (ackReceived())
+                    return Attempts::Answered;
+            }
+            ++m_failures;
+            sleepMs(p.pauseAfterFailedAttemptMs);
+            if (m_failures > p.attemptsPerPass)
+                return Attempts::AllFailed;
+        }
+    }
+
+    Step checkIdentity()
+    {
+        const std::uint8_t version = m_rx[4];
+        if (p.identity == IdentityRule::ModelAndVersion) {
+            const bool sameModel =
+                p.modelId.size() <= 8 &&
+                std::memcmp(m_rx.data(), p.modelId.data(), p.modelId.size()) == 0;
+            if (sameModel && (version == p.currentVersion || version == p.anyVersion))
+                return Step::Ok;
+            if (sameModel && version < p.currentVersion) {
+                box(MessageId::EarlierVersion, MessageKind::View);
+                m_identityCheck = false; // the pass starts again, failure counter unchanged
+                return Step::Restart;
+            }
+            box(MessageId::ModelMismatch, MessageKind::View);
+            endFailed(MessageId::ModelMismatch);
+            return Step::Ended;
+        }
+
+        // Version rule of the nav model: only a write is judged.
+        if (!m_writing || version == 0xFF ||
+            (p.imageVersionAddress < m_source.size() && version == m_source[p.imageVersionAddress]))
+            return Step::Ok;
+        if (box(MessageId::VersionMismatch, MessageKind::View, MessageButtons::OkCancel) ==
+            MessageAnswer::Cancel) {
+            endFailed(MessageId::VersionMismatch);
+            return Step::Ended;
+        }
+        m_identityCheck = false;
+        if (!pump(p.versionRetryPumpCycles, 1)) {
+            endCancelled();
+            return Step::Ended;
+        }
+        m_failures = 1; // again from the first attempt
+        return Step::Restart;
+    }
+
+    // --- blocks ----------------------------------------------------------------------------
+
+    void stepProgress()
+    {
+        // The bar never runs past its maximum, whatever the stepping rule allows.
+        if (m_position < p.stepWhileBelow)
+            m_position = std::min(m_position + 1, p.progressMaximum);
+        m_host.setProgressPosition(m_position);
+        m_host.setStatusText(std::to_string(m_position));
+    }
+
+    void sendHeader(std::uint8_t command, std::size_t address, std::uint8_t length)
+    {
+        send({command, static_cast<std::uint8_t>(address >> 8),
+              static_cast<std::uint8_t>(address & 0xFF), length});
+    }
+
+    TransferResult readBlocks()
+    {
+        std::optional<MessageId> error;
+        for (int k = 0; k < p.blockCount; ++k) {
+            const std::size_t address = kBlockSize * static_cast<std::size_t>(k);
+            m_port->purge(kPurgeClear);
+            sendHeader(kReadCommand, address, kBlockSize);
+            const ReadResult reply = receive(kReadReplySize);
+            // A short reply would leave stale bytes of the previous block in the image: every
+            // byte of the reply must arrive.
+            if (!reply.ok || reply.count < kReadReplySize) {
+                error = MessageId::NotEnoughBytes;
+                break;
+            }
+            m_port->purge(kPurgeClear);
+            std::copy_n(m_rx.begin() + 4, kBlockSize, m_target.begin() + address);
+            stepProgress();
+            sleepMs(p.readAckDelayMs);
+            m_port->purge(kPurgeClear);
+            send({kAck});
+            if (!ackReceived()) {
+                error = MessageId::ReadAckError;
+                break;
+            }
+            if (!pump(p.readPumpCycles, 0)) {
+                endCancelled();
+                return m_result;
+            }
+            sleepMs(p.readAfterPumpMs);
+        }
+        if (error)
+            box(*error, MessageKind::Application);
+
+        bool closingComplete = true;
+        if (p.closing) {
+            const ClosingCommand &c = *p.closing;
+            sendHeader(kReadCommand, c.address, c.readLength);
+            const ReadResult reply = receive(std::min<std::size_t>(4 + c.readLength, m_rx.size()));
+            closingComplete =
+                reply.ok && reply.count == std::min<std::size_t>(4 + c.readLength, m_rx.size());
+            if (closingComplete && c.address + c.copyLength <= m_target.size())
+                std::copy_n(m_rx.begin() + 4, c.copyLength, m_target.begin() + c.address);
+            send({kAck});
+            receive(1);
+        }
+        closePort();
+        if (error) {
+            endFailed(*error);
+            return m_result;
+        }
+        if (!closingComplete) {
+            // Same reasoning as for the blocks: a missing closing reply is not a good read.
+            box(MessageId::NotEnoughBytes, MessageKind::Application);
+            endFailed(MessageId::NotEnoughBytes);
+            return m_result;
+        }
+        m_host.setProgressPosition(p.progressMaximum);
+        return TransferResult{TransferOutcome::Completed, std::nullopt, {}, false};
+    }
+
+    TransferResult writeBlocks()
+    {
+        std::optional<MessageId> error;
+        for (int k = 0; k < p.blockCount; ++k) {
+            const std::size_t address = kBlockSize * static_cast<std::size_t>(k);
+            m_port->purge(kPurgeClear);
+            sendHeader(kWriteCommand, address, kBlockSize);
+            sleepMs(p.writeDataDelayMs);
+            m_port->purge(kPurgeClear);
+            m_port->write(m_source.subspan(address, kBlockSize));
+            if (!ackReceived()) {
+                error = MessageId::ProgramInterrupt;
+                break;
+            }
+            stepProgress();
+            if (!pump(p.writePumpCycles, 0)) {
+                endCancelled();
+                return m_result;
+            }
+            sleepMs(p.writeAfterPumpMs);
+        }
+        if (error)
+            box(*error, MessageKind::Application);
+
+        if (p.closing && p.closing->address + p.closing->writeLength <= m_source.size()) {
+            const ClosingCommand &c = *p.closing;
+            sendHeader(kWriteCommand, c.address, c.writeLength);
+            m_port->write(m_source.subspan(c.address, c.writeLength));
+            receive(1); // not examined, as in the original
+        }
+        closePort();
+        m_host.setProgressPosition(p.progressMaximum);
+        if (error) {
+            endFailed(*error);
+            return m_result;
+        }
+        return TransferResult{TransferOutcome::Completed, std::nullopt, {}, false};
+    }
+
+    const ModelProfile &p;
+    TransferHost &m_host;
+    SerialPortPtr m_port;
+    const bool m_writing;
+    std::span<std::uint8_t> m_target;       // reading: the scratch image
+    std::span<const std::uint8_t> m_source; // writing: the caller's image
+    const Lang m_lang;
+
+    std::array<std::uint8_t, 20> m_rx{};
+    int m_failures = 1;
+    bool m_identityCheck = true;
+    int m_position = 0;
+    TransferResult m_result;
+};
+
+TransferResult WrongSize(const ModelProfile &profile, std::size_t size)
+{
+    TransferResult result;
+    result.text = "the image holds " + std::to_string(size) + " bytes, the " + profile.name +
+                  " radio " + std::to_string(profile.imageSize);
+    return result;
+}
+
+} // namespace
+
+TransferEngine::TransferEngine(ModelProfile profile, TransferHost &host, PortOpener opener)
+    : m_profile(std::move(profile)), m_host(host), m_opener(std::move(opener))
+{}
+
+TransferResult TransferEngine::read(const std::string &portName, std::span<std::uint8_t> image)
+{
+    if (image.size() != m_profile.imageSize)
+        return WrongSize(m_profile, image.size());
+    PortOpenResult opened = m_opener(portName);
+    if (!opened.port) {
+        const std::string text = PortOpenFailureText(opened, m_host.language());
+        m_host.showMessage(
+            {MessageId::PortOpenFailed, MessageKind::Application, MessageButtons::Ok, text});
+        return TransferResult{TransferOutcome::Failed, MessageId::PortOpenFailed, text, false};
+    }
+    std::vector<std::uint8_t> scratch(image.begin(), image.end());
+    Transfer transfer(m_profile, m_host, std::move(opened.port), false, scratch, {});
+    TransferResult result = transfer.run();
+    if (result.completed())
+        std::copy(scratch.begin(), scratch.end(), image.begin());
+    return result;
+}
+
+TransferResult TransferEngine::write(const std::string &portName,
+                                     std::span<const std::uint8_t> image)
+{
+    if (image.size() != m_profile.imageSize)
+        return WrongSize(m_profile, image.size());
+    PortOpenResult opened = m_opener(portName);
+    if (!opened.port) {
+        const std::string text = PortOpenFailureText(opened, m_host.language());
+        m_host.showMessage(
+            {MessageId::PortOpenFailed, MessageKind::Application, MessageButtons::Ok, text});
+        return TransferResult{TransferOutcome::Failed, MessageId::PortOpenFailed, text, false};
+    }
+    Transfer transfer(m_profile, m_host, std::move(opened.port), true, {}, image);
+    return transfer.run();
+}
+
+} // namespace norvik

@@ -1,0 +1,94 @@
+// What a memory transfer needs from the program that runs it: the progress display, the cancel
+// flag, and message boxes answered by the user. The transfer calls these from the thread it runs
+// on; a desktop host forwards them to its user-interface thread and blocks in showMessage until
+// the user has answered. Also the texts the transfer shows, in both languages.
+#pragma once
+
+#include "text/Language.h"
+
+#include <string>
+
+namespace norvik {
+
+// Every box a transfer can show; hosts and tests tell them apart without comparing texts.
+enum class MessageId {
+    PortOpenFailed,
+    SynchronizationError,
+    ModelMismatch,
+    EarlierVersion,
+    SendOrderError,
+    CommunicationError,
+    NotEnoughBytes,
+    ReadAckError,
+    ProgramInterrupt,
+    VersionMismatch, // norvik-nav, writing: the radio's version differs from the image's
+};
+
+enum class MessageButtons { Ok, RetryCancel, OkCancel };
+enum class MessageAnswer { Ok, Retry, Cancel };
+// An application box carries the program's title; a view box belongs to the main window.
+enum class MessageKind { Application, View };
+
+struct TransferMessage
+{
+    MessageId id;
+    MessageKind kind;
+    MessageButtons buttons;
+    std::string text; // in the host's language
+};
+
+class TransferHost
+{
+public:
+    virtual ~TransferHost() = default;
+
+    // The language of every box text; status texts are English in both languages.
+    virtual Lang language() const = 0;
+    virtual void setStatusText(const std::string &text) = 0;
+    virtual void setProgressRange(int maximum) = 0; // the minimum is always 0
+    virtual void setProgressPosition(int position) = 0;
+    // Polled at every pump point; must be safe to call from the transfer's thread.
+    virtual bool cancelRequested() = 0;
+    // Shows the box and returns the button the user chose (Ok for an Ok-only box).
+    virtual MessageAnswer showMessage(const TransferMessage &message) = 0;
+};
+
+namespace transfer_text {
+
+// Status texts (English only, like the original's).
+inline constexpr const char *kDetecting = "Now are detecting Communication Port,Please wait...";
+inline constexpr const char *kWaiting = "Waiting the response from radio....";
+inline constexpr const char *kNotStart = "Not start...";
+
+// Box texts. The odd blanks and the full-width punctuation are the radio software's own.
+inline constexpr BiText kPortOpenFailed{
+    "Could not Open the Port,Please check whether the Port are occupied or the device are ok",
+    "无法打开串口，请检查该设备是否正常，或是否被占用"};
+inline constexpr BiText kSynchronizationError{"Synchronization Error", "同步过程出错"};
+inline constexpr BiText kModelMismatch{"Radio model does not match", "对讲机机型不匹配"};
+inline constexpr BiText kEarlierVersion{"Radio is an earlier version, Some features do not work",
+                                        "版本不对，某些功能不起作用"};
+inline constexpr BiText kSendOrderError{" Error in the Send Order", " 发送数据错误"};
+inline constexpr BiText kCommunicationError{
+    "Communication Error，Please check all the connections and the radio power",
+    "通讯错误，请检查连接线是否接触良好或对讲机电源是否开启"};
+inline constexpr BiText kNotEnoughBytes{"not received enough  byte", "未收到足够字节"};
+inline constexpr BiText kReadAckError{"Error had happen,please try again", "接收出错中断，请重试"};
+inline constexpr BiText kProgramInterrupt{
+    " Program Interrupt，Please reset the radio and try again", " 接收出错中断，请重试"};
+inline constexpr BiText kVersionMismatch{
+    "The radio's firmware version differs from the version of this data. Write anyway?",
+    "对讲机固件版本与数据版本不一致，是否继续写入？"};
+// Added to the open failure when the system refused access to the device.
+inline constexpr BiText kPermissionHint{
+    "Access to %s was refused. Add your user to the dialout group (sudo usermod -aG dialout "
+    "$USER), then log out and in again.",
+    "没有访问 %s 的权限。请把当前用户加入 dialout 组（sudo usermod -aG dialout $USER），"
+    "然后重新登录。"};
+
+} // namespace transfer_text
+
+// The text of a box in a language.
+std::string MessageText(MessageId id, Lang lang);
+
+} // namespace norvik

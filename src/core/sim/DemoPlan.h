@@ -1,0 +1,16 @@
+// The channel plan the virtual radio holds unless it is given a memory: a small UHF business
+// plan (PMR channels, a repeater pair, site and security channels, a receive-only channel) with
+// CTCSS tones, DCS codes, names, scan membership, power and bandwidth set as a dealer would.
+#pragma once
+
+#include "radio/ModelProfile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace norvik {
+
+// The whole memory image of a demonstration radio of the model (4096 or 3168 bytes).
+std::vector<std::uint8_t> DemoImage(RadioModel model);
+
+} // namespace norvik

@@ -1,0 +1,185 @@
+#include "sim/InProcessLink.h"
+
+#include "sim/RadioServer.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace norvik {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The two directions of the line and its state, shared by both ends.
+struct Line
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::uint8_t> toRadio;
+    std::deque<std::uint8_t> toHost;
+    bool hostClosed = false;
+    bool dropped = false;
+};
+
+class RadioEnd final : public RadioLink
+{
+public:
+    explicit RadioEnd(std::shared_ptr<Line> line) : m_line(std::move(line)) {}
+
+    std::optional<std::vector<std::uint8_t>> waitForBytes() override
+    {
+        std::unique_lock lock(m_line->mutex);
+        m_line->changed.wait(lock, [&] { return m_line->hostClosed || !m_line->toRadio.empty(); });
+        if (m_line->hostClosed)
+            return std::nullopt;
+        std::vector<std::uint8_t> bytes(m_line->toRadio.begin(), m_line->toRadio.end());
+        m_line->toRadio.clear();
+        return bytes;
+    }
+
+    bool sleepUntil(Clock::time_point t) override
+    {
+        std::unique_lock lock(m_line->mutex);
+        return !m_line->changed.wait_until(lock, t, [&] { return m_line->hostClosed; });
+    }
+
+    void send(std::span<const std::uint8_t> bytes) override
+    {
+        std::lock_guard lock(m_line->mutex);
+        if (m_line->dropped)
+            return;
+        m_line->toHost.insert(m_line->toHost.end(), bytes.begin(), bytes.end());
+        m_line->changed.notify_all();
+    }
+
+    void drop() override
+    {
+        std::lock_guard lock(m_line->mutex);
+        m_line->dropped = true;
+        m_line->toHost.clear();
+        m_line->changed.notify_all();
+    }
+
+    std::vector<std::uint8_t> drain() override
+    {
+        std::lock_guard lock(m_line->mutex);
+        std::vector<std::uint8_t> bytes(m_line->toRadio.begin(), m_line->toRadio.end());
+        m_line->toRadio.clear();
+        return bytes;
+    }
+
+private:
+    std::shared_ptr<Line> m_line;
+};
+
+class InProcessPort final : public SerialPort
+{
+public:
+    InProcessPort(std::shared_ptr<VirtualRadio> radio, bool wireDelay)
+        : m_line(std::make_shared<Line>()), m_radio(std::move(radio))
+    {
+        m_radio->resetLine();
+        m_thread = std::thread([line = m_line, radio = m_radio, wireDelay] {
+            RadioEnd end(line);
+            ServeRadio(*radio, end, wireDelay);
+        });
+    }
+
+    ~InProcessPort() override
+    {
+        {
+            std::lock_guard lock(m_line->mutex);
+            m_line->hostClosed = true;
+            m_line->changed.notify_all();
+        }
+        m_thread.join();
+    }
+
+    bool configure(const CommTimeouts &timeouts) override
+    {
+        m_timeouts = timeouts;
+        return true;
+    }
+
+    void purge(unsigned flags) override
+    {
+        // As on a device: what we sent is on its way and is not taken back.
+        if (flags & kPurgeRxClear) {
+            std::lock_guard lock(m_line->mutex);
+            m_line->toHost.clear();
+        }
+    }
+
+    bool write(std::span<const std::uint8_t> bytes) override
+    {
+        std::lock_guard lock(m_line->mutex);
+        if (m_line->dropped)
+            return false;
+        m_line->toRadio.insert(m_line->toRadio.end(), bytes.begin(), bytes.end());
+        m_line->changed.notify_all();
+        return true;
+    }
+
+    ReadResult read(std::span<std::uint8_t> buffer) override
+    {
+        const auto start = Clock::now();
+        auto lastByte = start;
+        std::size_t got = 0;
+        std::unique_lock lock(m_line->mutex);
+        for (;;) {
+            if (m_line->dropped)
+                return {false, got};
+            while (got < buffer.size() && !m_line->toHost.empty()) {
+                buffer[got++] = m_line->toHost.front();
+                m_line->toHost.pop_front();
+                lastByte = Clock::now();
+            }
+            const auto left =
+                ReadTimeLeft(m_timeouts, buffer.size(), start, got, lastByte, Clock::now());
+            if (left <= std::chrono::nanoseconds::zero())
+                return {true, got};
+            m_line->changed.wait_for(lock, left);
+        }
+    }
+
+private:
+    std::shared_ptr<Line> m_line;
+    std::shared_ptr<VirtualRadio> m_radio;
+    std::thread m_thread;
+    CommTimeouts m_timeouts;
+};
+
+} // namespace
+
+SerialPortPtr OpenInProcessRadio(std::shared_ptr<VirtualRadio> radio, bool wireDelay)
+{
+    return std::make_unique<InProcessPort>(std::move(radio), wireDelay);
+}
+
+PortOpener MakePortOpener(RadioModel model, std::shared_ptr<VirtualRadio> simRadio)
+{
+    struct Holder
+    {
+        std::mutex mutex;
+        std::shared_ptr<VirtualRadio> radio;
+    };
+    auto holder = std::make_shared<Holder>();
+    holder->radio = std::move(simRadio);
+    return [model, holder](const std::string &portName) {
+        if (portName != kSimPortName)
+            return OpenDevicePort(portName);
+        std::lock_guard lock(holder->mutex);
+        if (!holder->radio)
+            holder->radio =
+                std::make_shared<VirtualRadio>(VirtualRadioConfig{model, {}, 0, {}, {}});
+        PortOpenResult result;
+        result.device = kSimPortName;
+        result.port = OpenInProcessRadio(holder->radio);
+        return result;
+    };
+}
+
+} // namespace norvik

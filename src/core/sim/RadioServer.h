@@ -1,0 +1,73 @@
+// Running a VirtualRadio on a line: the radio's end of a link (RadioLink), the loop that feeds it
+// received bytes and sends its answers with the timing of a 9600-baud line when asked to, and a
+// server that puts the radio behind a pseudo-terminal, as norvik-sim and the tests use it.
+#pragma once
+
+#include "sim/VirtualRadio.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace norvik {
+
+// One byte of 8N1 at 9600 baud: ten bit times.
+inline constexpr std::chrono::nanoseconds kWireByteTime{1041667};
+
+class RadioLink
+{
+public:
+    virtual ~RadioLink() = default;
+    // Blocks until bytes arrive from the host; nullopt once the link is being stopped.
+    virtual std::optional<std::vector<std::uint8_t>> waitForBytes() = 0;
+    // Sleeps until t; false when the link is being stopped meanwhile.
+    virtual bool sleepUntil(std::chrono::steady_clock::time_point t) = 0;
+    virtual void send(std::span<const std::uint8_t> bytes) = 0;
+    // The line drops: the host's reads and writes fail.
+    virtual void drop() = 0;
+    // Bytes from the host not handed out yet.
+    virtual std::vector<std::uint8_t> drain() = 0;
+};
+
+// Serves the radio on the link until it is stopped; with wireDelay every byte in either
+// direction takes the time it takes on a 9600-baud line. Bytes left over at the end are
+// recorded in the radio's log without an answer.
+void ServeRadio(VirtualRadio &radio, RadioLink &link, bool wireDelay);
+
+// A virtual radio behind a pseudo-terminal, served on a thread of its own.
+class PtyRadioServer
+{
+public:
+    // nullptr with error set when no pseudo-terminal could be made.
+    static std::unique_ptr<PtyRadioServer> start(std::shared_ptr<VirtualRadio> radio,
+                                                 bool wireDelay, std::string &error);
+    ~PtyRadioServer();
+    PtyRadioServer(const PtyRadioServer &) = delete;
+    PtyRadioServer &operator=(const PtyRadioServer &) = delete;
+
+    // The device path a program opens to talk to the radio; a new one after a hang-up.
+    std::string devicePath() const;
+    // Called (on the server's thread) with the new path after the line dropped.
+    void setLineChangedHandler(std::function<void(const std::string &)> handler);
+    // Stops serving; bytes the host sent that were not answered yet are logged.
+    void stop();
+    VirtualRadio &radio() { return *m_radio; }
+
+private:
+    class Link;
+    PtyRadioServer() = default;
+
+    std::shared_ptr<VirtualRadio> m_radio;
+    std::unique_ptr<Link> m_link;
+    std::thread m_thread;
+    bool m_stopped = false;
+};
+
+} // namespace norvik

@@ -1,0 +1,403 @@
+#include "sim/VirtualRadio.h"
+
+#include "sim/DemoPlan.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace norvik {
+
+namespace {
+
+bool ParseInt(const std::string &text, int &value)
+{
+    const char *end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= 0;
+}
+
+// Stray bytes of a noisy line; deliberately not an acknowledgement.
+constexpr std::uint8_t kNoise[] = {0xA5, 0x5A};
+constexpr std::uint8_t kNak = 0x15;
+
+} // namespace
+
+bool ParseFault(const std::string &spec, SimFaults &faults, std::string &error)
+{
+    const auto eq = spec.find('=');
+    const std::string name = spec.substr(0, eq);
+    const bool hasArg = eq != std::string::npos;
+    const std::string arg = hasArg ? spec.substr(eq + 1) : std::string();
+    int n = 0;
+    auto countArg = [&](int &target) {
+        if (!hasArg) {
+            target = -1;
+            return true;
+        }
+        if (!ParseInt(arg, n) || n == 0) {
+            error = "--fault " + name + "=N needs a count of 1 or more";
+            return false;
+        }
+        target = n;
+        return true;
+    };
+    auto blockArg = [&](int &target) {
+        if (!hasArg || !ParseInt(arg, target)) {
+            error = "--fault " + name + "=K needs a block number (0 or more)";
+            return false;
+        }
+        return true;
+    };
+    if (name == "silent")
+        return countArg(faults.silent);
+    if (name == "no-ident")
+        return countArg(faults.noIdent);
+    if (name == "no-final-ack")
+        return countArg(faults.noFinalAck);
+    if (name == "wrong-model" && !hasArg) {
+        faults.wrongModel = true;
+        return true;
+    }
+    if (name == "noise" && !hasArg) {
+        faults.noise = true;
+        return true;
+    }
+    if (name == "slow") {
+        faults.slow = true;
+        return true;
+    }
+    if (name == "short-reply") {
+        const auto colon = arg.find(':');
+        int block = 0;
+        int bytes = 0;
+        if (colon == std::string::npos || !ParseInt(arg.substr(0, colon), block) ||
+            !ParseInt(arg.substr(colon + 1), bytes) || bytes >= int(kReadReplySize)) {
+            error = "--fault short-reply=K:N needs a block K and a byte count N below 12";
+            return false;
+        }
+        faults.shortReply[block] = bytes;
+        return true;
+    }
+    int block = 0;
+    if (name == "no-ack") {
+        if (!blockArg(block))
+            return false;
+        faults.noAck.insert(block);
+        return true;
+    }
+    if (name == "bad-ack") {
+        if (!blockArg(block))
+            return false;
+        faults.badAck.insert(block);
+        return true;
+    }
+    if (name == "hangup") {
+        if (!blockArg(block))
+            return false;
+        faults.hangup = block;
+        return true;
+    }
+    error = "unknown fault '" + spec +
+            "' (known: silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
+            "no-ack=K, bad-ack=K, hangup=K, noise, slow)";
+    return false;
+}
+
+VirtualRadio::VirtualRadio(VirtualRadioConfig config) : m_config(std::move(config))
+{
+    const ModelProfile &profile = ProfileFor(m_config.model);
+    m_blockCount = profile.blockCount;
+    m_validRequests = profile.requests;
+    const std::size_t size = m_config.model == RadioModel::Nav ? kNavImageSize : kNorvikRadioMemory;
+    if (m_config.memory.empty())
+        m_config.memory = DemoImage(m_config.model);
+    m_config.memory.resize(size, 0xFF);
+    if (m_config.version == 0)
+        m_config.version = m_config.model == RadioModel::Nav ? kNavSimVersion : kNorvikSimVersion;
+    if (m_config.modelId.empty())
+        m_config.modelId = m_config.model == RadioModel::Nav ? kNavSimModelId : profile.modelId;
+    if (m_config.faults.wrongModel)
+        m_config.modelId = "TK30";
+}
+
+std::vector<Emission> VirtualRadio::receive(std::uint8_t byte)
+{
+    std::vector<Emission> out;
+    std::function<void(const std::vector<std::uint8_t> &)> handler;
+    std::vector<std::uint8_t> snapshot;
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.push_back(byte);
+        const int writesBefore = m_completedWrites;
+        out = onByte(byte);
+        if (m_completedWrites != writesBefore && m_onWriteComplete) {
+            handler = m_onWriteComplete;
+            snapshot = m_config.memory;
+        }
+    }
+    if (handler)
+        handler(snapshot);
+    return out;
+}
+
+void VirtualRadio::logOnly(const std::vector<std::uint8_t> &bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_received.insert(m_received.end(), bytes.begin(), bytes.end());
+}
+
+void VirtualRadio::resetLine()
+{
+    std::lock_guard lock(m_mutex);
+    m_state = State::Idle;
+    m_collect.clear();
+    m_header.clear();
+}
+
+std::vector<std::uint8_t> VirtualRadio::memory() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_config.memory;
+}
+
+void VirtualRadio::setMemory(std::vector<std::uint8_t> memory)
+{
+    std::lock_guard lock(m_mutex);
+    memory.resize(m_config.memory.size(), 0xFF);
+    m_config.memory = std::move(memory);
+}
+
+std::vector<std::uint8_t> VirtualRadio::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+std::vector<ProgramModeRequest> VirtualRadio::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+int VirtualRadio::completedWrites() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_completedWrites;
+}
+
+int VirtualRadio::completedReads() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_completedReads;
+}
+
+void VirtualRadio::setWriteCompleteHandler(
+    std::function<void(const std::vector<std::uint8_t> &)> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_onWriteComplete = std::move(handler);
+}
+
+bool VirtualRadio::consume(int &count)
+{
+    if (count < 0)
+        return true;
+    if (count > 0) {
+        --count;
+        return true;
+    }
+    return false;
+}
+
+std::uint8_t VirtualRadio::memoryAt(std::size_t address) const
+{
+    return address < m_config.memory.size() ? m_config.memory[address] : 0xFF;
+}
+
+int VirtualRadio::blockOf(std::size_t address, std::size_t length) const
+{
+    if (length != kBlockSize || address % kBlockSize != 0)
+        return -1;
+    const auto block = static_cast<int>(address / kBlockSize);
+    return block < m_blockCount ? block : -1;
+}
+
+std::vector<Emission> VirtualRadio::answer(std::vector<std::uint8_t> bytes)
+{
+    Emission e;
+    e.bytes = std::move(bytes);
+    if (m_config.faults.slow) {
+        e.delayMs = m_config.faults.slowDelayMs;
+        e.gapMs = m_config.faults.slowGapMs;
+    }
+    return {e};
+}
+
+std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
+{
+    switch (m_state) {
+    case State::Request:
+        m_collect.push_back(byte);
+        return m_collect.size() == kRequestSize ? onRequest() : std::vector<Emission>{};
+    case State::Header:
+        m_header.push_back(byte);
+        return m_header.size() == 4 ? onHeader() : std::vector<Emission>{};
+    case State::WriteData:
+        m_collect.push_back(byte);
+        return m_collect.size() == m_header[3] ? onWriteData() : std::vector<Emission>{};
+    case State::IdentArgument:
+        if (byte == kIdentArgument) {
+            if (consume(m_config.faults.noIdent)) {
+                m_state = State::Idle;
+                return {};
+            }
+            m_state = State::IdentAck;
+            std::vector<std::uint8_t> reply(kIdentReplySize, 0x00);
+            for (std::size_t i = 0; i < 4 && i < m_config.modelId.size(); ++i)
+                reply[i] = static_cast<std::uint8_t>(m_config.modelId[i]);
+            reply[4] = m_config.version;
+            return answer(std::move(reply));
+        }
+        break;
+    default:
+        break;
+    }
+
+    // A request can start in any state that is not in the middle of a message.
+    if (byte == 0x02) {
+        m_stateBeforeRequest = m_state;
+        m_state = State::Request;
+        m_collect.assign(1, byte);
+        if (m_config.faults.noise)
+            return {Emission{{std::begin(kNoise), std::end(kNoise)}, 0, 0, false}};
+        return {};
+    }
+
+    switch (m_state) {
+    case State::IdentCommand:
+    case State::IdentArgument:
+        m_state = byte == kIdentCommand ? State::IdentArgument : State::IdentCommand;
+        return {};
+    case State::IdentAck:
+        if (byte != kAck)
+            return {};
+        if (consume(m_config.faults.noFinalAck)) {
+            m_state = State::Idle;
+            return {};
+        }
+        m_state = State::Command;
+        return answer({kAck});
+    case State::Command:
+        if (byte == kReadCommand || byte == kWriteCommand) {
+            m_header.assign(1, byte);
+            m_state = State::Header;
+        }
+        return {};
+    case State::BlockAck: {
+        if (byte != kAck)
+            return {};
+        m_state = State::Command;
+        const int block = m_pendingBlock;
+        if (block >= 0 && m_config.faults.noAck.count(block))
+            return {};
+        if (block >= 0 && m_config.faults.badAck.count(block))
+            return answer({kNak});
+        if (block >= 0) {
+            m_blocksRead.insert(block);
+        } else if (static_cast<int>(m_blocksRead.size()) == m_blockCount) {
+            // the closing read after a complete block phase
+            ++m_completedReads;
+            m_blocksRead.clear();
+        }
+        if (block == m_blockCount - 1 && !ProfileFor(m_config.model).closing) {
+            ++m_completedReads;
+            m_blocksRead.clear();
+        }
+        return answer({kAck});
+    }
+    default:
+        return {};
+    }
+}
+
+std::vector<Emission> VirtualRadio::onRequest()
+{
+    ProgramModeRequest request{};
+    std::copy(m_collect.begin(), m_collect.end(), request.begin());
+    m_requests.push_back(request);
+    if (std::find(m_validRequests.begin(), m_validRequests.end(), request) ==
+        m_validRequests.end()) {
+        m_state = m_stateBeforeRequest;
+        return {};
+    }
+    if (consume(m_config.faults.silent)) {
+        m_state = State::Idle;
+        return {};
+    }
+    m_blocksWritten.clear();
+    m_blocksRead.clear();
+    m_closingWritten = false;
+    m_state = State::IdentCommand;
+    return answer({kAck});
+}
+
+std::vector<Emission> VirtualRadio::onHeader()
+{
+    const std::uint8_t command = m_header[0];
+    const std::size_t address = (std::size_t(m_header[1]) << 8) | m_header[2];
+    const std::size_t length = m_header[3];
+    const int block = blockOf(address, length);
+    m_pendingBlock = block;
+    if (m_config.faults.hangup && block == *m_config.faults.hangup) {
+        m_state = State::Dead;
+        Emission drop;
+        drop.dropLine = true;
+        return {drop};
+    }
+    if (command == kReadCommand) {
+        std::vector<std::uint8_t> reply = {kWriteCommand, m_header[1], m_header[2], m_header[3]};
+        for (std::size_t i = 0; i < length; ++i)
+            reply.push_back(memoryAt(address + i));
+        if (block >= 0) {
+            const auto it = m_config.faults.shortReply.find(block);
+            if (it != m_config.faults.shortReply.end())
+                reply.resize(static_cast<std::size_t>(it->second));
+        }
+        m_state = State::BlockAck;
+        return answer(std::move(reply));
+    }
+    m_collect.clear();
+    m_state = State::WriteData;
+    if (length == 0)
+        return onWriteData();
+    return {};
+}
+
+std::vector<Emission> VirtualRadio::onWriteData()
+{
+    const std::size_t address = (std::size_t(m_header[1]) << 8) | m_header[2];
+    const int block = m_pendingBlock;
+    m_state = State::Command;
+    if (block >= 0 && m_config.faults.noAck.count(block))
+        return {}; // neither stored nor acknowledged
+    if (block >= 0 && m_config.faults.badAck.count(block))
+        return answer({kNak});
+    for (std::size_t i = 0; i < m_collect.size(); ++i) {
+        if (address + i < m_config.memory.size())
+            m_config.memory[address + i] = m_collect[i];
+    }
+    const auto &closing = ProfileFor(m_config.model).closing;
+    if (block >= 0)
+        m_blocksWritten.insert(block);
+    else if (closing && address == closing->address)
+        m_closingWritten = true;
+    if (static_cast<int>(m_blocksWritten.size()) == m_blockCount &&
+        (!closing || m_closingWritten)) {
+        ++m_completedWrites;
+        m_blocksWritten.clear();
+        m_closingWritten = false;
+    }
+    return answer({kAck});
+}
+
+} // namespace norvik

@@ -1,0 +1,131 @@
+// A virtual radio: the radio's side of the programming protocol of either model, with a memory
+// of its own and injectable faults. It is a pure state machine fed one received byte at a time,
+// answering with the bytes to send (and when); RadioServer.h runs it over a pseudo-terminal or
+// the in-process link. It serves as the test peer of the transfer engine and as a demonstration
+// radio (DemoPlan.h) for people trying the programs without hardware.
+#pragma once
+
+#include "radio/ModelProfile.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace norvik {
+
+// Faults, as named on norvik-sim's command line. Counts: -1 always, 0 never, N the next N times.
+struct SimFaults
+{
+    int silent = 0;          // program-mode requests left unanswered
+    int noIdent = 0;         // identifications left unanswered (the radio then waits for a request)
+    int noFinalAck = 0;      // identification acknowledgements left unanswered (extra)
+    bool wrongModel = false; // another model identifier in the identification
+    std::map<int, int> shortReply; // read block K answered with N bytes
+    std::set<int> noAck;           // block K not acknowledged
+    std::set<int> badAck;          // block K acknowledged with a wrong byte
+    std::optional<int> hangup;     // the line drops at block K
+    bool noise = false;            // stray bytes while the request is being sent
+    bool slow = false;             // answers just inside the host's time-outs
+    int slowDelayMs = 450;         // before the first byte of each answer (< 590)
+    int slowGapMs = 20;            // between the bytes of an answer (< 30)
+};
+
+// Parses "NAME" or "NAME=ARG" as norvik-sim's --fault takes it; false with a message otherwise.
+bool ParseFault(const std::string &spec, SimFaults &faults, std::string &error);
+
+struct VirtualRadioConfig
+{
+    RadioModel model = RadioModel::Norvik;
+    std::vector<std::uint8_t> memory; // empty: the demonstration plan of the model
+    std::uint8_t version = 0;         // 0: the model's usual version
+    std::string modelId;              // empty: the model's identifier
+    SimFaults faults;
+};
+
+inline constexpr std::uint8_t kNorvikSimVersion = 55;
+inline constexpr std::uint8_t kNavSimVersion = 0x01;
+inline constexpr const char *kNavSimModelId = "NAV3";
+inline constexpr std::size_t kNorvikRadioMemory = 4096;
+
+// Bytes the radio sends for one event, after delayMs, gapMs apart; dropLine ends the link.
+struct Emission
+{
+    std::vector<std::uint8_t> bytes;
+    int delayMs = 0;
+    int gapMs = 0;
+    bool dropLine = false;
+};
+
+class VirtualRadio
+{
+public:
+    explicit VirtualRadio(VirtualRadioConfig config);
+
+    // Feeds one byte from the host; returns what the radio sends in answer, in order.
+    std::vector<Emission> receive(std::uint8_t byte);
+    // Records bytes that arrived after the host went away, without answering them.
+    void logOnly(const std::vector<std::uint8_t> &bytes);
+    // A new line: whatever message was half received is forgotten.
+    void resetLine();
+
+    RadioModel model() const { return m_config.model; }
+    std::vector<std::uint8_t> memory() const;
+    void setMemory(std::vector<std::uint8_t> memory);
+    // Every byte received, in order.
+    std::vector<std::uint8_t> received() const;
+    // The program-mode requests answered or not, in order of arrival.
+    std::vector<ProgramModeRequest> requests() const;
+    int completedWrites() const;
+    int completedReads() const;
+    // Called with the memory after each complete write (norvik-sim --save).
+    void setWriteCompleteHandler(std::function<void(const std::vector<std::uint8_t> &)> handler);
+
+private:
+    enum class State {
+        Idle,
+        Request,       // collecting the 7 request bytes
+        IdentCommand,  // 'M' expected
+        IdentArgument, // 0x02 expected
+        IdentAck,      // the host's acknowledgement of the identification
+        Command,       // 'R' or 'W' expected
+        Header,        // collecting a header
+        WriteData,     // collecting the data of a write
+        BlockAck,      // the host's acknowledgement of a read reply
+        Dead,          // the line dropped; only a new request revives it
+    };
+
+    std::vector<Emission> onByte(std::uint8_t byte);
+    std::vector<Emission> answer(std::vector<std::uint8_t> bytes);
+    std::vector<Emission> onRequest();
+    std::vector<Emission> onHeader();
+    std::vector<Emission> onWriteData();
+    int blockOf(std::size_t address, std::size_t length) const;
+    bool consume(int &count);
+    std::uint8_t memoryAt(std::size_t address) const;
+
+    VirtualRadioConfig m_config;
+    int m_blockCount;
+    std::vector<ProgramModeRequest> m_validRequests;
+
+    mutable std::mutex m_mutex;
+    State m_state = State::Idle;
+    State m_stateBeforeRequest = State::Idle;
+    std::vector<std::uint8_t> m_collect;
+    std::vector<std::uint8_t> m_header;
+    int m_pendingBlock = -1;
+    std::set<int> m_blocksWritten;
+    bool m_closingWritten = false;
+    std::set<int> m_blocksRead;
+    std::vector<std::uint8_t> m_received;
+    std::vector<ProgramModeRequest> m_requests;
+    int m_completedWrites = 0;
+    int m_completedReads = 0;
+    std::function<void(const std::vector<std::uint8_t> &)> m_onWriteComplete;
+};
+
+} // namespace norvik
