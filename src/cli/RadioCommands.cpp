@@ -1,8 +1,307 @@
+// norvik-cli read, write and ports: the memory transfer without a window. Progress and the
+// transfer's messages go to stderr; Ctrl+C cancels at the transfer's next pump point.
 #include "Cli.h"
+
+#include "radio/PosixSerialPort.h"
+#include "radio/TransferEngine.h"
+#include "sim/InProcessLink.h"
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include <unistd.h>
 
 namespace norvik::cli {
 
-// Radio commands (read, write, ports) are registered here.
-void AddRadioCommands(CLI::App &, const Options &, CommandList &) {}
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void OnInterrupt(int)
+{
+    g_interrupted = true;
+}
+
+// Ctrl+C asks the transfer to stop for as long as this lives; a second Ctrl+C ends the program.
+class InterruptGuard
+{
+public:
+    InterruptGuard()
+    {
+        g_interrupted = false;
+        struct sigaction action
+        {
+        };
+        action.sa_handler = OnInterrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previous);
+    }
+    ~InterruptGuard() { sigaction(SIGINT, &m_previous, nullptr); }
+
+private:
+    struct sigaction m_previous
+    {
+    };
+};
+
+class CliHost final : public TransferHost
+{
+public:
+    CliHost(Lang lang, int retries) : m_lang(lang), m_retriesLeft(retries)
+    {
+        m_terminal = ::isatty(STDERR_FILENO) == 1;
+    }
+    ~CliHost() override { endBar(); }
+
+    Lang language() const override { return m_lang; }
+
+    void setStatusText(const std::string &text) override
+    {
+        // Block counts are shown by the bar.
+        if (text.empty() || text.find_first_not_of("0123456789") == std::string::npos)
+            return;
+        endBar();
+        std::cerr << text << '\n';
+    }
+
+    void setProgressRange(int maximum) override { m_maximum = maximum > 0 ? maximum : 1; }
+
+    void setProgressPosition(int position) override
+    {
+        if (position <= 0)
+            return;
+        if (m_terminal) {
+            constexpr int kWidth = 40;
+            const int filled = position * kWidth / m_maximum;
+            std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+                      << std::string(static_cast<std::size_t>(kWidth - filled), ' ') << "] "
+                      << position << '/' << m_maximum << std::flush;
+            m_barOpen = true;
+            return;
+        }
+        const int tenth = position * 10 / m_maximum;
+        if (tenth != m_lastTenth) {
+            m_lastTenth = tenth;
+            std::cerr << "progress " << tenth * 10 << "% (" << position << '/' << m_maximum
+                      << ")\n";
+        }
+    }
+
+    bool cancelRequested() override { return g_interrupted.load(); }
+
+    MessageAnswer showMessage(const TransferMessage &message) override
+    {
+        endBar();
+        PrintError(message.text);
+        switch (message.buttons) {
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::OkCancel:
+            // Nobody to ask: do not write over a radio whose version does not match.
+            std::cerr << "norvik-cli: not written\n";
+            return MessageAnswer::Cancel;
+        case MessageButtons::RetryCancel:
+            if (m_retriesLeft > 0 && !g_interrupted) {
+                --m_retriesLeft;
+                std::cerr << "norvik-cli: retrying (" << m_retriesLeft << " more after this)\n";
+                return MessageAnswer::Retry;
+            }
+            return MessageAnswer::Cancel;
+        }
+        return MessageAnswer::Cancel;
+    }
+
+private:
+    void endBar()
+    {
+        if (m_barOpen) {
+            std::cerr << '\n';
+            m_barOpen = false;
+        }
+    }
+
+    Lang m_lang;
+    int m_retriesLeft;
+    bool m_terminal = false;
+    bool m_barOpen = false;
+    int m_maximum = 1;
+    int m_lastTenth = -1;
+};
+
+struct TransferArgs
+{
+    std::string port;
+    std::string file;
+    int retries = 0;
+    std::string simImage;
+};
+
+bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image,
+               std::string &error)
+{
+    if (size == kImageSize) {
+        RadioImage full;
+        if (!ReadImageFile(path, full, error))
+            return false;
+        image.assign(full.begin(), full.end());
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path + " (check the file name and that you may read it)";
+        return false;
+    }
+    image.assign(std::istreambuf_iterator<char>(in), {});
+    if (image.size() < size) {
+        error = path + " holds " + std::to_string(image.size()) + " bytes, but a channel file " +
+                "of this radio holds " + std::to_string(size) +
+                ": it is not a channel file of this radio";
+        return false;
+    }
+    image.resize(size);
+    return true;
+}
+
+// The opener for this run: "sim" is a virtual radio, with --sim-image as its memory.
+bool MakeOpener(const ModelProfile &profile, const TransferArgs &args, PortOpener &opener)
+{
+    std::shared_ptr<VirtualRadio> radio;
+    if (!args.simImage.empty()) {
+        std::vector<std::uint8_t> memory;
+        std::string error;
+        if (!LoadImage(args.simImage, profile.imageSize, memory, error)) {
+            PrintError(error);
+            return false;
+        }
+        radio = std::make_shared<VirtualRadio>(
+            VirtualRadioConfig{profile.model, std::move(memory), std::nullopt, {}, {}});
+    }
+    opener = MakePortOpener(profile.model, radio);
+    return true;
+}
+
+int Finish(const TransferResult &result, bool writing)
+{
+    switch (result.outcome) {
+    case TransferOutcome::Completed:
+        return kExitOk;
+    case TransferOutcome::Cancelled:
+        PrintError(writing ? "cancelled: the radio's memory may be partly written; write it again"
+                           : "cancelled: no file was written");
+        return kExitCancelled;
+    case TransferOutcome::Failed:
+        // The engine's box has been printed already; a failure without a box has only text.
+        if (!result.message && !result.text.empty())
+            PrintError(result.text);
+        return kExitRadio;
+    }
+    return kExitRadio;
+}
+
+int RunRead(const Options &options, const TransferArgs &args)
+{
+    const ModelProfile &profile = ProfileFor(*ModelFromName(options.model));
+    PortOpener opener;
+    if (!MakeOpener(profile, args, opener))
+        return kExitFile;
+    // Bytes the radio does not send are those of a fresh image.
+    const RadioImage fresh = FreshImage();
+    std::vector<std::uint8_t> image(fresh.begin(),
+                                    fresh.begin() + static_cast<long>(profile.imageSize));
+    CliHost host(options.language(), args.retries);
+    TransferResult result;
+    {
+        InterruptGuard guard;
+        TransferEngine engine(profile, host, opener);
+        result = engine.read(args.port, image);
+    }
+    if (!result.completed())
+        return Finish(result, false);
+    std::string error;
+    if (!WriteFileAtomically(args.file, image.data(), image.size(), error)) {
+        PrintError(error);
+        return kExitFile;
+    }
+    return kExitOk;
+}
+
+int RunWrite(const Options &options, const TransferArgs &args)
+{
+    const ModelProfile &profile = ProfileFor(*ModelFromName(options.model));
+    std::vector<std::uint8_t> image;
+    std::string error;
+    if (!LoadImage(args.file, profile.imageSize, image, error)) {
+        PrintError(error);
+        return kExitFile;
+    }
+    PortOpener opener;
+    if (!MakeOpener(profile, args, opener))
+        return kExitFile;
+    CliHost host(options.language(), args.retries);
+    TransferResult result;
+    {
+        InterruptGuard guard;
+        TransferEngine engine(profile, host, opener);
+        result = engine.write(args.port, image);
+    }
+    return Finish(result, true);
+}
+
+int RunPorts()
+{
+    for (const SerialPortInfo &port : ListSerialPorts()) {
+        std::cout << port.device;
+        if (!port.comName.empty())
+            std::cout << '\t' << port.comName;
+        if (!port.driver.empty())
+            std::cout << '\t' << port.driver;
+        std::cout << '\n';
+    }
+    std::cout << kSimPortName << "\tbuilt-in virtual radio (demonstration channel plan)\n";
+    return kExitOk;
+}
+
+void AddTransferOptions(CLI::App *command, TransferArgs &args)
+{
+    command
+        ->add_option("--port", args.port,
+                     "COM1..COM4, a device path such as /dev/ttyUSB0, "
+                     "or sim for the built-in virtual radio")
+        ->required();
+    command
+        ->add_option("--retries", args.retries,
+                     "answer Retry to this many communication errors (default 0)")
+        ->check(CLI::NonNegativeNumber);
+    command
+        ->add_option("--sim-image", args.simImage,
+                     "memory of the virtual radio of --port sim (default: a demonstration plan)")
+        ->check(CLI::ExistingFile);
+}
+
+} // namespace
+
+void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands)
+{
+    auto readArgs = std::make_shared<TransferArgs>();
+    CLI::App *read = app.add_subcommand(
+        "read", "read the radio's memory into FILE; FILE is written only after a complete read");
+    AddTransferOptions(read, *readArgs);
+    read->add_option("-o,--output", readArgs->file, "the channel file to write")->required();
+    commands.push_back({read, [&options, readArgs] { return RunRead(options, *readArgs); }});
+
+    auto writeArgs = std::make_shared<TransferArgs>();
+    CLI::App *write = app.add_subcommand("write", "write FILE's image into the radio");
+    AddTransferOptions(write, *writeArgs);
+    write->add_option("FILE", writeArgs->file, "the channel file to send")->required();
+    commands.push_back({write, [&options, writeArgs] { return RunWrite(options, *writeArgs); }});
+
+    CLI::App *ports = app.add_subcommand("ports", "serial ports found on this machine");
+    commands.push_back({ports, [] { return RunPorts(); }});
+}
 
 } // namespace norvik::cli

@@ -174,7 +174,7 @@ PortOpener MakePortOpener(RadioModel model, std::shared_ptr<VirtualRadio> simRad
         std::lock_guard lock(holder->mutex);
         if (!holder->radio)
             holder->radio =
-                std::make_shared<VirtualRadio>(VirtualRadioConfig{model, {}, 0, {}, {}});
+                std::make_shared<VirtualRadio>(VirtualRadioConfig{model, {}, std::nullopt, {}, {}});
         PortOpenResult result;
         result.device = kSimPortName;
         result.port = OpenInProcessRadio(holder->radio);

@@ -112,7 +112,7 @@ VirtualRadio::VirtualRadio(VirtualRadioConfig config) : m_config(std::move(confi
     if (m_config.memory.empty())
         m_config.memory = DemoImage(m_config.model);
     m_config.memory.resize(size, 0xFF);
-    if (m_config.version == 0)
+    if (!m_config.version)
         m_config.version = m_config.model == RadioModel::Nav ? kNavSimVersion : kNorvikSimVersion;
     if (m_config.modelId.empty())
         m_config.modelId = m_config.model == RadioModel::Nav ? kNavSimModelId : profile.modelId;
@@ -255,7 +255,7 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
             std::vector<std::uint8_t> reply(kIdentReplySize, 0x00);
             for (std::size_t i = 0; i < 4 && i < m_config.modelId.size(); ++i)
                 reply[i] = static_cast<std::uint8_t>(m_config.modelId[i]);
-            reply[4] = m_config.version;
+            reply[4] = *m_config.version;
             return answer(std::move(reply));
         }
         break;

@@ -41,9 +41,9 @@ bool ParseFault(const std::string &spec, SimFaults &faults, std::string &error);
 struct VirtualRadioConfig
 {
     RadioModel model = RadioModel::Norvik;
-    std::vector<std::uint8_t> memory; // empty: the demonstration plan of the model
-    std::uint8_t version = 0;         // 0: the model's usual version
-    std::string modelId;              // empty: the model's identifier
+    std::vector<std::uint8_t> memory;    // empty: the demonstration plan of the model
+    std::optional<std::uint8_t> version; // none: the model's usual version
+    std::string modelId;                 // empty: the model's identifier
     SimFaults faults;
 };
 

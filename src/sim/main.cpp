@@ -1,0 +1,143 @@
+// norvik-sim: a virtual radio of either model on a pseudo-terminal, for trying the programs
+// without hardware and for testing them against every fault a real line can show.
+#include "image/RadioImage.h"
+#include "sim/RadioServer.h"
+#include "sim/VirtualRadio.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <pthread.h>
+
+using namespace norvik;
+
+namespace {
+
+std::size_t MemorySize(RadioModel model)
+{
+    return model == RadioModel::Nav ? kNavImageSize : kImageSize;
+}
+
+bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &memory)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "norvik-sim: cannot open " << path << "\n";
+        return false;
+    }
+    memory.assign(std::istreambuf_iterator<char>(in), {});
+    if (memory.size() < size) {
+        std::cerr << "norvik-sim: " << path << " holds " << memory.size()
+                  << " bytes, this radio's memory " << size << "\n";
+        return false;
+    }
+    memory.resize(size);
+    return true;
+}
+
+// Through a temporary file, so that a reader never sees half an image.
+void SaveImage(const std::string &path, const std::vector<std::uint8_t> &memory)
+{
+    const std::string temp = path + ".tmp-norvik-sim";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(memory.data()),
+                  static_cast<std::streamsize>(memory.size()));
+        if (!out) {
+            std::cerr << "norvik-sim: cannot write " << temp << "\n";
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec)
+        std::cerr << "norvik-sim: cannot write " << path << ": " << ec.message() << "\n";
+    else
+        std::cerr << "norvik-sim: write complete, memory saved to " << path << "\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CLI::App app{"norvik-sim: a virtual Norvik radio on a pseudo-terminal. Prints the terminal's "
+                 "path as its first line, then serves transfers until it is terminated."};
+    std::string modelName = "norvik";
+    std::string imagePath;
+    std::string savePath;
+    int version = -1;
+    std::string modelId;
+    bool wireDelay = false;
+    std::vector<std::string> faultSpecs;
+    app.add_option("--model", modelName, "radio model")->check(CLI::IsMember({"norvik", "nav"}));
+    app.add_option("--image", imagePath, "the radio's memory (default: a demonstration plan)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--save", savePath, "write the memory here after each completed write");
+    app.add_option("--version", version, "firmware version in the identification")
+        ->check(CLI::Range(0, 255));
+    app.add_option("--model-id", modelId, "model identifier in the identification (4 chars)")
+        ->check([](const std::string &id) {
+            return id.size() == 4 ? std::string() : std::string("needs 4 characters");
+        });
+    app.add_flag("--wire-delay", wireDelay, "pace every byte like a 9600-baud line");
+    app.add_option("--fault", faultSpecs,
+                   "silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
+                   "no-ack=K, bad-ack=K, hangup=K, noise, slow");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        return app.exit(e) == 0 ? 0 : 1;
+    }
+
+    VirtualRadioConfig config;
+    config.model = *ModelFromName(modelName);
+    if (version >= 0)
+        config.version = static_cast<std::uint8_t>(version);
+    config.modelId = modelId;
+    for (const std::string &spec : faultSpecs) {
+        std::string error;
+        if (!ParseFault(spec, config.faults, error)) {
+            std::cerr << "norvik-sim: " << error << "\n";
+            return 1;
+        }
+    }
+    if (!imagePath.empty() && !LoadImage(imagePath, MemorySize(config.model), config.memory))
+        return 2;
+
+    // The serving threads inherit this mask; only sigwait below takes the signals.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    auto radio = std::make_shared<VirtualRadio>(config);
+    if (!savePath.empty()) {
+        radio->setWriteCompleteHandler(
+            [savePath, size = MemorySize(config.model)](const std::vector<std::uint8_t> &memory) {
+                SaveImage(savePath, {memory.begin(), memory.begin() + static_cast<long>(size)});
+            });
+    }
+    std::string error;
+    auto server = PtyRadioServer::start(radio, wireDelay, error);
+    if (!server) {
+        std::cerr << "norvik-sim: " << error << "\n";
+        return 3;
+    }
+    server->setLineChangedHandler([](const std::string &path) {
+        std::cerr << "norvik-sim: the line dropped; the radio is now on the next line\n";
+        std::cout << path << std::endl;
+    });
+    std::cout << server->devicePath() << std::endl;
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server->stop();
+    return 0;
+}
