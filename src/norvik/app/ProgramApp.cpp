@@ -98,7 +98,6 @@ bool CProgramApp::InitInstance()
 
     if (m_options.showWindow) {
         m_pMainFrame->show();
-        m_pMainFrame->raise();
         m_pMainFrame->activateWindow();
     }
     return true;

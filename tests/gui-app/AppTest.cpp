@@ -1,0 +1,1068 @@
+// The norvik program from start-up to its main window and document: language choice, language
+// files, the settings file, the command table, help, and the channel file with its questions
+// about unsaved changes. Runs on the offscreen platform; message boxes and file dialogs are
+// answered by hooks.
+
+#include "MessageBox.h"
+#include "app/AppGlobals.h"
+#include "app/ProgramApp.h"
+#include "app/Startup.h"
+#include "document/ProgramDoc.h"
+#include "frame/CommandIds.h"
+#include "frame/MainFrame.h"
+#include "image/RadioImage.h"
+#include "view/ProgramView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QXmlStreamReader>
+
+#include <climits>
+#include <deque>
+#include <memory>
+
+using norvik::gui::FileDialogRequest;
+using norvik::gui::MessageRequest;
+
+namespace {
+
+const QString kDataDir = QStringLiteral(NORVIK_TEST_DATA_DIR);
+
+// Records every message box and answers from a script (Ok when the script is empty).
+struct MessageRecorder
+{
+    QList<MessageRequest> asked;
+    std::deque<QMessageBox::StandardButton> answers;
+
+    MessageRecorder()
+    {
+        norvik::gui::setMessageBoxHook([this](const MessageRequest &request) {
+            asked.append(request);
+            if (answers.empty())
+                return QMessageBox::Ok;
+            const auto answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    ~MessageRecorder() { norvik::gui::setMessageBoxHook({}); }
+};
+
+// Answers file dialogs with scripted paths (empty: cancelled).
+struct FileDialogRecorder
+{
+    QList<FileDialogRequest> asked;
+    std::deque<QString> answers;
+
+    FileDialogRecorder()
+    {
+        norvik::gui::setFileDialogHook([this](const FileDialogRequest &request) {
+            asked.append(request);
+            if (answers.empty())
+                return QString();
+            const QString answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    ~FileDialogRecorder() { norvik::gui::setFileDialogHook({}); }
+};
+
+QByteArray pattern(int seed)
+{
+    QByteArray bytes(int(norvik::kImageSize), '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7 + seed * 13 + (i >> 8)) & 0xFF);
+    return bytes;
+}
+
+QByteArray imageBytes(const norvik::RadioImage &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size()));
+}
+
+void setImage(norvik::RadioImage &image, const QByteArray &bytes)
+{
+    std::copy_n(bytes.constData(), image.size(), reinterpret_cast<char *>(image.data()));
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A program installed in a scratch directory: <tmp>/bin/norvik with its settings file beside
+// it, and a data directory holding the language files and help pages the test asks for.
+struct Install
+{
+    QTemporaryDir tmp;
+    QString programPath;
+    QString dataDir;
+    QString configDir;
+
+    Install(const QStringList &dataFiles = {
+                QStringLiteral("English.qm"), QStringLiteral("Chinese.qm"),
+                QStringLiteral("TR4410_EN.html"), QStringLiteral("TR4410_CH.html")})
+    {
+        QDir(tmp.path()).mkpath(QStringLiteral("bin"));
+        QDir(tmp.path()).mkpath(QStringLiteral("data"));
+        programPath = tmp.filePath(QStringLiteral("bin/norvik"));
+        dataDir = tmp.filePath(QStringLiteral("data"));
+        configDir = tmp.filePath(QStringLiteral("config"));
+        for (const QString &name : dataFiles)
+            copyData(name, name);
+    }
+
+    bool copyData(const QString &from, const QString &to) const
+    {
+        return QFile::copy(QDir(kDataDir).filePath(from), QDir(dataDir).filePath(to));
+    }
+
+    void writeSettings(const QString &force, const QString &language) const
+    {
+        writeFile(tmp.filePath(QStringLiteral("bin/MAIN.ini")),
+                  QStringLiteral("[MAIN]\nLANGUAGE_FORCE=%1\nLANGUAGE=%2\n")
+                      .arg(force, language)
+                      .toUtf8());
+    }
+
+    StartupOptions options(const QString &locale, const QStringList &arguments = {}) const
+    {
+        StartupOptions o;
+        o.programPath = programPath;
+        o.localeName = locale;
+        o.dataDir = dataDir;
+        o.configDir = configDir;
+        o.arguments = arguments;
+        return o;
+    }
+
+    QString file(const QString &name) const { return tmp.filePath(name); }
+};
+
+QStringList menuEntries(QMenu *menu)
+{
+    QStringList entries;
+    for (QAction *a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
+        if (a->isSeparator())
+            entries << QStringLiteral("-");
+        else
+            entries << QStringLiteral("%1|%2").arg(a->text()).arg(a->data().toInt());
+    }
+    return entries;
+}
+
+} // namespace
+
+class AppTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Install> m_install;
+    std::unique_ptr<CProgramApp> m_app;
+
+    // Starts the program in English (or the given locale) with a fresh document.
+    CMainFrame *start(const QString &locale = QStringLiteral("en_US"),
+                      const QStringList &arguments = {})
+    {
+        m_install = std::make_unique<Install>();
+        m_app = std::make_unique<CProgramApp>(m_install->options(locale, arguments));
+        if (!m_app->InitInstance())
+            return nullptr;
+        return m_app->mainFrame();
+    }
+    CProgramDoc *doc() const { return m_app->document(); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("test_gui_app"));
+        QVERIFY2(QFileInfo::exists(QDir(kDataDir).filePath(QStringLiteral("English.qm"))),
+                 "build the norvik target first: the language files are missing");
+    }
+
+    void init() { QSettings().remove(QStringLiteral("Recent File List")); }
+
+    void cleanup()
+    {
+        m_app.reset();
+        m_install.reset();
+    }
+
+    void settingsFileName_data()
+    {
+        QTest::addColumn<QString>("programPath");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no dot") << "/opt/norvik/bin/norvik"
+                                << "MAIN.ini";
+        QTest::newRow("dot in the directory only") << "/opt/radio.tools/norvik"
+                                                   << "MAIN.ini";
+        QTest::newRow("extension") << "/opt/norvik/norvik.exe"
+                                   << "norvik.ini";
+        QTest::newRow("two dots") << "/opt/my.radio.bin"
+                                  << "my.radio.ini";
+        QTest::newRow("trailing blanks") << "/opt/norvik.exe  \t"
+                                         << "norvik.ini";
+        QTest::newRow("bare name") << "norvik"
+                                   << "MAIN.ini";
+    }
+    void settingsFileName()
+    {
+        QFETCH(QString, programPath);
+        QFETCH(QString, expected);
+        QCOMPARE(SettingsFileName(programPath), expected);
+    }
+
+    void decimalPrefix_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qlonglong>("expected");
+        QTest::newRow("1") << "1" << 1LL;
+        QTest::newRow("01") << "01" << 1LL;
+        QTest::newRow("1x") << "1x" << 1LL;
+        QTest::newRow("1 and a blank") << "1 " << 1LL;
+        QTest::newRow("leading blank") << " 1" << 1LL;
+        QTest::newRow("plus") << "+1" << 1LL;
+        QTest::newRow("minus") << "-1" << -1LL;
+        QTest::newRow("0") << "0" << 0LL;
+        QTest::newRow("2") << "2" << 2LL;
+        QTest::newRow("empty") << "" << 0LL;
+        QTest::newRow("yes") << "yes" << 0LL;
+        QTest::newRow("x1") << "x1" << 0LL;
+        // A number that wraps to 1 in 32 or 64 bits must not force the language.
+        QTest::newRow("2^32+1") << "4294967297" << 4294967297LL;
+        QTest::newRow("huge") << "18446744073709551617" << qlonglong(LLONG_MAX);
+    }
+    void decimalPrefix()
+    {
+        QFETCH(QString, text);
+        QFETCH(qlonglong, expected);
+        QCOMPARE(DecimalPrefix(text), expected);
+    }
+
+    void startupLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("force");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("extraFile"); // copy of English.qm under this name
+        QTest::addColumn<bool>("chinese");      // LanguageMode non-zero
+        QTest::addColumn<QString>("expectedLanguage");
+        QTest::addColumn<QString>("fileMenu"); // as the loaded language file gives it
+
+        const QString en = QStringLiteral("&File");
+        const QString zh = QStringLiteral("文件(&F)");
+        QTest::newRow("system Chinese (China)") << "zh_CN"
+                                                << ""
+                                                << ""
+                                                << "" << true << "Chinese" << zh;
+        QTest::newRow("system Chinese (Taiwan)") << "zh_TW"
+                                                 << ""
+                                                 << ""
+                                                 << "" << true << "Chinese" << zh;
+        QTest::newRow("system Chinese (Hong Kong)") << "zh_HK"
+                                                    << ""
+                                                    << ""
+                                                    << "" << true << "Chinese" << zh;
+        QTest::newRow("system English") << "en_US"
+                                        << ""
+                                        << ""
+                                        << "" << false << "English" << en;
+        QTest::newRow("system German") << "de_DE"
+                                       << ""
+                                       << ""
+                                       << "" << false << "English" << en;
+        QTest::newRow("system C") << "C"
+                                  << ""
+                                  << ""
+                                  << "" << false << "English" << en;
+        QTest::newRow("force 1") << "en_US"
+                                 << "1"
+                                 << "Chinese"
+                                 << "" << true << "Chinese" << zh;
+        QTest::newRow("force 01") << "en_US"
+                                  << "01"
+                                  << "Chinese"
+                                  << "" << true << "Chinese" << zh;
+        QTest::newRow("force 1x") << "en_US"
+                                  << "1x"
+                                  << "Chinese"
+                                  << "" << true << "Chinese" << zh;
+        QTest::newRow("force 0") << "en_US"
+                                 << "0"
+                                 << "Chinese"
+                                 << "" << false << "English" << en;
+        QTest::newRow("force 2") << "en_US"
+                                 << "2"
+                                 << "Chinese"
+                                 << "" << false << "English" << en;
+        QTest::newRow("force empty") << "en_US"
+                                     << ""
+                                     << "Chinese"
+                                     << "" << false << "English" << en;
+        QTest::newRow("force yes") << "en_US"
+                                   << "yes"
+                                   << "Chinese"
+                                   << "" << false << "English" << en;
+        QTest::newRow("force wraps to 1") << "en_US"
+                                          << "4294967297"
+                                          << "Chinese"
+                                          << "" << false << "English" << en;
+        QTest::newRow("force English on Chinese") << "zh_CN"
+                                                  << "1"
+                                                  << "English"
+                                                  << "" << false << "English" << en;
+        QTest::newRow("force english in lower case") << "zh_CN"
+                                                     << "1"
+                                                     << "english"
+                                                     << "english.qm" << false << "english" << en;
+        QTest::newRow("force a third language") << "en_US"
+                                                << "1"
+                                                << "Deutsch"
+                                                << "Deutsch.qm" << true << "Deutsch" << en;
+    }
+    void startupLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, force);
+        QFETCH(QString, language);
+        QFETCH(QString, extraFile);
+        QFETCH(bool, chinese);
+        QFETCH(QString, expectedLanguage);
+        QFETCH(QString, fileMenu);
+
+        MessageRecorder messages;
+        m_install = std::make_unique<Install>();
+        if (!force.isEmpty() || !language.isEmpty())
+            m_install->writeSettings(force, language);
+        if (!extraFile.isEmpty())
+            QVERIFY(m_install->copyData(QStringLiteral("English.qm"), extraFile));
+        m_app = std::make_unique<CProgramApp>(m_install->options(locale));
+        QVERIFY(m_app->InitInstance());
+        QVERIFY(messages.asked.isEmpty());
+
+        QCOMPARE(LanguageMode != 0, chinese);
+        QCOMPARE(g_strLanguage, expectedLanguage);
+        QCOMPARE(QFileInfo(m_app->decision().languageFile).fileName(),
+                 expectedLanguage + QStringLiteral(".qm"));
+        QCOMPARE(m_app->mainFrame()->menus().at(0)->title(), fileMenu);
+        // Texts the program picks itself follow LanguageMode, whatever the file.
+        QCOMPARE(pick({"Yes", "是"}), chinese ? QStringLiteral("是") : QStringLiteral("Yes"));
+        QCOMPARE(m_app->ToneTable.size(), std::size_t(261));
+        QCOMPARE(m_app->ToneTable.front(), std::string("OFF"));
+    }
+
+    void missingLanguageFile_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("force");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("removeFile");
+        QTest::addColumn<QString>("words"); // part of the failure message
+
+        const QString en = QStringLiteral("Cannot load the language resources");
+        const QString zh = QStringLiteral("无法加载语言资源");
+        QTest::newRow("Chinese system, no Chinese.qm") << "zh_CN"
+                                                       << ""
+                                                       << ""
+                                                       << "Chinese.qm" << zh;
+        QTest::newRow("English system, no English.qm") << "en_US"
+                                                       << ""
+                                                       << ""
+                                                       << "English.qm" << en;
+        QTest::newRow("forced, LANGUAGE empty") << "en_US"
+                                                << "1"
+                                                << ""
+                                                << "" << zh;
+        QTest::newRow("forced, no such language") << "en_US"
+                                                  << "1"
+                                                  << "Klingon"
+                                                  << "" << zh;
+        QTest::newRow("forced, path separator") << "en_US"
+                                                << "1"
+                                                << "sub/English"
+                                                << "" << zh;
+        QTest::newRow("forced, backslash") << "en_US"
+                                           << "1"
+                                           << "sub\\English"
+                                           << "" << zh;
+        QTest::newRow("forced, parent directory") << "en_US"
+                                                  << "1"
+                                                  << "../data/English"
+                                                  << "" << zh;
+        QTest::newRow("forced, dots only") << "en_US"
+                                           << "1"
+                                           << ".."
+                                           << "" << zh;
+    }
+    void missingLanguageFile()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, force);
+        QFETCH(QString, language);
+        QFETCH(QString, removeFile);
+        QFETCH(QString, words);
+
+        MessageRecorder messages;
+        m_install = std::make_unique<Install>();
+        // The files a path in the name would reach do exist: only the name rule refuses them.
+        QDir(m_install->dataDir).mkpath(QStringLiteral("sub"));
+        m_install->copyData(QStringLiteral("English.qm"), QStringLiteral("sub/English.qm"));
+        m_install->copyData(QStringLiteral("English.qm"), QStringLiteral("sub\\English.qm"));
+        m_install->copyData(QStringLiteral("English.qm"), QStringLiteral("..qm"));
+        if (!force.isEmpty())
+            m_install->writeSettings(force, language);
+        if (!removeFile.isEmpty())
+            QVERIFY(QFile::remove(QDir(m_install->dataDir).filePath(removeFile)));
+
+        m_app = std::make_unique<CProgramApp>(m_install->options(locale));
+        QVERIFY(!m_app->InitInstance());
+        QCOMPARE(m_app->ExitCode(), CProgramApp::kExitLanguageMissing);
+        QVERIFY(m_app->ExitCode() != 0);
+        QVERIFY(m_app->mainFrame() == nullptr);
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY2(messages.asked[0].text.contains(words), qPrintable(messages.asked[0].text));
+        QCOMPARE(messages.asked[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(g_hLanguageLib == nullptr);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<CMainFrame *>(w));
+    }
+
+    void settingsFilePlace()
+    {
+        MessageRecorder messages;
+        // Beside a program whose directory can be written.
+        m_install = std::make_unique<Install>();
+        m_app = std::make_unique<CProgramApp>(m_install->options(QStringLiteral("en_US")));
+        QVERIFY(m_app->InitInstance());
+        QCOMPARE(m_app->decision().settingsPath, m_install->file(QStringLiteral("bin/MAIN.ini")));
+        QVERIFY(QFileInfo::exists(m_install->file(QStringLiteral("bin/MAIN.ini"))));
+        m_app.reset();
+
+        // A program directory that cannot hold a settings file: the user's directory.
+        StartupOptions options = m_install->options(QStringLiteral("en_US"));
+        options.programPath = m_install->file(QStringLiteral("missing-dir/norvik.bin"));
+        m_app = std::make_unique<CProgramApp>(options);
+        QVERIFY(m_app->InitInstance());
+        QCOMPARE(m_app->decision().settingsPath,
+                 QDir(m_install->configDir).filePath(QStringLiteral("norvik.ini")));
+    }
+
+    void translationsComplete_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("English") << "English.ts";
+        QTest::newRow("Chinese") << "Chinese.ts";
+    }
+    void translationsComplete()
+    {
+        QFETCH(QString, file);
+        QFile ts(QDir(QStringLiteral(NORVIK_TEST_I18N_DIR)).filePath(file));
+        QVERIFY(ts.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&ts);
+        int count = 0;
+        QString source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                const bool unfinished = !xml.attributes().value(QLatin1String("type")).isEmpty();
+                const QString translation = xml.readElementText();
+                ++count;
+                QVERIFY2(!translation.isEmpty() && !unfinished, qPrintable(source));
+                // A shortcut hint stays the same in every language.
+                QCOMPARE(translation.section(QLatin1Char('\t'), 1),
+                         source.section(QLatin1Char('\t'), 1));
+                QCOMPARE(translation.count(QStringLiteral("%1")),
+                         source.count(QStringLiteral("%1")));
+            }
+        }
+        QVERIFY(!xml.hasError());
+        QVERIFY(count > 50);
+    }
+
+    void menuStructure_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<QStringList>>("entries");
+        auto e = [](const char *text, int id) {
+            return QStringLiteral("%1|%2").arg(QString::fromUtf8(text)).arg(id);
+        };
+        const QString sep = QStringLiteral("-");
+        QTest::newRow("English")
+            << "en_US" << QStringList{"&File", "&Program", "P&ort", "&View", "&Help"}
+            << QList<QStringList>{
+                   {e("&New\tCtrl+N", 57600), e("&Open...\tCtrl+O", 57601),
+                    e("&Save\tCtrl+S", 57603), e("Save &As...", 57604), sep,
+                    e("&Print...\tCtrl+P", 57607), e("Print Pre&view", 57609),
+                    e("P&rint Setup...", 57606), sep, e("E&xit", 57665)},
+                   {e("&Read From Radio\tCtrl+R", 32771), e("&Write To Radio\tCtrl+W", 32772), sep,
+                    e("&Optional Features\tCtrl+O", 32784), e("Side Key", 32786)},
+                   {e("COM1(&P)\tCtrl+C", 32773), e("COM2(&Q)\tCtrl+D", 32775),
+                    e("COM3(&S)\tCtrl+E", 32776), e("COM4(&T)\tCtrl+F", 32777)},
+                   {e("&Toolbar", 59392), e("&Status Bar", 59393), e("Switch to Chinese", 32785)},
+                   {e("&Help Topics", 57667), sep, e("&About Norvik...", 57664)}};
+        QTest::newRow("Chinese")
+            << "zh_CN" << QStringList{"文件(&F)", "写频(&P)", "端口(&O)", "查看(&V)", "帮助(&H)"}
+            << QList<QStringList>{
+                   {e("新建(&N)\tCtrl+N", 57600), e("打开(&O)...\tCtrl+O", 57601),
+                    e("保存(&S)\tCtrl+S", 57603), e("另存为(&A)...", 57604), sep,
+                    e("打印(&P)...\tCtrl+P", 57607), e("打印预览(&V)", 57609),
+                    e("打印设置(&R)...", 57606), sep, e("退出(&X)", 57665)},
+                   {e("从对讲机读取(&R)\tCtrl+R", 32771), e("写入对讲机(&W)\tCtrl+W", 32772), sep,
+                    e("可选功能(&O)\tCtrl+O", 32784), e("侧键", 32786)},
+                   {e("COM1(&P)\tCtrl+C", 32773), e("COM2(&Q)\tCtrl+D", 32775),
+                    e("COM3(&S)\tCtrl+E", 32776), e("COM4(&T)\tCtrl+F", 32777)},
+                   {e("工具栏(&T)", 59392), e("状态栏(&S)", 59393), e("切换到英文", 32785)},
+                   {e("帮助主题(&H)", 57667), sep, e("关于 Norvik(&A)...", 57664)}};
+    }
+    void menuStructure()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<QStringList>, entries);
+        MessageRecorder messages;
+        CMainFrame *frame = start(locale);
+        QVERIFY(frame);
+        QCOMPARE(frame->menus().size(), titles.size());
+        for (int i = 0; i < titles.size(); ++i) {
+            QCOMPARE(frame->menus().at(i)->title(), titles.at(i));
+            QCOMPARE(menuEntries(frame->menus().at(i)), entries.at(i));
+        }
+        // Every command has a prompt for the status bar.
+        for (const QStringList &menu : entries)
+            for (const QString &entry : menu)
+                if (entry != QLatin1String("-"))
+                    QVERIFY2(!frame->action(entry.section('|', 1).toInt())->statusTip().isEmpty(),
+                             qPrintable(entry));
+    }
+
+    void accelerators()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        const std::pair<int, QKeySequence> table[] = {
+            {ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},
+            {ID_FILE_OPEN, QKeySequence(Qt::CTRL | Qt::Key_O)},
+            {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)},
+            {ID_FILE_SAVE, QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {ID_HELP, QKeySequence(Qt::Key_F1)},
+            {ID_HELP_INDEX, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+            {ID_NEXT_PANE, QKeySequence(Qt::Key_F6)},
+            {ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+            {ID_RADIO_READ, QKeySequence(Qt::CTRL | Qt::Key_R)},
+            {ID_RADIO_WRITE, QKeySequence(Qt::CTRL | Qt::Key_W)},
+        };
+        QSet<QKeySequence> used;
+        for (const auto &[id, keys] : table) {
+            QVERIFY(frame->action(id));
+            QCOMPARE(frame->action(id)->shortcut(), keys);
+            used.insert(keys);
+        }
+        // No other command holds a key: the other hints in the menus are text only.
+        for (int id : {ID_FILE_SAVE_AS, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_APP_EXIT,
+                       ID_OPTIONAL_FEATURES, ID_SIDE_KEY, ID_PORT_COM1, ID_PORT_COM2, ID_PORT_COM3,
+                       ID_PORT_COM4, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_SWITCH_LANGUAGE,
+                       ID_HELP_FINDER, ID_APP_ABOUT})
+            QVERIFY2(frame->action(id)->shortcut().isEmpty(), qPrintable(QString::number(id)));
+
+        // Real key presses reach the right commands: Ctrl+O opens a file, never Optional
+        // Features; Ctrl+R and Ctrl+W start Read and Write.
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        FileDialogRecorder dialogs;
+        QSignalSpy read(frame->action(ID_RADIO_READ), &QAction::triggered);
+        QSignalSpy write(frame->action(ID_RADIO_WRITE), &QAction::triggered);
+        QSignalSpy optional(frame->action(ID_OPTIONAL_FEATURES), &QAction::triggered);
+        QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].kind, norvik::gui::FileDialogKind::Open);
+        QCOMPARE(optional.count(), 0);
+        QTest::keyClick(frame, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(read.count(), 1);
+        QCOMPARE(write.count(), 1);
+    }
+
+    void toolBarAndStatusBar()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QList<int> ids;
+        for (QAction *a : frame->toolBar()->actions()) {
+            ids << (a->isSeparator() ? 0 : a->data().toInt());
+            if (!a->isSeparator()) {
+                QVERIFY(!a->icon().isNull());
+                QVERIFY(!a->toolTip().isEmpty());
+            }
+        }
+        QCOMPARE(ids, (QList<int>{57600, 57601, 57603, 0, 32771, 32772, 0, 57607, 57664}));
+        QCOMPARE(frame->toolBar()->iconSize(), QSize(18, 18));
+        QVERIFY(frame->toolBar()->isMovable());
+
+        QVERIFY(frame->findChild<QLabel *>(QStringLiteral("messagePane")));
+        const QStringList indicators{QStringLiteral("capsPane"), QStringLiteral("numPane"),
+                                     QStringLiteral("scrollPane")};
+        QStringList texts;
+        for (const QString &name : indicators) {
+            auto *pane = frame->findChild<QLabel *>(name);
+            QVERIFY(pane);
+            texts << pane->text();
+        }
+        QCOMPARE(texts, (QStringList{"CAP", "NUM", "SCRL"}));
+
+        // View > Toolbar and View > Status Bar hide and show them.
+        frame->action(ID_VIEW_TOOLBAR)->trigger();
+        QVERIFY(!frame->toolBar()->isVisible());
+        frame->action(ID_VIEW_TOOLBAR)->trigger();
+        QVERIFY(frame->toolBar()->isVisible());
+        frame->action(ID_VIEW_STATUS_BAR)->trigger();
+        QVERIFY(!frame->statusBar()->isVisible());
+    }
+
+    void windowPlaceAndCaption()
+    {
+        MessageRecorder messages;
+        FileDialogRecorder dialogs;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QCOMPARE(frame->size(), QSize(1024, 768));
+        const QRect screen = frame->screen()->availableGeometry();
+        QVERIFY(qAbs(frame->frameGeometry().center().x() - screen.center().x()) <= 4);
+        QVERIFY(qAbs(frame->frameGeometry().center().y() - screen.center().y()) <= 4);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Norvik"));
+
+        const QString path = m_install->file(QStringLiteral("caption.nvk"));
+        QVERIFY(writeFile(path, pattern(1)));
+        QVERIFY(doc()->OpenDocumentFile(path));
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Norvik"));
+    }
+
+    void help_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("byKey"); // Shift+F1 instead of Help Topics
+        QTest::addColumn<QString>("page");
+        QTest::newRow("English, Help Topics") << "en_US" << false << "TR4410_EN.html";
+        QTest::newRow("English, Shift+F1") << "en_US" << true << "TR4410_EN.html";
+        QTest::newRow("Chinese, Help Topics") << "zh_CN" << false << "TR4410_CH.html";
+        QTest::newRow("Chinese, Shift+F1") << "zh_CN" << true << "TR4410_CH.html";
+    }
+    void help()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, byKey);
+        QFETCH(QString, page);
+        MessageRecorder messages;
+        CMainFrame *frame = start(locale);
+        QVERIFY(frame);
+        if (byKey) {
+            QVERIFY(QTest::qWaitForWindowActive(frame));
+            QTest::keyClick(frame, Qt::Key_F1, Qt::ShiftModifier);
+        } else {
+            frame->action(ID_HELP_FINDER)->trigger();
+        }
+        QVERIFY(messages.asked.isEmpty());
+        QVERIFY(frame->helpWindow());
+        QVERIFY(frame->helpWindow()->isVisible());
+        QCOMPARE(QFileInfo(frame->helpWindow()->currentPage()).fileName(), page);
+        // A real page, with the sections a user looks for.
+        QVERIFY(frame->helpWindow()->browser()->toPlainText().size() > 1200);
+        const QString html = frame->helpWindow()->browser()->toHtml();
+        for (const char *section : {"start", "radio", "channels", "options", "files"})
+            QVERIFY2(html.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(section))),
+                     section);
+    }
+
+    void helpFileMissing()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QVERIFY(QFile::remove(QDir(m_install->dataDir).filePath(QStringLiteral("TR4410_EN.html"))));
+        frame->action(ID_HELP_FINDER)->trigger();
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY(messages.asked[0].text.contains(QStringLiteral("TR4410_EN.html")));
+    }
+
+    void aboutBox()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QString title;
+        QTimer::singleShot(0, this, [&title] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                title = dialog->windowTitle();
+                QTest::keyClick(dialog, Qt::Key_Return);
+            }
+        });
+        frame->action(ID_APP_ABOUT)->trigger();
+        QCOMPARE(title, QStringLiteral("About Norvik"));
+    }
+
+    void portsAreExclusive()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        CProgramView *view = frame->GetActiveView();
+        QCOMPARE(view->m_strPort, QStringLiteral("COM1"));
+        QVERIFY(frame->action(ID_PORT_COM1)->isChecked());
+        frame->action(ID_PORT_COM3)->trigger();
+        QCOMPARE(view->m_strPort, QStringLiteral("COM3"));
+        QVERIFY(frame->action(ID_PORT_COM3)->isChecked());
+        QVERIFY(!frame->action(ID_PORT_COM1)->isChecked());
+    }
+
+    void newGivesFreshImage()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QCOMPARE(doc()->m_Image, norvik::FreshImage());
+        setImage(doc()->m_Image, pattern(2));
+        frame->action(ID_FILE_NEW)->trigger();
+        QCOMPARE(doc()->m_Image, norvik::FreshImage());
+        QVERIFY(doc()->GetPathName().isEmpty());
+        QVERIFY(!doc()->IsModified());
+        QVERIFY(messages.asked.isEmpty());
+    }
+
+    void saveOpenRoundTrip()
+    {
+        MessageRecorder messages;
+        FileDialogRecorder dialogs;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        const QByteArray bytes = pattern(3);
+        setImage(doc()->m_Image, bytes);
+        const QString path = m_install->file(QStringLiteral("round.nvk"));
+
+        // Save on a new document asks for a name, proposing the channel-file extension.
+        dialogs.answers.push_back(path);
+        frame->action(ID_FILE_SAVE)->trigger();
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].kind, norvik::gui::FileDialogKind::Save);
+        QCOMPARE(dialogs.asked[0].defaultSuffix, QStringLiteral("nvk"));
+        QVERIFY(dialogs.asked[0].filter.contains(QStringLiteral("*.nvk")));
+        const QByteArray saved = readFile(path);
+        QCOMPARE(saved.size(), 4096);
+        QCOMPARE(saved, bytes);
+        QCOMPARE(saved.mid(0xC68, 0xFF0 - 0xC68), bytes.mid(0xC68, 0xFF0 - 0xC68));
+        QCOMPARE(doc()->GetPathName(), path);
+
+        frame->action(ID_FILE_NEW)->trigger();
+        QCOMPARE(doc()->m_Image, norvik::FreshImage());
+
+        dialogs.answers.push_back(path);
+        frame->action(ID_FILE_OPEN)->trigger();
+        QCOMPARE(imageBytes(doc()->m_Image), bytes);
+        QCOMPARE(doc()->GetPathName(), path);
+        QVERIFY(!doc()->IsModified());
+
+        // Save again writes to the same file without asking.
+        setImage(doc()->m_Image, pattern(4));
+        frame->action(ID_FILE_SAVE)->trigger();
+        QCOMPARE(dialogs.asked.size(), 2);
+        QCOMPARE(readFile(path), pattern(4));
+
+        // Save As to another name.
+        const QString other = m_install->file(QStringLiteral("other.nvk"));
+        dialogs.answers.push_back(other);
+        frame->action(ID_FILE_SAVE_AS)->trigger();
+        QCOMPARE(readFile(other), pattern(4));
+        QCOMPARE(doc()->GetPathName(), other);
+        QVERIFY(messages.asked.isEmpty());
+    }
+
+    void saveFreshImage()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        const QString path = m_install->file(QStringLiteral("fresh.nvk"));
+        QVERIFY(doc()->OnSaveDocument(path));
+        QCOMPARE(readFile(path), imageBytes(norvik::FreshImage()));
+    }
+
+    void saveFailureKeepsDocument()
+    {
+        MessageRecorder messages;
+        FileDialogRecorder dialogs;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        doc()->SetModifiedFlag();
+        dialogs.answers.push_back(m_install->file(QStringLiteral("no-such-dir/x.nvk")));
+        frame->action(ID_FILE_SAVE_AS)->trigger();
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY(messages.asked[0].text.contains(QStringLiteral("Cannot save")));
+        QVERIFY(doc()->GetPathName().isEmpty());
+        QVERIFY(doc()->IsModified());
+    }
+
+    void openRefusesWhatIsNotAChannelFile_data()
+    {
+        QTest::addColumn<int>("size"); // -1: no file; -2: a folder
+        QTest::addColumn<QString>("words");
+        QTest::newRow("empty") << 0 << "holds 0 bytes";
+        QTest::newRow("one byte") << 1 << "holds 1 bytes";
+        QTest::newRow("one byte short") << 4095 << "holds 4095 bytes";
+        QTest::newRow("missing") << -1 << "Cannot open";
+        QTest::newRow("folder") << -2 << "Cannot open";
+    }
+    void openRefusesWhatIsNotAChannelFile()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, words);
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        const QString kept = m_install->file(QStringLiteral("kept.nvk"));
+        QVERIFY(writeFile(kept, pattern(5)));
+        QVERIFY(doc()->OpenDocumentFile(kept));
+        doc()->SetModifiedFlag(false);
+
+        const QString path = m_install->file(QStringLiteral("bad.nvk"));
+        if (size >= 0)
+            QVERIFY(writeFile(path, pattern(6).left(size)));
+        else if (size == -2)
+            QVERIFY(QDir().mkpath(path));
+        QVERIFY(!doc()->OpenDocumentFile(path));
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY2(messages.asked[0].text.contains(words), qPrintable(messages.asked[0].text));
+        QCOMPARE(imageBytes(doc()->m_Image), pattern(5));
+        QCOMPARE(doc()->GetPathName(), kept);
+        QCOMPARE(frame->recentFiles().Files(), QStringList{kept});
+    }
+
+    void openLongFileReadsTheImageOnly_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("4097 bytes") << qint64(4097);
+        QTest::newRow("1 MiB") << (qint64(1) << 20);
+        QTest::newRow("5 GiB, sparse") << (qint64(5) << 30);
+    }
+    void openLongFileReadsTheImageOnly()
+    {
+        QFETCH(qint64, size);
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        const QString path = m_install->file(QStringLiteral("long.nvk"));
+        QVERIFY(writeFile(path, pattern(7)));
+        {
+            QFile file(path);
+            QVERIFY(file.resize(size));
+        }
+        QVERIFY(doc()->OpenDocumentFile(path));
+        QCOMPARE(imageBytes(doc()->m_Image), pattern(7));
+        QVERIFY(messages.asked.isEmpty());
+    }
+
+    // What each command does to a document with unsaved changes, for each answer.
+    void unsavedChanges_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("goesOn"); // the command happened
+        QTest::addColumn<bool>("saved");  // the changes reached the file
+        for (const char *command : {"new", "open", "drop", "exit"}) {
+            QTest::addRow("%s, Yes", command) << command << int(QMessageBox::Yes) << true << true;
+            QTest::addRow("%s, No", command) << command << int(QMessageBox::No) << true << false;
+            QTest::addRow("%s, Cancel", command)
+                << command << int(QMessageBox::Cancel) << false << false;
+        }
+    }
+    void unsavedChanges()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(bool, goesOn);
+        QFETCH(bool, saved);
+        MessageRecorder messages;
+        FileDialogRecorder dialogs;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+
+        const QString path = m_install->file(QStringLiteral("edited.nvk"));
+        const QString other = m_install->file(QStringLiteral("other.nvk"));
+        QVERIFY(writeFile(path, pattern(8)));
+        QVERIFY(writeFile(other, pattern(9)));
+        QVERIFY(doc()->OpenDocumentFile(path));
+        setImage(doc()->m_Image, pattern(10));
+        doc()->SetModifiedFlag();
+
+        messages.answers.push_back(QMessageBox::StandardButton(answer));
+        bool closed = false;
+        if (command == QLatin1String("new")) {
+            frame->action(ID_FILE_NEW)->trigger();
+        } else if (command == QLatin1String("open")) {
+            dialogs.answers.push_back(other);
+            frame->action(ID_FILE_OPEN)->trigger();
+        } else if (command == QLatin1String("drop")) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(other)});
+            const QPoint centre = frame->rect().center();
+            QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(frame, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(frame, &drop);
+            QTRY_COMPARE(messages.asked.size(), 1);
+        } else {
+            closed = frame->close();
+            QCOMPARE(closed, goesOn);
+        }
+
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].text, QStringLiteral("Save changes to edited.nvk?"));
+        QCOMPARE(messages.asked[0].buttons,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(readFile(path), saved ? pattern(10) : pattern(8));
+
+        if (!goesOn) {
+            QCOMPARE(imageBytes(doc()->m_Image), pattern(10));
+            QVERIFY(doc()->IsModified());
+            QVERIFY(frame->isVisible());
+            return;
+        }
+        if (command != QLatin1String("exit"))
+            QVERIFY(!doc()->IsModified());
+        if (command == QLatin1String("new"))
+            QCOMPARE(doc()->m_Image, norvik::FreshImage());
+        else if (command != QLatin1String("exit"))
+            QCOMPARE(imageBytes(doc()->m_Image), pattern(9));
+        else
+            QVERIFY(!frame->isVisible());
+    }
+
+    void noQuestionWithoutChanges()
+    {
+        MessageRecorder messages;
+        FileDialogRecorder dialogs;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        frame->action(ID_FILE_NEW)->trigger();
+        QVERIFY(frame->close());
+        QVERIFY(messages.asked.isEmpty());
+    }
+
+    void recentFiles()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QStringList paths;
+        for (int i = 0; i < 5; ++i) {
+            paths << m_install->file(QStringLiteral("recent%1.nvk").arg(i));
+            QVERIFY(writeFile(paths.last(), pattern(20 + i)));
+            QVERIFY(doc()->OpenDocumentFile(paths.last()));
+        }
+        const QStringList newestFirst{paths[4], paths[3], paths[2], paths[1]};
+        QCOMPARE(frame->recentFiles().Files(), newestFirst);
+        for (int i = 0; i < 4; ++i) {
+            QAction *a = frame->action(ID_FILE_MRU_FILE1 + i);
+            QVERIFY(a->isVisible());
+            QVERIFY(a->text().startsWith(QStringLiteral("&%1 ").arg(i + 1)));
+        }
+        // The list outlives the program.
+        CRecentFileList reloaded(4);
+        reloaded.Load();
+        QCOMPARE(reloaded.Files(), newestFirst);
+
+        // Choosing an entry opens it and moves it to the top.
+        frame->action(ID_FILE_MRU_FILE1 + 2)->trigger();
+        QCOMPARE(imageBytes(doc()->m_Image), pattern(22));
+        QCOMPARE(frame->recentFiles().Files().first(), paths[2]);
+
+        // A file that is gone is reported and leaves the list.
+        QVERIFY(QFile::remove(paths[4]));
+        const int index = int(frame->recentFiles().Files().indexOf(paths[4]));
+        frame->action(ID_FILE_MRU_FILE1 + index)->trigger();
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY(!frame->recentFiles().Files().contains(paths[4]));
+        QVERIFY(!frame->action(ID_FILE_MRU_FILE1 + 3)->isVisible());
+        QCOMPARE(imageBytes(doc()->m_Image), pattern(22));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("fileSize"); // of the file named "given.nvk"
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("messageCount");
+        QTest::newRow("nothing") << QStringList{} << 4096 << true << 0 << 0;
+        QTest::newRow("a file") << QStringList{"given.nvk"} << 4096 << true << 0 << 0;
+        QTest::newRow("a short file")
+            << QStringList{"given.nvk"} << 100 << false << int(CProgramApp::kExitOpenFailed) << 1;
+        QTest::newRow("print") << QStringList{"--print", "given.nvk"} << 4096 << false
+                               << int(CProgramApp::kExitPrintFailed) << 1;
+        QTest::newRow("unknown option")
+            << QStringList{"--frobnicate"} << 4096 << false << int(CProgramApp::kExitUsage) << 1;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, fileSize);
+        QFETCH(bool, runs);
+        QFETCH(int, exitCode);
+        QFETCH(int, messageCount);
+        MessageRecorder messages;
+        m_install = std::make_unique<Install>();
+        const QString given = m_install->file(QStringLiteral("given.nvk"));
+        QVERIFY(writeFile(given, pattern(30).left(fileSize)));
+        for (QString &argument : arguments)
+            if (argument == QLatin1String("given.nvk"))
+                argument = given;
+        m_app =
+            std::make_unique<CProgramApp>(m_install->options(QStringLiteral("en_US"), arguments));
+        QCOMPARE(m_app->InitInstance(), runs);
+        QCOMPARE(m_app->ExitCode(), exitCode);
+        QCOMPARE(messages.asked.size(), messageCount);
+        if (runs) {
+            QVERIFY(m_app->mainFrame()->isVisible());
+            const bool opened = arguments.contains(given);
+            QCOMPARE(m_app->document()->GetPathName(), opened ? given : QString());
+            QCOMPARE(imageBytes(m_app->document()->m_Image),
+                     opened ? pattern(30) : imageBytes(norvik::FreshImage()));
+        }
+    }
+};
+
+QTEST_MAIN(AppTest)
+#include "AppTest.moc"
