@@ -355,4 +355,19 @@ The file was not changed.</source>
         <translation>另存为</translation>
     </message>
 </context>
+<context>
+    <name>norvik::gui::HelpWindow</name>
+    <message>
+        <source>Back</source>
+        <translation>后退</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>前进</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>目录</translation>
+    </message>
+</context>
 </TS>

@@ -355,4 +355,19 @@ The file was not changed.</translation>
         <translation>Save As</translation>
     </message>
 </context>
+<context>
+    <name>norvik::gui::HelpWindow</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Contents</translation>
+    </message>
+</context>
 </TS>

@@ -20,7 +20,10 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_pBrowser->setOpenLinks(false);
     m_pBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     m_pForward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    m_pHome->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    m_pHome->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_pBack->setToolTip(tr("Back"));
+    m_pForward->setToolTip(tr("Forward"));
+    m_pHome->setToolTip(tr("Contents"));
     m_pBack->setEnabled(false);
     m_pForward->setEnabled(false);
 

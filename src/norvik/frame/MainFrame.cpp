@@ -395,8 +395,12 @@ QString CMainFrame::HelpFilePath()
 void CMainFrame::OnHelpFinder()
 {
     const QString path = HelpFilePath();
-    if (!m_pHelpWindow)
+    if (!m_pHelpWindow) {
         m_pHelpWindow = new norvik::gui::HelpWindow(nullptr);
+        QRect place(QPoint(), m_pHelpWindow->size());
+        place.moveCenter(frameGeometry().center());
+        m_pHelpWindow->move(place.topLeft());
+    }
     if (!m_pHelpWindow->showPage(path))
         norvik::gui::showError(this, tr("The help file %1 cannot be found. Reinstall Norvik to "
                                         "restore it.")
