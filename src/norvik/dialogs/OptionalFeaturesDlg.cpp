@@ -1,0 +1,395 @@
+#include "dialogs/OptionalFeaturesDlg.h"
+
+#include "app/AppGlobals.h"
+#include "dialogs/DialogSupport.h"
+#include "image/SettingsBlock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace norvik;
+using namespace norvik::dialogs;
+
+namespace {
+
+// The time-out up-down control and its display: the position counts 15-second steps and shows
+// as "OFF" or seconds. Only the arrows move it; typed text is refused, so what the box shows is
+// always what OK stores.
+class TimeoutSpinBox : public QSpinBox
+{
+public:
+    explicit TimeoutSpinBox(QWidget *parent) : QSpinBox(parent)
+    {
+        setRange(0, kTimeoutMaxSteps);
+        setWrapping(false);
+        lineEdit()->setMaxLength(10);
+    }
+
+protected:
+    QString textFromValue(int steps) const override
+    {
+        return QString::fromStdString(TimeoutText(steps));
+    }
+    int valueFromText(const QString &) const override { return value(); }
+    QValidator::State validate(QString &input, int &) const override
+    {
+        return input == textFromValue(value()) ? QValidator::Acceptable : QValidator::Invalid;
+    }
+};
+
+// Letters show in upper case as they are typed, the way the radio keeps them.
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (QChar &c : input) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = c.toUpper();
+        }
+        return Acceptable;
+    }
+};
+
+bool isIdBoxKey(int key)
+{
+    return (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z) ||
+           key == Qt::Key_Backspace;
+}
+
+} // namespace
+
+COptionalFeaturesDlg::COptionalFeaturesDlg(RadioImage &image, QWidget *parent)
+    : QDialog(parent), m_image(image), m_lang(currentLang())
+{
+    setObjectName(QStringLiteral("optionalFeaturesDialog"));
+    setWindowTitle(pick(captions::kOptionalFeatures));
+    createControls();
+    fillTemplateLists();
+    setTabOrder();
+}
+
+void COptionalFeaturesDlg::createControls()
+{
+    namespace cap = captions;
+    m_pPage = new QWidget(this);
+    m_pPage->setObjectName(QStringLiteral("page"));
+
+    // Function Set: the timer, squelch, VOX and the channel options, Beep and Battery Save.
+    auto *functionSet = new QGroupBox(pick(cap::kFunctionSet), m_pPage);
+    functionSet->setObjectName(QStringLiteral("functionSet"));
+    m_spinTimeout = new TimeoutSpinBox(functionSet);
+    m_spinTimeout->setObjectName(QStringLiteral("timeOutTimer"));
+    m_spinTimeout->setMinimumWidth(dialogUnitsX(this, 62));
+    m_cbSquelch = makeListBox(functionSet, "squelchLevel", true, 50);
+    m_cbLanguage = makeListBox(functionSet, "languageChoose", true, 50);
+    m_cbVoxSwitch = makeListBox(functionSet, "voxSwitch", false, 50);
+    m_cbVoxGain = makeListBox(functionSet, "voxGainLevel", true, 50);
+    m_cbPriority = makeListBox(functionSet, "priorityChannel", true, 50);
+    m_cbRoger = makeListBox(functionSet, "roger", true, 50);
+    m_chkBeep = new QCheckBox(pick(cap::kBeep), functionSet);
+    m_chkBeep->setObjectName(QStringLiteral("beep"));
+    m_chkBatterySave = new QCheckBox(pick(cap::kBatterySave), functionSet);
+    m_chkBatterySave->setObjectName(QStringLiteral("batterySave"));
+
+    auto *functionForm = new QFormLayout;
+    functionForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    functionForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    functionForm->addRow(makeLabel(pick(cap::kTimeoutTimer), m_spinTimeout), m_spinTimeout);
+    functionForm->addRow(makeLabel(pick(cap::kSquelchLevel), m_cbSquelch), m_cbSquelch);
+    functionForm->addRow(makeLabel(pick(cap::kLanguageChoose), m_cbLanguage), m_cbLanguage);
+    functionForm->addRow(makeLabel(pick(cap::kVoxSwitch), m_cbVoxSwitch), m_cbVoxSwitch);
+    functionForm->addRow(makeLabel(pick(cap::kVoxGainLevel), m_cbVoxGain), m_cbVoxGain);
+    functionForm->addRow(makeLabel(pick(cap::kPriorityChannel), m_cbPriority), m_cbPriority);
+    functionForm->addRow(makeLabel(pick(cap::kRoger), m_cbRoger), m_cbRoger);
+    auto *functionChecks = new QHBoxLayout;
+    functionChecks->addStretch(1);
+    functionChecks->addWidget(m_chkBeep);
+    functionChecks->addSpacing(dialogUnitsX(this, 12));
+    functionChecks->addWidget(m_chkBatterySave);
+    functionChecks->addStretch(1);
+    auto *functionLayout = new QVBoxLayout(functionSet);
+    functionLayout->addLayout(functionForm);
+    functionLayout->addStretch(1);
+    functionLayout->addLayout(functionChecks);
+
+    // The six ID codes, Begin and End of Tx, and the frequent-mode options beneath them.
+    auto *idGroup = new QGroupBox(pick(cap::kIdGroup), m_pPage);
+    idGroup->setObjectName(QStringLiteral("idGroup"));
+    const int idWidth = std::max(dialogUnitsX(this, 51),
+                                 fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWW")) + 12);
+    auto idBox = [&](const char *name, IdField field) {
+        auto *edit = new QLineEdit(idGroup);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaxLength(IdFieldMaxLength(field));
+        edit->setFixedWidth(idWidth);
+        return edit;
+    };
+    m_edGroupId = idBox("groupId", IdField::Group);
+    m_edGroupId->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edGroupId));
+    m_edId = idBox("id", IdField::Id);
+    m_edId->setValidator(new UpperCaseValidator(m_edId));
+    m_edId->installEventFilter(this);
+    m_edCallId = idBox("callId", IdField::Call);
+    m_edCallId->setValidator(new UpperCaseValidator(m_edCallId));
+    m_edKillId = idBox("killId", IdField::Kill);
+    m_edCheckId = idBox("checkId", IdField::Check);
+    m_edListenId = idBox("listenId", IdField::Listen);
+    m_chkBeginOfTx = new QCheckBox(pick(cap::kBeginOfTx), idGroup);
+    m_chkBeginOfTx->setObjectName(QStringLiteral("beginOfTx"));
+    m_chkEndOfTx = new QCheckBox(pick(cap::kEndOfTx), idGroup);
+    m_chkEndOfTx->setObjectName(QStringLiteral("endOfTx"));
+
+    auto *idForm = new QFormLayout;
+    idForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    idForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    idForm->setVerticalSpacing(2);
+    idForm->addRow(makeLabel(pick(cap::kGroupId), m_edGroupId), m_edGroupId);
+    idForm->addRow(makeLabel(pick(cap::kId), m_edId), m_edId);
+    idForm->addRow(makeLabel(pick(cap::kCallId), m_edCallId), m_edCallId);
+    idForm->addRow(makeLabel(pick(cap::kKillId), m_edKillId), m_edKillId);
+    idForm->addRow(makeLabel(pick(cap::kCheckId), m_edCheckId), m_edCheckId);
+    idForm->addRow(makeLabel(pick(cap::kListenId), m_edListenId), m_edListenId);
+    auto *idFormRow = new QHBoxLayout;
+    idFormRow->addStretch(1);
+    idFormRow->addLayout(idForm);
+    idFormRow->addStretch(1);
+    auto *txChecks = new QHBoxLayout;
+    txChecks->addStretch(1);
+    txChecks->addWidget(m_chkBeginOfTx);
+    txChecks->addSpacing(dialogUnitsX(this, 12));
+    txChecks->addWidget(m_chkEndOfTx);
+    txChecks->addStretch(1);
+
+    auto *frequentMode = new QGroupBox(pick(cap::kFrequentModeOption), idGroup);
+    frequentMode->setObjectName(QStringLiteral("frequentModeOption"));
+    m_cbOptSignal = makeListBox(frequentMode, "optSignal", true, 51);
+    m_cbRepeatInvert = makeListBox(frequentMode, "repeatInvert", false, 51);
+    auto *frequentForm = new QFormLayout(frequentMode);
+    frequentForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    frequentForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    frequentForm->addRow(makeLabel(pick(cap::kOptSignal), m_cbOptSignal), m_cbOptSignal);
+    frequentForm->addRow(makeLabel(pick(cap::kRepeatInvert), m_cbRepeatInvert), m_cbRepeatInvert);
+    auto *frequentRow = new QHBoxLayout;
+    frequentRow->addSpacing(dialogUnitsX(this, 12));
+    frequentRow->addWidget(frequentMode, 1);
+    frequentRow->addSpacing(dialogUnitsX(this, 12));
+
+    auto *idLayout = new QVBoxLayout(idGroup);
+    idLayout->addLayout(idFormRow);
+    idLayout->addLayout(txChecks);
+    idLayout->addLayout(frequentRow);
+
+    // The audio levels: three columns of two lists in a group box without a caption.
+    auto *audioGroup = new QGroupBox(m_pPage);
+    audioGroup->setObjectName(QStringLiteral("audioLevels"));
+    m_cbMicGain = makeListBox(audioGroup, "micGainLevel", false, 48);
+    m_cbReceiveGain = makeListBox(audioGroup, "receiveGainLevel", false, 48);
+    m_cbModulationGain = makeListBox(audioGroup, "modulationGainLevel", false, 48);
+    m_cbOutputGain = makeListBox(audioGroup, "outputGainLevel", false, 48);
+    m_cbCompander = makeListBox(audioGroup, "compander", false, 48);
+    m_cbPreDeEmphasis = makeListBox(audioGroup, "preDeEmphasis", false, 48);
+    auto *audioGrid = new QGridLayout(audioGroup);
+    auto audioCell = [&](int row, int column, const BiText &caption, QComboBox *box) {
+        audioGrid->addWidget(makeLabel(pick(caption), box), row, column * 3);
+        audioGrid->addWidget(box, row, column * 3 + 1);
+    };
+    audioCell(0, 0, cap::kMicGain, m_cbMicGain);
+    audioCell(1, 0, cap::kReceiveGain, m_cbReceiveGain);
+    audioCell(0, 1, cap::kModulationGain, m_cbModulationGain);
+    audioCell(1, 1, cap::kOutputGain, m_cbOutputGain);
+    audioCell(0, 2, cap::kCompander, m_cbCompander);
+    audioCell(1, 2, cap::kPreDeEmphasis, m_cbPreDeEmphasis);
+    audioGrid->setColumnMinimumWidth(2, dialogUnitsX(this, 8));
+    audioGrid->setColumnMinimumWidth(5, dialogUnitsX(this, 8));
+    for (int column : {0, 3, 6})
+        audioGrid->setColumnStretch(column, 1);
+
+    m_btnOk = new QPushButton(pick(cap::kOk), m_pPage);
+    m_btnOk->setObjectName(QStringLiteral("okButton"));
+    m_btnCancel = new QPushButton(pick(cap::kCancel), m_pPage);
+    m_btnCancel->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton *button : {m_btnOk, m_btnCancel})
+        button->setMinimumWidth(dialogUnitsX(this, 44));
+    connect(m_btnOk, &QPushButton::clicked, this, &COptionalFeaturesDlg::OnOK);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Built, loaded and stored like every other box, but below the window's lower edge: it can
+    // be neither seen nor reached, so it takes no focus either.
+    m_cbScrambler = makeListBox(m_pPage, "scramblerActivation", false, 50);
+    m_cbScrambler->setFocusPolicy(Qt::NoFocus);
+    m_lblScrambler = makeLabel(pick(cap::kScrambler), m_cbScrambler);
+    m_lblScrambler->setObjectName(QStringLiteral("scramblerActivationLabel"));
+    auto *scramblerRow = new QHBoxLayout;
+    scramblerRow->addWidget(m_lblScrambler);
+    scramblerRow->addWidget(m_cbScrambler);
+    scramblerRow->addStretch(1);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(functionSet, 150);
+    top->addWidget(idGroup, 234);
+    auto *page = new QVBoxLayout(m_pPage);
+    page->addLayout(top);
+    page->addWidget(audioGroup);
+    page->addLayout(makeButtonRow(m_btnOk, m_btnCancel, 46));
+    // What shows below the buttons once the window is shrunk is this gap: one margin's worth.
+    const int margin = m_pPage->style()->pixelMetric(QStyle::PM_LayoutBottomMargin);
+    const int spacing = std::max(0, page->spacing());
+    page->addSpacing(std::max(0, margin - spacing) + 1);
+    page->addLayout(scramblerRow);
+}
+
+void COptionalFeaturesDlg::fillTemplateLists()
+{
+    fillListBox(m_cbSquelch, OptionListEntries(OptionList::Squelch, m_lang));
+    fillListBox(m_cbLanguage, OptionListEntries(OptionList::Language, m_lang));
+    fillListBox(m_cbVoxSwitch, OptionListEntries(OptionList::VoxSwitch, m_lang));
+    fillListBox(m_cbRoger, OptionListEntries(OptionList::Roger, m_lang));
+    fillListBox(m_cbOptSignal, OptionListEntries(OptionList::OptSignal, m_lang));
+    fillListBox(m_cbRepeatInvert, OptionListEntries(OptionList::RepeatInvert, m_lang));
+    fillListBox(m_cbCompander, OptionListEntries(OptionList::Compander, m_lang));
+    fillListBox(m_cbPreDeEmphasis, OptionListEntries(OptionList::PreDeEmphasis, m_lang));
+}
+
+void COptionalFeaturesDlg::setTabOrder()
+{
+    const QWidget *order[] = {
+        m_spinTimeout,   m_cbSquelch,        m_cbLanguage,   m_cbVoxSwitch,    m_cbVoxGain,
+        m_cbPriority,    m_cbRoger,          m_chkBeep,      m_chkBatterySave, m_edGroupId,
+        m_edId,          m_edCallId,         m_edKillId,     m_edCheckId,      m_edListenId,
+        m_chkBeginOfTx,  m_chkEndOfTx,       m_cbOptSignal,  m_cbRepeatInvert, m_cbMicGain,
+        m_cbReceiveGain, m_cbModulationGain, m_cbOutputGain, m_cbCompander,    m_cbPreDeEmphasis,
+        m_btnOk,         m_btnCancel,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(const_cast<QWidget *>(order[i - 1]), const_cast<QWidget *>(order[i]));
+}
+
+void COptionalFeaturesDlg::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        OnInitDialog();
+    QDialog::setVisible(visible);
+}
+
+void COptionalFeaturesDlg::OnInitDialog()
+{
+    const OptionalFeatures f = DecodeOptionalFeatures(m_image);
+
+    fillListBox(m_cbVoxGain, OptionListEntries(OptionList::VoxGain, m_lang));
+
+    // Lay the page out at its natural size, then cut the window off just above the Scrambler
+    // Activation row.
+    m_pPage->adjustSize();
+    m_pPage->layout()->setGeometry(m_pPage->rect());
+    const int hiddenTop = std::min(m_cbScrambler->mapTo(this, QPoint(0, 0)).y(),
+                                   m_lblScrambler->mapTo(this, QPoint(0, 0)).y());
+    setFixedSize(m_pPage->width(), hiddenTop - 1);
+
+    fillListBox(m_cbPriority, OptionListEntries(OptionList::PriorityChannel, m_lang));
+    m_spinTimeout->setValue(f.timeoutSteps);
+    selectPosition(m_cbSquelch, f.squelch);
+    selectPosition(m_cbPriority, f.priorityChannel);
+    m_chkBeep->setChecked(f.beep);
+    m_chkBatterySave->setChecked(f.batterySave);
+    selectPosition(m_cbLanguage, f.language);
+    selectPosition(m_cbVoxGain, f.voxGain);
+    selectPosition(m_cbOptSignal, f.optSignal);
+    selectPosition(m_cbVoxSwitch, f.voxSwitch);
+    m_chkBeginOfTx->setChecked(f.beginOfTx);
+    m_chkEndOfTx->setChecked(f.endOfTx);
+    m_edGroupId->setText(QString::fromStdString(f.groupId));
+    m_edId->setText(QString::fromStdString(f.id));
+    m_edCallId->setText(QString::fromStdString(f.callId));
+    m_edKillId->setText(QString::fromStdString(f.killId));
+    m_edCheckId->setText(QString::fromStdString(f.checkId));
+    m_edListenId->setText(QString::fromStdString(f.listenId));
+    selectPosition(m_cbRoger, f.roger);
+    fillListBox(m_cbScrambler, OptionListEntries(OptionList::Scrambler, m_lang));
+    selectPosition(m_cbScrambler, f.scrambler);
+    fillListBox(m_cbMicGain, OptionListEntries(OptionList::MicGain, m_lang));
+    fillListBox(m_cbReceiveGain, OptionListEntries(OptionList::ReceiveGain, m_lang));
+    fillListBox(m_cbModulationGain, OptionListEntries(OptionList::ModulationGain, m_lang));
+    fillListBox(m_cbOutputGain, OptionListEntries(OptionList::OutputGain, m_lang));
+    selectPosition(m_cbMicGain, f.micGain);
+    selectPosition(m_cbReceiveGain, f.receiveGain);
+    selectPosition(m_cbModulationGain, f.modulationGain);
+    selectPosition(m_cbOutputGain, f.outputGain);
+    selectPosition(m_cbCompander, f.compander);
+    selectPosition(m_cbPreDeEmphasis, f.preDeEmphasis);
+    selectPosition(m_cbRepeatInvert, f.repeatInvert);
+
+    m_spinTimeout->setFocus();
+}
+
+void COptionalFeaturesDlg::OnOK()
+{
+    OptionalFeatures f;
+    f.timeoutSteps = m_spinTimeout->value();
+    f.squelch = selectedPosition(m_cbSquelch);
+    f.language = selectedPosition(m_cbLanguage);
+    f.voxSwitch = selectedPosition(m_cbVoxSwitch);
+    // Typed text counts here: its leading number is the level.
+    f.voxGain = VoxGainFromText(m_cbVoxGain->currentText().toStdString());
+    f.priorityChannel = selectedPosition(m_cbPriority);
+    f.roger = selectedPosition(m_cbRoger);
+    f.beep = m_chkBeep->isChecked();
+    f.batterySave = m_chkBatterySave->isChecked();
+    f.groupId = m_edGroupId->text().toStdString();
+    f.id = m_edId->text().toStdString();
+    f.callId = m_edCallId->text().toStdString();
+    f.killId = m_edKillId->text().toStdString();
+    f.checkId = m_edCheckId->text().toStdString();
+    f.listenId = m_edListenId->text().toStdString();
+    f.beginOfTx = m_chkBeginOfTx->isChecked();
+    f.endOfTx = m_chkEndOfTx->isChecked();
+    f.optSignal = selectedPosition(m_cbOptSignal);
+    f.repeatInvert = selectedPosition(m_cbRepeatInvert);
+    f.micGain = selectedPosition(m_cbMicGain);
+    f.receiveGain = selectedPosition(m_cbReceiveGain);
+    f.modulationGain = selectedPosition(m_cbModulationGain);
+    f.outputGain = selectedPosition(m_cbOutputGain);
+    f.compander = selectedPosition(m_cbCompander);
+    f.preDeEmphasis = selectedPosition(m_cbPreDeEmphasis);
+    f.scrambler = selectedPosition(m_cbScrambler);
+    EncodeOptionalFeatures(f, m_image);
+    accept();
+}
+
+bool COptionalFeaturesDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edId &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!isIdBoxKey(key->key())) {
+            // An accepted override keeps the key from any shortcut; the press is then dropped.
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool runOptionalFeaturesDialog(QWidget *parent, RadioImage &image)
+{
+    COptionalFeaturesDlg dialog(image, parent);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,84 @@
+// The Optional Features dialog: time-out, squelch, VOX, beep, battery saving, priority channel,
+// roger, the six ID codes and the audio levels of the document's image. It shows what the image
+// holds each time it opens and stores every control back through the settings-block codec at OK;
+// Cancel writes nothing. The image is edited in place; marking the document changed is the
+// caller's business.
+#pragma once
+
+#include "image/RadioImage.h"
+#include "text/Language.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+class COptionalFeaturesDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit COptionalFeaturesDlg(norvik::RadioImage &image, QWidget *parent = nullptr);
+
+    // Fills every control from the image and shrinks the window so that the Scrambler
+    // Activation row lies below its lower edge. Runs each time the dialog is about to show.
+    virtual void OnInitDialog();
+
+    void setVisible(bool visible) override;
+
+public slots:
+    // Stores every control into the image, then closes the dialog as accepted.
+    virtual void OnOK();
+
+protected:
+    // The ID box takes only digit keys, letter keys and Backspace.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void fillTemplateLists();
+    void setTabOrder();
+
+    norvik::RadioImage &m_image;
+    norvik::Lang m_lang;
+    // Everything the window shows, Scrambler Activation row included; it is taller than the
+    // window, which clips it.
+    QWidget *m_pPage = nullptr;
+
+    QSpinBox *m_spinTimeout = nullptr;
+    QComboBox *m_cbSquelch = nullptr;
+    QComboBox *m_cbLanguage = nullptr;
+    QComboBox *m_cbVoxSwitch = nullptr;
+    QComboBox *m_cbVoxGain = nullptr;
+    QComboBox *m_cbPriority = nullptr;
+    QComboBox *m_cbRoger = nullptr;
+    QCheckBox *m_chkBeep = nullptr;
+    QCheckBox *m_chkBatterySave = nullptr;
+    QLineEdit *m_edGroupId = nullptr;
+    QLineEdit *m_edId = nullptr;
+    QLineEdit *m_edCallId = nullptr;
+    QLineEdit *m_edKillId = nullptr;
+    QLineEdit *m_edCheckId = nullptr;
+    QLineEdit *m_edListenId = nullptr;
+    QCheckBox *m_chkBeginOfTx = nullptr;
+    QCheckBox *m_chkEndOfTx = nullptr;
+    QComboBox *m_cbOptSignal = nullptr;
+    QComboBox *m_cbRepeatInvert = nullptr;
+    QComboBox *m_cbMicGain = nullptr;
+    QComboBox *m_cbReceiveGain = nullptr;
+    QComboBox *m_cbModulationGain = nullptr;
+    QComboBox *m_cbOutputGain = nullptr;
+    QComboBox *m_cbCompander = nullptr;
+    QComboBox *m_cbPreDeEmphasis = nullptr;
+    QPushButton *m_btnOk = nullptr;
+    QPushButton *m_btnCancel = nullptr;
+    QLabel *m_lblScrambler = nullptr;
+    QComboBox *m_cbScrambler = nullptr;
+};
+
+// Runs the Optional Features dialog modally on image; true when OK stored the controls into it.
+bool runOptionalFeaturesDialog(QWidget *parent, norvik::RadioImage &image);

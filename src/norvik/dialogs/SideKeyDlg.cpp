@@ -1,0 +1,109 @@
+#include "dialogs/SideKeyDlg.h"
+
+#include "app/AppGlobals.h"
+#include "dialogs/DialogSupport.h"
+#include "image/SettingsBlock.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace norvik;
+using namespace norvik::dialogs;
+
+CSideKeyDlg::CSideKeyDlg(RadioImage &image, QWidget *parent)
+    : QDialog(parent), m_image(image), m_lang(currentLang())
+{
+    namespace cap = captions;
+    setObjectName(QStringLiteral("sideKeyDialog"));
+    setWindowTitle(pick(cap::kSideKey));
+
+    struct KeyGroup
+    {
+        const BiText &caption;
+        const char *name;
+        SideKeyBox shortPress;
+        const char *shortName;
+        SideKeyBox longPress;
+        const char *longName;
+    };
+    const KeyGroup groups[] = {
+        {cap::kSideKey1, "sideKey1", SideKeyBox::Key1Short, "key1ShortPress", SideKeyBox::Key1Long,
+         "key1LongPress"},
+        {cap::kSideKey2, "sideKey2", SideKeyBox::Key2Short, "key2ShortPress", SideKeyBox::Key2Long,
+         "key2LongPress"},
+    };
+
+    auto *layout = new QVBoxLayout(this);
+    for (const KeyGroup &group : groups) {
+        auto *box = new QGroupBox(pick(group.caption), this);
+        box->setObjectName(QString::fromLatin1(group.name));
+        auto *shortBox = makeListBox(box, group.shortName, false, 80);
+        auto *longBox = makeListBox(box, group.longName, false, 80);
+        m_cbKeys[static_cast<int>(group.shortPress)] = shortBox;
+        m_cbKeys[static_cast<int>(group.longPress)] = longBox;
+        auto *form = new QFormLayout(box);
+        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->addRow(makeLabel(pick(cap::kShortPress), shortBox), shortBox);
+        form->addRow(makeLabel(pick(cap::kLongPress), longBox), longBox);
+        layout->addWidget(box);
+    }
+
+    m_btnOk = new QPushButton(pick(cap::kOk), this);
+    m_btnOk->setObjectName(QStringLiteral("okButton"));
+    m_btnCancel = new QPushButton(pick(cap::kCancel), this);
+    m_btnCancel->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton *button : {m_btnOk, m_btnCancel})
+        button->setMinimumWidth(dialogUnitsX(this, 35));
+    connect(m_btnOk, &QPushButton::clicked, this, &CSideKeyDlg::OnOK);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addSpacing(dialogUnitsX(this, 4));
+    layout->addLayout(makeButtonRow(m_btnOk, m_btnCancel, 36));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    QWidget::setTabOrder(box(SideKeyBox::Key1Short), box(SideKeyBox::Key1Long));
+    QWidget::setTabOrder(box(SideKeyBox::Key1Long), box(SideKeyBox::Key2Short));
+    QWidget::setTabOrder(box(SideKeyBox::Key2Short), box(SideKeyBox::Key2Long));
+    QWidget::setTabOrder(box(SideKeyBox::Key2Long), m_btnOk);
+    QWidget::setTabOrder(m_btnOk, m_btnCancel);
+}
+
+void CSideKeyDlg::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        OnInitDialog();
+    QDialog::setVisible(visible);
+}
+
+void CSideKeyDlg::OnInitDialog()
+{
+    const SideKeys keys = DecodeSideKeys(m_image);
+    for (int i = 0; i < kSideKeyBoxCount; ++i) {
+        const auto which = static_cast<SideKeyBox>(i);
+        fillListBox(box(which), SideKeyBoxEntries(which, m_lang));
+        selectPosition(box(which), SideKeyBoxPosition(which, keys[which]));
+    }
+    box(SideKeyBox::Key1Short)->setFocus();
+}
+
+void CSideKeyDlg::OnOK()
+{
+    // The shown names are the only link back to the codes; an empty box stores "NO Function".
+    SideKeys keys;
+    for (int i = 0; i < kSideKeyBoxCount; ++i) {
+        const auto which = static_cast<SideKeyBox>(i);
+        keys[which] = SideKeyCodeFromName(box(which)->currentText().toStdString(), m_lang);
+    }
+    EncodeSideKeys(keys, m_image);
+    accept();
+}
+
+bool runSideKeyDialog(QWidget *parent, RadioImage &image)
+{
+    CSideKeyDlg dialog(image, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
