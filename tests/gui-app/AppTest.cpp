@@ -1028,6 +1028,8 @@ private slots:
         QTest::addColumn<int>("messageCount");
         QTest::newRow("nothing") << QStringList{} << 4096 << true << 0 << 0;
         QTest::newRow("a file") << QStringList{"given.nvk"} << 4096 << true << 0 << 0;
+        QTest::newRow("a file, quit when shown")
+            << QStringList{"--quit-when-shown", "given.nvk"} << 4096 << true << 0 << 0;
         QTest::newRow("a short file")
             << QStringList{"given.nvk"} << 100 << false << int(CProgramApp::kExitOpenFailed) << 1;
         QTest::newRow("print") << QStringList{"--print", "given.nvk"} << 4096 << false

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -96,11 +97,23 @@ bool CProgramApp::InitInstance()
     if (!processCommandLine())
         return false;
 
+    if (m_bQuitWhenShown)
+        m_pMainFrame->installEventFilter(this);
     if (m_options.showWindow) {
         m_pMainFrame->show();
         m_pMainFrame->activateWindow();
     }
     return true;
+}
+
+bool CProgramApp::eventFilter(QObject *watched, QEvent *event)
+{
+    // The start-up benchmark times a run that ends once the window has been painted.
+    if (watched == m_pMainFrame && event->type() == QEvent::Paint && m_bQuitWhenShown) {
+        m_bQuitWhenShown = false;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool CProgramApp::processCommandLine()
@@ -113,6 +126,8 @@ bool CProgramApp::processCommandLine()
         const QString &arg = args[i];
         if (options && arg == QLatin1String("--")) {
             options = false;
+        } else if (options && arg == QLatin1String("--quit-when-shown")) {
+            m_bQuitWhenShown = true;
         } else if (options && (arg == QLatin1String("--print") || arg == QLatin1String("-p")) &&
                    i + 1 < args.size()) {
             fileToPrint = args[++i];

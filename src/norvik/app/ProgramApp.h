@@ -57,6 +57,9 @@ public:
     static constexpr int kExitOpenFailed = 3;
     static constexpr int kExitPrintFailed = 4;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool processCommandLine();
     void unloadLanguage();
@@ -67,4 +70,5 @@ private:
     QPointer<CMainFrame> m_pMainFrame;
     QTranslator *m_pQtTranslator = nullptr;
     int m_nExitCode = 0;
+    bool m_bQuitWhenShown = false; // --quit-when-shown, for the start-up benchmark
 };
