@@ -1,0 +1,311 @@
+// The programs around the engine: norvik-sim's fault options and its pseudo-terminal, and
+// norvik-cli read and write with their exit statuses, Ctrl+C included.
+#include "RadioTestSupport.h"
+
+#include "image/RadioImage.h"
+#include "sim/DemoPlan.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace norvik::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+struct Child
+{
+    pid_t pid = -1;
+    int out = -1; // the child's stdout
+    int err = -1; // the child's stderr
+
+    // Exit status, or -1 when it did not end normally.
+    int wait()
+    {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~Child()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+        for (int fd : {out, err})
+            if (fd >= 0)
+                ::close(fd);
+    }
+};
+
+std::unique_ptr<Child> Spawn(const std::vector<std::string> &args)
+{
+    int out[2], err[2];
+    EXPECT_EQ(::pipe(out), 0);
+    EXPECT_EQ(::pipe(err), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    auto child = std::make_unique<Child>();
+    EXPECT_EQ(::posix_spawn(&child->pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    child->out = out[0];
+    child->err = err[0];
+    return child;
+}
+
+std::string ReadLine(int fd)
+{
+    std::string line;
+    char c;
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 5000) > 0 && ::read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
+    return line;
+}
+
+std::string ReadAll(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, std::size_t(n));
+    return text;
+}
+
+Bytes ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path &path, const Bytes &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class TempDir
+{
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/norvik-radio-XXXXXX";
+        m_path = ::mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(m_path); }
+    fs::path operator/(const char *name) const { return m_path / name; }
+
+private:
+    fs::path m_path;
+};
+
+TEST(SimFaults, ParseEveryFaultOfTheCommandLine)
+{
+    SimFaults f;
+    std::string error;
+    for (const char *spec :
+         {"silent", "no-ident=2", "no-final-ack=1", "wrong-model", "short-reply=5:10", "no-ack=7",
+          "bad-ack=8", "hangup=9", "noise", "slow"})
+        EXPECT_TRUE(ParseFault(spec, f, error)) << spec << ": " << error;
+    EXPECT_EQ(f.silent, -1);
+    EXPECT_EQ(f.noIdent, 2);
+    EXPECT_EQ(f.noFinalAck, 1);
+    EXPECT_TRUE(f.wrongModel);
+    EXPECT_EQ(f.shortReply.at(5), 10);
+    EXPECT_TRUE(f.noAck.count(7));
+    EXPECT_TRUE(f.badAck.count(8));
+    EXPECT_EQ(f.hangup, 9);
+    EXPECT_TRUE(f.noise);
+    EXPECT_TRUE(f.slow);
+    for (const char *spec : {"loud", "short-reply=5", "short-reply=5:12", "no-ack", "no-ack=x",
+                             "hangup=-1", "silent=0", "wrong-model=3"}) {
+        error.clear();
+        EXPECT_FALSE(ParseFault(spec, f, error)) << spec;
+        EXPECT_FALSE(error.empty()) << spec;
+    }
+}
+
+TEST(NorvikSim, WriteThroughItsPtyIsSavedAndReadBack)
+{
+    TempDir dir;
+    const fs::path saved = dir / "saved.bin";
+    auto sim = Spawn({NORVIK_SIM_EXE, "--model", "nav", "--save", saved.string()});
+    const std::string path = ReadLine(sim->out);
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+
+    ScriptedHost host;
+    TransferEngine engine(NavProfile(), host, OpenDevicePort);
+    Bytes image = PatternImage(kNavImageSize, 0x19);
+    image[NavProfile().imageVersionAddress] = kNavSimVersion;
+    const TransferResult r = engine.write(path, image);
+    ASSERT_TRUE(r.completed()) << r.text;
+    for (int i = 0; i < 200 && !fs::exists(saved); ++i)
+        std::this_thread::sleep_for(10ms);
+    const Bytes file = ReadFile(saved);
+    ASSERT_EQ(file.size(), kNavImageSize);
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 396 * 8, file.begin()));
+    EXPECT_TRUE(std::equal(file.begin() + 396 * 8, file.end(),
+                           DemoImage(RadioModel::Nav).begin() + 396 * 8));
+    ::kill(sim->pid, SIGTERM);
+    EXPECT_EQ(sim->wait(), 0);
+}
+
+TEST(NorvikSim, HangupLaysANewLineAndServesOnIt)
+{
+    auto sim = Spawn({NORVIK_SIM_EXE, "--fault", "hangup=1", "--version", "255"});
+    const std::string first = ReadLine(sim->out);
+    ScriptedHost host;
+    TransferEngine engine(ShortProfile(RadioModel::Norvik, 3), host, OpenDevicePort);
+    Bytes image(kImageSize, 0);
+    EXPECT_EQ(engine.read(first, image).message, MessageId::NotEnoughBytes);
+    const std::string second = ReadLine(sim->out);
+    ASSERT_EQ(second.rfind("/dev/pts/", 0), 0u) << second;
+    // (The kernel may give the new line the number the dropped one had.)
+    // The new line serves the next transfer, which drops at the same block again.
+    ScriptedHost again;
+    TransferEngine engine2(ShortProfile(RadioModel::Norvik, 1), again, OpenDevicePort);
+    EXPECT_TRUE(engine2.read(second, image).completed());
+}
+
+TEST(NorvikSim, RefusesUnknownFaultsAndShortImages)
+{
+    TempDir dir;
+    WriteFile(dir / "short.bin", Bytes(100, 0));
+    auto bad = Spawn({NORVIK_SIM_EXE, "--fault", "thunder"});
+    EXPECT_EQ(bad->wait(), 1);
+    EXPECT_NE(ReadAll(bad->err).find("unknown fault"), std::string::npos);
+    auto shortImage = Spawn({NORVIK_SIM_EXE, "--image", (dir / "short.bin").string()});
+    EXPECT_EQ(shortImage->wait(), 2);
+}
+
+TEST(NorvikCli, ReadFromTheBuiltInRadioWritesTheFileWhenComplete)
+{
+    TempDir dir;
+    const fs::path out = dir / "read.bin";
+    const fs::path memory = dir / "memory.bin";
+    Bytes radioMemory = PatternImage(kNavImageSize, 0x44);
+    WriteFile(memory, radioMemory);
+    auto cli = Spawn({NORVIK_CLI_EXE, "--model", "nav", "read", "--port", "sim", "--sim-image",
+                      memory.string(), "-o", out.string()});
+    const std::string err = ReadAll(cli->err);
+    ASSERT_EQ(cli->wait(), 0) << err;
+    EXPECT_NE(err.find("progress 100% (394/394)"), std::string::npos) << err;
+    const Bytes file = ReadFile(out);
+    ASSERT_EQ(file.size(), kNavImageSize);
+    EXPECT_TRUE(std::equal(file.begin(), file.begin() + 396 * 8, radioMemory.begin()));
+}
+
+TEST(NorvikCli, WriteToAPtyRadio)
+{
+    TempDir dir;
+    const fs::path file = dir / "plan.bin";
+    Bytes image = PatternImage(kImageSize, 0x2C);
+    WriteFile(file, image);
+    RadioRig rig(LinkKind::Pty, Config(RadioModel::Norvik));
+    auto cli = Spawn({NORVIK_CLI_EXE, "write", "--port", rig.devicePath(), file.string()});
+    const std::string err = ReadAll(cli->err);
+    ASSERT_EQ(cli->wait(), 0) << err;
+    rig.settle();
+    EXPECT_EQ(rig.radio->completedWrites(), 1);
+    const Bytes radio = rig.radio->memory();
+    EXPECT_TRUE(std::equal(radio.begin(), radio.begin() + 397 * 8, image.begin()));
+    EXPECT_TRUE(std::equal(radio.begin() + 0xFF0, radio.begin() + 0xFF3, image.begin() + 0xFF0));
+}
+
+TEST(NorvikCli, RadioErrorsExitWithThreeAndTheMessage)
+{
+    TempDir dir;
+    const fs::path out = dir / "never.bin";
+    {
+        // A silent radio: "Synchronization Error" after four attempts.
+        SimFaults faults;
+        faults.silent = -1;
+        RadioRig rig(LinkKind::Pty, Config(RadioModel::Norvik, faults));
+        auto cli = Spawn({NORVIK_CLI_EXE, "--lang", "zh", "read", "--port", rig.devicePath(), "-o",
+                          out.string()});
+        const std::string err = ReadAll(cli->err);
+        EXPECT_EQ(cli->wait(), 3) << err;
+        EXPECT_NE(err.find("同步过程出错"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    {
+        auto cli =
+            Spawn({NORVIK_CLI_EXE, "read", "--port", "/dev/norvik-missing", "-o", out.string()});
+        const std::string err = ReadAll(cli->err);
+        EXPECT_EQ(cli->wait(), 3);
+        EXPECT_NE(err.find("Could not Open the Port"), std::string::npos) << err;
+    }
+}
+
+TEST(NorvikCli, RetriesAnswerCommunicationErrors)
+{
+    TempDir dir;
+    WriteFile(dir / "plan.bin", Bytes(kImageSize, 0x01));
+    for (const auto &[retries, expected] : {std::pair{"2", 0}, std::pair{"1", 3}}) {
+        SimFaults faults;
+        faults.noFinalAck = 2;
+        RadioRig rig(LinkKind::Pty, Config(RadioModel::Norvik, faults));
+        auto cli = Spawn({NORVIK_CLI_EXE, "write", "--retries", retries, "--port", rig.devicePath(),
+                          (dir / "plan.bin").string()});
+        const std::string err = ReadAll(cli->err);
+        EXPECT_EQ(cli->wait(), expected) << err;
+        EXPECT_NE(err.find("Communication Error，Please check all the connections"),
+                  std::string::npos);
+    }
+}
+
+TEST(NorvikCli, CtrlCCancelsClosesThePortAndWritesNoFile)
+{
+    TempDir dir;
+    const fs::path out = dir / "cancelled.bin";
+    RadioRig rig(LinkKind::Pty, Config(RadioModel::Norvik));
+    auto cli = Spawn({NORVIK_CLI_EXE, "read", "--port", rig.devicePath(), "-o", out.string()});
+    // Interrupt once a few blocks have gone by.
+    for (int i = 0; i < 1000 && rig.radio->received().size() < 10 + 5 * 5; ++i)
+        std::this_thread::sleep_for(5ms);
+    ::kill(cli->pid, SIGINT);
+    const std::string err = ReadAll(cli->err);
+    EXPECT_EQ(cli->wait(), 4) << err;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(OpenPosixSerialPort(rig.devicePath()).port) << "port left open";
+    rig.settle();
+    const Bytes log = rig.radio->received();
+    const ModelProfile &p = NorvikProfile();
+    // The log ends with a complete block exchange: no closing command after Cancel.
+    ASSERT_GE(log.size(), 10u);
+    EXPECT_EQ((log.size() - 10) % 5, 0u);
+    EXPECT_EQ(log.back(), kAck);
+    EXPECT_EQ(log, Concat(
+                       [&] {
+                           Bytes h;
+                           AppendHandshake(h, p);
+                           return h;
+                       }(),
+                       ReadBlocksLog(p, int(log.size() - 10) / 5, false)));
+}
+
+} // namespace
+} // namespace norvik::test

@@ -1,0 +1,231 @@
+// The serial port on a real pseudo-terminal: the COM time-out rules, purging, exclusive use,
+// hang-up, port names, and the open failure message.
+#include "RadioTestSupport.h"
+
+#include "radio/PosixSerialPort.h"
+#include "radio/SerialPort.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace norvik::test {
+namespace {
+
+using namespace std::chrono;
+using Clock = steady_clock;
+
+// A bare pseudo-terminal: the test plays the radio on the master.
+class RawPty
+{
+public:
+    RawPty()
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(master, 0);
+        ::grantpt(master);
+        ::unlockpt(master);
+        char name[128];
+        ::ptsname_r(master, name, sizeof name);
+        path = name;
+        // Keep the slave open ourselves so the master outlives every client, as norvik-sim does.
+        keeper = ::open(name, O_RDWR | O_NOCTTY);
+        termios tio{};
+        ::tcgetattr(keeper, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(keeper, TCSANOW, &tio);
+    }
+    ~RawPty()
+    {
+        if (keeper >= 0)
+            ::close(keeper);
+        if (master >= 0)
+            ::close(master);
+    }
+    void send(const Bytes &bytes) const
+    {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    Bytes receive() const
+    {
+        Bytes bytes(256);
+        std::this_thread::sleep_for(milliseconds(20));
+        const int flags = ::fcntl(master, F_GETFL);
+        ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
+        const ssize_t n = ::read(master, bytes.data(), bytes.size());
+        ::fcntl(master, F_SETFL, flags);
+        bytes.resize(n > 0 ? std::size_t(n) : 0);
+        return bytes;
+    }
+
+    int master = -1;
+    int keeper = -1;
+    std::string path;
+};
+
+SerialPortPtr OpenConfigured(const std::string &path, const CommTimeouts &timeouts = {})
+{
+    PortOpenResult opened = OpenPosixSerialPort(path);
+    EXPECT_TRUE(opened.port) << opened.reason;
+    if (opened.port) {
+        EXPECT_TRUE(opened.port->configure(timeouts));
+    }
+    return std::move(opened.port);
+}
+
+TEST(ReadTimeLeft, FollowsTheWindowsRules)
+{
+    const CommTimeouts t; // 30 ms interval, 90 + 500 x n total
+    const auto s = Clock::time_point(seconds(100));
+    struct Case
+    {
+        std::size_t n, got;
+        milliseconds lastByteAfterStart, nowAfterStart, expected;
+    };
+    const Case cases[] = {
+        {1, 0, 0ms, 0ms, 590ms},       // nothing yet: only the total counts
+        {12, 0, 0ms, 1000ms, 5090ms},  // 90 + 6000 in all
+        {12, 3, 100ms, 110ms, 20ms},   // interval after the last byte
+        {12, 3, 100ms, 130ms, 0ms},    // interval over
+        {12, 11, 6080ms, 6085ms, 5ms}, // the total ends first
+        {8, 8, 0ms, 0ms, 0ms},         // complete
+    };
+    for (const Case &c : cases) {
+        const auto left =
+            ReadTimeLeft(t, c.n, s, c.got, s + c.lastByteAfterStart, s + c.nowAfterStart);
+        EXPECT_EQ(duration_cast<milliseconds>(std::max(left, nanoseconds(0))), c.expected)
+            << "n=" << c.n << " got=" << c.got;
+    }
+    EXPECT_EQ(WriteTimeAllowed(t, 8), 450ms);
+}
+
+TEST(PosixSerialPort, SilentLineEndsTheReadAfterTheTotalTime)
+{
+    RawPty pty;
+    SerialPortPtr port = OpenConfigured(pty.path);
+    std::uint8_t byte = 0x77;
+    const auto start = Clock::now();
+    const ReadResult r = port->read(std::span(&byte, 1));
+    const auto waited = Clock::now() - start;
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.count, 0u);
+    EXPECT_EQ(byte, 0x77) << "a byte that did not arrive keeps its old value";
+    EXPECT_GE(waited, 590ms);
+    EXPECT_LT(waited, 5s) << "the read must not hang";
+}
+
+TEST(PosixSerialPort, GapLongerThanTheIntervalEndsTheRead)
+{
+    RawPty pty;
+    SerialPortPtr port = OpenConfigured(pty.path);
+    std::thread radio([&] {
+        pty.send({1, 2, 3});
+        std::this_thread::sleep_for(150ms);
+        pty.send({4, 5, 6});
+    });
+    Bytes buffer(12, 0xEE);
+    const ReadResult r = port->read(buffer);
+    radio.join();
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.count, 3u);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4), (Bytes{1, 2, 3, 0xEE}));
+}
+
+TEST(PosixSerialPort, WritesReachThePeerAndPurgeDropsOnlyReceivedBytes)
+{
+    RawPty pty;
+    SerialPortPtr port = OpenConfigured(pty.path);
+    pty.send({9, 9, 9});
+    std::this_thread::sleep_for(20ms);
+    port->purge(kPurgeAll);
+    const Bytes sent = {0x52, 0x00, 0x08, 0x08};
+    ASSERT_TRUE(port->write(sent));
+    port->purge(kPurgeClear); // must not take back what was written
+    EXPECT_EQ(pty.receive(), sent);
+    pty.send({0x06});
+    std::uint8_t byte = 0;
+    const ReadResult r = port->read(std::span(&byte, 1));
+    EXPECT_EQ(r.count, 1u);
+    EXPECT_EQ(byte, 0x06) << "the bytes sent before the purge are gone, the new one is read";
+}
+
+TEST(PosixSerialPort, SecondOpenOfAPortInUseFailsAndCloseReleasesIt)
+{
+    RawPty pty;
+    {
+        SerialPortPtr first = OpenConfigured(pty.path);
+        const PortOpenResult second = OpenPosixSerialPort(pty.path);
+        EXPECT_FALSE(second.port);
+        EXPECT_FALSE(second.permissionDenied);
+    }
+    EXPECT_TRUE(OpenPosixSerialPort(pty.path).port) << "closing the port releases it";
+}
+
+TEST(PosixSerialPort, DroppedLineMakesTheReadCallFail)
+{
+    auto pty = std::make_unique<RawPty>();
+    SerialPortPtr port = OpenConfigured(pty->path);
+    pty.reset(); // master and keeper closed: the line is gone
+    Bytes buffer(12);
+    EXPECT_FALSE(port->read(buffer).ok);
+    EXPECT_FALSE(port->write(Bytes{0x06}));
+}
+
+TEST(PosixSerialPort, MissingDeviceAndNonTtyFailToOpen)
+{
+    EXPECT_FALSE(OpenPosixSerialPort("/dev/norvik-no-such-port").port);
+    EXPECT_FALSE(OpenPosixSerialPort("/dev/null").port);
+}
+
+TEST(PortNames, ComNamesMapToTtySAndOtherNamesStay)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"COM1", "/dev/ttyS0"},  {"COM4", "/dev/ttyS3"},
+        {"COM10", "/dev/ttyS9"}, {"COM0", "COM0"},
+        {"com1", "com1"},        {"COM", "COM"},
+        {"COM1x", "COM1x"},      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+    };
+    for (const auto &[name, path] : cases)
+        EXPECT_EQ(DevicePathForPort(name), path) << name;
+}
+
+TEST(PortOpenFailure, PermissionProblemTellsHowToGetAccess)
+{
+    PortOpenResult denied;
+    denied.device = "/dev/ttyUSB0";
+    denied.permissionDenied = true;
+    for (Lang lang : {Lang::English, Lang::Chinese}) {
+        const std::string text = PortOpenFailureText(denied, lang);
+        EXPECT_EQ(text.rfind(transfer_text::kPortOpenFailed.pick(lang), 0), 0u);
+        EXPECT_NE(text.find("dialout"), std::string::npos);
+        EXPECT_NE(text.find("/dev/ttyUSB0"), std::string::npos);
+    }
+    PortOpenResult busy;
+    busy.device = "/dev/ttyS0";
+    EXPECT_EQ(PortOpenFailureText(busy, Lang::Chinese),
+              "无法打开串口，请检查该设备是否正常，或是否被占用");
+}
+
+TEST(PortOpenFailure, EngineShowsTheBoxAndSendsNothing)
+{
+    for (Lang lang : {Lang::English, Lang::Chinese}) {
+        ScriptedHost host(lang);
+        TransferEngine engine(NorvikProfile(), host, OpenDevicePort);
+        Bytes image(kImageSize, 0x33);
+        const TransferResult r = engine.read("/dev/norvik-no-such-port", image);
+        EXPECT_EQ(r.outcome, TransferOutcome::Failed);
+        EXPECT_EQ(r.message, MessageId::PortOpenFailed);
+        EXPECT_FALSE(r.keepDialogOpen);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, transfer_text::kPortOpenFailed.pick(lang));
+        EXPECT_EQ(host.messages[0].kind, MessageKind::Application);
+        EXPECT_TRUE(host.statuses.empty());
+        EXPECT_EQ(image, Bytes(kImageSize, 0x33));
+    }
+}
+
+} // namespace
+} // namespace norvik::test
