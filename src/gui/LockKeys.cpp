@@ -1,6 +1,7 @@
 #include "LockKeys.h"
 
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 
 #ifdef NORVIK_HAVE_X11
 #include <X11/XKBlib.h>
@@ -13,14 +14,14 @@ namespace norvik::gui {
 namespace {
 Display *lockDisplay()
 {
-    // A connection of our own: the indicators are read rarely and need nothing of Qt's.
-    static Display *display = XOpenDisplay(nullptr);
-    return display;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
 }
 
-bool indicator(Display *display, const char *name)
+bool indicator(Display *display, Atom &atom, const char *name)
 {
-    const Atom atom = XInternAtom(display, name, True);
+    if (atom == None)
+        atom = XInternAtom(display, name, True);
     if (atom == None)
         return false;
     Bool on = False;
@@ -39,10 +40,11 @@ std::optional<LockKeyState> queryLockKeys()
     Display *display = lockDisplay();
     if (!display)
         return std::nullopt;
+    static Atom caps = None, num = None, scroll = None;
     LockKeyState state;
-    state.capsLock = indicator(display, "Caps Lock");
-    state.numLock = indicator(display, "Num Lock");
-    state.scrollLock = indicator(display, "Scroll Lock");
+    state.capsLock = indicator(display, caps, "Caps Lock");
+    state.numLock = indicator(display, num, "Num Lock");
+    state.scrollLock = indicator(display, scroll, "Scroll Lock");
     return state;
 #else
     return std::nullopt;

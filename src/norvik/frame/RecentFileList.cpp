@@ -37,6 +37,9 @@ void CRecentFileList::Save() const
 void CRecentFileList::Add(const QString &pathName)
 {
     const QString path = QFileInfo(pathName).absoluteFilePath();
+    // Opening the newest file again changes nothing; the settings file is not rewritten.
+    if (!m_files.isEmpty() && m_files.first() == path)
+        return;
     m_files.removeAll(path);
     m_files.prepend(path);
     while (m_files.size() > m_nSize)
