@@ -87,6 +87,8 @@ void CSideKeyDlg::OnInitDialog()
         fillListBox(box(which), SideKeyBoxEntries(which, m_lang));
         selectPosition(box(which), SideKeyBoxPosition(which, keys[which]));
     }
+    // Settle the fixed size now, before the window exists, rather than resize it once shown.
+    layout()->activate();
     box(SideKeyBox::Key1Short)->setFocus();
 }
 
