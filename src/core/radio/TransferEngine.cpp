@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace norvik {
 
 std::string MessageText(MessageId id, Lang lang)
@@ -57,6 +61,28 @@ PortOpenResult OpenDevicePort(const std::string &portName)
 
 namespace {
 
+// The protocol paces itself with millisecond sleeps; Linux lets each one overshoot by the
+// thread's timer slack (50 us by default), which adds up over a few thousand sleeps. Tightened
+// for the transfer, and given back afterwards.
+class TimerSlackGuard
+{
+public:
+#ifdef __linux__
+    TimerSlackGuard() : m_previous(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0))
+    {
+        ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    }
+    ~TimerSlackGuard()
+    {
+        if (m_previous > 0)
+            ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(m_previous), 0, 0, 0);
+    }
+
+private:
+    int m_previous;
+#endif
+};
+
 // One run of the protocol on an open port. The members mirror the state the protocol keeps
 // for one transfer: the 20-byte receive buffer, the failure counter and the identity switch.
 class Transfer
@@ -70,6 +96,7 @@ public:
 
     TransferResult run()
     {
+        TimerSlackGuard slack;
         m_host.setProgressRange(p.progressMaximum);
         m_host.setProgressPosition(0);
         m_port->configure(p.timeouts); // like the original, a refused setting is not fatal

@@ -1,0 +1,221 @@
+// Transfer benchmark: a full read and a full write of each radio model through norvik-sim
+// --wire-delay on a pseudo-terminal, against the floor of the protocol (the time the bytes need
+// on a 9600-baud line plus the protocol's fixed sleeps, laid out on one time line for the same
+// transfer). Prints elapsed time, floor, their ratio and the CPU time this program used.
+#include "radio/TransferEngine.h"
+#include "sim/VirtualRadio.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+using namespace norvik;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The fastest the transfer can go: the host's sleeps and waits, and each direction of the line
+// carrying one byte per 10 bit times. Host writes do not block; the radio answers the moment the
+// last byte of a command has arrived.
+class Floor
+{
+public:
+    void sleep(int ms) { m_t += ms / 1000.0; }
+    void send(int bytes)
+    {
+        m_toRadioFree = std::max(m_t, m_toRadioFree) + bytes * kByte;
+        m_commandArrived = m_toRadioFree;
+    }
+    void answer(int bytes)
+    {
+        m_toHostFree = std::max(m_commandArrived, m_toHostFree) + bytes * kByte;
+        m_t = std::max(m_t, m_toHostFree);
+    }
+    double seconds() const { return m_t; }
+
+private:
+    static constexpr double kByte = 10.0 / 9600.0;
+    double m_t = 0;
+    double m_toRadioFree = 0;
+    double m_toHostFree = 0;
+    double m_commandArrived = 0;
+};
+
+double FloorSeconds(const ModelProfile &p, bool writing)
+{
+    Floor f;
+    f.sleep(p.handshakePumpCycles); // one pump, either before the pass or before the attempt
+    for (std::size_t i = 0; i < kRequestSize; ++i) {
+        f.sleep(p.requestByteSleepMs);
+        f.send(1);
+    }
+    f.sleep(p.afterRequestSleepMs);
+    f.answer(1);
+    f.sleep(p.identByteSleepMs);
+    f.send(1);
+    f.sleep(p.identByteSleepMs);
+    f.send(1);
+    f.answer(int(kIdentReplySize));
+    f.send(1);
+    f.answer(1);
+    for (int k = 0; k < p.blockCount; ++k) {
+        if (writing) {
+            f.send(4);
+            f.sleep(p.writeDataDelayMs);
+            f.send(int(kBlockSize));
+            f.answer(1);
+            f.sleep(p.writeAfterPumpMs);
+        } else {
+            f.send(4);
+            f.answer(int(kReadReplySize));
+            f.sleep(p.readAckDelayMs);
+            f.send(1);
+            f.answer(1);
+            f.sleep(p.readAfterPumpMs);
+        }
+    }
+    if (p.closing) {
+        if (writing) {
+            f.send(4);
+            f.send(p.closing->writeLength);
+            f.answer(1);
+        } else {
+            f.send(4);
+            f.answer(4 + p.closing->readLength);
+            f.send(1);
+            f.answer(1);
+        }
+    }
+    return f.seconds();
+}
+
+class QuietHost final : public TransferHost
+{
+public:
+    Lang language() const override { return Lang::English; }
+    void setStatusText(const std::string &) override {}
+    void setProgressRange(int) override {}
+    void setProgressPosition(int) override {}
+    bool cancelRequested() override { return false; }
+    MessageAnswer showMessage(const TransferMessage &m) override
+    {
+        std::cerr << "bench_transfer: " << m.text << "\n";
+        return MessageAnswer::Cancel;
+    }
+};
+
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    ::getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Sim
+{
+    pid_t pid = -1;
+    std::string path;
+};
+
+Sim StartSim(const std::string &exe, const std::string &model)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> args = {exe, "--model", model, "--wire-delay"};
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Sim sim;
+    if (::posix_spawn(&sim.pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        sim.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char c;
+    pollfd p{out[0], POLLIN, 0};
+    while (::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
+        sim.path += c;
+    ::close(out[0]);
+    return sim;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CLI::App app{"bench_transfer: full transfers through norvik-sim --wire-delay against the "
+                 "protocol's floor"};
+    std::string model = "all";
+    std::string direction = "all";
+    std::string simExe = NORVIK_SIM_EXE;
+    app.add_option("--model", model)->check(CLI::IsMember({"norvik", "nav", "all"}));
+    app.add_option("--direction", direction)->check(CLI::IsMember({"read", "write", "all"}));
+    app.add_option("--sim", simExe, "the norvik-sim program");
+    CLI11_PARSE(app, argc, argv);
+
+    std::printf("%-7s %-6s %10s %10s %7s %10s %8s %10s\n", "model", "dir", "elapsed", "floor",
+                "ratio", "cpu", "cpu/el", "sim cpu");
+    bool allMet = true;
+    bool allDone = true;
+    for (const char *m : {"norvik", "nav"}) {
+        if (model != "all" && model != m)
+            continue;
+        const ModelProfile &profile = ProfileFor(*ModelFromName(m));
+        for (const char *d : {"read", "write"}) {
+            if (direction != "all" && direction != d)
+                continue;
+            const bool writing = std::string(d) == "write";
+            const Sim sim = StartSim(simExe, m);
+            if (sim.pid < 0 || sim.path.empty()) {
+                std::cerr << "bench_transfer: cannot start " << simExe << "\n";
+                return 2;
+            }
+            QuietHost host;
+            TransferEngine engine(profile, host, OpenDevicePort);
+            std::vector<std::uint8_t> image(profile.imageSize, 0x5A);
+            if (profile.identity == IdentityRule::VersionOnWrite)
+                image[profile.imageVersionAddress] = kNavSimVersion; // norvik-sim's default
+            const double cpu0 = CpuSeconds(RUSAGE_SELF);
+            const auto t0 = Clock::now();
+            const TransferResult r =
+                writing ? engine.write(sim.path, image) : engine.read(sim.path, image);
+            const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+            const double cpu = CpuSeconds(RUSAGE_SELF) - cpu0;
+            const double simCpu0 = CpuSeconds(RUSAGE_CHILDREN);
+            ::kill(sim.pid, SIGTERM);
+            ::waitpid(sim.pid, nullptr, 0);
+            const double simCpu = CpuSeconds(RUSAGE_CHILDREN) - simCpu0;
+            if (!r.completed()) {
+                std::cerr << "bench_transfer: " << m << " " << d << " failed: " << r.text << "\n";
+                allDone = false;
+                continue;
+            }
+            const double floor = FloorSeconds(profile, writing);
+            const double ratio = elapsed / floor;
+            allMet = allMet && ratio <= 1.05 && cpu < 0.05 * elapsed;
+            std::printf("%-7s %-6s %9.3fs %9.3fs %7.3f %9.3fs %7.2f%% %9.3fs\n", m, d, elapsed,
+                        floor, ratio, cpu, 100.0 * cpu / elapsed, simCpu);
+        }
+    }
+    std::printf("goal (ratio <= 1.05, cpu < 5%% of elapsed): %s\n", allMet ? "met" : "missed");
+    return allDone ? 0 : 1;
+}
