@@ -201,7 +201,7 @@ TEST(NorvikSim, RefusesUnknownFaultsAndShortImages)
     EXPECT_EQ(shortImage->wait(), 2);
 }
 
-TEST(NorvikCli, ReadFromTheBuiltInRadioWritesTheFileWhenComplete)
+TEST(CliTransfer, ReadFromTheBuiltInRadioWritesTheFileWhenComplete)
 {
     TempDir dir;
     const fs::path out = dir / "read.bin";
@@ -218,7 +218,7 @@ TEST(NorvikCli, ReadFromTheBuiltInRadioWritesTheFileWhenComplete)
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + 396 * 8, radioMemory.begin()));
 }
 
-TEST(NorvikCli, WriteToAPtyRadio)
+TEST(CliTransfer, WriteToAPtyRadio)
 {
     TempDir dir;
     const fs::path file = dir / "plan.bin";
@@ -235,7 +235,7 @@ TEST(NorvikCli, WriteToAPtyRadio)
     EXPECT_TRUE(std::equal(radio.begin() + 0xFF0, radio.begin() + 0xFF3, image.begin() + 0xFF0));
 }
 
-TEST(NorvikCli, RadioErrorsExitWithThreeAndTheMessage)
+TEST(CliTransfer, RadioErrorsExitWithThreeAndTheMessage)
 {
     TempDir dir;
     const fs::path out = dir / "never.bin";
@@ -260,7 +260,7 @@ TEST(NorvikCli, RadioErrorsExitWithThreeAndTheMessage)
     }
 }
 
-TEST(NorvikCli, RetriesAnswerCommunicationErrors)
+TEST(CliTransfer, RetriesAnswerCommunicationErrors)
 {
     TempDir dir;
     WriteFile(dir / "plan.bin", Bytes(kImageSize, 0x01));
@@ -277,7 +277,7 @@ TEST(NorvikCli, RetriesAnswerCommunicationErrors)
     }
 }
 
-TEST(NorvikCli, CtrlCCancelsClosesThePortAndWritesNoFile)
+TEST(CliTransfer, CtrlCCancelsClosesThePortAndWritesNoFile)
 {
     TempDir dir;
     const fs::path out = dir / "cancelled.bin";
