@@ -83,7 +83,7 @@ COptionalFeaturesDlg::COptionalFeaturesDlg(RadioImage &image, QWidget *parent)
     setWindowTitle(pick(captions::kOptionalFeatures));
     createControls();
     fillTemplateLists();
-    setTabOrder();
+    chainTabOrder();
 }
 
 void COptionalFeaturesDlg::createControls()
@@ -269,9 +269,9 @@ void COptionalFeaturesDlg::fillTemplateLists()
     fillListBox(m_cbPreDeEmphasis, OptionListEntries(OptionList::PreDeEmphasis, m_lang));
 }
 
-void COptionalFeaturesDlg::setTabOrder()
+void COptionalFeaturesDlg::chainTabOrder()
 {
-    const QWidget *order[] = {
+    QWidget *const order[] = {
         m_spinTimeout,   m_cbSquelch,        m_cbLanguage,   m_cbVoxSwitch,    m_cbVoxGain,
         m_cbPriority,    m_cbRoger,          m_chkBeep,      m_chkBatterySave, m_edGroupId,
         m_edId,          m_edCallId,         m_edKillId,     m_edCheckId,      m_edListenId,
@@ -280,7 +280,7 @@ void COptionalFeaturesDlg::setTabOrder()
         m_btnOk,         m_btnCancel,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QWidget *>(order[i - 1]), const_cast<QWidget *>(order[i]));
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void COptionalFeaturesDlg::setVisible(bool visible)

@@ -41,7 +41,7 @@ protected:
 private:
     void createControls();
     void fillTemplateLists();
-    void setTabOrder();
+    void chainTabOrder();
 
     norvik::RadioImage &m_image;
     norvik::Lang m_lang;
