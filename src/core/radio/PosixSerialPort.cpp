@@ -192,6 +192,8 @@ std::vector<SerialPortInfo> ListSerialPorts()
         const fs::path driver = device / "driver";
         if (fs::is_symlink(driver, ec))
             info.driver = fs::read_symlink(driver, ec).filename().string();
+        if (info.driver == "port") // the serial core's generic port device says nothing
+            info.driver.clear();
         const bool numberedUart =
             name.size() > 4 && name.rfind("ttyS", 0) == 0 &&
             std::all_of(name.begin() + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
