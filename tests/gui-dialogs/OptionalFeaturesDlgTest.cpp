@@ -101,6 +101,7 @@ private slots:
     void idBoxesTakeTypedText();
     void idBoxTakesOnlyDigitsLettersAndBackspace_data();
     void idBoxTakesOnlyDigitsLettersAndBackspace();
+    void enterInTheIdBoxStoresLikeOk();
     void timeoutUpDown_data();
     void timeoutUpDown();
     void timeoutArrowsByMouseAndTypingRefused();
@@ -374,10 +375,11 @@ void OptionalFeaturesDlgTest::idBoxTakesOnlyDigitsLettersAndBackspace_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("open");
     // The cursor stands after the first character of AB1.
-    QTest::newRow("ID Tab") << "id" << int(Qt::Key_Tab) << "A7B1"
-                            << "id" << true;
-    QTest::newRow("ID Backtab") << "id" << int(Qt::Key_Backtab) << "A7B1"
-                                << "id" << true;
+    // Tab and Escape leave the box as anywhere else: no keyboard trap.
+    QTest::newRow("ID Tab") << "id" << int(Qt::Key_Tab) << "AB1"
+                            << "callId" << true;
+    QTest::newRow("ID Backtab") << "id" << int(Qt::Key_Backtab) << "AB1"
+                                << "groupId" << true;
     QTest::newRow("ID Left") << "id" << int(Qt::Key_Left) << "A7B1"
                              << "id" << true;
     QTest::newRow("ID Right") << "id" << int(Qt::Key_Right) << "A7B1"
@@ -390,10 +392,8 @@ void OptionalFeaturesDlgTest::idBoxTakesOnlyDigitsLettersAndBackspace_data()
                               << "id" << true;
     QTest::newRow("ID Space") << "id" << int(Qt::Key_Space) << "A7B1"
                               << "id" << true;
-    QTest::newRow("ID Return") << "id" << int(Qt::Key_Return) << "A7B1"
-                               << "id" << true;
-    QTest::newRow("ID Escape") << "id" << int(Qt::Key_Escape) << "A7B1"
-                               << "id" << true;
+    QTest::newRow("ID Escape") << "id" << int(Qt::Key_Escape) << "AB1"
+                               << "" << false;
     QTest::newRow("ID Backspace") << "id" << int(Qt::Key_Backspace) << "7B1"
                                   << "id" << true;
     QTest::newRow("ID letter") << "id" << int(Qt::Key_Q) << "AQ7B1"
@@ -440,6 +440,21 @@ void OptionalFeaturesDlgTest::idBoxTakesOnlyDigitsLettersAndBackspace()
     QCOMPARE(edit->text(), expected);
     if (!open)
         QCOMPARE(changedAddresses(before, image), QList<int>{});
+}
+
+void OptionalFeaturesDlgTest::enterInTheIdBoxStoresLikeOk()
+{
+    RadioImage image = norvik::FreshImage();
+    COptionalFeaturesDlg dialog(image);
+    QVERIFY(showActive(dialog));
+    auto *edit = control<QLineEdit>(dialog, "id");
+    edit->setFocus();
+    QTest::keyClicks(edit, "ab1");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&image[0x830]), 4),
+             QByteArray("AB1\xFF", 4));
 }
 
 void OptionalFeaturesDlgTest::timeoutUpDown_data()
@@ -682,12 +697,7 @@ void OptionalFeaturesDlgTest::tabWalksTheControlsInOrder()
     while (walked.size() <= kTabOrder.size()) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         const QString name = controlName(QApplication::focusWidget());
-        if (walked.last() == QLatin1String("id")) {
-            // Tab does nothing in the ID box; the mouse takes the focus on.
-            QCOMPARE(name, QStringLiteral("id"));
-            QTest::mouseClick(control(dialog, "callId"), Qt::LeftButton);
-        }
-        walked.append(controlName(QApplication::focusWidget()));
+        walked.append(name);
     }
     QCOMPARE(walked, kTabOrder + QStringList{kTabOrder.first()});
 }

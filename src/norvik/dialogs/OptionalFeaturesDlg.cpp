@@ -68,10 +68,13 @@ public:
     }
 };
 
+// Digits, letters and Backspace edit the ID; Tab, Enter and Escape still leave the box and the
+// dialog, so that a keyboard user is never caught in it.
 bool isIdBoxKey(int key)
 {
     return (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z) ||
-           key == Qt::Key_Backspace;
+           key == Qt::Key_Backspace || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+           key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
 } // namespace
