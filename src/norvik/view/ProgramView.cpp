@@ -1,33 +1,787 @@
 #include "ProgramView.h"
 
+#include "MSFlexGrid.h"
 #include "MessageBox.h"
 #include "app/AppGlobals.h"
+#include "app/ProgramApp.h"
 #include "document/ProgramDoc.h"
+#include "grid/CellTexts.h"
+#include "image/SettingsBlock.h"
+#include "image/ToneTable.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QValidator>
+
+using norvik::BiText;
+using norvik::EntryEvent;
+
+namespace {
+
+constexpr BiText kTypeSetting{"Type Setting", "整机设置"};
+constexpr BiText kTypeLabel{"Type", "机型"};
+constexpr BiText kTypeLabelSwitched{"TYPE", "机型"};
+constexpr BiText kFieldLabel{"Field", "频段"};
+constexpr BiText kManualLabel{"Manul Setting", "手动设置"};
+// The radio types behind type codes 0x38, 0x39 and 0x3A.
+constexpr BiText kTypeEntries[] = {
+    {"Standard", "标准型"}, {"Professional", "专业型"}, {"Amateur", "业余型"}};
+constexpr BiText kPleaseInputNumber{"Please input Number", "请输入数字"};
+constexpr BiText kPleaseEnterInteger{"Please enter an integer.", "请输入一个整数。"};
+
+// Extra height of a dropped list, in pixels: about five entries.
+constexpr int kListHeight = 100;
+
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+std::vector<std::string> entriesOf(const QComboBox *box)
+{
+    std::vector<std::string> entries;
+    entries.reserve(std::size_t(box->count()));
+    for (int i = 0; i < box->count(); ++i)
+        entries.push_back(box->itemText(i).toStdString());
+    return entries;
+}
+
+void setEntries(QComboBox *box, const std::vector<std::string> &entries)
+{
+    box->clear();
+    for (const std::string &entry : entries)
+        box->addItem(qs(entry));
+}
+
+bool isNameCharacter(QChar ch)
+{
+    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
+           (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || ch == QLatin1Char('-') ||
+           ch == QLatin1Char(' ');
+}
+
+// Channel names: capitals, digits, minus and space, at most six. Lower-case letters are taken as
+// capitals, whether typed or pasted.
+class NameValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        if (input.size() > 6)
+            return Invalid;
+        for (QChar ch : std::as_const(input)) {
+            if (!isNameCharacter(ch))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+// The width of column 2 as the form is designed, from which every column takes its width: wide
+// enough for the widest header of either language at its column's share.
+int designBaseWidth(const QFontMetrics &metrics)
+{
+    int base = 0;
+    for (int col = 1; col < norvik::kGridCols; ++col) {
+        for (const char *text : {norvik::kHeaders[col].en, norvik::kHeaders[col].zh,
+                                 norvik::kSwitchHeaders[col].en, norvik::kSwitchHeaders[col].zh}) {
+            const int needed = metrics.horizontalAdvance(QString::fromUtf8(text).trimmed()) + 8;
+            base = std::max(base, int(needed / norvik::kColumnWidthFactors[col]) + 1);
+        }
+    }
+    return base;
+}
+
+} // namespace
 
 CProgramView::CProgramView(CProgramDoc *document, QWidget *parent)
-    : QWidget(parent), m_pDocument(document)
+    : QWidget(parent), m_pDocument(document), m_pTable(std::make_unique<norvik::ChannelTable>())
 {
     setObjectName(QStringLiteral("programView"));
-    // The type-setting bar and the channel grid take this place.
+    createBar();
+
+    m_grid = new CMSFlexGrid(norvik::kGridRows, norvik::kGridCols, this);
+    m_grid->setObjectName(QStringLiteral("channelGrid"));
+    m_grid->setProperty("controlId", 1007);
+    // Rows tall enough for a drop-down editor laid over a cell.
+    {
+        QComboBox probe;
+        const int rowHeight =
+            std::max(probe.sizeHint().height(), m_grid->fontMetrics().height() + 8);
+        m_grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    }
+    // The form's design width of column 2; the first initial update scales every column by it.
+    m_grid->SetColWidth(2, designBaseWidth(m_grid->fontMetrics()));
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addStretch();
+    auto *barRow = new QHBoxLayout;
+    barRow->addWidget(m_pTypeGroup);
+    barRow->addStretch();
+    layout->addLayout(barRow);
+    layout->addWidget(m_grid, 1);
+
+    // Tab order of the form: TYPE, grid, Manul Setting, lower band, upper band.
+    setTabOrder(m_cbType, m_grid);
+    setTabOrder(m_grid, m_cbManual);
+    setTabOrder(m_cbManual, m_editBandLow);
+    setTabOrder(m_editBandLow, m_editBandHigh);
+
+    connect(m_grid, &CMSFlexGrid::EnterCell, this, &CProgramView::OnEnterCell);
+    connect(m_grid, &CMSFlexGrid::LeaveCell, this, &CProgramView::OnLeaveCell);
+    connect(m_grid, &CMSFlexGrid::DblClick, this, &CProgramView::OnDblClick);
+    connect(m_grid, &CMSFlexGrid::MouseDown, this, &CProgramView::OnMouseDown);
+    connect(m_grid, &CMSFlexGrid::KeyPress, this, &CProgramView::OnKeyPress);
+    connect(m_grid, &CMSFlexGrid::Scroll, this, &CProgramView::OnScroll);
+}
+
+CProgramView::~CProgramView() = default;
+
+void CProgramView::createBar()
+{
+    m_pTypeGroup = new QGroupBox(this);
+    m_pTypeGroup->setObjectName(QStringLiteral("typeSettingGroup"));
+    m_pTypeLabel = new QLabel(m_pTypeGroup);
+    m_pTypeLabel->setObjectName(QStringLiteral("typeLabel"));
+    m_pFieldLabel = new QLabel(m_pTypeGroup);
+    m_pFieldLabel->setObjectName(QStringLiteral("fieldLabel"));
+    m_pManualLabel = new QLabel(m_pTypeGroup);
+    m_pManualLabel->setObjectName(QStringLiteral("manualLabel"));
+    for (QLabel *label : {m_pTypeLabel, m_pFieldLabel, m_pManualLabel})
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *dashes = new QLabel(QStringLiteral("---"), m_pTypeGroup);
+    dashes->setAlignment(Qt::AlignCenter);
+
+    m_cbType = new QComboBox(m_pTypeGroup);
+    m_cbType->setObjectName(QStringLiteral("typeList"));
+    m_cbType->setProperty("controlId", 1017);
+    for (const BiText &type : kTypeEntries)
+        m_cbType->addItem(pick(type));
+    m_cbType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    m_editBandLow = new QLineEdit(m_pTypeGroup);
+    m_editBandLow->setObjectName(QStringLiteral("bandLowEdit"));
+    m_editBandLow->setProperty("controlId", 1080);
+    m_editBandHigh = new QLineEdit(m_pTypeGroup);
+    m_editBandHigh->setObjectName(QStringLiteral("bandHighEdit"));
+    m_editBandHigh->setProperty("controlId", 1081);
+    const int bandWidth = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16;
+    for (QLineEdit *edit : {m_editBandLow, m_editBandHigh}) {
+        edit->setFixedWidth(bandWidth);
+        edit->setAlignment(Qt::AlignCenter);
+    }
+
+    m_cbManual = new QComboBox(m_pTypeGroup);
+    m_cbManual->setObjectName(QStringLiteral("manualList"));
+    m_cbManual->setProperty("controlId", 1019);
+    setEntries(m_cbManual, norvik::ManualEntries(currentLang()));
+    m_cbManual->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    auto *row = new QHBoxLayout(m_pTypeGroup);
+    row->addWidget(m_pTypeLabel);
+    row->addWidget(m_cbType);
+    row->addSpacing(18);
+    row->addWidget(m_pFieldLabel);
+    row->addWidget(m_editBandLow);
+    row->addWidget(dashes);
+    row->addWidget(m_editBandHigh);
+    row->addSpacing(24);
+    row->addWidget(m_pManualLabel);
+    row->addWidget(m_cbManual);
+    SetBarLabels(currentLang(), false);
+
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_cbType, m_editBandLow, m_editBandHigh, m_cbManual})
+        control->installEventFilter(this);
+
+    // What the user changes in the bar reaches the image at the next save: it is a change.
+    auto changed = [this] {
+        if (m_pDocument)
+            m_pDocument->SetModifiedFlag();
+    };
+    connect(m_cbType, &QComboBox::activated, this, changed);
+    connect(m_cbManual, &QComboBox::activated, this, changed);
+    connect(m_editBandLow, &QLineEdit::textEdited, this, changed);
+    connect(m_editBandHigh, &QLineEdit::textEdited, this, changed);
+}
+
+QComboBox *CProgramView::createList(const char *name, int id, int col)
+{
+    auto *box = new QComboBox(m_grid->viewport());
+    box->setObjectName(QLatin1String(name));
+    box->setProperty("controlId", id);
+    box->setProperty("gridColumn", col);
+    box->hide();
+    box->installEventFilter(this);
+    return box;
+}
+
+void CProgramView::createEditors()
+{
+    QWidget *viewport = m_grid->viewport();
+
+    m_editFrequency = new QLineEdit(viewport);
+    m_editFrequency->setObjectName(QStringLiteral("frequencyEditor"));
+    m_editFrequency->setProperty("controlId", kIdFrequencyEditor);
+    m_editFrequency->setAlignment(Qt::AlignCenter);
+    m_editFrequency->hide();
+    m_editFrequency->installEventFilter(this);
+
+    m_cbTone = createList("toneEditor", kIdToneEditor, norvik::kColRxTone);
+    m_cbTone->setEditable(true);
+    // The edit field takes any text as typed: no completion, nothing added to the list.
+    m_cbTone->setCompleter(nullptr);
+    m_cbTone->setInsertPolicy(QComboBox::NoInsert);
+    m_cbTone->lineEdit()->installEventFilter(this);
+    const CProgramApp *app = CProgramApp::instance();
+    setEntries(m_cbTone,
+               app && !app->ToneTable.empty() ? app->ToneTable : norvik::BuildToneTable());
+
+    static const struct
+    {
+        const char *name;
+        int id;
+    } kLists[] = {{"widthEditor", 61452},       {"scanEditor", 61450},  {"powerEditor", 61449},
+                  {"optSignalEditor", 61448},   {"pttIdEditor", 61451}, {"busyLockEditor", 61453},
+                  {"repeatInvertEditor", 1120}, {"scramEditor", 1121}};
+    for (int i = 0; i < int(m_cbLists.size()); ++i)
+        m_cbLists[i] = createList(kLists[i].name, kLists[i].id, norvik::kColWidth + i);
+
+    m_editName = new QLineEdit(viewport);
+    m_editName->setObjectName(QStringLiteral("nameEditor"));
+    m_editName->setProperty("controlId", kIdNameEditor);
+    m_editName->setValidator(new NameValidator(m_editName));
+    m_editName->setAlignment(Qt::AlignCenter);
+    m_editName->hide();
+    m_editName->installEventFilter(this);
+
+    fillLists(currentLang(), false);
+    // A dropped list is about kListHeight pixels tall, whatever its number of entries.
+    QComboBox *lists[] = {m_cbTone,     m_cbLists[0], m_cbLists[1], m_cbLists[2], m_cbLists[3],
+                          m_cbLists[4], m_cbLists[5], m_cbLists[6], m_cbLists[7]};
+    for (QComboBox *box : lists) {
+        const int entryHeight = std::max(1, box->view()->sizeHintForRow(0));
+        box->setMaxVisibleItems(std::max(1, kListHeight / entryHeight));
+    }
+}
+
+void CProgramView::fillLists(norvik::Lang lang, bool afterSwitch)
+{
+    for (int i = 0; i < int(m_cbLists.size()); ++i) {
+        const int col = norvik::kColWidth + i;
+        setEntries(m_cbLists[i], afterSwitch ? norvik::SwitchedEditorEntries(col, lang)
+                                             : norvik::EditorEntries(col, lang));
+    }
+}
+
+QWidget *CProgramView::EditorForColumn(int col) const
+{
+    switch (col) {
+    case norvik::kColRxTone:
+    case norvik::kColTxTone:
+        return m_cbTone;
+    case norvik::kColName:
+        return m_editName;
+    default:
+        if (col >= norvik::kColWidth && col <= norvik::kColScram)
+            return m_cbLists[std::size_t(col - norvik::kColWidth)];
+        return m_editFrequency;
+    }
 }
 
 void CProgramView::OnInitialUpdate()
 {
+    const norvik::Lang lang = currentLang();
+    if (!m_bEditorsCreated) {
+        createEditors();
+        for (int col = 0; col < m_grid->Cols(); ++col)
+            m_grid->SetColAlignment(col, CMSFlexGrid::kAlignCenterCenter);
+        m_bEditorsCreated = true;
+        const long base = m_grid->ColWidth(2);
+        for (int col = 0; col < m_grid->Cols(); ++col)
+            m_grid->SetColWidth(col, long(double(base) * norvik::kColumnWidthFactors[col]));
+        m_cbType->setCurrentIndex(0);
+        writeBandToControls();
+        fitFrameToForm();
+    }
+    // Every editor closes, Repeat Invert and Scram included: one left open would otherwise
+    // store its old choice into the next document's cell.
+    m_editFrequency->clear();
+    m_editName->clear();
+    m_editName->setMaxLength(6);
+    hideEditor(m_editFrequency);
+    hideEditor(m_editName);
+    hideEditor(m_cbTone);
+    for (QComboBox *box : m_cbLists)
+        hideEditor(box);
+
     ImageToGrid();
+    WriteHeaders(lang, false);
+    norvik::WriteChannelNumbers(*m_pTable);
+    for (int row = 1; row < m_grid->Rows(); ++row)
+        m_grid->SetTextMatrix(row, 0, qs(m_pTable->text(row, 0)));
+    m_cbType->setFocus(Qt::OtherFocusReason);
 }
 
-void CProgramView::ImageToGrid() {}
+void CProgramView::fitFrameToForm()
+{
+    QWidget *frame = window();
+    if (frame == this)
+        return;
+    long columns = 0;
+    for (int col = 0; col < m_grid->Cols(); ++col)
+        columns += m_grid->ColWidth(col);
+    const QMargins margins = layout()->contentsMargins();
+    const int formWidth = int(columns) + m_grid->verticalScrollBar()->sizeHint().width() +
+                          2 * m_grid->frameWidth() + margins.left() + margins.right();
+    const QScreen *screen = frame->screen();
+    const int room = screen ? screen->availableGeometry().width() : formWidth;
+    // Wide enough to show every column, as far as the screen allows; never narrower.
+    const int width = std::min(formWidth, room);
+    if (frame->width() < width)
+        frame->resize(width, frame->height());
+}
 
-void CProgramView::GridToImage() {}
+void CProgramView::ImageToGrid()
+{
+    if (!m_pDocument)
+        return;
+    const norvik::RadioImage &image = m_pDocument->m_Image;
+    norvik::ImageToGrid(image, *m_pTable, currentLang());
+    for (int row = 1; row < norvik::kGridRows; ++row) {
+        for (int col = 1; col < norvik::kGridCols; ++col)
+            m_grid->SetTextMatrix(row, col, qs(m_pTable->text(row, col)));
+    }
+    const norvik::TypeBar bar = norvik::TypeBarFromImage(image);
+    m_cbType->setCurrentIndex(bar.typeIndex);
+    m_cbManual->setCurrentIndex(bar.manualIndex);
+    m_nBandLow = bar.band.low;
+    m_nBandHigh = bar.band.high;
+    writeBandToControls();
+    // The current cell's editor holds what the new image shows there, not the old one's.
+    OnEnterCell();
+}
+
+void CProgramView::GridToImage()
+{
+    if (!m_pDocument)
+        return;
+    norvik::ChannelTable &table = *m_pTable;
+    for (int row = 0; row < norvik::kGridRows; ++row) {
+        for (int col = 0; col < norvik::kGridCols; ++col)
+            table.setText(row, col, m_grid->TextMatrix(row, col).toStdString());
+    }
+    readBandFromControls();
+    const norvik::TypeBar bar{m_cbType->currentIndex(), m_cbManual->currentIndex(), band()};
+    norvik::GridToImage(table, bar, m_pDocument->m_Image);
+}
+
+void CProgramView::WriteHeaders(norvik::Lang lang, bool afterSwitch)
+{
+    norvik::WriteHeaders(*m_pTable, lang, afterSwitch);
+    for (int col = 0; col < m_grid->Cols(); ++col)
+        m_grid->SetTextMatrix(0, col, qs(m_pTable->text(0, col)));
+}
+
+void CProgramView::SetBarLabels(norvik::Lang lang, bool afterSwitch)
+{
+    m_pTypeGroup->setTitle(QString::fromUtf8(kTypeSetting.pick(lang)));
+    m_pTypeLabel->setText(
+        QString::fromUtf8((afterSwitch ? kTypeLabelSwitched : kTypeLabel).pick(lang)));
+    m_pFieldLabel->setText(QString::fromUtf8(kFieldLabel.pick(lang)));
+    m_pManualLabel->setText(QString::fromUtf8(kManualLabel.pick(lang)));
+}
+
+void CProgramView::RefillLists(norvik::Lang lang)
+{
+    if (!m_bEditorsCreated)
+        return;
+    const int manual = m_cbManual->currentIndex();
+    std::array<int, 8> kept{};
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = m_cbLists[i]->currentIndex();
+    setEntries(m_cbManual, norvik::ManualEntries(lang));
+    fillLists(lang, true);
+    m_cbManual->setCurrentIndex(manual);
+    // Columns 5 to 10 keep their choice; Repeat Invert and Scram wait for the next preload.
+    for (int col = norvik::kColWidth; col <= norvik::kColBusyLock; ++col)
+        m_cbLists[std::size_t(col - norvik::kColWidth)]->setCurrentIndex(
+            kept[std::size_t(col - norvik::kColWidth)]);
+    m_cbLists[std::size_t(norvik::kColRepeatInvert - norvik::kColWidth)]->setCurrentIndex(-1);
+    m_cbLists[std::size_t(norvik::kColScram - norvik::kColWidth)]->setCurrentIndex(-1);
+}
+
+void CProgramView::TranslateCells(norvik::Lang from, norvik::Lang to)
+{
+    for (int row = 1; row < m_grid->Rows(); ++row) {
+        for (int col = norvik::kColWidth; col <= norvik::kColScram; ++col) {
+            const std::string text = m_grid->TextMatrix(row, col).toStdString();
+            m_grid->SetTextMatrix(row, col, qs(norvik::TranslateCellText(col, text, from, to)));
+        }
+    }
+}
+
+// --- the band boxes ---------------------------------------------------------------------------
+
+bool CProgramView::readBandFromControls()
+{
+    // The upper box first; a box that fails stops the reading, as the form's exchange does.
+    for (auto [edit, member] :
+         {std::pair{m_editBandHigh, &m_nBandHigh}, std::pair{m_editBandLow, &m_nBandLow}}) {
+        bool ok = false;
+        const int value = edit->text().trimmed().toInt(&ok, 10);
+        if (!ok) {
+            showMessage(pick(kPleaseEnterInteger));
+            return false;
+        }
+        *member = value;
+    }
+    return true;
+}
+
+void CProgramView::writeBandToControls()
+{
+    m_editBandLow->setText(QString::number(m_nBandLow));
+    m_editBandHigh->setText(QString::number(m_nBandHigh));
+}
+
+// --- rows between the grid and the core -------------------------------------------------------
+
+void CProgramView::loadRow(int row)
+{
+    for (int col = 0; col < norvik::kGridCols; ++col)
+        m_pTable->setText(row, col, m_grid->TextMatrix(row, col).toStdString());
+}
+
+bool CProgramView::storeRow(int row)
+{
+    bool changed = false;
+    for (int col = 1; col < norvik::kGridCols; ++col) {
+        const QString text = qs(m_pTable->text(row, col));
+        if (m_grid->TextMatrix(row, col) != text) {
+            m_grid->SetTextMatrix(row, col, text);
+            changed = true;
+        }
+    }
+    if (changed && m_pDocument)
+        m_pDocument->SetModifiedFlag();
+    return changed;
+}
+
+bool CProgramView::commitFrequency(int row, int col, EntryEvent event)
+{
+    const std::string entry = m_editFrequency->text().toStdString();
+    // Leaving a cell reads the band only for something to check; Enter has read it already.
+    if (event == EntryEvent::LeaveCell && !entry.empty())
+        readBandFromControls();
+    loadRow(row);
+    const std::vector<std::string> messages =
+        norvik::CommitFrequency(*m_pTable, row, col, entry, band(), event, currentLang());
+    for (const std::string &message : messages)
+        showMessage(qs(message));
+    storeRow(row);
+    return messages.empty();
+}
+
+void CProgramView::commitText(int row, int col, const QString &text, EntryEvent event)
+{
+    loadRow(row);
+    norvik::CommitText(*m_pTable, row, col, text.toStdString(), event);
+    storeRow(row);
+}
+
+QString CProgramView::toneSelection() const
+{
+    const int index = m_cbTone->currentIndex();
+    return index < 0 ? QString() : m_cbTone->itemText(index);
+}
+
+void CProgramView::showMessage(const QString &text)
+{
+    norvik::gui::showError(this, text);
+}
+
+// --- commit on leaving a cell -----------------------------------------------------------------
 
 bool CProgramView::CommitCellEdit()
 {
+    if (!m_bEditorsCreated)
+        return true;
+    const int row = int(m_grid->Row());
+    const int col = int(m_grid->Col());
+    if (row == 0 || col == 0)
+        return true;
+    QWidget *editor = EditorForColumn(col);
+    if (editor->isHidden())
+        return true;
+    bool accepted = true;
+    if (editor == m_cbTone) {
+        commitText(row, col, toneSelection(), EntryEvent::LeaveCell);
+    } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        commitText(row, col, box->currentText(), EntryEvent::LeaveCell);
+    } else if (editor == m_editName) {
+        commitText(row, col, m_editName->text(), EntryEvent::LeaveCell);
+    } else {
+        accepted = commitFrequency(row, col, EntryEvent::LeaveCell);
+    }
+    hideEditor(editor);
+    return accepted;
+}
+
+void CProgramView::hideEditor(QWidget *editor)
+{
+    if (!editor || editor->isHidden())
+        return;
+    // The focus goes back to the grid rather than on to whatever follows the editor.
+    if (editor->isAncestorOf(QApplication::focusWidget()) || editor->hasFocus())
+        m_grid->setFocus(Qt::OtherFocusReason);
+    editor->hide();
+}
+
+// --- grid events ------------------------------------------------------------------------------
+
+void CProgramView::OnEnterCell()
+{
+    if (!m_bEditorsCreated)
+        return;
+    const int row = int(m_grid->Row());
+    const int col = int(m_grid->Col());
+    if (row == 0 || col == 0)
+        return;
+    const QString text = m_grid->TextMatrix(row, col);
+    QWidget *editor = EditorForColumn(col);
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        const int index = norvik::FindEntryByPrefix(entriesOf(box), text.toStdString());
+        box->setCurrentIndex(index < 0 ? 0 : index);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        edit->setText(text);
+    }
+}
+
+void CProgramView::OnLeaveCell()
+{
+    CommitCellEdit();
+}
+
+void CProgramView::OnDblClick()
+{
+    if (m_grid->Row() != 0 && m_grid->Col() != 0)
+        OpenCellEditor(0);
+}
+
+void CProgramView::OnMouseDown(short button, short, long x, long y)
+{
+    if (button == CMSFlexGrid::kRightButton)
+        return;
+    // A click beside the cells leaves the current cell closed.
+    if (!m_grid->indexAt(QPoint(int(x), int(y))).isValid())
+        return;
+    if (m_grid->Row() != 0 && m_grid->Col() != 0)
+        OpenCellEditor(0);
+}
+
+void CProgramView::OnKeyPress(int key)
+{
+    // Scram is chosen with the mouse only.
+    if (m_grid->Row() != 0 && m_grid->Col() != 0 && m_grid->Col() != norvik::kColScram)
+        OpenCellEditor(key);
+}
+
+void CProgramView::OnScroll()
+{
+    if (!m_bEditorsCreated)
+        return;
+    // Scrolling drops an open edit of these columns unstored; Repeat Invert, Scram and the name
+    // stay open over their cell.
+    hideEditor(m_editFrequency);
+    hideEditor(m_cbTone);
+    for (int col = norvik::kColWidth; col <= norvik::kColBusyLock; ++col)
+        hideEditor(m_cbLists[std::size_t(col - norvik::kColWidth)]);
+    m_grid->Refresh();
+}
+
+// --- opening an editor ------------------------------------------------------------------------
+
+void CProgramView::placeEditor(QWidget *editor, bool dropDown)
+{
+    Q_UNUSED(dropDown) // the dropped list is a popup of its own, kListHeight tall
+    const QRect cell(int(m_grid->CellLeft()), int(m_grid->CellTop()), int(m_grid->CellWidth()),
+                     int(m_grid->CellHeight()));
+    // Over the cell and its grid lines.
+    editor->setGeometry(cell.adjusted(-1, -1, 1, 1));
+}
+
+void CProgramView::OpenCellEditor(int key, QWidget *editor)
+{
+    if (!m_bEditorsCreated)
+        return;
+    if (!editor)
+        editor = EditorForColumn(int(m_grid->Col()));
+    // A control character other than Enter opens the editor as a click does.
+    if (key > 0 && key < 32 && key != 13)
+        key = 0;
+    const bool seeded = key != 0 && key != 13;
+    const bool digit = key >= '0' && key <= '9';
+    if (key >= 32 && !digit)
+        showMessage(pick(kPleaseInputNumber));
+
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        // The tone box's edit field starts with the typed character; a list keeps its choice.
+        if (seeded && box->isEditable()) {
+            box->lineEdit()->setText(QString(QChar(key)));
+            box->lineEdit()->end(false);
+        }
+        placeEditor(box, true);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        placeEditor(edit, false);
+        const QString cellText = m_grid->Text();
+        if (seeded) {
+            QString text;
+            if (!cellText.isEmpty())
+                text = QChar(key);
+            else if (digit)
+                text = QChar(key);
+            if (edit == m_editName) {
+                text = text.toUpper();
+                if (!text.isEmpty() && !isNameCharacter(text.at(0)))
+                    text.clear();
+            }
+            edit->setText(text);
+            edit->end(false);
+        } else {
+            edit->setText(cellText);
+        }
+    }
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && !seeded)
+        edit->selectAll();
+    m_grid->Refresh();
+}
+
+// --- keys -------------------------------------------------------------------------------------
+
+bool CProgramView::nameKeyAllowed(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool allowedKey = (key >= Qt::Key_0 && key <= Qt::Key_9) ||
+                            (key >= Qt::Key_A && key <= Qt::Key_Z) || key == Qt::Key_Space ||
+                            key == Qt::Key_Minus || key == Qt::Key_Backspace ||
+                            key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+                            key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Shift ||
+                            key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+                            key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
+    if (!allowedKey)
+        return false;
+    // Shifted digits and the like give characters no name can hold.
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() >= 32)
+        return isNameCharacter(text.at(0).toUpper());
     return true;
 }
+
+void CProgramView::sendKey(QWidget *receiver, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &press);
+}
+
+void CProgramView::moveRightAndOpen()
+{
+    m_grid->SetCol(m_grid->Col() + 1);
+    OpenCellEditor(13);
+}
+
+bool CProgramView::handleEnter(QWidget *focus)
+{
+    const int row = int(m_grid->Row());
+    const int col = int(m_grid->Col());
+    if (focus == m_editFrequency) {
+        readBandFromControls();
+        if (m_grid->ColSel() == norvik::kColScan) {
+            sendKey(focus, Qt::Key_Tab);
+            return true;
+        }
+        commitFrequency(row, col, EntryEvent::Enter);
+        hideEditor(m_editFrequency);
+        moveRightAndOpen();
+        return true;
+    }
+    for (QComboBox *box : m_cbLists) {
+        if (focus != box)
+            continue;
+        commitText(row, col, box->currentText(), EntryEvent::Enter);
+        hideEditor(box);
+        if (row < m_grid->Rows())
+            moveRightAndOpen();
+        else
+            sendKey(m_grid, Qt::Key_Tab);
+        return true;
+    }
+    if (focus == m_editName) {
+        hideEditor(m_editName);
+        commitText(row, col, m_editName->text(), EntryEvent::Enter);
+        if (row < norvik::kGridRows - 1) {
+            m_grid->SetRow(row + 1);
+            m_grid->SetCol(norvik::kColRxFreq);
+            OpenCellEditor(13);
+        } else {
+            sendKey(m_grid, Qt::Key_Tab);
+        }
+        return true;
+    }
+    if (focus == m_grid) {
+        sendKey(m_grid, col == norvik::kColScan ? Qt::Key_Tab : Qt::Key_Right);
+        return true;
+    }
+    // The tone box's edit field and the controls of the bar.
+    if (!m_cbTone->isHidden()) {
+        // A typed text that names no tone is stored as "OFF".
+        const std::string typed = m_cbTone->currentText().toStdString();
+        commitText(row, col, qs(norvik::TypedToneText(typed)), EntryEvent::LeaveCell);
+        hideEditor(m_cbTone);
+        moveRightAndOpen();
+        return true;
+    }
+    sendKey(focus, Qt::Key_Tab);
+    return true;
+}
+
+bool CProgramView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (watched == m_grid->viewport())
+            return true; // a key an editor left unused does not move the grid
+        if (watched == m_editName && !nameKeyAllowed(keyEvent))
+            return true;
+        if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+            QWidget *focus = static_cast<QWidget *>(watched);
+            if (m_cbTone && focus == m_cbTone->lineEdit())
+                focus = m_cbTone;
+            return handleEnter(focus);
+        }
+    } else if (event->type() == QEvent::KeyRelease && watched == m_grid->viewport()) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- later issues -----------------------------------------------------------------------------
 
 void CProgramView::OnRadioRead() {}
 

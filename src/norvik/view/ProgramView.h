@@ -1,30 +1,79 @@
-// The main form of the norvik program: the type-setting bar above the channel grid. The document
-// asks it to redisplay the image after New and Open (OnInitialUpdate) and to store the grid into
-// the image before a save (CommitCellEdit, then GridToImage); the frame routes the view's
-// commands (radio transfer, ports, settings dialogs, language switch, printing) to its slots.
+// The main form of the norvik program: the type-setting bar above the channel grid, and the
+// eleven in-place editors laid over the grid's cells. The grid's cells are the working copy of
+// the channel table; every rule about what a cell may hold lives in the core (grid/), and the
+// view only moves texts between its cells and a ChannelTable. The document asks the view to
+// redisplay the image after New and Open (OnInitialUpdate) and to store the grid into the image
+// before a save (CommitCellEdit, then GridToImage); the frame routes the view's commands (radio
+// transfer, ports, settings dialogs, language switch, printing) to its slots.
 #pragma once
+
+#include "grid/ChannelTable.h"
+#include "grid/FrequencyEntry.h"
+#include "text/Language.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
+class CMSFlexGrid;
 class CProgramDoc;
+class QComboBox;
+class QKeyEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 
 class CProgramView : public QWidget
 {
     Q_OBJECT
 public:
     explicit CProgramView(CProgramDoc *document, QWidget *parent = nullptr);
+    ~CProgramView() override;
 
     CProgramDoc *GetDocument() const { return m_pDocument; }
 
-    // Shows the document's image again: after New, Open and at start-up.
+    // Shows the document's image again: at start-up and after New and Open. The editors and the
+    // column widths are set up on the first call only.
     virtual void OnInitialUpdate();
-    // Rewrites every cell and the type-setting bar from the image.
+    // Rewrites every channel cell and the type-setting bar from the image.
     virtual void ImageToGrid();
-    // Rebuilds the image's channel area and type settings from the cells.
+    // Rebuilds the image's channel area and type settings from the cells and the bar.
     virtual void GridToImage();
-    // Stores the text of an open in-place editor into its cell; false when it was refused.
+    // Stores the text of an open in-place editor into its cell and closes the editor; false when
+    // a frequency was refused (the cell then keeps its value).
     virtual bool CommitCellEdit();
+
+    // The editor serving a grid column: the frequency box for columns 1 and 2 (and any column
+    // without an editor of its own), the tone box for 3 and 4, a list for 5 to 12, the name box
+    // for 13. Null before the first initial update.
+    QWidget *EditorForColumn(int col) const;
+    // Lays an editor (EditorForColumn of the current column when null) over the current cell,
+    // seeded by key: 0 for a click, 13 for the Enter walk, a typed character otherwise.
+    void OpenCellEditor(int key, QWidget *editor = nullptr);
+
+    // The language seam: the lists of columns 5 to 12 and the Manul Setting list refilled as
+    // the language switch does (selections kept where the switch keeps them), the cells of
+    // columns 5 to 12 translated, the bar's labels and the headers rewritten.
+    void RefillLists(norvik::Lang lang);
+    void TranslateCells(norvik::Lang from, norvik::Lang to);
+    void SetBarLabels(norvik::Lang lang, bool afterSwitch);
+    void WriteHeaders(norvik::Lang lang, bool afterSwitch);
+
+    CMSFlexGrid *grid() const { return m_grid; }
+    QComboBox *typeList() const { return m_cbType; }
+    QComboBox *manualList() const { return m_cbManual; }
+    QLineEdit *bandLowEdit() const { return m_editBandLow; }
+    QLineEdit *bandHighEdit() const { return m_editBandHigh; }
+    // The band limits as last read from the bar's boxes.
+    int bandLow() const { return m_nBandLow; }
+    int bandHigh() const { return m_nBandHigh; }
+
+    // Control ids of the editors; the Enter keys tell the focused editor by them.
+    static constexpr int kIdFrequencyEditor = 61446;
+    static constexpr int kIdToneEditor = 1000;
+    static constexpr int kIdNameEditor = 61454;
 
     // The serial port of the next transfer: "COM1" to "COM4" (or a device path).
     QString m_strPort = QStringLiteral("COM1");
@@ -41,6 +90,70 @@ public slots:
     // Prints without the print dialog (the --print command line); false when nothing printed.
     bool OnFilePrintDirect();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void createBar();
+    void createEditors();
+    QComboBox *createList(const char *name, int id, int col);
+    void fillLists(norvik::Lang lang, bool afterSwitch);
+    // Widens the frame so every column shows, as far as the screen allows.
+    void fitFrameToForm();
+    void hideEditor(QWidget *editor);
+    void placeEditor(QWidget *editor, bool dropDown);
+
+    // Grid events.
+    void OnEnterCell();
+    void OnLeaveCell();
+    void OnDblClick();
+    void OnMouseDown(short button, short shift, long x, long y);
+    void OnKeyPress(int key);
+    void OnScroll();
+
+    // Enter in the control that has the focus; true when the key was used up.
+    bool handleEnter(QWidget *focus);
+    // Lets a key through the name editor only when it can make a name.
+    static bool nameKeyAllowed(const QKeyEvent *event);
+    void sendKey(QWidget *receiver, int key);
+    void moveRightAndOpen();
+
+    // Band limits from the bar's boxes (upper first, as the form reads them); a box that does
+    // not hold a whole number is reported and its limit, and any not yet read, kept.
+    bool readBandFromControls();
+    void writeBandToControls();
+    norvik::BandLimits band() const { return {m_nBandLow, m_nBandHigh}; }
+
+    // Texts between a grid row and the scratch table; storeRow reports whether a cell changed
+    // and marks the document modified when one did.
+    void loadRow(int row);
+    bool storeRow(int row);
+    // False when the entry was refused.
+    bool commitFrequency(int row, int col, norvik::EntryEvent event);
+    void commitText(int row, int col, const QString &text, norvik::EntryEvent event);
+    void showMessage(const QString &text);
+    // The tone list's selected entry (not what was typed into its edit field).
+    QString toneSelection() const;
+
     CProgramDoc *m_pDocument;
+    std::unique_ptr<norvik::ChannelTable> m_pTable;
+
+    QGroupBox *m_pTypeGroup = nullptr;
+    QLabel *m_pTypeLabel = nullptr;
+    QLabel *m_pFieldLabel = nullptr;
+    QLabel *m_pManualLabel = nullptr;
+    QComboBox *m_cbType = nullptr;
+    QLineEdit *m_editBandLow = nullptr;
+    QLineEdit *m_editBandHigh = nullptr;
+    QComboBox *m_cbManual = nullptr;
+    CMSFlexGrid *m_grid = nullptr;
+    int m_nBandLow = 0;
+    int m_nBandHigh = 0;
+
+    bool m_bEditorsCreated = false;
+    QLineEdit *m_editFrequency = nullptr;
+    QComboBox *m_cbTone = nullptr;
+    // Lists of columns 5 to 12, by column - 5.
+    std::array<QComboBox *, 8> m_cbLists{};
+    QLineEdit *m_editName = nullptr;
 };

@@ -1,0 +1,99 @@
+// The channel grid control: a QTableWidget offering the operations and events the view was
+// designed around (those of a spreadsheet-like flex grid). Row 0 and column 0 are the fixed
+// header row and column; here they are the table's header sections (column 0 is the vertical
+// header, its top-left corner shows the header of column 0), so they never scroll and can never
+// become the current cell. Every position and size is in pixels, in the coordinates of the
+// viewport, which is also the parent of the view's in-place editors.
+#pragma once
+
+#include <QTableWidget>
+
+class CMSFlexGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    // rows and cols count the fixed row and column too.
+    CMSFlexGrid(int rows, int cols, QWidget *parent = nullptr);
+
+    // Alignment values of ColAlignment, as the grid numbers them.
+    enum Alignment : short {
+        kAlignLeftTop = 0,
+        kAlignLeftCenter = 1,
+        kAlignLeftBottom = 2,
+        kAlignCenterTop = 3,
+        kAlignCenterCenter = 4,
+        kAlignCenterBottom = 5,
+        kAlignRightTop = 6,
+        kAlignRightCenter = 7,
+        kAlignRightBottom = 8,
+    };
+    // Button and shift values of MouseDown.
+    enum MouseButton : short { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+    enum ShiftState : short { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
+
+    long Rows() const { return rowCount() + 1; }
+    long Cols() const { return columnCount() + 1; }
+    // The current cell. Setting it fires LeaveCell and EnterCell when it moves.
+    long Row() const;
+    void SetRow(long row);
+    long Col() const;
+    void SetCol(long col);
+    // End of the selection; the grid selects single cells, so the current cell.
+    long RowSel() const { return Row(); }
+    long ColSel() const { return Col(); }
+
+    // Text of the current cell.
+    QString Text() const { return TextMatrix(Row(), Col()); }
+    void SetText(const QString &text) { SetTextMatrix(Row(), Col(), text); }
+
+    // The current cell's rectangle (viewport pixels).
+    long CellLeft() const { return CellRect(Row(), Col()).left(); }
+    long CellTop() const { return CellRect(Row(), Col()).top(); }
+    long CellWidth() const { return CellRect(Row(), Col()).width(); }
+    long CellHeight() const { return CellRect(Row(), Col()).height(); }
+    // Any cell's rectangle (viewport pixels; fixed cells in the coordinates of their header).
+    QRect CellRect(long row, long col) const;
+
+    void SetColAlignment(long col, short alignment);
+    short ColAlignment(long col) const;
+    long ColWidth(long col) const;
+    void SetColWidth(long col, long width);
+
+    QString TextMatrix(long row, long col) const;
+    void SetTextMatrix(long row, long col, const QString &text);
+
+    // Repaints the cells now.
+    void Refresh();
+
+signals:
+    void DblClick();
+    // After the current cell has moved; Row() and Col() name the new cell.
+    void EnterCell();
+    // Before the current cell moves; Row() and Col() still name the cell being left.
+    void LeaveCell();
+    // A character typed while the grid has the focus (not Enter, which the view takes first).
+    void KeyPress(int keyAscii);
+    // Any mouse button pressed over the cells, after the current cell has followed a left or
+    // middle click; x and y in viewport pixels.
+    void MouseDown(short button, short shift, long x, long y);
+    // The cells were scrolled.
+    void Scroll();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyboardSearch(const QString &search) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class GridSelectionModel;
+    void setCurrent(long row, long col);
+    QTableWidgetItem *cellItem(long row, long col);
+    Qt::Alignment qtAlignment(long col) const;
+
+    QString m_cornerText;
+    QList<short> m_alignments;
+    bool m_bMoving = false; // a move of the current cell is firing its events
+};
