@@ -189,20 +189,25 @@ public:
 
     void drop() override
     {
-        // Closing the master hangs up every opener of the slave; then a fresh line is laid.
-        ClosePty(m_pty);
+        // The fresh line is laid before the old one is cut, so that whoever sees the hang-up
+        // already finds the new path. Closing the master hangs up every opener of the slave.
         std::string error;
         Pty fresh;
-        if (OpenPty(fresh, error)) {
-            std::function<void(const std::string &)> handler;
-            {
-                std::lock_guard lock(m_mutex);
+        const bool laid = OpenPty(fresh, error);
+        Pty old;
+        std::function<void(const std::string &)> handler;
+        {
+            std::lock_guard lock(m_mutex);
+            old = m_pty;
+            if (laid)
                 m_pty = fresh;
-                handler = m_onLineChanged;
-            }
-            if (handler)
-                handler(fresh.path);
+            else
+                m_pty = Pty{};
+            handler = m_onLineChanged;
         }
+        ClosePty(old);
+        if (laid && handler)
+            handler(fresh.path);
     }
 
     std::vector<std::uint8_t> drain() override
