@@ -294,6 +294,12 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
         }
         return {};
     case State::BlockAck: {
+        if (byte == kReadCommand || byte == kWriteCommand) {
+            // The host gave up on the last reply and moved on to its next command.
+            m_header.assign(1, byte);
+            m_state = State::Header;
+            return {};
+        }
         if (byte != kAck)
             return {};
         m_state = State::Command;
