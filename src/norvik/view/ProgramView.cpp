@@ -505,7 +505,11 @@ void CProgramView::commitText(int row, int col, const QString &text, EntryEvent 
 
 QString CProgramView::toneSelection() const
 {
-    const int index = m_cbTone->currentIndex();
+    // A tone named in the edit field is that entry of the list, whether or not the list has
+    // followed the field yet (it does when the field loses the focus); any other text leaves
+    // the list's choice.
+    const int named = m_cbTone->findText(m_cbTone->currentText(), Qt::MatchFixedString);
+    const int index = named >= 0 ? named : m_cbTone->currentIndex();
     return index < 0 ? QString() : m_cbTone->itemText(index);
 }
 

@@ -132,7 +132,8 @@ private:
     bool commitFrequency(int row, int col, norvik::EntryEvent event);
     void commitText(int row, int col, const QString &text, norvik::EntryEvent event);
     void showMessage(const QString &text);
-    // The tone list's selected entry (not what was typed into its edit field).
+    // The tone list's entry that leaving the cell stores: the one the edit field names, else
+    // the selected one.
     QString toneSelection() const;
 
     CProgramDoc *m_pDocument;
