@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     int version = -1;
     std::string modelId;
     bool wireDelay = false;
-    std::vector<std::string> faultSpecs;
+    std::vector<std::string> faultTexts;
     app.add_option("--model", modelName, "radio model")->check(CLI::IsMember({"norvik", "nav"}));
     app.add_option("--image", imagePath, "the radio's memory (default: a demonstration plan)")
         ->check(CLI::ExistingFile);
@@ -85,7 +85,7 @@ int main(int argc, char **argv)
             return id.size() == 4 ? std::string() : std::string("needs 4 characters");
         });
     app.add_flag("--wire-delay", wireDelay, "pace every byte like a 9600-baud line");
-    app.add_option("--fault", faultSpecs,
+    app.add_option("--fault", faultTexts,
                    "silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
                    "no-ack=K, bad-ack=K, hangup=K, noise, slow");
     try {
@@ -99,9 +99,9 @@ int main(int argc, char **argv)
     if (version >= 0)
         config.version = static_cast<std::uint8_t>(version);
     config.modelId = modelId;
-    for (const std::string &spec : faultSpecs) {
+    for (const std::string &faultText : faultTexts) {
         std::string error;
-        if (!ParseFault(spec, config.faults, error)) {
+        if (!ParseFault(faultText, config.faults, error)) {
             std::cerr << "norvik-sim: " << error << "\n";
             return 1;
         }

@@ -116,9 +116,9 @@ TEST_P(Fault, EndsInTheProtocolsMessageAndState)
     ModelProfile p = ShortProfile(c.model, c.blocks, c.shortTimeouts);
     VirtualRadioConfig config = Config(c.model);
     config.version = c.version;
-    for (const std::string &spec : c.faults) {
+    for (const std::string &faultText : c.faults) {
         std::string error;
-        ASSERT_TRUE(ParseFault(spec, config.faults, error)) << error;
+        ASSERT_TRUE(ParseFault(faultText, config.faults, error)) << error;
     }
     RadioRig rig(c.link, config);
     const std::string device = rig.devicePath();

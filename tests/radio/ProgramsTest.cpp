@@ -126,10 +126,10 @@ TEST(SimFaults, ParseEveryFaultOfTheCommandLine)
 {
     SimFaults f;
     std::string error;
-    for (const char *spec :
+    for (const char *faultText :
          {"silent", "no-ident=2", "no-final-ack=1", "wrong-model", "short-reply=5:10", "no-ack=7",
           "bad-ack=8", "hangup=9", "noise", "slow"})
-        EXPECT_TRUE(ParseFault(spec, f, error)) << spec << ": " << error;
+        EXPECT_TRUE(ParseFault(faultText, f, error)) << faultText << ": " << error;
     EXPECT_EQ(f.silent, -1);
     EXPECT_EQ(f.noIdent, 2);
     EXPECT_EQ(f.noFinalAck, 1);
@@ -140,11 +140,11 @@ TEST(SimFaults, ParseEveryFaultOfTheCommandLine)
     EXPECT_EQ(f.hangup, 9);
     EXPECT_TRUE(f.noise);
     EXPECT_TRUE(f.slow);
-    for (const char *spec : {"loud", "short-reply=5", "short-reply=5:12", "no-ack", "no-ack=x",
-                             "hangup=-1", "silent=0", "wrong-model=3"}) {
+    for (const char *faultText : {"loud", "short-reply=5", "short-reply=5:12", "no-ack", "no-ack=x",
+                                  "hangup=-1", "silent=0", "wrong-model=3"}) {
         error.clear();
-        EXPECT_FALSE(ParseFault(spec, f, error)) << spec;
-        EXPECT_FALSE(error.empty()) << spec;
+        EXPECT_FALSE(ParseFault(faultText, f, error)) << faultText;
+        EXPECT_FALSE(error.empty()) << faultText;
     }
 }
 

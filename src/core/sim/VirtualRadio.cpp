@@ -22,12 +22,12 @@ constexpr std::uint8_t kNak = 0x15;
 
 } // namespace
 
-bool ParseFault(const std::string &spec, SimFaults &faults, std::string &error)
+bool ParseFault(const std::string &faultText, SimFaults &faults, std::string &error)
 {
-    const auto eq = spec.find('=');
-    const std::string name = spec.substr(0, eq);
+    const auto eq = faultText.find('=');
+    const std::string name = faultText.substr(0, eq);
     const bool hasArg = eq != std::string::npos;
-    const std::string arg = hasArg ? spec.substr(eq + 1) : std::string();
+    const std::string arg = hasArg ? faultText.substr(eq + 1) : std::string();
     int n = 0;
     auto countArg = [&](int &target) {
         if (!hasArg) {
@@ -97,7 +97,7 @@ bool ParseFault(const std::string &spec, SimFaults &faults, std::string &error)
         faults.hangup = block;
         return true;
     }
-    error = "unknown fault '" + spec +
+    error = "unknown fault '" + faultText +
             "' (known: silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
             "no-ack=K, bad-ack=K, hangup=K, noise, slow)";
     return false;

@@ -36,7 +36,7 @@ struct SimFaults
 };
 
 // Parses "NAME" or "NAME=ARG" as norvik-sim's --fault takes it; false with a message otherwise.
-bool ParseFault(const std::string &spec, SimFaults &faults, std::string &error);
+bool ParseFault(const std::string &faultText, SimFaults &faults, std::string &error);
 
 struct VirtualRadioConfig
 {
