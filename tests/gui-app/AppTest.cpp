@@ -10,6 +10,7 @@
 #include "document/ProgramDoc.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
 #include "view/ProgramView.h"
 
@@ -98,6 +99,18 @@ QByteArray imageBytes(const norvik::RadioImage &image)
 void setImage(norvik::RadioImage &image, const QByteArray &bytes)
 {
     std::copy_n(bytes.constData(), image.size(), reinterpret_cast<char *>(image.data()));
+}
+
+// What saving stores for an image shown in the grid: the cells and the type-setting bar go back
+// into the image through the core's GridToImage.
+QByteArray storedFromGrid(const QByteArray &bytes)
+{
+    norvik::RadioImage image{};
+    setImage(image, bytes);
+    norvik::ChannelTable table;
+    norvik::ImageToGrid(image, table, currentLang());
+    norvik::GridToImage(table, norvik::TypeBarFromImage(image), image);
+    return imageBytes(image);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -769,6 +782,7 @@ private slots:
         QVERIFY(frame);
         const QByteArray bytes = pattern(3);
         setImage(doc()->m_Image, bytes);
+        frame->GetActiveView()->ImageToGrid();
         const QString path = m_install->file(QStringLiteral("round.nvk"));
 
         // Save on a new document asks for a name, proposing the channel-file extension.
@@ -780,7 +794,7 @@ private slots:
         QVERIFY(dialogs.asked[0].filter.contains(QStringLiteral("*.nvk")));
         const QByteArray saved = readFile(path);
         QCOMPARE(saved.size(), 4096);
-        QCOMPARE(saved, bytes);
+        QCOMPARE(saved, storedFromGrid(bytes));
         QCOMPARE(saved.mid(0xC68, 0xFF0 - 0xC68), bytes.mid(0xC68, 0xFF0 - 0xC68));
         QCOMPARE(doc()->GetPathName(), path);
 
@@ -789,21 +803,22 @@ private slots:
 
         dialogs.answers.push_back(path);
         frame->action(ID_FILE_OPEN)->trigger();
-        QCOMPARE(imageBytes(doc()->m_Image), bytes);
+        QCOMPARE(imageBytes(doc()->m_Image), saved);
         QCOMPARE(doc()->GetPathName(), path);
         QVERIFY(!doc()->IsModified());
 
         // Save again writes to the same file without asking.
         setImage(doc()->m_Image, pattern(4));
+        frame->GetActiveView()->ImageToGrid();
         frame->action(ID_FILE_SAVE)->trigger();
         QCOMPARE(dialogs.asked.size(), 2);
-        QCOMPARE(readFile(path), pattern(4));
+        QCOMPARE(readFile(path), storedFromGrid(pattern(4)));
 
         // Save As to another name.
         const QString other = m_install->file(QStringLiteral("other.nvk"));
         dialogs.answers.push_back(other);
         frame->action(ID_FILE_SAVE_AS)->trigger();
-        QCOMPARE(readFile(other), pattern(4));
+        QCOMPARE(readFile(other), storedFromGrid(pattern(4)));
         QCOMPARE(doc()->GetPathName(), other);
         QVERIFY(messages.asked.isEmpty());
     }
@@ -815,7 +830,7 @@ private slots:
         QVERIFY(frame);
         const QString path = m_install->file(QStringLiteral("fresh.nvk"));
         QVERIFY(doc()->OnSaveDocument(path));
-        QCOMPARE(readFile(path), imageBytes(norvik::FreshImage()));
+        QCOMPARE(readFile(path), storedFromGrid(imageBytes(norvik::FreshImage())));
     }
 
     void saveFailureKeepsDocument()
@@ -924,6 +939,7 @@ private slots:
         QVERIFY(writeFile(other, pattern(9)));
         QVERIFY(doc()->OpenDocumentFile(path));
         setImage(doc()->m_Image, pattern(10));
+        frame->GetActiveView()->ImageToGrid();
         doc()->SetModifiedFlag();
 
         messages.answers.push_back(QMessageBox::StandardButton(answer));
@@ -952,7 +968,7 @@ private slots:
         QCOMPARE(messages.asked[0].text, QStringLiteral("Save changes to edited.nvk?"));
         QCOMPARE(messages.asked[0].buttons,
                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        QCOMPARE(readFile(path), saved ? pattern(10) : pattern(8));
+        QCOMPARE(readFile(path), saved ? storedFromGrid(pattern(10)) : pattern(8));
 
         if (!goesOn) {
             QCOMPARE(imageBytes(doc()->m_Image), pattern(10));

@@ -1198,6 +1198,22 @@ private slots:
         QCOMPARE(bytesOf(m_doc->m_Image), saved);
     }
 
+    // New, Open and Exit see an edit still open as a change and ask before dropping it.
+    void openEditIsAChange()
+    {
+        QVERIFY(start(0, norvik::FreshImage()));
+        clickCell(3, 1);
+        type(QStringLiteral("446.1"));
+        norvik::gui::setMessageBoxHook([this](const MessageRequest &request) {
+            m_messages << request.text;
+            return QMessageBox::Cancel;
+        });
+        m_frame->action(ID_FILE_NEW)->trigger();
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Save changes to Untitled?")});
+        QCOMPARE(m_grid->TextMatrix(3, 1), QStringLiteral("446.10000"));
+        QVERIFY(m_doc->IsModified());
+    }
+
     // An untouched document is saved as the core stores the grid it shows.
     void saveRoundTrip_data()
     {

@@ -118,6 +118,9 @@ bool CProgramDoc::OnSaveDocument(const QString &pathName)
 
 bool CProgramDoc::SaveModified()
 {
+    // An edit still open in the grid is a change too.
+    if (m_pView)
+        m_pView->CommitCellEdit();
     if (!m_bModified)
         return true;
     const auto answer = norvik::gui::messageBox(
