@@ -1,0 +1,37 @@
+// The yardstick of the start-up benchmark: a bare Qt main window of norvik's size that quits
+// as soon as it has been painted.
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTimer>
+
+namespace {
+
+class QuitOnPaint : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.resize(1024, 768);
+    QuitOnPaint quit;
+    window.installEventFilter(&quit);
+    window.show();
+    return app.exec();
+}
