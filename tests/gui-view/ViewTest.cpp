@@ -450,6 +450,34 @@ private slots:
                               << "RPT-A";
     }
 
+    // The lists find a cell's text by its beginning, letter case ignored.
+    void preloadByPrefix_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("cellText");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("small letters") << 7 << "hi"
+                                       << "1:High";
+        QTest::newRow("beginning") << 10 << "Car"
+                                   << "1:Carrier";
+        QTest::newRow("unknown: first entry") << 8 << "MDC1200"
+                                              << "0:None";
+        QTest::newRow("tone beginning") << 3 << "d7"
+                                        << "D703N";
+    }
+
+    void preloadByPrefix()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, cellText);
+        QFETCH(QString, shows);
+        QVERIFY(start(0, fixtureImage()));
+        m_grid->SetTextMatrix(2, col, cellText);
+        clickCell(2, col);
+        QComboBox *box = qobject_cast<QComboBox *>(m_view->EditorForColumn(col));
+        QCOMPARE(box->isEditable() ? box->currentText() : comboShows(box), shows);
+    }
+
     void clickPreloads()
     {
         QFETCH(int, row);
