@@ -28,6 +28,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <memory>
@@ -214,6 +216,8 @@ private:
     }
 
 private slots:
+    void settingsDialogsFromTheMenu_data();
+    void settingsDialogsFromTheMenu();
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
@@ -1289,4 +1293,42 @@ private slots:
 };
 
 QTEST_MAIN(ViewTest)
+// The Program menu's dialogs work on the open document's image; OK marks it changed, Cancel
+// leaves image and document alone.
+void ViewTest::settingsDialogsFromTheMenu_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("byte812");
+    QTest::newRow("Optional Features OK") << int(ID_OPTIONAL_FEATURES) << "okButton" << true << 0x44;
+    QTest::newRow("Optional Features Cancel")
+        << int(ID_OPTIONAL_FEATURES) << "cancelButton" << false << 0xC4;
+    QTest::newRow("Side Key OK") << int(ID_SIDE_KEY) << "okButton" << true << 0xC4;
+    QTest::newRow("Side Key Cancel") << int(ID_SIDE_KEY) << "cancelButton" << false << 0xC4;
+}
+
+void ViewTest::settingsDialogsFromTheMenu()
+{
+    QFETCH(int, command);
+    QFETCH(QString, button);
+    QFETCH(bool, modified);
+    QFETCH(int, byte812);
+    QVERIFY(start(0, norvik::FreshImage()));
+    QVERIFY(!m_doc->IsModified());
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto *target = dialog->findChild<QPushButton *>(button);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+        pressed = true;
+    });
+    m_frame->action(command)->trigger();
+    QVERIFY(pressed);
+    QCOMPARE(m_doc->IsModified(), modified);
+    QCOMPARE(int(m_doc->m_Image[0x812]), byte812);
+}
+
 #include "ViewTest.moc"

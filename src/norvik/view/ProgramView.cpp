@@ -4,6 +4,8 @@
 #include "MessageBox.h"
 #include "app/AppGlobals.h"
 #include "app/ProgramApp.h"
+#include "dialogs/OptionalFeaturesDlg.h"
+#include "dialogs/SideKeyDlg.h"
 #include "document/ProgramDoc.h"
 #include "grid/CellTexts.h"
 #include "image/SettingsBlock.h"
@@ -791,9 +793,18 @@ void CProgramView::OnRadioRead() {}
 
 void CProgramView::OnRadioWrite() {}
 
-void CProgramView::OnOptionalFeatures() {}
+// The dialogs change the image in place; OK marks the document as changed, nothing is redrawn.
+void CProgramView::OnOptionalFeatures()
+{
+    if (runOptionalFeaturesDialog(window(), m_pDocument->m_Image))
+        m_pDocument->SetModifiedFlag();
+}
 
-void CProgramView::OnSideKey() {}
+void CProgramView::OnSideKey()
+{
+    if (runSideKeyDialog(window(), m_pDocument->m_Image))
+        m_pDocument->SetModifiedFlag();
+}
 
 void CProgramView::OnSelectPort(const QString &port)
 {
