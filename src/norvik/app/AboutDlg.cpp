@@ -15,7 +15,8 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(tr("About Norvik"));
     auto *iconLabel = new QLabel(this);
-    iconLabel->setPixmap(QIcon(QStringLiteral(":/icons/norvik.png")).pixmap(48, 48));
+    iconLabel->setPixmap(QPixmap(QStringLiteral(":/icons/norvik.png"), "PNG")
+                             .scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     iconLabel->setAlignment(Qt::AlignTop);
     auto *text = new QLabel(this);
     text->setObjectName(QStringLiteral("aboutText"));

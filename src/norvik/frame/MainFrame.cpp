@@ -10,6 +10,7 @@
 #include "view/ProgramView.h"
 
 #include <QActionGroup>
+#include <QImageReader>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -104,9 +105,13 @@ QString translate(const char *text)
     return QCoreApplication::translate("CMainFrame", text);
 }
 
+// Loaded as PNG by name: a QIcon made from a file name probes every image format plugin first,
+// which costs start-up time and memory.
 QIcon icon(const char *name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
+    QImageReader reader(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 } // namespace

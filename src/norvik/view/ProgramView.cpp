@@ -91,6 +91,22 @@ public:
     }
 };
 
+// A header's width without asking the fallback font for Chinese characters: loading that font
+// only to measure would cost every English start-up time and memory. A CJK character is about
+// one line height wide (the glyphs are square), which errs on the wide side.
+int headerWidth(const QFontMetrics &metrics, const QString &text)
+{
+    int width = 0;
+    QString latin;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x2E80)
+            width += metrics.height();
+        else
+            latin += c;
+    }
+    return width + metrics.horizontalAdvance(latin);
+}
+
 // The width of column 2 as the form is designed, from which every column takes its width: wide
 // enough for the widest header of either language at its column's share.
 int designBaseWidth(const QFontMetrics &metrics)
@@ -99,7 +115,7 @@ int designBaseWidth(const QFontMetrics &metrics)
     for (int col = 1; col < norvik::kGridCols; ++col) {
         for (const char *text : {norvik::kHeaders[col].en, norvik::kHeaders[col].zh,
                                  norvik::kSwitchHeaders[col].en, norvik::kSwitchHeaders[col].zh}) {
-            const int needed = metrics.horizontalAdvance(QString::fromUtf8(text).trimmed()) + 8;
+            const int needed = headerWidth(metrics, QString::fromUtf8(text).trimmed()) + 8;
             base = std::max(base, int(needed / norvik::kColumnWidthFactors[col]) + 1);
         }
     }
