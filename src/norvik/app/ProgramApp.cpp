@@ -3,6 +3,7 @@
 #include "LanguageFiles.h"
 #include "MessageBox.h"
 #include "app/AppGlobals.h"
+#include "app/LanguageResources.h"
 #include "document/ProgramDoc.h"
 #include "frame/MainFrame.h"
 #include "image/ToneTable.h"
@@ -32,6 +33,9 @@ CProgramApp::~CProgramApp()
     delete m_pMainFrame.data();
     m_pDocument.reset();
     unloadLanguage();
+    // A language chosen with the switch reaches the settings file now, not only when the
+    // process ends.
+    g_IniFile.Save(false);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -43,16 +47,7 @@ CMainFrame *CProgramApp::mainFrame() const
 
 void CProgramApp::unloadLanguage()
 {
-    if (g_hLanguageLib) {
-        QCoreApplication::removeTranslator(g_hLanguageLib);
-        delete g_hLanguageLib;
-        g_hLanguageLib = nullptr;
-    }
-    if (m_pQtTranslator) {
-        QCoreApplication::removeTranslator(m_pQtTranslator);
-        delete m_pQtTranslator;
-        m_pQtTranslator = nullptr;
-    }
+    ReleaseLanguageResources();
 }
 
 bool CProgramApp::InitInstance()
@@ -64,9 +59,8 @@ bool CProgramApp::InitInstance()
     g_strLanguage = m_decision.choice.language;
     g_strDataDir = m_options.dataDir;
 
-    auto *translator = new QTranslator;
-    if (m_decision.languageFile.isEmpty() || !translator->load(m_decision.languageFile)) {
-        delete translator;
+    if (m_decision.languageFile.isEmpty() ||
+        !LoadLanguageResources(g_strLanguage, LanguageMode, m_options.dataDir)) {
         const QString message =
             m_decision.failureMessage.isEmpty()
                 ? LanguageFileFailureMessage(LanguageMode, g_strLanguage, m_options.dataDir)
@@ -75,17 +69,6 @@ bool CProgramApp::InitInstance()
                                           QMessageBox::Ok, QMessageBox::Ok});
         m_nExitCode = kExitLanguageMissing;
         return false;
-    }
-    g_hLanguageLib = translator;
-    QCoreApplication::installTranslator(g_hLanguageLib);
-    if (LanguageMode != 0) {
-        m_pQtTranslator = new QTranslator;
-        if (norvik::gui::loadQtChineseTranslations(*m_pQtTranslator, m_options.dataDir)) {
-            QCoreApplication::installTranslator(m_pQtTranslator);
-        } else {
-            delete m_pQtTranslator;
-            m_pQtTranslator = nullptr;
-        }
     }
 
     ToneTable = norvik::BuildToneTable();

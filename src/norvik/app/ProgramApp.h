@@ -68,7 +68,6 @@ private:
     StartupDecision m_decision;
     std::unique_ptr<CProgramDoc> m_pDocument;
     QPointer<CMainFrame> m_pMainFrame;
-    QTranslator *m_pQtTranslator = nullptr;
     int m_nExitCode = 0;
     bool m_bQuitWhenShown = false; // --quit-when-shown, for the start-up benchmark
 };

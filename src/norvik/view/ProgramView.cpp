@@ -586,7 +586,11 @@ void CProgramView::OnEnterCell()
     const QString text = m_grid->TextMatrix(row, col);
     QWidget *editor = EditorForColumn(col);
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        const int index = norvik::FindEntryByPrefix(entriesOf(box), text.toStdString());
+        int index = norvik::FindEntryByPrefix(entriesOf(box), text.toStdString());
+        // After a language switch the Opt Signal list names MSK's code "MDC1200"; a click on an
+        // MSK cell must not offer "None" in its place.
+        if (index < 0 && col == norvik::kColOptSignal && text == QLatin1String("MSK"))
+            index = box->findText(QStringLiteral("MDC1200"));
         box->setCurrentIndex(index < 0 ? 0 : index);
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         edit->setText(text);
@@ -826,8 +830,6 @@ void CProgramView::OnSelectPort(const QString &port)
 {
     m_strPort = port;
 }
-
-void CProgramView::OnSwitchLanguage() {}
 
 void CProgramView::OnFilePrint() {}
 

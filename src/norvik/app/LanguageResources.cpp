@@ -1,0 +1,59 @@
+#include "LanguageResources.h"
+
+#include "LanguageFiles.h"
+#include "app/AppGlobals.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// Qt's own translations (qtbase_zh_CN); installed only while the program speaks Chinese.
+QTranslator *g_pQtTranslator = nullptr;
+
+void removeAndDelete(QTranslator *&translator)
+{
+    if (!translator)
+        return;
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    translator = nullptr;
+}
+
+} // namespace
+
+void ReleaseLanguageResources()
+{
+    removeAndDelete(g_hLanguageLib);
+    removeAndDelete(g_pQtTranslator);
+}
+
+bool LoadLanguageResources(const QString &language, int languageMode, const QString &dataDir)
+{
+    const QString path = norvik::gui::languageFilePath(dataDir, language);
+    if (path.isEmpty())
+        return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(path))
+        return false;
+    g_hLanguageLib = translator.release();
+    QCoreApplication::installTranslator(g_hLanguageLib);
+
+    if (languageMode != 0) {
+        auto qtTranslator = std::make_unique<QTranslator>();
+        // Without them the standard buttons stay in English; the program's own texts do not.
+        if (norvik::gui::loadQtChineseTranslations(*qtTranslator, dataDir)) {
+            g_pQtTranslator = qtTranslator.release();
+            QCoreApplication::installTranslator(g_pQtTranslator);
+        }
+    }
+    return true;
+}
+
+bool SwitchLanguageResources(const QString &language, int languageMode, const QString &dataDir)
+{
+    ReleaseLanguageResources();
+    return LoadLanguageResources(language, languageMode, dataDir);
+}
