@@ -7,6 +7,7 @@
 #include "app/AppGlobals.h"
 #include "document/ProgramDoc.h"
 #include "frame/CommandIds.h"
+#include "view/PortMenu.h"
 #include "view/ProgramView.h"
 
 #include <QActionGroup>
@@ -78,6 +79,11 @@ const CommandText kCommandTexts[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM3")},
     {ID_PORT_COM4, QT_TRANSLATE_NOOP("CMainFrame", "COM4(&T)\tCtrl+F"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM4")},
+    {ID_PORT_VIRTUAL_RADIO, QT_TRANSLATE_NOOP("CMainFrame", "&Virtual radio"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Talk to the built-in virtual radio, which holds a demonstration plan")},
+    {ID_PORT_OTHER, QT_TRANSLATE_NOOP("CMainFrame", "O&ther..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through a serial device you name")},
     {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the toolbar")},
     {ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("CMainFrame", "&Status Bar"), nullptr,
@@ -313,6 +319,9 @@ void CMainFrame::connectCommands()
             action(id)->setChecked(m_pView->m_strPort == QLatin1String(name));
     });
     action(ID_PORT_COM1)->setChecked(true);
+    // Then the ports found on this machine, the virtual radio and Other...
+    SetUpPortMenu(m_menus[2], m_pPortGroup, action(ID_PORT_VIRTUAL_RADIO), action(ID_PORT_OTHER),
+                  view);
 
     connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, m_pToolBar, &QToolBar::setVisible);
     connect(m_pToolBar, &QToolBar::visibilityChanged, action(ID_VIEW_TOOLBAR), [this] {
@@ -480,6 +489,8 @@ void CMainFrame::showEvent(QShowEvent *event)
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
+    // A transfer stops first: a read it completed still counts as a change to save.
+    m_pView->EndTransfer();
     m_pView->CommitCellEdit();
     if (!m_pDocument->SaveModified()) {
         event->ignore();

@@ -809,10 +809,6 @@ bool CProgramView::eventFilter(QObject *watched, QEvent *event)
 
 // --- later issues -----------------------------------------------------------------------------
 
-void CProgramView::OnRadioRead() {}
-
-void CProgramView::OnRadioWrite() {}
-
 // The dialogs change the image in place; OK marks the document as changed, nothing is redrawn.
 void CProgramView::OnOptionalFeatures()
 {

@@ -19,6 +19,8 @@
 
 class CMSFlexGrid;
 class CProgramDoc;
+class CProgressDlg;
+class CRadioLink;
 class QComboBox;
 class QKeyEvent;
 class QGroupBox;
@@ -75,8 +77,20 @@ public:
     static constexpr int kIdToneEditor = 1000;
     static constexpr int kIdNameEditor = 61454;
 
-    // The serial port of the next transfer: "COM1" to "COM4" (or a device path).
+    // The serial port of the next transfer: "COM1" to "COM4", a device path, or "sim" for the
+    // built-in virtual radio.
     QString m_strPort = QStringLiteral("COM1");
+
+    // Radio transfers (RadioTransfer.cpp). The direction of the next Start: 0 read, 1 write.
+    int m_nTransferMode = 0;
+    // The progress dialog; made by the first Read or Write.
+    CProgressDlg *m_pProgressDlg = nullptr;
+    // Runs the transfers on a worker thread; made on first use.
+    CRadioLink *RadioLink();
+    // Runs a transfer in the direction of m_nTransferMode (Start of the progress dialog).
+    void OnStartTransfer();
+    // Stops a running transfer and waits for it (the main window is closing).
+    void EndTransfer();
 
 public slots:
     void OnRadioRead();
@@ -92,6 +106,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // WM_START_TRANSFER from the progress dialog.
+    void customEvent(QEvent *event) override;
 
 private:
     void createBar();
@@ -157,4 +173,6 @@ private:
     // Lists of columns 5 to 12, by column - 5.
     std::array<QComboBox *, 8> m_cbLists{};
     QLineEdit *m_editName = nullptr;
+
+    CRadioLink *m_pRadioLink = nullptr;
 };

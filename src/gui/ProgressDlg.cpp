@@ -1,0 +1,173 @@
+#include "ProgressDlg.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// The longest status text must fit in the status line's two rows.
+constexpr const char *kLongestStatusFirstRow = "Now are detecting Communication Port,Please";
+
+} // namespace
+
+CProgressDlg::CProgressDlg(QObject *view, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_pView(view)
+{
+    setObjectName(QStringLiteral("progressDialog"));
+    setModal(false);
+
+    m_pStart = new QPushButton(this);
+    m_pStart->setObjectName(QStringLiteral("startButton"));
+    m_pStart->setDefault(true);
+    m_pCancel = new QPushButton(this);
+    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+    // Enter must never reach Cancel: a second Enter after Start would stop the transfer.
+    m_pCancel->setAutoDefault(false);
+    m_pBar = new QProgressBar(this);
+    m_pBar->setObjectName(QStringLiteral("progressBar"));
+    m_pBar->setTextVisible(false);
+    m_pLabel = new QLabel(this);
+    m_pLabel->setObjectName(QStringLiteral("progressLabel"));
+    m_pStatus = new QLabel(this);
+    m_pStatus->setObjectName(QStringLiteral("statusText"));
+    m_pStatus->setWordWrap(true);
+    m_pStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pStatus->setTextFormat(Qt::PlainText);
+    const QFontMetrics metrics = m_pStatus->fontMetrics();
+    m_pStatus->setFixedSize(metrics.horizontalAdvance(QString::fromLatin1(kLongestStatusFirstRow)) +
+                                8,
+                            2 * metrics.lineSpacing() + 2);
+
+    // Start above the bar on the left; the label, the status line and Cancel below it.
+    auto *layout = new QGridLayout(this);
+    layout->setHorizontalSpacing(8);
+    layout->setVerticalSpacing(8);
+    layout->addWidget(m_pStart, 0, 0, Qt::AlignLeft);
+    layout->addWidget(m_pBar, 1, 0, 1, 3);
+    layout->addWidget(m_pLabel, 2, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(m_pStatus, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(m_pCancel, 2, 2, Qt::AlignRight | Qt::AlignTop);
+    layout->setColumnStretch(1, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_pStart, &QPushButton::clicked, this, &CProgressDlg::OnOK);
+    connect(m_pCancel, &QPushButton::clicked, this, &CProgressDlg::OnCancel);
+    retranslateUi();
+}
+
+void CProgressDlg::retranslateUi()
+{
+    m_pStart->setText(tr("Start"));
+    m_pCancel->setText(tr("Cancel"));
+    m_pLabel->setText(tr("Progress："));
+}
+
+void CProgressDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+bool CProgressDlg::Create(QWidget *centreOn)
+{
+    if (m_bWindow)
+        return false;
+    m_bWindow = true;
+    OnInitDialog();
+    adjustSize();
+    if (centreOn) {
+        QRect place(QPoint(), frameGeometry().size());
+        place.moveCenter(centreOn->mapToGlobal(centreOn->rect().center()));
+        // Fully on the screen, even when the grid is partly off it.
+        if (const QScreen *screen = centreOn->screen()) {
+            const QRect room = screen->availableGeometry();
+            place.moveLeft(std::clamp(place.left(), room.left(),
+                                      std::max(room.left(), room.right() - place.width())));
+            place.moveTop(std::clamp(place.top(), room.top(),
+                                     std::max(room.top(), room.bottom() - place.height())));
+        }
+        move(place.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void CProgressDlg::OnInitDialog()
+{
+    m_pBar->setRange(0, 397);
+    m_pBar->setValue(0);
+    m_bCancel = 0;
+    m_pStart->setEnabled(true);
+    m_pStart->setFocus(Qt::OtherFocusReason);
+    m_pStatus->setText(QString::fromLatin1(kNotStartYet));
+    setWindowTitle(m_strCaption);
+}
+
+void CProgressDlg::DestroyWindow()
+{
+    m_bWindow = false;
+    hide();
+}
+
+void CProgressDlg::SetStatusText(const QString &text)
+{
+    m_pStatus->setText(text);
+}
+
+void CProgressDlg::SetProgressRange(int maximum)
+{
+    m_pBar->setRange(0, maximum);
+}
+
+void CProgressDlg::SetProgressPosition(int position)
+{
+    m_pBar->setValue(position);
+}
+
+void CProgressDlg::EnableStart(bool enable)
+{
+    m_pStart->setEnabled(enable);
+    if (enable)
+        m_pStart->setFocus(Qt::OtherFocusReason);
+}
+
+bool CProgressDlg::IsStartEnabled() const
+{
+    return m_pStart->isEnabled();
+}
+
+void CProgressDlg::OnOK()
+{
+    if (!m_pStart->isEnabled())
+        return;
+    // Focus to Cancel first: the disabled Start would otherwise pass it on by itself.
+    m_pCancel->setFocus(Qt::OtherFocusReason);
+    m_pStart->setEnabled(false);
+    if (m_pView)
+        QCoreApplication::postEvent(m_pView, new QEvent(WM_START_TRANSFER));
+}
+
+void CProgressDlg::OnCancel()
+{
+    m_bCancel = 1;
+    // Before Start nothing runs that could close the window; during a transfer the transfer
+    // closes it once it has stopped.
+    if (m_pStart->isEnabled())
+        DestroyWindow();
+}
+
+void CProgressDlg::reject()
+{
+    OnCancel();
+}

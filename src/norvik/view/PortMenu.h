@@ -1,0 +1,24 @@
+// The part of the Port menu after COM1 to COM4: the serial ports found on this machine (looked
+// up each time the menu opens, so a cable plugged in later shows up), the built-in virtual radio
+// and "Other..." for any device path. The check mark follows the view's m_strPort whoever
+// changed it; the choice lives in memory only, so every start begins with COM1.
+#pragma once
+
+#include <QString>
+
+class CProgramView;
+class QAction;
+class QActionGroup;
+class QMenu;
+
+// The port name of the built-in virtual radio.
+QString VirtualRadioPortName();
+
+// Appends the found ports, virtualRadio and other to menu and to the exclusive group, and
+// connects them to view.
+void SetUpPortMenu(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAction *other,
+                   CProgramView *view);
+
+// Asks for a device path ("Other..."); a path given becomes the view's port. False when the
+// user cancelled or gave nothing.
+bool AskForOtherPort(CProgramView *view);

@@ -1,0 +1,337 @@
+#include "RadioTransfer.h"
+
+#include "MessageBox.h"
+#include "ProgressDlg.h"
+#include "app/AppGlobals.h"
+#include "document/ProgramDoc.h"
+#include "view/MSFlexGrid.h"
+#include "view/ProgramView.h"
+
+#include "sim/InProcessLink.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+using norvik::MessageAnswer;
+using norvik::MessageButtons;
+using norvik::TransferMessage;
+using norvik::TransferOutcome;
+using norvik::TransferResult;
+
+namespace {
+
+// English in both languages, like the status texts.
+constexpr const char *kReadingCaption = "Reading Data Progress";
+constexpr const char *kWritingCaption = "Writing Data Progress";
+
+QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton defaultOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry;
+    case MessageButtons::OkCancel:
+        // Writing over a radio that may not fit the data is never the default.
+        return QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+// A box closed without one of its buttons counts as Cancel where there is one.
+MessageAnswer answerOf(MessageButtons buttons, QMessageBox::StandardButton button)
+{
+    if (buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    if (button == QMessageBox::Retry && buttons == MessageButtons::RetryCancel)
+        return MessageAnswer::Retry;
+    if (button == QMessageBox::Ok && buttons == MessageButtons::OkCancel)
+        return MessageAnswer::Ok;
+    return MessageAnswer::Cancel;
+}
+
+// What a box answers when nobody can be asked any more (the window is closing).
+MessageAnswer answerWithoutUser(MessageButtons buttons)
+{
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+void transferCommand(CProgramView *view, int mode)
+{
+    view->CommitCellEdit();
+    view->m_nTransferMode = mode;
+    if (!view->m_pProgressDlg)
+        view->m_pProgressDlg = new CProgressDlg(view, view->window());
+    CProgressDlg *dialog = view->m_pProgressDlg;
+    dialog->m_strCaption = QString::fromLatin1(mode == 1 ? kWritingCaption : kReadingCaption);
+    // An open dialog keeps its caption and state; only the direction of its next Start changed.
+    dialog->Create(view->grid());
+}
+
+} // namespace
+
+// --- the view's commands ------------------------------------------------------------------------
+
+void CProgramView::OnRadioRead()
+{
+    transferCommand(this, 0);
+}
+
+void CProgramView::OnRadioWrite()
+{
+    transferCommand(this, 1);
+}
+
+void CProgramView::customEvent(QEvent *event)
+{
+    if (event->type() == WM_START_TRANSFER) {
+        OnStartTransfer();
+        return;
+    }
+    QWidget::customEvent(event);
+}
+
+void CProgramView::OnStartTransfer()
+{
+    CProgressDlg *dialog = m_pProgressDlg;
+    if (!dialog || !dialog->HasWindow() || RadioLink()->isRunning())
+        return;
+    const bool writing = m_nTransferMode == 1;
+    if (writing) {
+        // An editor opened while the dialog waited holds part of what is to be written.
+        CommitCellEdit();
+        GridToImage();
+    }
+    const norvik::RadioImage &image = m_pDocument->m_Image;
+    RadioLink()->start(writing, m_strPort.toStdString(),
+                       std::vector<std::uint8_t>(image.begin(), image.end()), dialog);
+}
+
+CRadioLink *CProgramView::RadioLink()
+{
+    if (!m_pRadioLink)
+        m_pRadioLink = new CRadioLink(this);
+    return m_pRadioLink;
+}
+
+void CProgramView::EndTransfer()
+{
+    if (m_pRadioLink)
+        m_pRadioLink->stop();
+}
+
+// --- the link ---------------------------------------------------------------------------------
+
+CRadioLink::CRadioLink(CProgramView *view)
+    : QObject(view), m_pView(view), m_profile(norvik::NorvikProfile()),
+      m_opener(norvik::MakePortOpener(norvik::RadioModel::Norvik))
+{
+    setObjectName(QStringLiteral("radioLink"));
+}
+
+CRadioLink::~CRadioLink()
+{
+    // The view is half gone by now: stop the thread, but show nothing and change nothing.
+    m_bAbort = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_answered.notify_all();
+    }
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CRadioLink::start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
+                       CProgressDlg *dialog)
+{
+    if (m_bRunning)
+        return;
+    m_bRunning = true;
+    m_bAbort = false;
+    m_lang = currentLang();
+    m_pDialog = dialog;
+    m_pCancelFlag = &dialog->m_bCancel;
+    {
+        std::lock_guard lock(m_mutex);
+        m_answer.reset();
+        m_outcome.reset();
+    }
+    m_worker = std::thread([this, writing, port, image = std::move(image), profile = m_profile,
+                            opener = m_opener]() mutable {
+        norvik::TransferEngine engine(profile, *this, opener);
+        TransferResult result = writing ? engine.write(port, image) : engine.read(port, image);
+        {
+            std::lock_guard lock(m_mutex);
+            m_outcome = Outcome{std::move(result), writing, std::move(image)};
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { collect(); }, Qt::QueuedConnection);
+    });
+}
+
+void CRadioLink::stop()
+{
+    if (!m_worker.joinable())
+        return;
+    m_bAbort = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_answered.notify_all();
+    }
+    m_worker.join();
+    collect();
+}
+
+void CRadioLink::collect()
+{
+    std::optional<Outcome> outcome;
+    {
+        std::lock_guard lock(m_mutex);
+        outcome.swap(m_outcome);
+    }
+    if (!outcome)
+        return;
+    if (m_worker.joinable())
+        m_worker.join();
+    m_bRunning = false;
+    m_pCancelFlag = nullptr;
+    finish(outcome->result, outcome->writing, outcome->image);
+}
+
+void CRadioLink::finish(const TransferResult &result, bool writing,
+                        const std::vector<std::uint8_t> &image)
+{
+    if (CProgressDlg *dialog = m_pDialog) {
+        // After a synchronisation error the dialog waits for another Start, unless Cancel was
+        // pressed meanwhile: then the user has asked for it to go.
+        if (result.keepDialogOpen && dialog->m_bCancel == 0 && dialog->HasWindow()) {
+            dialog->EnableStart(true);
+        } else {
+            if (result.completed())
+                dialog->SetProgressPosition(m_profile.progressMaximum);
+            dialog->DestroyWindow();
+        }
+    }
+    if (result.completed() && !writing)
+        applyRead(image);
+    // A failure the engine did not show in a box of its own.
+    if (result.outcome == TransferOutcome::Failed && !result.message && !result.text.empty())
+        norvik::gui::showError(m_pView->window(), QString::fromStdString(result.text));
+    emit finished(int(result.outcome), writing);
+}
+
+void CRadioLink::applyRead(const std::vector<std::uint8_t> &image)
+{
+    CProgramDoc *document = m_pView->GetDocument();
+    if (!document)
+        return;
+    // Only what the radio sent: the rest of the document's image stays as it is now.
+    norvik::RadioImage &target = document->m_Image;
+    auto copy = [&](std::size_t from, std::size_t count) {
+        const std::size_t end = std::min({from + count, image.size(), target.size()});
+        for (std::size_t a = from; a < end; ++a)
+            target[a] = image[a];
+    };
+    copy(0, norvik::kBlockSize * std::size_t(std::max(m_profile.blockCount, 0)));
+    if (m_profile.closing)
+        copy(m_profile.closing->address, m_profile.closing->copyLength);
+    m_pView->ImageToGrid();
+    document->SetModifiedFlag();
+}
+
+// --- TransferHost, on the worker thread
+// ------------------------------------------------------------
+
+void CRadioLink::setStatusText(const std::string &text)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = QString::fromStdString(text)] {
+            if (m_pDialog)
+                m_pDialog->SetStatusText(text);
+        },
+        Qt::QueuedConnection);
+}
+
+void CRadioLink::setProgressRange(int maximum)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, maximum] {
+            if (m_pDialog)
+                m_pDialog->SetProgressRange(maximum);
+        },
+        Qt::QueuedConnection);
+}
+
+void CRadioLink::setProgressPosition(int position)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, position] {
+            if (m_pDialog)
+                m_pDialog->SetProgressPosition(position);
+        },
+        Qt::QueuedConnection);
+}
+
+bool CRadioLink::cancelRequested()
+{
+    return m_bAbort.load() || (m_pCancelFlag && m_pCancelFlag->load() != 0);
+}
+
+MessageAnswer CRadioLink::showMessage(const TransferMessage &message)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_bAbort)
+        return answerWithoutUser(message.buttons);
+    const quint64 ticket = ++m_ticket;
+    m_answer.reset();
+    QMetaObject::invokeMethod(
+        this, [this, message, ticket] { askUser(message, ticket); }, Qt::QueuedConnection);
+    m_answered.wait(lock, [this] { return m_answer.has_value() || m_bAbort.load(); });
+    if (!m_answer)
+        return answerWithoutUser(message.buttons);
+    return *m_answer;
+}
+
+// --- boxes, on the user-interface thread -------------------------------------------------------
+
+void CRadioLink::askUser(const TransferMessage &message, quint64 ticket)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (ticket != m_ticket || m_answer || m_bAbort)
+            return;
+    }
+    // The language may have been switched since the transfer started.
+    const norvik::Lang lang = currentLang();
+    const QString text = QString::fromStdString(
+        lang == m_lang ? message.text : norvik::MessageText(message.id, lang));
+    QWidget *parent = message.kind == norvik::MessageKind::View ? static_cast<QWidget *>(m_pView)
+                                                                : m_pView->window();
+    const QMessageBox::StandardButton button =
+        norvik::gui::messageBox(parent, {QString(), text, QMessageBox::Warning,
+                                         buttonsOf(message.buttons), defaultOf(message.buttons)});
+    {
+        std::lock_guard lock(m_mutex);
+        if (ticket != m_ticket || m_answer)
+            return;
+        m_answer = answerOf(message.buttons, button);
+    }
+    m_answered.notify_all();
+}

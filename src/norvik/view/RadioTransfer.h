@@ -1,0 +1,97 @@
+// The memory transfers of the norvik window. CRadioLink runs the core's TransferEngine on a
+// worker thread for the view: status and progress reach the progress dialog through the
+// user-interface thread's queue, the message boxes the transfer asks for are shown on the
+// user-interface thread while only the worker waits for the answer, and Cancel reaches the
+// engine through the dialog's cancel flag at once. When the transfer ends it closes the dialog
+// (or leaves it ready after a synchronisation error) and puts a completed read into the
+// document and the grid.
+#pragma once
+
+#include "radio/ModelProfile.h"
+#include "radio/TransferEngine.h"
+#include "radio/TransferHost.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CProgramView;
+class CProgressDlg;
+
+class CRadioLink : public QObject, private norvik::TransferHost
+{
+    Q_OBJECT
+public:
+    explicit CRadioLink(CProgramView *view);
+    // Stops a running transfer and waits for its thread.
+    ~CRadioLink() override;
+
+    // The radio's protocol (the norvik profile unless a test shortens it).
+    void setProfile(norvik::ModelProfile profile) { m_profile = std::move(profile); }
+    const norvik::ModelProfile &profile() const { return m_profile; }
+    // Opens the port of a transfer; by default "sim" is the built-in virtual radio, which keeps
+    // its memory from one transfer to the next, and any other name a serial device.
+    void setPortOpener(norvik::PortOpener opener) { m_opener = std::move(opener); }
+
+    bool isRunning() const { return m_bRunning; }
+
+    // Starts a transfer of image on the port, shown in dialog. Does nothing while one runs.
+    void start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
+               CProgressDlg *dialog);
+    // Asks a running transfer to stop, answers a box it waits for with Cancel, waits for its
+    // thread and finishes it as Cancel would (closing the main window).
+    void stop();
+
+signals:
+    // After the dialog, the document and the grid show the end of a transfer; outcome is a
+    // norvik::TransferOutcome.
+    void finished(int outcome, bool writing);
+
+private:
+    // TransferHost, called on the worker thread.
+    norvik::Lang language() const override { return m_lang; }
+    void setStatusText(const std::string &text) override;
+    void setProgressRange(int maximum) override;
+    void setProgressPosition(int position) override;
+    bool cancelRequested() override;
+    norvik::MessageAnswer showMessage(const norvik::TransferMessage &message) override;
+
+    // On the user-interface thread.
+    void askUser(const norvik::TransferMessage &message, quint64 ticket);
+    void collect();
+    void finish(const norvik::TransferResult &result, bool writing,
+                const std::vector<std::uint8_t> &image);
+    void applyRead(const std::vector<std::uint8_t> &image);
+
+    CProgramView *m_pView;
+    norvik::ModelProfile m_profile;
+    norvik::PortOpener m_opener;
+    norvik::Lang m_lang = norvik::Lang::English;
+    QPointer<CProgressDlg> m_pDialog;
+    std::atomic<int> *m_pCancelFlag = nullptr;
+
+    std::thread m_worker;
+    bool m_bRunning = false;
+    std::atomic<bool> m_bAbort{false};
+
+    // A box the worker waits for, and the transfer's end, handed over under m_mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_answered;
+    quint64 m_ticket = 0;
+    std::optional<norvik::MessageAnswer> m_answer;
+    struct Outcome
+    {
+        norvik::TransferResult result;
+        bool writing = false;
+        std::vector<std::uint8_t> image;
+    };
+    std::optional<Outcome> m_outcome;
+};
