@@ -175,6 +175,22 @@
         <translation>通过串口 COM4 连接对讲机</translation>
     </message>
     <message>
+        <source>&amp;Virtual radio</source>
+        <translation>虚拟对讲机(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Talk to the built-in virtual radio, which holds a demonstration plan</source>
+        <translation>连接内置的虚拟对讲机（内存中有一份演示频道表）</translation>
+    </message>
+    <message>
+        <source>O&amp;ther...</source>
+        <translation>其他(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through a serial device you name</source>
+        <translation>通过您指定的串口设备连接对讲机</translation>
+    </message>
+    <message>
         <source>&amp;Toolbar</source>
         <translation>工具栏(&amp;T)</translation>
     </message>
@@ -353,6 +369,21 @@ The file was not changed.</source>
     <message>
         <source>Save As</source>
         <translation>另存为</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDlg</name>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Progress：</source>
+        <translation>进度：</translation>
     </message>
 </context>
 <context>

@@ -175,6 +175,22 @@
         <translation>Talk to the radio through serial port COM4</translation>
     </message>
     <message>
+        <source>&amp;Virtual radio</source>
+        <translation>&amp;Virtual radio</translation>
+    </message>
+    <message>
+        <source>Talk to the built-in virtual radio, which holds a demonstration plan</source>
+        <translation>Talk to the built-in virtual radio, which holds a demonstration plan</translation>
+    </message>
+    <message>
+        <source>O&amp;ther...</source>
+        <translation>O&amp;ther...</translation>
+    </message>
+    <message>
+        <source>Talk to the radio through a serial device you name</source>
+        <translation>Talk to the radio through a serial device you name</translation>
+    </message>
+    <message>
         <source>&amp;Toolbar</source>
         <translation>&amp;Toolbar</translation>
     </message>
@@ -353,6 +369,21 @@ The file was not changed.</translation>
     <message>
         <source>Save As</source>
         <translation>Save As</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDlg</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Progress：</source>
+        <translation>Progress：</translation>
     </message>
 </context>
 <context>
