@@ -183,8 +183,8 @@
         <translation>连接内置的虚拟对讲机（内存中有一份演示频道表）</translation>
     </message>
     <message>
-        <source>O&amp;ther...</source>
-        <translation>其他(&amp;T)...</translation>
+        <source>&amp;Other...</source>
+        <translation>其他(&amp;O)...</translation>
     </message>
     <message>
         <source>Talk to the radio through a serial device you name</source>

@@ -183,8 +183,8 @@
         <translation>Talk to the built-in virtual radio, which holds a demonstration plan</translation>
     </message>
     <message>
-        <source>O&amp;ther...</source>
-        <translation>O&amp;ther...</translation>
+        <source>&amp;Other...</source>
+        <translation>&amp;Other...</translation>
     </message>
     <message>
         <source>Talk to the radio through a serial device you name</source>

@@ -82,7 +82,7 @@ const CommandText kCommandTexts[] = {
     {ID_PORT_VIRTUAL_RADIO, QT_TRANSLATE_NOOP("CMainFrame", "&Virtual radio"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame",
                        "Talk to the built-in virtual radio, which holds a demonstration plan")},
-    {ID_PORT_OTHER, QT_TRANSLATE_NOOP("CMainFrame", "O&ther..."), nullptr,
+    {ID_PORT_OTHER, QT_TRANSLATE_NOOP("CMainFrame", "&Other..."), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through a serial device you name")},
     {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the toolbar")},
