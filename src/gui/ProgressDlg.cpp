@@ -1,6 +1,6 @@
 #include "ProgressDlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -117,7 +117,11 @@ void CProgressDlg::OnInitDialog()
 void CProgressDlg::DestroyWindow()
 {
     m_bWindow = false;
+    const bool wasActive = QApplication::activeWindow() == this;
     hide();
+    // The window the dialog stood over takes the keyboard back, with or without a window manager.
+    if (wasActive && parentWidget())
+        parentWidget()->window()->activateWindow();
 }
 
 void CProgressDlg::SetStatusText(const QString &text)

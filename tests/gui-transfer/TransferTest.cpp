@@ -1,0 +1,799 @@
+// Read From Radio and Write To Radio in the real norvik window: the Port menu, the progress
+// dialog's states, the transfer on its worker thread against the built-in virtual radio (and
+// once over a pseudo-terminal), the boxes it asks and what the answers do, and what reaches the
+// document and the grid. Message boxes are answered by the hook; Start and Cancel are clicked.
+#include "MessageBox.h"
+#include "ProgressDlg.h"
+#include "app/AppGlobals.h"
+#include "document/ProgramDoc.h"
+#include "frame/CommandIds.h"
+#include "frame/MainFrame.h"
+#include "grid/ChannelTable.h"
+#include "image/RadioImage.h"
+#include "view/MSFlexGrid.h"
+#include "view/PortMenu.h"
+#include "view/ProgramView.h"
+#include "view/RadioTransfer.h"
+
+#include "radio/ModelProfile.h"
+#include "radio/TransferHost.h"
+#include "sim/DemoPlan.h"
+#include "sim/InProcessLink.h"
+#include "sim/RadioServer.h"
+#include "sim/VirtualRadio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using norvik::gui::MessageRequest;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+namespace text = norvik::transfer_text;
+
+constexpr int kShortBlocks = 6;
+constexpr int kFullTimeoutMs = 60000;
+constexpr int kShortTimeoutMs = 20000;
+
+QString qs(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The norvik protocol with fewer blocks, for cases that are not about the block count.
+norvik::ModelProfile shortProfile()
+{
+    norvik::ModelProfile profile = norvik::NorvikProfile();
+    profile.blockCount = kShortBlocks;
+    return profile;
+}
+
+// True for the addresses a transfer of profile moves.
+bool moved(const norvik::ModelProfile &profile, std::size_t address)
+{
+    if (address < norvik::kBlockSize * std::size_t(profile.blockCount))
+        return true;
+    return profile.closing && address >= profile.closing->address &&
+           address < profile.closing->address + profile.closing->copyLength;
+}
+
+Bytes bytesOf(const norvik::RadioImage &image)
+{
+    return Bytes(image.begin(), image.end());
+}
+
+// An image whose channels differ from the demonstration plan's everywhere a read lands.
+norvik::RadioImage otherImage()
+{
+    norvik::RadioImage image = norvik::FreshImage();
+    const Bytes demo = norvik::DemoImage(norvik::RadioModel::Norvik);
+    // The demonstration plan shifted by four channels: every shown row changes.
+    for (std::size_t a = 0; a + 64 < 0x800; ++a)
+        image[a + 64] = demo[a];
+    return image;
+}
+
+QString statusOf(const CProgressDlg *dialog)
+{
+    return dialog->statusLabel()->text();
+}
+
+} // namespace
+
+class TransferTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CProgramDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    CProgramView *m_view = nullptr;
+    CRadioLink *m_link = nullptr;
+    std::shared_ptr<norvik::VirtualRadio> m_radio;
+
+    // Message boxes asked, the scripted answers, and something to do while a box is up.
+    QList<MessageRequest> m_boxes;
+    std::deque<QMessageBox::StandardButton> m_answers;
+    std::function<void()> m_duringBox;
+    bool m_boxOffUiThread = false;
+
+    bool start(const norvik::RadioImage &image, int languageMode = 0)
+    {
+        LanguageMode = languageMode;
+        g_strLanguage = languageMode ? QStringLiteral("Chinese") : QStringLiteral("English");
+        m_doc = std::make_unique<CProgramDoc>();
+        m_frame = std::make_unique<CMainFrame>(m_doc.get());
+        m_view = m_frame->GetActiveView();
+        m_doc->m_Image = image;
+        m_view->OnInitialUpdate();
+        m_frame->resize(1400, 900);
+        m_frame->show();
+        m_link = m_view->RadioLink();
+        return QTest::qWaitForWindowActive(m_frame.get());
+    }
+
+    // The port "sim" serves this radio, with the profile given.
+    void useRadio(norvik::VirtualRadioConfig config, norvik::ModelProfile profile = shortProfile())
+    {
+        config.model = norvik::RadioModel::Norvik;
+        m_radio = std::make_shared<norvik::VirtualRadio>(std::move(config));
+        m_link->setProfile(std::move(profile));
+        m_link->setPortOpener(norvik::MakePortOpener(norvik::RadioModel::Norvik, m_radio));
+        m_view->OnSelectPort(VirtualRadioPortName());
+    }
+
+    static norvik::VirtualRadioConfig demoRadio(norvik::SimFaults faults = {})
+    {
+        norvik::VirtualRadioConfig config;
+        config.memory = norvik::DemoImage(norvik::RadioModel::Norvik);
+        config.faults = std::move(faults);
+        return config;
+    }
+
+    CProgressDlg *dialog() const { return m_view->m_pProgressDlg; }
+
+    // The main window active again, as after a click on it (a dialog had the keyboard).
+    void activateFrame()
+    {
+        if (QApplication::activeWindow() == m_frame.get())
+            return;
+        m_frame->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_frame.get());
+    }
+
+    // The command as the user gives it: Ctrl+R or Ctrl+W on the main window.
+    void command(int id)
+    {
+        activateFrame();
+        QTest::keyClick(m_frame.get(), id == ID_RADIO_READ ? Qt::Key_R : Qt::Key_W,
+                        Qt::ControlModifier);
+    }
+
+    void click(QPushButton *button)
+    {
+        QVERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QStringList gridTexts() const
+    {
+        QStringList texts;
+        CMSFlexGrid *grid = m_view->grid();
+        for (int row = 1; row < grid->Rows(); ++row)
+            for (int col = 1; col < grid->Cols(); ++col)
+                texts << grid->TextMatrix(row, col);
+        return texts;
+    }
+
+    static QStringList expectedGrid(const norvik::RadioImage &image)
+    {
+        norvik::ChannelTable table;
+        norvik::ImageToGrid(image, table, currentLang());
+        QStringList texts;
+        for (int row = 1; row < norvik::kGridRows; ++row)
+            for (int col = 1; col < norvik::kGridCols; ++col)
+                texts << QString::fromStdString(table.text(row, col));
+        return texts;
+    }
+
+    // The document's image with what the radio sent put in.
+    norvik::RadioImage afterRead(const norvik::RadioImage &before) const
+    {
+        norvik::RadioImage image = before;
+        const Bytes radio = m_radio->memory();
+        for (std::size_t a = 0; a < image.size(); ++a)
+            if (moved(m_link->profile(), a))
+                image[a] = radio[a];
+        return image;
+    }
+
+    // Opens the Port menu from the menu bar (Alt+O), as a user does.
+    QMenu *openPortMenu()
+    {
+        activateFrame();
+        QTest::keyClick(m_frame.get(), Qt::Key_O, Qt::AltModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        return menu == m_frame->menus().at(2) ? menu : nullptr;
+    }
+
+    // Which Port menu item carries the check mark, by its text without the shortcut hint.
+    QString checkedPort()
+    {
+        QMenu *menu = openPortMenu();
+        if (!menu)
+            return QStringLiteral("<no menu>");
+        QStringList checked;
+        for (QAction *action : menu->actions())
+            if (action->isChecked())
+                checked << action->text().section(QLatin1Char('\t'), 0, 0);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : m_frame.get(),
+                        Qt::Key_Escape);
+        return checked.join(QLatin1Char('+'));
+    }
+
+    // Chooses Port > Other... and types path into the question (Escape when path is empty).
+    void chooseOtherPort(const QString &path)
+    {
+        bool answered = false;
+        QObject guard; // a question that never came must not be answered in a later case
+        QTimer::singleShot(0, &guard, [&] {
+            auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            QVERIFY(ask);
+            auto *edit = ask->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            if (path.isEmpty()) {
+                QTest::keyClick(edit, Qt::Key_Escape);
+            } else {
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, path);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            answered = true;
+        });
+        QMenu *menu = openPortMenu();
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_O);
+        QVERIFY(answered);
+    }
+
+    // Waits until the transfer has ended and its end is shown.
+    bool waitFinished(QSignalSpy &spy, int timeoutMs)
+    {
+        return spy.count() > 0 || spy.wait(timeoutMs);
+    }
+
+    int outcomeOf(const QSignalSpy &spy) const { return spy.constFirst().at(0).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("test_gui_transfer"));
+    }
+
+    void init()
+    {
+        m_boxes.clear();
+        m_answers.clear();
+        m_duringBox = nullptr;
+        m_boxOffUiThread = false;
+        norvik::gui::setMessageBoxHook([this](const MessageRequest &request) {
+            m_boxOffUiThread = m_boxOffUiThread || QThread::currentThread() != qApp->thread();
+            m_boxes.append(request);
+            if (m_duringBox)
+                std::exchange(m_duringBox, nullptr)();
+            if (!m_answers.empty()) {
+                const auto answer = m_answers.front();
+                m_answers.pop_front();
+                return answer;
+            }
+            return (request.buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
+        });
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(!m_boxOffUiThread, "a message box was shown off the user-interface thread");
+        m_frame.reset();
+        m_doc.reset();
+        m_view = nullptr;
+        m_link = nullptr;
+        m_radio.reset();
+        norvik::gui::setMessageBoxHook({});
+        LanguageMode = 0;
+        g_strLanguage = QStringLiteral("English");
+    }
+
+    // --- the Port menu ---------------------------------------------------------------------
+
+    void portMenuStartsOnCom1AndFollowsTheChoice()
+    {
+        QVERIFY(start(norvik::FreshImage()));
+        QCOMPARE(m_view->m_strPort, QStringLiteral("COM1"));
+        QMenu *menu = openPortMenu();
+        QVERIFY(menu);
+        QStringList items;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && action->objectName() != QLatin1String("foundPort"))
+                items << action->text().section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(items, QStringList({"COM1(&P)", "COM2(&Q)", "COM3(&S)", "COM4(&T)",
+                                     "&Virtual radio", "&Other..."}));
+        QTest::keyClick(menu, Qt::Key_V);
+        QCOMPARE(m_view->m_strPort, QStringLiteral("sim"));
+        QCOMPARE(checkedPort(), QStringLiteral("&Virtual radio"));
+
+        m_frame->action(ID_PORT_COM3)->trigger();
+        QCOMPARE(m_view->m_strPort, QStringLiteral("COM3"));
+        QCOMPARE(checkedPort(), QStringLiteral("COM3(&S)"));
+
+        chooseOtherPort(QStringLiteral("/dev/ttyNorvikCable"));
+        QCOMPARE(m_view->m_strPort, QStringLiteral("/dev/ttyNorvikCable"));
+        QCOMPARE(checkedPort(), QStringLiteral("&Other..."));
+        // Cancelled: the port stays, and so does the check mark.
+        chooseOtherPort(QString());
+        QCOMPARE(m_view->m_strPort, QStringLiteral("/dev/ttyNorvikCable"));
+        QCOMPARE(checkedPort(), QStringLiteral("&Other..."));
+
+        // The choice is not kept: a new start is on COM1 again.
+        cleanup();
+        init();
+        QVERIFY(start(norvik::FreshImage()));
+        QCOMPARE(m_view->m_strPort, QStringLiteral("COM1"));
+        QCOMPARE(checkedPort(), QStringLiteral("COM1(&P)"));
+    }
+
+    // --- complete transfers ----------------------------------------------------------------
+
+    void readShowsTheRadiosChannelsInTheGrid()
+    {
+        const norvik::RadioImage before = otherImage();
+        QVERIFY(start(before));
+        useRadio(demoRadio(), norvik::NorvikProfile());
+        QVERIFY(gridTexts() != expectedGrid(afterRead(before)));
+
+        command(ID_RADIO_READ);
+        CProgressDlg *dlg = dialog();
+        QVERIFY(dlg && dlg->isVisible());
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Reading Data Progress"));
+        QCOMPARE(statusOf(dlg), QStringLiteral("   Not start yet"));
+        QCOMPARE(dlg->progressBar()->value(), 0);
+        QVERIFY(dlg->IsStartEnabled());
+
+        // What the window shows while the transfer runs, seen from the user-interface thread.
+        QStringList statuses;
+        int positions = 0;
+        int lastPosition = -1;
+        bool startDisabledThroughout = true;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!dlg->isVisible())
+                return;
+            if (statuses.isEmpty() || statuses.constLast() != statusOf(dlg))
+                statuses << statusOf(dlg);
+            if (dlg->progressBar()->value() != lastPosition) {
+                lastPosition = dlg->progressBar()->value();
+                ++positions;
+            }
+            startDisabledThroughout = startDisabledThroughout && !dlg->IsStartEnabled();
+        });
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dlg->startButton());
+        QVERIFY(!dlg->IsStartEnabled());
+        watch.start(0);
+        // The menus work meanwhile: a port chosen now is for the next transfer.
+        QTRY_VERIFY_WITH_TIMEOUT(dlg->progressBar()->value() >= 10, kShortTimeoutMs);
+        QMenu *menu = openPortMenu();
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_S); // COM3(&S)
+        QCOMPARE(m_view->m_strPort, QStringLiteral("COM3"));
+
+        QVERIFY(waitFinished(finished, kFullTimeoutMs));
+        watch.stop();
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Completed));
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->progressBar()->value(), 397);
+        QCOMPARE(statusOf(dlg), QStringLiteral("397"));
+        QVERIFY(startDisabledThroughout);
+        QVERIFY2(statuses.size() > 20 && positions > 20, qPrintable(statuses.join(", ")));
+        QVERIFY(statuses.indexOf(qs(text::kWaiting)) >= 0);
+        QVERIFY(statuses.indexOf(qs(text::kWaiting)) < statuses.indexOf(QStringLiteral("1")));
+
+        const norvik::RadioImage expected = afterRead(before);
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(expected));
+        QCOMPARE(gridTexts(), expectedGrid(expected));
+        QVERIFY(m_doc->IsModified());
+        QCOMPARE(m_radio->completedReads(), 1);
+    }
+
+    void writeLeavesTheRadioHoldingTheStoredImage()
+    {
+        QVERIFY(start(otherImage()));
+        const Bytes radioBefore = norvik::DemoImage(norvik::RadioModel::Norvik);
+        useRadio(demoRadio(), norvik::NorvikProfile());
+        // An edit still open when the command comes is written too.
+        CMSFlexGrid *grid = m_view->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->CellRect(1, 1).center());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("450.125"));
+        QCOMPARE(grid->TextMatrix(1, 1), QString());
+
+        command(ID_RADIO_WRITE);
+        CProgressDlg *dlg = dialog();
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Writing Data Progress"));
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("450.12500"));
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dlg->startButton());
+        QVERIFY(waitFinished(finished, kFullTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Completed));
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(m_radio->completedWrites(), 1);
+
+        // The document's image is what the grid stored, and the radio holds it.
+        const Bytes stored = bytesOf(m_doc->m_Image);
+        QCOMPARE(gridTexts(), expectedGrid(m_doc->m_Image));
+        const Bytes radio = m_radio->memory();
+        for (std::size_t a = 0; a < radio.size(); ++a) {
+            const bool same =
+                radio[a] == (moved(m_link->profile(), a) ? stored[a] : radioBefore[a]);
+            QVERIFY2(same, qPrintable(QStringLiteral("address 0x%1").arg(a, 3, 16)));
+        }
+    }
+
+    // --- failures --------------------------------------------------------------------------
+
+    void silentRadioGivesSynchronizationErrorAndTheDialogWaits_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << 0 << QStringLiteral("Synchronization Error");
+        QTest::newRow("Chinese") << 1 << qs("同步过程出错");
+    }
+
+    void silentRadioGivesSynchronizationErrorAndTheDialogWaits()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QString, message);
+        const norvik::RadioImage before = otherImage();
+        QVERIFY(start(before, languageMode));
+        norvik::SimFaults faults;
+        faults.silent = 4; // one handshake pass
+        useRadio(demoRadio(faults));
+
+        command(ID_RADIO_READ);
+        CProgressDlg *dlg = dialog();
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dlg->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Failed));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, message);
+        QCOMPARE(m_boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // Ready again, with the English status text in both languages.
+        QVERIFY(dlg->isVisible());
+        QVERIFY(dlg->IsStartEnabled());
+        QCOMPARE(statusOf(dlg), QStringLiteral("Not start..."));
+        QCOMPARE(dlg->m_bCancel.load(), 0);
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
+        QVERIFY(!m_doc->IsModified());
+
+        // Start again: the radio answers now.
+        finished.clear();
+        click(dlg->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Completed));
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(afterRead(before)));
+        QVERIFY(m_doc->IsModified());
+    }
+
+    void communicationErrorRetryAndCancel_data()
+    {
+        QTest::addColumn<int>("unanswered"); // identification acknowledgements not answered
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("Cancel") << 1 << QList<int>{QMessageBox::Cancel}
+                                << int(norvik::TransferOutcome::Failed);
+        QTest::newRow("Retry, then the radio answers")
+            << 1 << QList<int>{QMessageBox::Retry} << int(norvik::TransferOutcome::Completed);
+        QTest::newRow("Retry, then Cancel")
+            << 2 << QList<int>{QMessageBox::Retry, QMessageBox::Cancel}
+            << int(norvik::TransferOutcome::Failed);
+    }
+
+    void communicationErrorRetryAndCancel()
+    {
+        QFETCH(int, unanswered);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, outcome);
+        const norvik::RadioImage before = otherImage();
+        QVERIFY(start(before));
+        norvik::SimFaults faults;
+        faults.noFinalAck = unanswered;
+        useRadio(demoRadio(faults));
+        for (int answer : answers)
+            m_answers.push_back(QMessageBox::StandardButton(answer));
+
+        command(ID_RADIO_READ);
+        CProgressDlg *dlg = dialog();
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dlg->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), outcome);
+        QCOMPARE(m_boxes.size(), answers.size());
+        for (const MessageRequest &box : std::as_const(m_boxes)) {
+            QCOMPARE(box.text, qs("Communication Error，Please check all the connections and "
+                                  "the radio power"));
+            QCOMPARE(box.buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        }
+        QVERIFY(!dlg->isVisible());
+        const bool completed = outcome == int(norvik::TransferOutcome::Completed);
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(completed ? afterRead(before) : before));
+        QCOMPARE(m_doc->IsModified(), completed);
+    }
+
+    void theTransfersBoxesReachTheUser_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("outcome");
+        const int failed = int(norvik::TransferOutcome::Failed);
+        QTest::newRow("another model")
+            << int(ID_RADIO_READ) << "wrong-model" << -1 << "Radio model does not match" << failed;
+        QTest::newRow("earlier version, then read")
+            << int(ID_RADIO_READ) << "" << 54
+            << "Radio is an earlier version, Some features do not work"
+            << int(norvik::TransferOutcome::Completed);
+        QTest::newRow("short reply") << int(ID_RADIO_READ) << "short-reply=2:4" << -1
+                                     << "not received enough  byte" << failed;
+        QTest::newRow("block not acknowledged on writing")
+            << int(ID_RADIO_WRITE) << "no-ack=0" << -1
+            << qs(" Program Interrupt，Please reset the radio and try again") << failed;
+    }
+
+    // The box, with an OK button only; the dialog closes; a read changes the document only
+    // when it completed.
+    void theTransfersBoxesReachTheUser()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, fault);
+        QFETCH(int, version);
+        QFETCH(QString, message);
+        QFETCH(int, outcome);
+        const norvik::RadioImage before = otherImage();
+        QVERIFY(start(before));
+        norvik::VirtualRadioConfig config = demoRadio();
+        std::string error;
+        if (!fault.isEmpty())
+            QVERIFY2(norvik::ParseFault(fault.toStdString(), config.faults, error), error.c_str());
+        if (version >= 0)
+            config.version = std::uint8_t(version);
+        useRadio(std::move(config));
+
+        this->command(command);
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dialog()->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), outcome);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, message);
+        QCOMPARE(m_boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(!dialog()->isVisible());
+        if (command == ID_RADIO_READ) {
+            const bool completed = outcome == int(norvik::TransferOutcome::Completed);
+            QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(completed ? afterRead(before) : before));
+            QCOMPARE(m_doc->IsModified(), completed);
+        }
+    }
+
+    void portThatCannotBeOpenedIsReported()
+    {
+        const norvik::RadioImage before = otherImage();
+        QVERIFY(start(before));
+        chooseOtherPort(QStringLiteral("/dev/norvik-no-such-port"));
+        command(ID_RADIO_READ);
+        CProgressDlg *dlg = dialog();
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dlg->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Failed));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, QStringLiteral("Could not Open the Port,Please check whether "
+                                                 "the Port are occupied or the device are ok"));
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
+        QVERIFY(!m_doc->IsModified());
+    }
+
+    // --- Cancel ----------------------------------------------------------------------------
+
+    void cancelBeforeStartClosesAndSendsNothing()
+    {
+        QVERIFY(start(otherImage()));
+        useRadio(demoRadio());
+        for (int id : {ID_RADIO_READ, ID_RADIO_WRITE}) {
+            command(id);
+            CProgressDlg *dlg = dialog();
+            QVERIFY(dlg->isVisible());
+            click(dlg->cancelButton());
+            QVERIFY(!dlg->isVisible());
+            QCOMPARE(dlg->m_bCancel.load(), 1);
+        }
+        // Escape is Cancel too.
+        command(ID_RADIO_READ);
+        QTest::keyClick(dialog(), Qt::Key_Escape);
+        QVERIFY(!dialog()->isVisible());
+        QTest::qWait(50);
+        QVERIFY(!m_link->isRunning());
+        QVERIFY(m_radio->received().empty());
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(!m_doc->IsModified());
+
+        // A new window starts afresh.
+        command(ID_RADIO_WRITE);
+        QCOMPARE(dialog()->windowTitle(), QStringLiteral("Writing Data Progress"));
+        QCOMPARE(statusOf(dialog()), QStringLiteral("   Not start yet"));
+        QCOMPARE(dialog()->m_bCancel.load(), 0);
+        QVERIFY(dialog()->IsStartEnabled());
+    }
+
+    void cancelDuringATransferStopsIt_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("read") << int(ID_RADIO_READ);
+        QTest::newRow("write") << int(ID_RADIO_WRITE);
+    }
+
+    void cancelDuringATransferStopsIt()
+    {
+        QFETCH(int, command);
+        const norvik::RadioImage before = otherImage();
+        QVERIFY(start(before));
+        useRadio(demoRadio(), norvik::NorvikProfile());
+        const QStringList gridBefore = gridTexts();
+
+        this->command(command);
+        CProgressDlg *dlg = dialog();
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dlg->startButton());
+        QTRY_VERIFY_WITH_TIMEOUT(dlg->progressBar()->value() >= 3, kShortTimeoutMs);
+        click(dlg->cancelButton());
+        // Cancel only asks; the transfer closes the dialog when it has stopped.
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(dlg->m_bCancel.load(), 1);
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Cancelled));
+        QVERIFY(!dlg->isVisible());
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(dlg->progressBar()->value() < 397);
+        QCOMPARE(gridTexts(), gridBefore);
+        QVERIFY(!m_doc->IsModified());
+        QCOMPARE(m_radio->completedReads() + m_radio->completedWrites(), 0);
+        if (command == ID_RADIO_READ) {
+            QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
+            return;
+        }
+        // The radio holds the blocks written before Cancel, then its own memory; no closing
+        // command followed.
+        const Bytes stored = bytesOf(m_doc->m_Image);
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Norvik);
+        const Bytes radio = m_radio->memory();
+        std::size_t written = 0;
+        while (written < radio.size() &&
+               std::equal(radio.begin() + long(written), radio.begin() + long(written + 8),
+                          stored.begin() + long(written)))
+            written += 8;
+        QVERIFY(written >= 3 * 8 && written < 0xC68);
+        QVERIFY(
+            std::equal(radio.begin() + long(written), radio.end(), demo.begin() + long(written)));
+    }
+
+    // --- the dialog's states ---------------------------------------------------------------
+
+    void secondCommandOnlyChangesTheDirection()
+    {
+        QVERIFY(start(otherImage()));
+        useRadio(demoRadio());
+        command(ID_RADIO_READ);
+        CProgressDlg *dlg = dialog();
+        QCOMPARE(m_view->m_nTransferMode, 0);
+        command(ID_RADIO_WRITE);
+        QCOMPARE(m_view->m_nTransferMode, 1);
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Reading Data Progress"));
+        QCOMPARE(statusOf(dlg), QStringLiteral("   Not start yet"));
+        QVERIFY(dlg->IsStartEnabled());
+
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dlg->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Completed));
+        QCOMPARE(finished.constFirst().at(1).toBool(), true);
+        // The document's first channels (empty) went to the radio.
+        const Bytes radio = m_radio->memory();
+        const std::size_t length = norvik::kBlockSize * kShortBlocks;
+        QVERIFY(std::equal(radio.begin(), radio.begin() + long(length), m_doc->m_Image.begin()));
+        QVERIFY(!std::equal(radio.begin(), radio.begin() + long(length),
+                            norvik::DemoImage(norvik::RadioModel::Norvik).begin()));
+        QVERIFY(!m_doc->IsModified());
+    }
+
+    // --- closing the window ----------------------------------------------------------------
+
+    void closingTheWindowStopsTheTransfer()
+    {
+        QVERIFY(start(otherImage()));
+        useRadio(demoRadio(), norvik::NorvikProfile());
+        command(ID_RADIO_READ);
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dialog()->startButton());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog()->progressBar()->value() >= 3, kShortTimeoutMs);
+        QVERIFY(m_frame->close());
+        // Stopped and finished before the window went: nothing is left running.
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Cancelled));
+        QVERIFY(!m_link->isRunning());
+        QVERIFY(!dialog()->isVisible());
+        QVERIFY(!m_doc->IsModified());
+    }
+
+    void closingWhileABoxWaitsStillAsksAboutUnsavedChanges()
+    {
+        QVERIFY(start(otherImage()));
+        norvik::SimFaults faults;
+        faults.noFinalAck = 1;
+        useRadio(demoRadio(faults));
+        m_doc->SetModifiedFlag();
+        // While the communication error box is up the user closes the window and, asked
+        // about the unsaved changes, cancels the close.
+        m_duringBox = [this] { QVERIFY(!m_frame->close()); };
+        m_answers = {QMessageBox::Retry, QMessageBox::Cancel};
+        command(ID_RADIO_READ);
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dialog()->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Failed));
+        QCOMPARE(m_boxes.size(), 2);
+        QVERIFY(m_boxes[0].text.startsWith(QStringLiteral("Communication Error")));
+        QCOMPARE(m_boxes[1].buttons,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); // save changes?
+        QVERIFY(m_frame->isVisible());
+        QVERIFY(m_doc->IsModified());
+        QVERIFY(!dialog()->isVisible());
+        QTest::qWait(50);
+        QVERIFY(!m_link->isRunning());
+    }
+
+    // --- the real serial port --------------------------------------------------------------
+
+    void readOverAPseudoTerminal()
+    {
+        const norvik::RadioImage before = otherImage();
+        QVERIFY(start(before));
+        m_radio = std::make_shared<norvik::VirtualRadio>(demoRadio());
+        std::string error;
+        auto server = norvik::PtyRadioServer::start(m_radio, false, error);
+        QVERIFY2(server, error.c_str());
+        m_link->setProfile(shortProfile());
+        // The program's own opener: a device path goes to the serial port.
+        chooseOtherPort(QString::fromStdString(server->devicePath()));
+
+        command(ID_RADIO_READ);
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dialog()->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Completed));
+        QVERIFY(m_boxes.isEmpty());
+        const norvik::RadioImage expected = afterRead(before);
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(expected));
+        QCOMPARE(gridTexts(), expectedGrid(expected));
+        QVERIFY(gridTexts() != expectedGrid(before));
+        server->stop();
+    }
+};
+
+QTEST_MAIN(TransferTest)
+#include "TransferTest.moc"
