@@ -34,6 +34,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <deque>
 #include <memory>
@@ -676,6 +677,48 @@ private slots:
         QVERIFY2(messages.asked[2].text.contains(newMode ? QStringLiteral("无法加载语言资源")
                                                          : QStringLiteral("Cannot load")),
                  qPrintable(messages.asked[2].text));
+    }
+
+    // Messages chosen after the switch speak the new language: a frequency out of the band.
+    void messagesFollowTheSwitch()
+    {
+        MessageRecorder messages;
+        QVERIFY(install(fixtureBytes(), QStringLiteral("zh_CN")));
+        messages.answers = {QMessageBox::Yes};
+        switchThroughMenu();
+        clickCell(1, norvik::kColRxFreq);
+        QWidget *editor = m_view->EditorForColumn(norvik::kColRxFreq);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("500"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(messages.texts(), (QStringList{kConfirmZh, QStringLiteral("Out Of Range")}));
+        QCOMPARE(m_grid->TextMatrix(1, norvik::kColRxFreq), QStringLiteral("446.00625"));
+    }
+
+    // A help window that was closed comes back in the new language, page and buttons.
+    void helpWindowFollowsTheSwitch()
+    {
+        MessageRecorder messages;
+        QVERIFY(install(fixtureBytes()));
+        QTest::keyClick(m_frame, Qt::Key_F1);
+        QVERIFY(m_frame->helpWindow() && m_frame->helpWindow()->isVisible());
+        QCOMPARE(QFileInfo(m_frame->helpWindow()->currentPage()).fileName(),
+                 QStringLiteral("TR4410_EN.html"));
+        m_frame->helpWindow()->close();
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame));
+
+        messages.answers = {QMessageBox::Yes};
+        switchThroughMenu();
+        QTest::keyClick(m_frame, Qt::Key_F1);
+        QVERIFY(m_frame->helpWindow() && m_frame->helpWindow()->isVisible());
+        QCOMPARE(QFileInfo(m_frame->helpWindow()->currentPage()).fileName(),
+                 QStringLiteral("TR4410_CH.html"));
+        QStringList tips;
+        for (QToolButton *button : m_frame->helpWindow()->findChildren<QToolButton *>())
+            tips << button->toolTip();
+        QVERIFY2(tips.contains(QStringLiteral("后退")), qPrintable(tips.join(QLatin1Char(','))));
+        QCOMPARE(messages.asked.size(), 1);
     }
 
     // After a switch the Opt Signal list names MSK's code "MDC1200", in either language; a cell
