@@ -1,7 +1,7 @@
 #include "ProgressDlg.h"
 
 #include <QApplication>
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -47,15 +47,18 @@ CProgressDlg::CProgressDlg(QObject *view, QWidget *parent)
                             2 * metrics.lineSpacing() + 2);
 
     // Start above the bar on the left; the label, the status line and Cancel below it.
-    auto *layout = new QGridLayout(this);
-    layout->setHorizontalSpacing(8);
-    layout->setVerticalSpacing(8);
-    layout->addWidget(m_pStart, 0, 0, Qt::AlignLeft);
-    layout->addWidget(m_pBar, 1, 0, 1, 3);
-    layout->addWidget(m_pLabel, 2, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(m_pStatus, 2, 1, Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(m_pCancel, 2, 2, Qt::AlignRight | Qt::AlignTop);
-    layout->setColumnStretch(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(8);
+    auto *startRow = new QHBoxLayout;
+    startRow->addWidget(m_pStart);
+    startRow->addStretch();
+    layout->addLayout(startRow);
+    layout->addWidget(m_pBar);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_pLabel, 0, Qt::AlignTop);
+    statusRow->addWidget(m_pStatus, 1, Qt::AlignTop);
+    statusRow->addWidget(m_pCancel, 0, Qt::AlignTop);
+    layout->addLayout(statusRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_pStart, &QPushButton::clicked, this, &CProgressDlg::OnOK);

@@ -721,6 +721,29 @@ private slots:
         QVERIFY(!m_doc->IsModified());
     }
 
+    void statusLineHoldsEveryStatusText_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Chinese") << 1;
+    }
+
+    void statusLineHoldsEveryStatusText()
+    {
+        QFETCH(int, languageMode);
+        QVERIFY(start(norvik::FreshImage(), languageMode));
+        command(ID_RADIO_READ);
+        QLabel *status = dialog()->statusLabel();
+        for (const char *line : {text::kDetecting, text::kWaiting, text::kNotStart, "397",
+                                 CProgressDlg::kNotStartYet}) {
+            dialog()->SetStatusText(qs(line));
+            QVERIFY2(status->heightForWidth(status->width()) <= status->height(), line);
+        }
+        // Nothing of the dialog is cut off.
+        for (QWidget *child : dialog()->findChildren<QWidget *>())
+            QVERIFY2(dialog()->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+
     // --- closing the window ----------------------------------------------------------------
 
     void closingTheWindowStopsTheTransfer()
