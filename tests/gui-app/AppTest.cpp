@@ -541,7 +541,8 @@ private slots:
                    {e("&Read From Radio\tCtrl+R", 32771), e("&Write To Radio\tCtrl+W", 32772), sep,
                     e("&Optional Features\tCtrl+O", 32784), e("Side Key", 32786)},
                    {e("COM1(&P)\tCtrl+C", 32773), e("COM2(&Q)\tCtrl+D", 32775),
-                    e("COM3(&S)\tCtrl+E", 32776), e("COM4(&T)\tCtrl+F", 32777)},
+                    e("COM3(&S)\tCtrl+E", 32776), e("COM4(&T)\tCtrl+F", 32777), sep,
+                    e("&Virtual radio", 32778), e("&Other...", 32779)},
                    {e("&Toolbar", 59392), e("&Status Bar", 59393), e("Switch to Chinese", 32785)},
                    {e("&Help Topics", 57667), sep, e("&About Norvik...", 57664)}};
         QTest::newRow("Chinese")
@@ -554,7 +555,8 @@ private slots:
                    {e("从对讲机读取(&R)\tCtrl+R", 32771), e("写入对讲机(&W)\tCtrl+W", 32772), sep,
                     e("可选功能(&O)\tCtrl+O", 32784), e("侧键", 32786)},
                    {e("COM1(&P)\tCtrl+C", 32773), e("COM2(&Q)\tCtrl+D", 32775),
-                    e("COM3(&S)\tCtrl+E", 32776), e("COM4(&T)\tCtrl+F", 32777)},
+                    e("COM3(&S)\tCtrl+E", 32776), e("COM4(&T)\tCtrl+F", 32777), sep,
+                    e("虚拟对讲机(&V)", 32778), e("其他(&O)...", 32779)},
                    {e("工具栏(&T)", 59392), e("状态栏(&S)", 59393), e("切换到英文", 32785)},
                    {e("帮助主题(&H)", 57667), sep, e("关于 Norvik(&A)...", 57664)}};
     }
