@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QStyle>
@@ -21,9 +22,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_pBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     m_pForward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     m_pHome->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_pBack->setToolTip(tr("Back"));
-    m_pForward->setToolTip(tr("Forward"));
-    m_pHome->setToolTip(tr("Contents"));
+    retranslateUi();
     m_pBack->setEnabled(false);
     m_pForward->setEnabled(false);
 
@@ -51,6 +50,21 @@ HelpWindow::HelpWindow(QWidget *parent)
             QDesktopServices::openUrl(url);
     });
     resize(760, 640);
+}
+
+void HelpWindow::retranslateUi()
+{
+    m_pBack->setToolTip(tr("Back"));
+    m_pForward->setToolTip(tr("Forward"));
+    m_pHome->setToolTip(tr("Contents"));
+}
+
+// A help window left open across a language switch takes the new language's button tips.
+void HelpWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 bool HelpWindow::showPage(const QString &filePath)

@@ -21,7 +21,12 @@ public:
     QString currentPage() const;
     QTextBrowser *browser() const { return m_pBrowser; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void retranslateUi();
+
     QTextBrowser *m_pBrowser;
     QToolButton *m_pBack;
     QToolButton *m_pForward;

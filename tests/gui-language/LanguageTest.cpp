@@ -721,6 +721,28 @@ private slots:
         QCOMPARE(messages.asked.size(), 1);
     }
 
+    // A help window left open across the switch takes the new language's button tips.
+    void helpWindowLeftOpenFollowsTheSwitch()
+    {
+        MessageRecorder messages;
+        QVERIFY(install(fixtureBytes()));
+        QTest::keyClick(m_frame, Qt::Key_F1);
+        QVERIFY(m_frame->helpWindow() && m_frame->helpWindow()->isVisible());
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame));
+        messages.answers = {QMessageBox::Yes};
+        switchThroughMenu();
+        QVERIFY(m_frame->helpWindow()->isVisible());
+        // The language change reaches open windows as a posted event.
+        auto tips = [this] {
+            QStringList texts;
+            for (QToolButton *button : m_frame->helpWindow()->findChildren<QToolButton *>())
+                texts << button->toolTip();
+            return texts;
+        };
+        QTRY_VERIFY2(tips().contains(QStringLiteral("后退")), qPrintable(tips().join(QLatin1Char(','))));
+    }
+
     // After a switch the Opt Signal list names MSK's code "MDC1200", in either language; a cell
     // set to it is stored with MSK's code, and a click on an MSK cell keeps that value.
     void optSignalAfterSwitch()
