@@ -3,6 +3,7 @@
 // about unsaved changes. Runs on the offscreen platform; message boxes and file dialogs are
 // answered by hooks.
 
+#include "GuiRecorders.h"
 #include "MessageBox.h"
 #include "app/AppGlobals.h"
 #include "app/ProgramApp.h"
@@ -39,49 +40,12 @@
 using norvik::gui::FileDialogRequest;
 using norvik::gui::MessageRequest;
 
+using norvik::test::FileDialogRecorder;
+using norvik::test::MessageRecorder;
+
 namespace {
 
 const QString kDataDir = QStringLiteral(NORVIK_TEST_DATA_DIR);
-
-// Records every message box and answers from a script (Ok when the script is empty).
-struct MessageRecorder
-{
-    QList<MessageRequest> asked;
-    std::deque<QMessageBox::StandardButton> answers;
-
-    MessageRecorder()
-    {
-        norvik::gui::setMessageBoxHook([this](const MessageRequest &request) {
-            asked.append(request);
-            if (answers.empty())
-                return QMessageBox::Ok;
-            const auto answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~MessageRecorder() { norvik::gui::setMessageBoxHook({}); }
-};
-
-// Answers file dialogs with scripted paths (empty: cancelled).
-struct FileDialogRecorder
-{
-    QList<FileDialogRequest> asked;
-    std::deque<QString> answers;
-
-    FileDialogRecorder()
-    {
-        norvik::gui::setFileDialogHook([this](const FileDialogRequest &request) {
-            asked.append(request);
-            if (answers.empty())
-                return QString();
-            const QString answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~FileDialogRecorder() { norvik::gui::setFileDialogHook({}); }
-};
 
 QByteArray pattern(int seed)
 {

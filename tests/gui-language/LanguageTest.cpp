@@ -4,6 +4,7 @@
 // scratch installation holding the built language files, so the settings file and the next
 // start can be checked too. Runs on the offscreen platform.
 
+#include "GuiRecorders.h"
 #include "MessageBox.h"
 #include "app/AppGlobals.h"
 #include "app/ProgramApp.h"
@@ -41,40 +42,15 @@
 
 using norvik::gui::MessageRequest;
 
+using norvik::test::FileDialogRecorder;
+using norvik::test::MessageRecorder;
+
 namespace {
 
 const QString kDataDir = QStringLiteral(NORVIK_TEST_DATA_DIR);
 const QString kConfirmEn = QStringLiteral("Confirm change language");
 const QString kConfirmZh = QStringLiteral(" 请确认是否修改语言");
 const QString kLoadFailed = QStringLiteral("Load Dll Resources fail");
-
-// Records every message box and answers from a script (Ok when the script is empty).
-struct MessageRecorder
-{
-    QList<MessageRequest> asked;
-    std::deque<QMessageBox::StandardButton> answers;
-
-    MessageRecorder()
-    {
-        norvik::gui::setMessageBoxHook([this](const MessageRequest &request) {
-            asked.append(request);
-            if (answers.empty())
-                return QMessageBox::Ok;
-            const auto answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~MessageRecorder() { norvik::gui::setMessageBoxHook({}); }
-
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const MessageRequest &request : asked)
-            list << request.text;
-        return list;
-    }
-};
 
 // Channels of the test image (columns 1 to 13). Row 1 is the channel every language check
 // looks at; the others bring every other translated text, and texts that no language changes.

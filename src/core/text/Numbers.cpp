@@ -13,18 +13,26 @@ bool IsSpace(char c)
 }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-} // namespace
-
-double ParseLeadingDouble(std::string_view text)
+// Skips leading white space and an optional sign; returns the index after them.
+std::size_t SkipSpaceAndSign(std::string_view text, bool &negative)
 {
     std::size_t i = 0;
     while (i < text.size() && IsSpace(text[i]))
         ++i;
-    bool negative = false;
+    negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
+    return i;
+}
+
+} // namespace
+
+double ParseLeadingDouble(std::string_view text)
+{
+    bool negative = false;
+    std::size_t i = SkipSpaceAndSign(text, negative);
     const std::size_t start = i;
     std::size_t digits = 0;
     while (i < text.size() && IsDigit(text[i])) {
@@ -94,14 +102,8 @@ double ParseLeadingDouble(std::string_view text)
 
 long ParseLeadingInt(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    std::size_t i = SkipSpaceAndSign(text, negative);
     constexpr long kLimit = 1000000000000L;
     long v = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i)
