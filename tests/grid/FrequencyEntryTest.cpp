@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <string>
 
 using namespace norvik;
 
@@ -107,15 +109,51 @@ TEST(FrequencyCheck, MessagesOfBothLanguages)
               std::vector<std::string>{"输入数据错误，请按6.25K/5k/2.5K的倍数重新输入"});
 }
 
+namespace {
+
+// Makes a locale with a decimal comma available: an installed one, or one compiled from the
+// system's locale sources into a scratch directory that LOCPATH points at.
+bool UseDecimalCommaLocale()
+{
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        return true;
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/norvik-locale-XXXXXX";
+        const char *made = mkdtemp(pattern);
+        return std::string(made ? made : "");
+    }();
+    if (dir.empty())
+        return false;
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+
+} // namespace
+
 TEST(FrequencyCheck, DoesNotDependOnTheLocale)
 {
     const char *previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    if (!UseDecimalCommaLocale())
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     const FrequencyCheck check = CheckFrequencyEntry("435.125", {400, 480}, kLeave, Lang::English);
+    ChannelTable table;
+    ImageToGrid(FreshImage(), table, Lang::English);
+    table.setText(1, kColRxFreq, "446.00625");
+    table.setText(1, kColRxTone, "67.0");
+    RadioImage image = FreshImage();
+    GridToImage(table, TypeBarFromImage(image), image);
+    ChannelTable shown;
+    ImageToGrid(image, shown, Lang::English);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(check.text, "435.12500");
+    EXPECT_EQ(shown.text(1, kColRxFreq), "446.00625");
+    EXPECT_EQ(shown.text(1, kColRxTone), "67.0");
 }
 
 namespace {

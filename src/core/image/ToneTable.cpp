@@ -1,9 +1,9 @@
 #include "image/ToneTable.h"
 
 #include "image/ChannelRecord.h"
+#include "text/Numbers.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace norvik {
 
@@ -84,8 +84,7 @@ std::string ToneToText(ToneBytes tone, bool channelInUse)
         return buf;
     }
     const int v = BcdByteValue(h) * 100 + l;
-    std::snprintf(buf, sizeof buf, "%3.1f", v / 10.0);
-    return buf;
+    return FormatFixed(v / 10.0, 1);
 }
 
 ToneBytes TextToTone(std::string_view text)
@@ -112,8 +111,7 @@ ToneBytes TextToTone(std::string_view text)
         const int base = normal ? 0x80 : 0xC0;
         return {PairByte(l), static_cast<std::uint8_t>(base + d)};
     }
-    const std::string owned(text);
-    const double f = std::atof(owned.c_str());
+    const double f = ParseLeadingDouble(text);
     const double scaled = f * 10.0;
     // Out-of-range values have no meaningful tone; they store as no tone instead of overflowing.
     if (!(scaled > -2147483648.0 && scaled < 2147483648.0))
