@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using namespace norvik;
@@ -124,6 +125,10 @@ bool UseDecimalCommaLocale()
     }();
     if (dir.empty())
         return false;
+    static const bool cleanup = [] {
+        return std::atexit([] { std::filesystem::remove_all(dir); }) == 0;
+    }();
+    (void)cleanup;
     const std::string command =
         "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
