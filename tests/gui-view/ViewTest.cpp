@@ -216,6 +216,7 @@ private:
     }
 
 private slots:
+    void everyColumnFitsTheMainWindow();
     void settingsDialogsFromTheMenu_data();
     void settingsDialogsFromTheMenu();
     void initTestCase()
@@ -1293,6 +1294,28 @@ private slots:
 };
 
 QTEST_MAIN(ViewTest)
+// The main window keeps its 1024 x 768 and shows every column without scrolling sideways.
+void ViewTest::everyColumnFitsTheMainWindow()
+{
+    for (int languageMode : {0, 1}) {
+        LanguageMode = languageMode;
+        m_doc = std::make_unique<CProgramDoc>();
+        m_frame = std::make_unique<CMainFrame>(m_doc.get());
+        m_view = m_frame->GetActiveView();
+        m_grid = m_view->grid();
+        m_view->OnInitialUpdate();
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QCOMPARE(m_frame->size(), QSize(1024, 768));
+        QTRY_VERIFY(!m_grid->horizontalScrollBar()->isVisible());
+        for (int col = 0; col < m_grid->Cols(); ++col) {
+            const QString header = m_grid->TextMatrix(0, col).trimmed();
+            QVERIFY2(m_grid->fontMetrics().horizontalAdvance(header) <= m_grid->ColWidth(col),
+                     qPrintable(header));
+        }
+    }
+}
+
 // The Program menu's dialogs work on the open document's image; OK marks it changed, Cancel
 // leaves image and document alone.
 void ViewTest::settingsDialogsFromTheMenu_data()

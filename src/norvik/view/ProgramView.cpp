@@ -107,6 +107,16 @@ int headerWidth(const QFontMetrics &metrics, const QString &text)
     return width + metrics.horizontalAdvance(latin);
 }
 
+// The largest base width at which all fourteen columns fit the 1024-pixel main window beside
+// the vertical scroll bar, the frames and the form's margins.
+int baseWidthFor1024()
+{
+    double factors = 0;
+    for (double factor : norvik::kColumnWidthFactors)
+        factors += factor;
+    return int((1024 - 56) / factors);
+}
+
 // The width of column 2 as the form is designed, from which every column takes its width: wide
 // enough for the widest header of either language at its column's share.
 int designBaseWidth(const QFontMetrics &metrics)
@@ -141,7 +151,7 @@ CProgramView::CProgramView(CProgramDoc *document, QWidget *parent)
         m_grid->verticalHeader()->setDefaultSectionSize(rowHeight);
     }
     // The form's design width of column 2; the first initial update scales every column by it.
-    m_grid->SetColWidth(2, designBaseWidth(m_grid->fontMetrics()));
+    m_grid->SetColWidth(2, std::min(designBaseWidth(m_grid->fontMetrics()), baseWidthFor1024()));
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
 
@@ -333,7 +343,6 @@ void CProgramView::OnInitialUpdate()
             m_grid->SetColWidth(col, long(double(base) * norvik::kColumnWidthFactors[col]));
         m_cbType->setCurrentIndex(0);
         writeBandToControls();
-        fitFrameToForm();
     }
     // Every editor closes, Repeat Invert and Scram included: one left open would otherwise
     // store its old choice into the next document's cell.
@@ -352,25 +361,6 @@ void CProgramView::OnInitialUpdate()
     for (int row = 1; row < m_grid->Rows(); ++row)
         m_grid->SetTextMatrix(row, 0, qs(m_pTable->text(row, 0)));
     m_cbType->setFocus(Qt::OtherFocusReason);
-}
-
-void CProgramView::fitFrameToForm()
-{
-    QWidget *frame = window();
-    if (frame == this)
-        return;
-    long columns = 0;
-    for (int col = 0; col < m_grid->Cols(); ++col)
-        columns += m_grid->ColWidth(col);
-    const QMargins margins = layout()->contentsMargins();
-    const int formWidth = int(columns) + m_grid->verticalScrollBar()->sizeHint().width() +
-                          2 * m_grid->frameWidth() + margins.left() + margins.right();
-    const QScreen *screen = frame->screen();
-    const int room = screen ? screen->availableGeometry().width() : formWidth;
-    // Wide enough to show every column, as far as the screen allows; never narrower.
-    const int width = std::min(formWidth, room);
-    if (frame->width() < width)
-        frame->resize(width, frame->height());
 }
 
 void CProgramView::ImageToGrid()

@@ -115,7 +115,6 @@ private:
     QComboBox *createList(const char *name, int id, int col);
     void fillLists(norvik::Lang lang, bool afterSwitch);
     // Widens the frame so every column shows, as far as the screen allows.
-    void fitFrameToForm();
     void hideEditor(QWidget *editor);
     void placeEditor(QWidget *editor, bool dropDown);
 
