@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -30,6 +32,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(1024, 768);
+    // --text: the same window with a menu and a status line, so that the cost of the first text
+    // (font database, glyphs) shows apart from norvik's own.
+    if (argc > 1 && QByteArray(argv[1]) == "--text") {
+        window.menuBar()->addMenu(QStringLiteral("&File"));
+        window.statusBar()->showMessage(QStringLiteral("Ready"));
+    }
     QuitOnPaint quit;
     window.installEventFilter(&quit);
     window.show();

@@ -91,12 +91,15 @@ int main(int argc, char **argv)
     Median({NORVIK_BARE_EXE}, 2); // warm the page cache for both
     Median({NORVIK_EXE, "--quit-when-shown", small}, 2);
     const Run bare = Median({NORVIK_BARE_EXE}, runs);
+    const Run bareText = Median({NORVIK_BARE_EXE, "--text"}, runs);
     const Run norvik = Median({NORVIK_EXE, "--quit-when-shown", small}, runs);
     const Run big = Median({NORVIK_EXE, "--quit-when-shown", huge}, runs);
 
     std::printf("median of %d runs, launch to first painted main window:\n", runs);
     std::printf("  bare Qt main window   %7.1f ms  %7.1f MiB peak\n", bare.seconds * 1e3,
                 bare.peakKiB / 1024.0);
+    std::printf("  bare window with text %7.1f ms  %7.1f MiB peak\n", bareText.seconds * 1e3,
+                bareText.peakKiB / 1024.0);
     std::printf("  norvik, 4 KiB file    %7.1f ms  %7.1f MiB peak\n", norvik.seconds * 1e3,
                 norvik.peakKiB / 1024.0);
     std::printf("  norvik, 5 GiB file    %7.1f ms  %7.1f MiB peak\n", big.seconds * 1e3,
@@ -104,6 +107,9 @@ int main(int argc, char **argv)
     std::printf("time ratio   %.2f (goal at most 1.5)\n", norvik.seconds / bare.seconds);
     std::printf("memory ratio %.2f (goal at most 1.3)\n",
                 static_cast<double>(norvik.peakKiB) / static_cast<double>(bare.peakKiB));
+    std::printf("against the window with text: time %.2f, memory %.2f\n",
+                norvik.seconds / bareText.seconds,
+                static_cast<double>(norvik.peakKiB) / static_cast<double>(bareText.peakKiB));
     std::printf("5 GiB / 4 KiB file time ratio %.2f\n", big.seconds / norvik.seconds);
     unlink(small.c_str());
     unlink(huge.c_str());
