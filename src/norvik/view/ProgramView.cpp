@@ -817,9 +817,16 @@ void CProgramView::OnSelectPort(const QString &port)
     m_strPort = port;
 }
 
-void CProgramView::OnFilePrint() {}
+// The channel report is not built yet; say so rather than print empty pages or do nothing.
+void CProgramView::OnFilePrint()
+{
+    OnFilePrintDirect();
+}
 
-void CProgramView::OnFilePrintPreview() {}
+void CProgramView::OnFilePrintPreview()
+{
+    OnFilePrintDirect();
+}
 
 bool CProgramView::OnFilePrintDirect()
 {
