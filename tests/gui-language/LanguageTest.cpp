@@ -228,7 +228,7 @@ private:
 
     void clickCell(int row, int col)
     {
-        m_grid->scrollToItem(m_grid->item(row - 1, col - 1));
+        m_grid->scrollTo(m_grid->model()->index(row - 1, col - 1));
         QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                           m_grid->CellRect(row, col).center());
     }

@@ -141,7 +141,7 @@ private:
     {
         QRect rect = m_grid->CellRect(row, col);
         if (!m_grid->viewport()->rect().contains(rect)) {
-            m_grid->scrollToItem(m_grid->item(row - 1, col - 1));
+            m_grid->scrollTo(m_grid->model()->index(row - 1, col - 1));
             rect = m_grid->CellRect(row, col);
         }
         QTest::mouseClick(m_grid->viewport(), button, Qt::NoModifier, rect.center());

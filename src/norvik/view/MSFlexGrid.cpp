@@ -62,14 +62,8 @@ CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
         setHorizontalHeaderItem(c - 1, new QTableWidgetItem);
     for (int r = 1; r < rows; ++r)
         setVerticalHeaderItem(r - 1, new QTableWidgetItem);
-    for (int r = 1; r < rows; ++r) {
-        for (int c = 1; c < cols; ++c) {
-            auto *item = new QTableWidgetItem;
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setTextAlignment(qtAlignment(c));
-            setItem(r - 1, c - 1, item);
-        }
-    }
+    // Cells get an item when they first hold a text (cellItem): most of a radio's 1,664 cells
+    // stay empty, and creating them all up front was a good part of the start-up time.
     // The corner above the channel numbers carries the header of column 0.
     if (auto *corner = findChild<QAbstractButton *>())
         corner->installEventFilter(this);
@@ -210,6 +204,8 @@ void CMSFlexGrid::SetTextMatrix(long row, long col, const QString &text)
     } else if (col == 0) {
         verticalHeaderItem(int(row - 1))->setText(text);
     } else {
+        if (text.isEmpty() && !item(int(row - 1), int(col - 1)))
+            return;
         QTableWidgetItem *it = cellItem(row, col);
         if (it->text() != text)
             it->setText(text);
