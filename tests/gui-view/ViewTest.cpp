@@ -216,7 +216,6 @@ private:
     }
 
 private slots:
-    void printingSaysItIsNotAvailable();
     void everyColumnFitsTheMainWindow();
     void settingsDialogsFromTheMenu_data();
     void settingsDialogsFromTheMenu();
@@ -1296,16 +1295,6 @@ private slots:
 
 QTEST_MAIN(ViewTest)
 // Print and Print Preview tell the user that printing is not available yet.
-void ViewTest::printingSaysItIsNotAvailable()
-{
-    QVERIFY(start(0, norvik::FreshImage()));
-    for (int command : {int(ID_FILE_PRINT), int(ID_FILE_PRINT_PREVIEW)}) {
-        m_messages.clear();
-        m_frame->action(command)->trigger();
-        QCOMPARE(m_messages, QStringList{"Printing is not available in this version of Norvik."});
-    }
-}
-
 // The main window keeps its 1024 x 768 and shows every column without scrolling sideways.
 void ViewTest::everyColumnFitsTheMainWindow()
 {

@@ -7,6 +7,7 @@
 #include "app/AppGlobals.h"
 #include "document/ProgramDoc.h"
 #include "frame/CommandIds.h"
+#include "view/ChannelReport.h"
 #include "view/PortMenu.h"
 #include "view/ProgramView.h"
 
@@ -436,8 +437,8 @@ void CMainFrame::OnAppAbout()
 
 void CMainFrame::OnFilePrintSetup()
 {
-    static QPrinter printer;
-    QPageSetupDialog dialog(&printer, this);
+    // The printer Print and Print Preview use.
+    QPageSetupDialog dialog(&ReportPrinter(), this);
     dialog.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "ProgramView.h"
 
+#include "ChannelReport.h"
 #include "MSFlexGrid.h"
 #include "MessageBox.h"
 #include "app/AppGlobals.h"
@@ -817,20 +818,18 @@ void CProgramView::OnSelectPort(const QString &port)
     m_strPort = port;
 }
 
-// The channel report is not built yet; say so rather than print empty pages or do nothing.
+// The channel report (ChannelReport.cpp): the grid as shown, never an empty page.
 void CProgramView::OnFilePrint()
 {
-    OnFilePrintDirect();
+    PrintReportWithDialog(*this);
 }
 
 void CProgramView::OnFilePrintPreview()
 {
-    OnFilePrintDirect();
+    PreviewReport(*this);
 }
 
 bool CProgramView::OnFilePrintDirect()
 {
-    norvik::gui::showError(this, pick({"Printing is not available in this version of Norvik.",
-                                       "此版本的 Norvik 暂不支持打印。"}));
-    return false;
+    return PrintReportDirect(*this);
 }

@@ -1,0 +1,104 @@
+// The printed channel report of the norvik program: a heading line on every page (program, file
+// name, page n of m), the type-setting bar and the radio-wide values on page 1, then the channels
+// in use as the grid shows them, with the header row repeated on every page. The report is laid
+// out for the device it goes to (printer, preview, PDF or an image) and never makes a page
+// without content. The print dialog is asked through a hook so that tests can answer it.
+#pragma once
+
+#include "text/Language.h"
+
+#include <QList>
+#include <QPageLayout>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CProgramView;
+class QImage;
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+class QRectF;
+class QWidget;
+
+// Everything the report shows, already in the language of the report.
+struct ReportContent
+{
+    norvik::Lang lang = norvik::Lang::English;
+    QString fileName;
+    // Caption and value pairs: type, band, manual setting, then the radio-wide options.
+    QList<QPair<QString, QString>> radioValues;
+    // The grid's header row: channel number and the 13 columns.
+    QStringList headers;
+    // One entry per channel in use, cells in the order of the headers.
+    QList<QStringList> channels;
+};
+
+class CChannelReport
+{
+public:
+    explicit CChannelReport(ReportContent content);
+
+    // The report of the view's document: the grid's current cell texts and bar, the image's
+    // radio-wide values, in the current language.
+    static ReportContent FromView(const CProgramView &view);
+
+    const ReportContent &content() const { return m_content; }
+
+    // Paints every page onto the printer (or preview or PDF); the number of pages painted, 0
+    // when the device could not be opened.
+    int print(QPagedPaintDevice *device);
+    // One page (from 0) as an image of the page layout at dpi dots per inch.
+    QImage renderPage(int page, const QPageLayout &layout, int dpi);
+
+    // The number of pages on a page layout at a resolution; laying out only.
+    int pageCount(const QPageLayout &layout, int dpi);
+    // The texts drawn on each page by the last print or render, in drawing order.
+    const QList<QStringList> &pageTexts() const { return m_pageTexts; }
+    // The channels (indexes into content().channels) on each page of the last print or render.
+    const QList<QPair<int, int>> &pageRows() const { return m_pageRows; }
+
+    // Landscape A4 with 12 mm margins.
+    static QPageLayout DefaultLayout();
+
+private:
+    struct Metrics;
+    struct Page
+    {
+        bool withValues = false;
+        int firstRow = 0;
+        int rowCount = 0;
+        bool withEnd = false;
+    };
+
+    // Page breaks for a paint area of a device.
+    QList<Page> paginate(const Metrics &m) const;
+    void paintPage(QPainter &painter, const Metrics &m, const QList<Page> &pages, int index);
+    Metrics measure(const QPaintDevice *device, const QRectF &area) const;
+
+    ReportContent m_content;
+    QList<QStringList> m_pageTexts;
+    QList<QPair<int, int>> m_pageRows;
+};
+
+// The File menu's print commands of the view. Each first stores an open cell edit, so the report
+// shows what the grid shows. Print asks the print dialog; Preview shows the pages in a preview
+// window; Direct prints on the printer as it is set up, without a dialog, and says so when
+// there is no printer to print on (then false).
+void PrintReportWithDialog(CProgramView &view);
+void PreviewReport(CProgramView &view);
+bool PrintReportDirect(CProgramView &view);
+
+// The printer of the running program: Print Setup changes it, Print and Print Preview use it.
+// Landscape A4 until the user chooses otherwise.
+QPrinter &ReportPrinter();
+
+// Shows the print dialog for the printer (or asks the hook); true when the user chose to print.
+bool runPrintDialog(QWidget *parent, QPrinter *printer);
+using PrintDialogHook = std::function<bool(QPrinter *printer)>;
+// Installs a hook that answers the print dialog; an empty hook restores the real dialog.
+// Returns the hook installed before.
+PrintDialogHook setPrintDialogHook(PrintDialogHook hook);
