@@ -92,8 +92,10 @@ bool CProgramApp::InitInstance()
 bool CProgramApp::eventFilter(QObject *watched, QEvent *event)
 {
     // The start-up benchmark times a run that ends once the window has been painted.
-    if (watched == m_pMainFrame && event->type() == QEvent::Paint && m_bQuitWhenShown) {
+    // The flag is tested first: the window may be half destroyed when its last events pass here.
+    if (m_bQuitWhenShown && event->type() == QEvent::Paint && watched == m_pMainFrame) {
         m_bQuitWhenShown = false;
+        watched->removeEventFilter(this);
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
     return QObject::eventFilter(watched, event);
