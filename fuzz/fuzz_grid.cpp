@@ -10,17 +10,6 @@
 
 using namespace norvik;
 
-namespace {
-
-ChannelTable Show(const RadioImage &image, Lang lang)
-{
-    ChannelTable table;
-    ImageToGrid(image, table, lang);
-    return table;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size == 0)
@@ -44,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = data[(i + 1) % size];
     for (Lang lang : {Lang::English, Lang::Chinese}) {
-        const ChannelTable shown = Show(image, lang);
+        const ChannelTable shown = ImageTable(image, lang);
         RadioImage stored = image;
         GridToImage(shown, TypeBarFromImage(image), stored);
-        if (!(Show(stored, lang) == shown))
+        if (!(ImageTable(stored, lang) == shown))
             std::abort();
         RadioImage again = stored;
-        GridToImage(Show(stored, lang), TypeBarFromImage(stored), again);
+        GridToImage(ImageTable(stored, lang), TypeBarFromImage(stored), again);
         if (!(again == stored))
             std::abort();
     }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,9 @@ int PrintSettings(const RadioImage &image, Lang lang);
 // Prints "norvik-cli: <message>" on stderr.
 void PrintError(const std::string &message);
 
-// Reads a channel file: refused when shorter than the image, only the first kImageSize bytes
-// are used when longer. On failure returns false with a message that says what to do.
-bool ReadImageFile(const std::string &path, RadioImage &image, std::string &error);
+// Reads a channel file into image: refused when shorter than the image, only the first
+// image.size() bytes are used when longer. On failure returns false with a message that says what to do.
+bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::string &error);
 
 // Writes bytes to path through a temporary file beside it and a rename, so that a failure
 // never leaves a half-written file behind.

@@ -20,15 +20,6 @@ int RequireNorvikModel(const Options &options)
     return kExitOk;
 }
 
-ChannelTable TableOf(const RadioImage &image, Lang lang)
-{
-    ChannelTable table;
-    ImageToGrid(image, table, lang);
-    WriteHeaders(table, lang);
-    WriteChannelNumbers(table);
-    return table;
-}
-
 // Reads dump's format: a header line, then 128 lines of 14 tab-separated fields, the first
 // of which is the channel number.
 bool ReadTable(const std::string &path, ChannelTable &table, std::string &error)
@@ -134,7 +125,7 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                                 PrintError(error);
                                 return int(kExitFile);
                             }
-                            const ChannelTable table = TableOf(image, options.language());
+                            const ChannelTable table = ImageTable(image, options.language());
                             std::string out;
                             for (int row = 0; row < kGridRows; ++row) {
                                 for (int col = 0; col < kGridCols; ++col) {
@@ -161,7 +152,7 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                                 PrintError(error);
                                 return int(kExitFile);
                             }
-                            ChannelTable table = TableOf(image, options.language());
+                            ChannelTable table = ImageTable(image, options.language());
                             if (!ReadTable(applyTable, table, error)) {
                                 PrintError(error);
                                 return int(kExitFile);

@@ -16,7 +16,7 @@ void PrintError(const std::string &message)
     std::cerr << "norvik-cli: " << message << '\n';
 }
 
-bool ReadImageFile(const std::string &path, RadioImage &image, std::string &error)
+bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::string &error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -8,9 +8,7 @@
 
 #include <atomic>
 #include <csignal>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 
 #include <unistd.h>
@@ -144,27 +142,8 @@ struct TransferArgs
 bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image,
                std::string &error)
 {
-    if (size == kImageSize) {
-        RadioImage full;
-        if (!ReadImageFile(path, full, error))
-            return false;
-        image.assign(full.begin(), full.end());
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path + " (check the file name and that you may read it)";
-        return false;
-    }
-    image.assign(std::istreambuf_iterator<char>(in), {});
-    if (image.size() < size) {
-        error = path + " holds " + std::to_string(image.size()) + " bytes, but a channel file " +
-                "of this radio holds " + std::to_string(size) +
-                ": it is not a channel file of this radio";
-        return false;
-    }
     image.resize(size);
-    return true;
+    return ReadImageFile(path, image, error);
 }
 
 // The opener for this run: "sim" is a virtual radio, with --sim-image as its memory.

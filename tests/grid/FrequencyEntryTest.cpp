@@ -278,3 +278,16 @@ TEST(TypedTone, StoresTheListsSpellingOfATypedEntryAndOffForAnythingElse)
     EXPECT_EQ(TypedToneText(""), "OFF");
     EXPECT_EQ(TypedToneText("off"), "OFF");
 }
+
+TEST(PreloadEntry, PrefixThenTheSameOptSignalCodeThenTheFirstEntry)
+{
+    const std::vector<std::string> before = EditorEntries(kColOptSignal, Lang::English);
+    const std::vector<std::string> after = SwitchedEditorEntries(kColOptSignal, Lang::English);
+    EXPECT_EQ(PreloadEntry(kColOptSignal, "MSK", before), 1);
+    EXPECT_EQ(PreloadEntry(kColOptSignal, "MSK", after), 1); // "MDC1200" stores MSK's code
+    EXPECT_EQ(PreloadEntry(kColOptSignal, "ccir", after), 3);
+    EXPECT_EQ(PreloadEntry(kColOptSignal, "", after), 0);
+    EXPECT_EQ(PreloadEntry(kColOptSignal, "XYZ", after), 0); // names no signal
+    EXPECT_EQ(PreloadEntry(kColPower, "High", EditorEntries(kColPower, Lang::English)), 1);
+    EXPECT_EQ(PreloadEntry(kColPower, "高", EditorEntries(kColPower, Lang::English)), 0);
+}

@@ -10,15 +10,6 @@ using namespace norvik;
 
 namespace {
 
-ChannelTable TableOf(const RadioImage &image, Lang lang)
-{
-    ChannelTable table;
-    ImageToGrid(image, table, lang);
-    WriteHeaders(table, lang);
-    WriteChannelNumbers(table);
-    return table;
-}
-
 void SetRow(ChannelTable &t, int row, std::vector<std::string> texts)
 {
     for (int c = 1; c <= 13; ++c)
@@ -47,7 +38,7 @@ TEST(GridToImage, SavingAFreshDocumentStoresTheEmptyRowBytes)
 {
     const RadioImage fresh = FreshImage();
     RadioImage image = fresh;
-    GridToImage(TableOf(fresh, Lang::English), TypeBarFromImage(fresh), image);
+    GridToImage(ImageTable(fresh, Lang::English), TypeBarFromImage(fresh), image);
     for (int ch = 0; ch < kChannelCount; ++ch) {
         const std::size_t r = RecordAddress(ch);
         ASSERT_EQ(Bytes(image, r, 16), (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -68,7 +59,7 @@ TEST(GridToImage, SavingAFreshDocumentStoresTheEmptyRowBytes)
 TEST(GridToImage, StoresEveryFieldOfAChannel)
 {
     RadioImage image = FreshImage();
-    ChannelTable table = TableOf(image, Lang::English);
+    ChannelTable table = ImageTable(image, Lang::English);
     SetRow(table, 2, {"446.00625", "145.12500", "D023N", "254.1", "Narrow", "Yes", "Low",
                       "DTMF", "ON", "Carrier", "Reverse", "8", "AB-1 Z"});
     GridToImage(table, TypeBarFromImage(image), image);
@@ -82,8 +73,8 @@ TEST(GridToImage, StoresEveryFieldOfAChannel)
 TEST(GridToImage, TextsOfEitherLanguageStoreTheSameBytes)
 {
     RadioImage base = FreshImage();
-    ChannelTable english = TableOf(base, Lang::English);
-    ChannelTable chinese = TableOf(base, Lang::Chinese);
+    ChannelTable english = ImageTable(base, Lang::English);
+    ChannelTable chinese = ImageTable(base, Lang::Chinese);
     SetRow(english, 1, {"435.12500", "435.12500", "OFF", "OFF", "Wide", "Yes", "High", "None",
                         "ON", "Close", "Forward", "Off", ""});
     SetRow(chinese, 1, {"435.12500", "435.12500", "OFF", "OFF", "宽", "是", "高", "无", "开",
@@ -99,7 +90,7 @@ TEST(GridToImage, TextsOfEitherLanguageStoreTheSameBytes)
 TEST(GridToImage, UnknownOptSignalTextsStoreAsMsk)
 {
     RadioImage image = FreshImage();
-    ChannelTable table = TableOf(image, Lang::English);
+    ChannelTable table = ImageTable(image, Lang::English);
     SetRow(table, 1, {"435.12500", "", "OFF", "OFF", "Wide", "No", "High", "MDC1200", "OFF",
                       "QT/DQT", "Forward", "3", ""});
     GridToImage(table, TypeBarFromImage(image), image);
@@ -115,7 +106,7 @@ TEST(GridToImage, KeepsBitsItDoesNotOwn)
     r[13] = 0xC0 | 0x39;
     r[14] = 0xA4; // bits 1-7 are not ours
     r[15] = 0x5A;
-    ChannelTable table = TableOf(image, Lang::English);
+    ChannelTable table = ImageTable(image, Lang::English);
     table.setText(1, kColPttId, "ON");
     table.setText(1, kColWidth, "Narrow");
     GridToImage(table, TypeBarFromImage(image), image);
@@ -129,12 +120,12 @@ TEST(GridToImage, StoresTheTypeSettingBar)
     RadioImage image = FreshImage();
     image[0x812] = 0x44;
     image[0x811] = 0x00;
-    GridToImage(TableOf(image, Lang::English), TypeBar{2, 0, {136, 174}}, image);
+    GridToImage(ImageTable(image, Lang::English), TypeBar{2, 0, {136, 174}}, image);
     EXPECT_EQ(image[0x80B], 0x3A);
     EXPECT_EQ(image[0x812], 0xC4);
     EXPECT_EQ(image[0x811], 0xA8);
     EXPECT_EQ(Bytes(image, 0xFF0, 3), (std::vector<int>{0x13, 0x17, 0x64}));
-    GridToImage(TableOf(image, Lang::English), TypeBar{-1, 1, {400, 470}}, image);
+    GridToImage(ImageTable(image, Lang::English), TypeBar{-1, 1, {400, 470}}, image);
     EXPECT_EQ(image[0x80B], 0x37);
     EXPECT_EQ(image[0x812], 0x44); // "NO" clears bit 7 alone
     EXPECT_EQ(Bytes(image, 0xFF0, 3), (std::vector<int>{0x40, 0x47, 0x00}));
@@ -158,13 +149,13 @@ TEST(GridToImage, IsTheInverseOfImageToGridForAnyImage)
             }
         }
         for (Lang lang : {Lang::English, Lang::Chinese}) {
-            const ChannelTable shown = TableOf(image, lang);
+            const ChannelTable shown = ImageTable(image, lang);
             RadioImage stored = image;
             GridToImage(shown, TypeBarFromImage(image), stored);
-            ASSERT_EQ(FirstDifference(TableOf(stored, lang), shown), "") << "round " << round;
+            ASSERT_EQ(FirstDifference(ImageTable(stored, lang), shown), "") << "round " << round;
             // Storing again changes nothing more.
             RadioImage again = stored;
-            GridToImage(TableOf(stored, lang), TypeBarFromImage(stored), again);
+            GridToImage(ImageTable(stored, lang), TypeBarFromImage(stored), again);
             ASSERT_EQ(again, stored) << "round " << round;
         }
     }

@@ -3,6 +3,7 @@
 // breaks the report draws, an unsaved edit in the grid, a fresh document, Print Preview, and
 // --print without a printer. Runs on the offscreen platform.
 
+#include "MainWindowFixture.h"
 #include "GuiRecorders.h"
 #include "app/AppGlobals.h"
 #include "app/ProgramApp.h"
@@ -105,17 +106,10 @@ private:
 
     bool start(int languageMode, const norvik::RadioImage &image)
     {
-        LanguageMode = languageMode;
-        g_strLanguage = languageMode ? QStringLiteral("Chinese") : QStringLiteral("English");
-        m_doc = std::make_unique<CProgramDoc>();
-        m_frame = std::make_unique<CMainFrame>(m_doc.get());
+        const bool active = norvik::test::StartMainWindow(languageMode, image, m_doc, m_frame);
         m_view = m_frame->GetActiveView();
         m_grid = m_view->grid();
-        m_doc->m_Image = image;
-        m_view->OnInitialUpdate();
-        m_frame->resize(1400, 900);
-        m_frame->show();
-        return QTest::qWaitForWindowActive(m_frame.get());
+        return active;
     }
 
     // The channels in use as the grid shows them, rows 1 to 128.

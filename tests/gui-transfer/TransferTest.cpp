@@ -2,6 +2,7 @@
 // dialog's states, the transfer on its worker thread against the built-in virtual radio (and
 // once over a pseudo-terminal), the boxes it asks and what the answers do, and what reaches the
 // document and the grid. Message boxes are answered by the hook; Start and Cancel are clicked.
+#include "MainWindowFixture.h"
 #include "MessageBox.h"
 #include "ProgressDlg.h"
 #include "app/AppGlobals.h"
@@ -117,17 +118,10 @@ private:
 
     bool start(const norvik::RadioImage &image, int languageMode = 0)
     {
-        LanguageMode = languageMode;
-        g_strLanguage = languageMode ? QStringLiteral("Chinese") : QStringLiteral("English");
-        m_doc = std::make_unique<CProgramDoc>();
-        m_frame = std::make_unique<CMainFrame>(m_doc.get());
+        const bool active = norvik::test::StartMainWindow(languageMode, image, m_doc, m_frame);
         m_view = m_frame->GetActiveView();
-        m_doc->m_Image = image;
-        m_view->OnInitialUpdate();
-        m_frame->resize(1400, 900);
-        m_frame->show();
         m_link = m_view->RadioLink();
-        return QTest::qWaitForWindowActive(m_frame.get());
+        return active;
     }
 
     // The port "sim" serves this radio, with the profile given.

@@ -3,6 +3,7 @@
 // and image bytes come from the core's own conversions. Runs on the offscreen platform; message
 // boxes and file dialogs are answered by hooks and recorded.
 
+#include "MainWindowFixture.h"
 #include "MessageBox.h"
 #include "app/AppGlobals.h"
 #include "document/ProgramDoc.h"
@@ -116,18 +117,10 @@ private:
     // A main window in the language, showing the image, active and waiting for input.
     bool start(int languageMode, const norvik::RadioImage &image)
     {
-        LanguageMode = languageMode;
-        g_strLanguage = languageMode ? QStringLiteral("Chinese") : QStringLiteral("English");
-        m_doc = std::make_unique<CProgramDoc>();
-        m_frame = std::make_unique<CMainFrame>(m_doc.get());
+        const bool active = norvik::test::StartMainWindow(languageMode, image, m_doc, m_frame);
         m_view = m_frame->GetActiveView();
         m_grid = m_view->grid();
-        m_doc->m_Image = image;
-        m_view->OnInitialUpdate();
-        // Wide enough for every column without scrolling sideways.
-        m_frame->resize(1400, 900);
-        m_frame->show();
-        return QTest::qWaitForWindowActive(m_frame.get());
+        return active;
     }
 
     QWidget *focus() const { return QApplication::focusWidget(); }

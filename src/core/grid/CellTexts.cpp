@@ -1,5 +1,7 @@
 #include "grid/CellTexts.h"
 
+#include "image/SettingsBlock.h"
+
 namespace norvik {
 
 const std::array<BiText, kGridCols> kHeaders = {{
@@ -99,6 +101,32 @@ std::vector<std::string> SwitchedEditorEntries(int column, Lang lang)
 std::vector<std::string> ManualEntries(Lang lang)
 {
     return Pick({{"YES", "是"}, {"NO", "否"}}, lang);
+}
+
+std::uint8_t OptSignalTextCode(std::string_view text)
+{
+    if (kTextSignalNone.matches(text))
+        return 1;
+    if (text == "DTMF")
+        return 2;
+    if (text == "CCIR")
+        return 4;
+    return 0;
+}
+
+int PreloadEntry(int column, std::string_view cellText, const std::vector<std::string> &entries)
+{
+    int index = FindEntryByPrefix(entries, cellText);
+    // Only a text the grid shows for a signal names a code; "MDC1200" and unknown texts do not.
+    const bool named = cellText == "MSK" || OptSignalTextCode(cellText) != 0;
+    if (index < 0 && column == kColOptSignal && named) {
+        const std::uint8_t code = OptSignalTextCode(cellText);
+        for (std::size_t i = 0; i < entries.size() && index < 0; ++i) {
+            if (OptSignalTextCode(entries[i]) == code)
+                index = static_cast<int>(i);
+        }
+    }
+    return index < 0 ? 0 : index;
 }
 
 std::string NewChannelText(int column, Lang lang)

@@ -6,6 +6,7 @@
 #include "text/Language.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,15 @@ std::vector<std::string> EditorEntries(int column, Lang lang);
 std::vector<std::string> SwitchedEditorEntries(int column, Lang lang);
 // Entries of the Manul Setting list of the type-setting bar.
 std::vector<std::string> ManualEntries(Lang lang);
+
+// The code an Opt Signal text stores (None 1, DTMF 2, CCIR 4; MSK and every other text 0).
+std::uint8_t OptSignalTextCode(std::string_view text);
+
+// The entry a column's drop-down editor preloads for a cell text: the first entry the text
+// begins (letter case ignored); for an Opt Signal text the grid shows, otherwise the first entry
+// that stores the same code (after a language switch "MDC1200" stands where "MSK" stood);
+// otherwise the first entry.
+int PreloadEntry(int column, std::string_view cellText, const std::vector<std::string> &entries);
 
 // The value a column takes when a frequency is entered into an empty row (columns 3 to 12).
 std::string NewChannelText(int column, Lang lang);

@@ -102,6 +102,15 @@ void ImageToGrid(const RadioImage &image, ChannelTable &table, Lang lang)
     }
 }
 
+ChannelTable ImageTable(const RadioImage &image, Lang lang)
+{
+    ChannelTable table;
+    ImageToGrid(image, table, lang);
+    WriteHeaders(table, lang);
+    WriteChannelNumbers(table);
+    return table;
+}
+
 TypeBar TypeBarFromImage(const RadioImage &image)
 {
     TypeBar bar;
@@ -129,17 +138,11 @@ bool Is(const std::string &text, const BiText &pair) { return pair.matches(text)
 
 std::uint8_t OptSignalCode(const std::string &text, std::uint8_t current, bool rowInUse)
 {
-    if (Is(text, kTextSignalNone))
-        return 1;
-    if (text == "DTMF")
-        return 2;
-    if (text == "CCIR")
-        return 4;
     // An unnamed signal shows as an empty cell; keep it rather than turn it into MSK.
     const std::uint8_t nibble = current & 0x0F;
     if (text.empty() && rowInUse && nibble != 0 && nibble != 1 && nibble != 2 && nibble != 4)
         return nibble;
-    return 0; // "MSK" and every other text
+    return OptSignalTextCode(text);
 }
 
 } // namespace
@@ -182,9 +185,9 @@ void GridToImage(const ChannelTable &table, const TypeBar &bar, RadioImage &imag
         setFlag(kFlagForward, Is(text(kColRepeatInvert), kTextForward));
         r[kOffFlags] = flags;
 
-        const long scram = ParseLeadingInt(text(kColScram));
+        const long long scram = ParseLeadingInt(text(kColScram));
         r[kOffOptSignalScram] =
-            static_cast<std::uint8_t>((signal & 0x0F) | ((static_cast<unsigned long>(scram) << 4) & 0xF0));
+            static_cast<std::uint8_t>((signal & 0x0F) | ((static_cast<unsigned long long>(scram) << 4) & 0xF0));
 
         EncodeName(text(kColName), image, i);
     }

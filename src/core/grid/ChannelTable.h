@@ -48,6 +48,8 @@ bool RowInUse(const ChannelTable &table, int row);
 
 // Columns 1 to 13 of rows 1 to 128 from the image.
 void ImageToGrid(const RadioImage &image, ChannelTable &table, Lang lang);
+// The whole table an image shows after an initial update: headers, channel numbers, cells.
+ChannelTable ImageTable(const RadioImage &image, Lang lang);
 
 TypeBar TypeBarFromImage(const RadioImage &image);
 void StoreTypeBar(const TypeBar &bar, RadioImage &image);

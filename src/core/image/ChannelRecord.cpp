@@ -12,14 +12,14 @@ std::uint32_t DecodeFrequency(const std::uint8_t *p)
     return n;
 }
 
-namespace {
-
-// The byte that reads back as pair (0 to 165) under BcdByteValue.
-std::uint8_t PairByte(std::uint32_t pair)
+std::uint8_t BcdPairByte(long n)
 {
-    const std::uint32_t high = pair / 10 > 15 ? 15 : pair / 10;
-    return static_cast<std::uint8_t>(high * 16 + (pair - high * 10));
+    if (n >= 160 && n <= 165)
+        return static_cast<std::uint8_t>(0xF0 | (n - 150));
+    return static_cast<std::uint8_t>((n / 10) * 16 + n % 10);
 }
+
+namespace {
 
 // The largest count four bytes can read as with a present top byte (0xFE, then 0xFF x 3).
 constexpr std::uint32_t kLargestReadable = 164000000u + 165u * 10000u + 165u * 100u + 165u;
@@ -43,7 +43,7 @@ void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p)
             // plain packed BCD.
             const std::uint32_t cap = k == 3 ? 164 : 165;
             pair = pair > cap ? cap : pair;
-            p[k] = PairByte(pair);
+            p[k] = BcdPairByte(static_cast<long>(pair));
         } else {
             p[k] = static_cast<std::uint8_t>((pair / 10) * 16 + pair % 10);
         }

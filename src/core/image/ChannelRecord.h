@@ -47,6 +47,10 @@ inline std::size_t NameAddress(int channel) { return kAddrNames + kNameSize * st
 inline int BcdByteValue(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
 // n from 0 to 99 as packed BCD.
 inline std::uint8_t BcdByte(int n) { return static_cast<std::uint8_t>((n / 10) * 16 + n % 10); }
+// The byte that reads back as n under BcdByteValue, for n up to 165: what a byte with
+// non-decimal nibbles showed stores back the same. Other values are packed as BCD digits and
+// truncated to a byte.
+std::uint8_t BcdPairByte(long n);
 
 // True when the frequency whose first byte is at p is present (its top byte is not FF or 00).
 inline bool FrequencyPresent(const std::uint8_t *p) { return p[3] != 0xFF && p[3] != 0x00; }

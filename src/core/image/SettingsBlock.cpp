@@ -1,5 +1,7 @@
 #include "image/SettingsBlock.h"
 
+#include "text/Numbers.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -178,23 +180,8 @@ int TimeoutStepsFromByte(std::uint8_t value)
 
 int VoxGainFromText(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Capped while reading: any number above 9 ends up as 5, and a long one must not overflow.
-    int value = 0;
-    while (i < text.size() && IsDigit(static_cast<unsigned char>(text[i]))) {
-        value = std::min(value * 10 + (text[i] - '0'), 100);
-        ++i;
-    }
-    if (negative)
-        value = -value;
-    return value < 0 || value > 9 ? 5 : value;
+    const long long value = ParseLeadingInt(text);
+    return value < 0 || value > 9 ? 5 : static_cast<int>(value);
 }
 
 int IdFieldMaxLength(IdField field)

@@ -3,6 +3,7 @@
 #include "image/ChannelRecord.h"
 #include "text/Numbers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace norvik {
@@ -29,29 +30,13 @@ constexpr const char *kDcs[105] = {
     "754",
 };
 
-// Leading decimal digits of text as a number (0 when there are none); saturates instead of
-// overflowing on absurdly long digit runs.
+// Leading decimal digits of text as a number (0 when there are none, no blanks or sign);
+// capped so that absurdly long digit runs cannot overflow the arithmetic below.
 long LeadingNumber(std::string_view text)
 {
-    long v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        if (v < 100000000)
-            v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-// A two-digit pair that may come from a byte with non-decimal nibbles (up to 165): the
-// byte that reads back as the same pair, so that such a field survives a display round trip.
-std::uint8_t PairByte(long n)
-{
-    if (n < 160)
-        return static_cast<std::uint8_t>((n / 10) * 16 + n % 10);
-    if (n <= 165)
-        return static_cast<std::uint8_t>(0xF0 | (n - 150));
-    return static_cast<std::uint8_t>((n / 10) * 16 + n % 10);
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return 0;
+    return static_cast<long>(std::min(ParseLeadingInt(text), 999999999LL));
 }
 
 } // namespace
@@ -109,7 +94,7 @@ ToneBytes TextToTone(std::string_view text)
             d = maxD;
         }
         const int base = normal ? 0x80 : 0xC0;
-        return {PairByte(l), static_cast<std::uint8_t>(base + d)};
+        return {BcdPairByte(l), static_cast<std::uint8_t>(base + d)};
     }
     const double f = ParseLeadingDouble(text);
     const double scaled = f * 10.0;
@@ -128,7 +113,7 @@ ToneBytes TextToTone(std::string_view text)
             h = 85;
             l += 100;
         }
-        return {PairByte(l), static_cast<std::uint8_t>(0x70 | (h - 70))};
+        return {BcdPairByte(l), static_cast<std::uint8_t>(0x70 | (h - 70))};
     }
     // Negative and huge texts are stored as computed, byte by byte.
     return {static_cast<std::uint8_t>((l / 10) * 16 + l % 10),

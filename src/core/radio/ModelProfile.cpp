@@ -1,5 +1,7 @@
 #include "radio/ModelProfile.h"
 
+#include <algorithm>
+
 #include "image/RadioImage.h"
 
 namespace norvik {
@@ -82,6 +84,19 @@ std::optional<RadioModel> ModelFromName(const std::string &name)
     if (name == "nav")
         return RadioModel::Nav;
     return std::nullopt;
+}
+
+void CopyReadAddresses(const ModelProfile &profile, std::span<const std::uint8_t> from,
+                       std::span<std::uint8_t> to)
+{
+    auto copy = [&](std::size_t address, std::size_t count) {
+        const std::size_t end = std::min({address + count, from.size(), to.size()});
+        for (std::size_t a = address; a < end; ++a)
+            to[a] = from[a];
+    };
+    copy(0, kBlockSize * static_cast<std::size_t>(std::max(profile.blockCount, 0)));
+    if (profile.closing)
+        copy(profile.closing->address, profile.closing->copyLength);
 }
 
 } // namespace norvik

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,11 @@ struct ModelProfile
     int writeDataDelayMs = 1;
     int writeAfterPumpMs = 1;
 };
+
+// Copies the bytes a read moves (the blocks and the closing command's bytes) from one image to
+// another of the profile's size; every other byte of to keeps its value.
+void CopyReadAddresses(const ModelProfile &profile, std::span<const std::uint8_t> from,
+                       std::span<std::uint8_t> to);
 
 const ModelProfile &NorvikProfile();
 const ModelProfile &NavProfile();

@@ -477,7 +477,7 @@ TransferResult TransferEngine::read(const std::string &portName, std::span<std::
     Transfer transfer(m_profile, m_host, std::move(opened.port), false, scratch, {});
     TransferResult result = transfer.run();
     if (result.completed())
-        std::copy(scratch.begin(), scratch.end(), image.begin());
+        CopyReadAddresses(m_profile, scratch, image);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace norvik {
 
@@ -100,14 +101,22 @@ double ParseLeadingDouble(std::string_view text)
     return negative ? -value : value;
 }
 
-long ParseLeadingInt(std::string_view text)
+long long ParseLeadingInt(std::string_view text)
 {
     bool negative = false;
     std::size_t i = SkipSpaceAndSign(text, negative);
-    constexpr long kLimit = 1000000000000L;
-    long v = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i)
-        v = v < kLimit ? v * 10 + (text[i] - '0') : v;
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    long long v = 0;
+    bool saturated = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        const int digit = text[i] - '0';
+        if (saturated || v > (kMax - digit) / 10)
+            saturated = true;
+        else
+            v = v * 10 + digit;
+    }
+    if (saturated)
+        return negative ? std::numeric_limits<long long>::min() : kMax;
     return negative ? -v : v;
 }
 

@@ -14,8 +14,9 @@ namespace norvik {
 double ParseLeadingDouble(std::string_view text);
 
 // Reads text the way atoi does: leading white space, an optional sign and decimal digits;
-// 0 when there are none. Saturates at the limits of long instead of overflowing.
-long ParseLeadingInt(std::string_view text);
+// 0 when there are none. Saturates at the limits of long long instead of overflowing, so no
+// long digit run can wrap into a small number.
+long long ParseLeadingInt(std::string_view text);
 
 // The value with a fixed number of decimals, like printf's "%.Nf" in the "C" locale.
 std::string FormatFixed(double value, int decimals);

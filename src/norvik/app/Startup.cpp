@@ -2,12 +2,12 @@
 
 #include "LanguageFiles.h"
 #include "settings/IniFile.h"
+#include "text/Numbers.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
-#include <climits>
 
 QString SettingsFileName(const QString &programPath)
 {
@@ -22,23 +22,7 @@ QString SettingsFileName(const QString &programPath)
 
 long long DecimalPrefix(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') ||
-                               (text[i] >= QLatin1Char('\t') && text[i] <= QLatin1Char('\r'))))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        const int digit = text[i].unicode() - '0';
-        if (value > (LLONG_MAX - digit) / 10)
-            return negative ? LLONG_MIN : LLONG_MAX;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
+    return norvik::ParseLeadingInt(text.toStdString());
 }
 
 LanguageChoice ChooseLanguage(const QString &localeName, const QString &languageForce,

@@ -577,12 +577,7 @@ void CProgramView::OnEnterCell()
     const QString text = m_grid->TextMatrix(row, col);
     QWidget *editor = EditorForColumn(col);
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        int index = norvik::FindEntryByPrefix(entriesOf(box), text.toStdString());
-        // After a language switch the Opt Signal list names MSK's code "MDC1200"; a click on an
-        // MSK cell must not offer "None" in its place.
-        if (index < 0 && col == norvik::kColOptSignal && text == QLatin1String("MSK"))
-            index = box->findText(QStringLiteral("MDC1200"));
-        box->setCurrentIndex(index < 0 ? 0 : index);
+        box->setCurrentIndex(norvik::PreloadEntry(col, text.toStdString(), entriesOf(box)));
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         edit->setText(text);
     }

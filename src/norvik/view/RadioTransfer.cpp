@@ -240,15 +240,7 @@ void CRadioLink::applyRead(const std::vector<std::uint8_t> &image)
     if (!document)
         return;
     // Only what the radio sent: the rest of the document's image stays as it is now.
-    norvik::RadioImage &target = document->m_Image;
-    auto copy = [&](std::size_t from, std::size_t count) {
-        const std::size_t end = std::min({from + count, image.size(), target.size()});
-        for (std::size_t a = from; a < end; ++a)
-            target[a] = image[a];
-    };
-    copy(0, norvik::kBlockSize * std::size_t(std::max(m_profile.blockCount, 0)));
-    if (m_profile.closing)
-        copy(m_profile.closing->address, m_profile.closing->copyLength);
+    norvik::CopyReadAddresses(m_profile, image, document->m_Image);
     m_pView->ImageToGrid();
     document->SetModifiedFlag();
 }
