@@ -284,8 +284,8 @@ private slots:
         grid.SetTextMatrix(7, 0, QStringLiteral("7"));
         grid.SetTextMatrix(7, 2, QStringLiteral("cell"));
         QCOMPARE(grid.TextMatrix(0, 0), QStringLiteral("CH"));
-        QCOMPARE(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Two"));
-        QCOMPARE(grid.verticalHeaderItem(6)->text(), QStringLiteral("7"));
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal), QVariant(QStringLiteral("Two")));
+        QCOMPARE(grid.model()->headerData(6, Qt::Vertical), QVariant(QStringLiteral("7")));
         QCOMPARE(grid.TextMatrix(7, 2), QStringLiteral("cell"));
         QCOMPARE(grid.Rows(), 60);
         QCOMPARE(grid.Cols(), 5);
@@ -335,7 +335,7 @@ private slots:
             QCOMPARE(m_grid->ColAlignment(col), short(CMSFlexGrid::kAlignCenterCenter));
             QCOMPARE(m_grid->ColWidth(col), long(double(base) * norvik::kColumnWidthFactors[col]));
         }
-        QCOMPARE(m_grid->item(1, 0)->textAlignment(), int(Qt::AlignCenter));
+        QCOMPARE(m_grid->model()->index(1, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 
         QCOMPARE(comboShows(m_view->typeList()),
                  languageMode ? QStringLiteral("0:标准型") : QStringLiteral("0:Standard"));
@@ -507,6 +507,9 @@ private slots:
         QVERIFY(start(0, fixtureImage()));
         for (const char *name : {"toneEditor", "scramEditor", "powerEditor"}) {
             QComboBox *box = list(name);
+            box->showPopup();
+            QVERIFY2(box->view()->isVisible(), name);
+            box->hidePopup();
             const int entry = box->view()->sizeHintForRow(0);
             QVERIFY2(entry > 0, name);
             QCOMPARE(box->maxVisibleItems(), std::max(1, 100 / entry));

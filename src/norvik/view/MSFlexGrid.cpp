@@ -1,6 +1,9 @@
 #include "MSFlexGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -8,6 +11,288 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+
+#include <algorithm>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+
+// The grid's texts, row 0 and column 0 included: the fixed row and column are the header
+// sections, every other cell an item of the model. One flat list of strings keeps start-up
+// light (a table of item objects cost a good part of it).
+class GridModel : public QAbstractTableModel
+{
+public:
+    GridModel(int rows, int cols, QObject *parent)
+        : QAbstractTableModel(parent), m_rows(rows), m_cols(cols), m_texts(rows * cols),
+          m_alignments(cols, Qt::AlignLeft | Qt::AlignVCenter)
+    {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows - 1;
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_cols - 1;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::DisplayRole)
+            return text(index.row() + 1, index.column() + 1);
+        if (role == Qt::TextAlignmentRole)
+            return int(m_alignments[index.column() + 1]);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return orientation == Qt::Horizontal ? text(0, section + 1) : text(section + 1, 0);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    const QString &text(int row, int col) const { return m_texts[row * m_cols + col]; }
+    // False when the cell already held the text.
+    bool setText(int row, int col, const QString &text)
+    {
+        QString &cell = m_texts[row * m_cols + col];
+        if (cell == text)
+            return false;
+        cell = text;
+        if (m_held) {
+            (row == 0 ? m_heldTop : col == 0 ? m_heldLeft : m_heldCells) = true;
+            return true;
+        }
+        if (row == 0 && col > 0)
+            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        else if (col == 0 && row > 0)
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        else if (row > 0) {
+            const QModelIndex cellIndex = index(row - 1, col - 1);
+            emit dataChanged(cellIndex, cellIndex, {Qt::DisplayRole});
+        }
+        return true;
+    }
+    bool held() const { return m_held; }
+    // Holding gathers changes; releasing announces all of them at once.
+    void hold(bool held)
+    {
+        m_held = held;
+        if (held)
+            return;
+        if (m_heldTop && m_cols > 1)
+            emit headerDataChanged(Qt::Horizontal, 0, m_cols - 2);
+        if (m_heldLeft && m_rows > 1)
+            emit headerDataChanged(Qt::Vertical, 0, m_rows - 2);
+        if (m_heldCells && m_rows > 1 && m_cols > 1)
+            emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 2), {Qt::DisplayRole});
+        m_heldTop = m_heldLeft = m_heldCells = false;
+    }
+
+    Qt::Alignment alignment(int col) const { return m_alignments[col]; }
+    void setAlignment(int col, Qt::Alignment alignment)
+    {
+        m_alignments[col] = alignment;
+        if (col > 0 && m_rows > 1)
+            emit dataChanged(index(0, col - 1), index(m_rows - 2, col - 1),
+                             {Qt::TextAlignmentRole});
+    }
+
+private:
+    int m_rows;
+    int m_cols;
+    QList<QString> m_texts;
+    QList<Qt::Alignment> m_alignments;
+    bool m_held = false;
+    bool m_heldTop = false;
+    bool m_heldLeft = false;
+    bool m_heldCells = false;
+};
+
+namespace {
+
+// The fixed cells, flat in the button colour with a grid line on their right and bottom edges,
+// as a flex grid draws them (and a good deal faster than a styled header section).
+void paintFixedCell(QPainter *painter, const QRect &rect, const QString &text,
+                    const QPalette &palette, Qt::Alignment alignment)
+{
+    painter->fillRect(rect, palette.brush(QPalette::Active, QPalette::Button));
+    const QColor line = palette.color(QPalette::Active, QPalette::Mid);
+    painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+    if (text.isEmpty())
+        return;
+    painter->setPen(palette.color(QPalette::Active, QPalette::ButtonText));
+    painter->drawText(rect.adjusted(2, 0, -3, -1), int(alignment) | Qt::TextSingleLine, text);
+}
+
+} // namespace
+
+// The headers measure their texts only when a text, the font or the style changes. A plain
+// header measures every section again whenever any section is resized; the fixed column's
+// header measures nothing: it has the width the grid gives it.
+class GridHeader : public QHeaderView
+{
+public:
+    GridHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent) {}
+
+    void setModel(QAbstractItemModel *model) override
+    {
+        if (this->model())
+            disconnect(this->model(), &QAbstractItemModel::headerDataChanged, this, nullptr);
+        QHeaderView::setModel(model);
+        m_hint = QSize();
+        if (model)
+            connect(model, &QAbstractItemModel::headerDataChanged, this,
+                    [this](Qt::Orientation changed) {
+                        if (changed == orientation())
+                            m_hint = QSize();
+                    });
+    }
+
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Vertical)
+            return QSize(maximumWidth(), defaultSectionSize());
+        if (!m_hint.isValid())
+            m_hint = QHeaderView::sizeHint();
+        return m_hint;
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        paintFixedCell(painter, rect,
+                       model() ? model()->headerData(logicalIndex, orientation()).toString()
+                               : QString(),
+                       palette(), defaultAlignment());
+    }
+
+    // Measured in the header's own font: a plain header measures in bold, for sections that
+    // turn bold when highlighted, which these never do (and loading a bold face for it alone
+    // cost as much as painting the whole grid).
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (!model())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        option.fontMetrics = fontMetrics();
+        const QSize text = option.fontMetrics.size(Qt::TextSingleLine, option.text);
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, text, this);
+    }
+
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+            m_hint = QSize();
+            break;
+        default:
+            break;
+        }
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable QSize m_hint;
+};
+
+// Paints a cell as the grid shows it: the current cell highlighted, the text in the column's
+// alignment, cut at the cell's edges. The general item painting lays out every text for elision
+// and decorations that a cell here never has, and was the dearest part of the first paint.
+class GridCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const auto *model = static_cast<const GridModel *>(index.model());
+        const QString &text = model->text(index.row() + 1, index.column() + 1);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active)  ? QPalette::Active
+                                                                                    : QPalette::Inactive;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        if (!text.isEmpty()) {
+            painter->setPen(option.palette.color(
+                group, selected ? QPalette::HighlightedText : QPalette::Text));
+            drawCellText(painter, option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                         model->alignment(index.column() + 1), text, option.font);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor = option.palette.color(
+                group, selected ? QPalette::Highlight : QPalette::Window);
+            const QWidget *widget = option.widget;
+            QStyle *style = widget ? widget->style() : QApplication::style();
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+
+private:
+    static constexpr int kTextMargin = 3;
+
+    // A grid holds few distinct texts (the same widths, powers and tones over and over), so
+    // each is laid out once and drawn from its prepared glyphs after that.
+    void drawCellText(QPainter *painter, const QRect &rect, Qt::Alignment alignment,
+                      const QString &text, const QFont &font) const
+    {
+        if (font != m_font) {
+            m_texts.clear();
+            m_font = font;
+        }
+        auto it = m_texts.find(text);
+        if (it == m_texts.end()) {
+            if (m_texts.size() > kMaxTexts)
+                m_texts.clear();
+            QStaticText prepared(text);
+            prepared.setTextFormat(Qt::PlainText);
+            prepared.prepare(QTransform(), font);
+            it = m_texts.insert(text, prepared);
+        }
+        const QSizeF size = it->size();
+        qreal x = rect.left();
+        if (alignment & Qt::AlignHCenter)
+            x += (rect.width() - size.width()) / 2;
+        else if (alignment & Qt::AlignRight)
+            x += rect.width() - size.width();
+        qreal y = rect.top();
+        if (alignment & Qt::AlignVCenter)
+            y += (rect.height() - size.height()) / 2;
+        else if (alignment & Qt::AlignBottom)
+            y += rect.height() - size.height();
+        // A text wider than its cell is cut at the cell's edges.
+        const bool clip = size.width() > rect.width() || size.height() > rect.height();
+        if (clip) {
+            painter->save();
+            painter->setClipRect(rect, Qt::IntersectClip);
+        }
+        painter->setFont(font);
+        painter->drawStaticText(QPointF(std::max<qreal>(x, rect.left()), y), *it);
+        if (clip)
+            painter->restore();
+    }
+
+    static constexpr qsizetype kMaxTexts = 4096;
+    mutable QFont m_font;
+    mutable QHash<QString, QStaticText> m_texts;
+};
 
 // Fires LeaveCell before and EnterCell after every move of the current cell, whoever moves it
 // (mouse, arrow keys or the program).
@@ -40,9 +325,17 @@ private:
 };
 
 CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
-    : QTableWidget(rows - 1, cols - 1, parent), m_alignments(cols, kAlignLeftCenter)
+    : QTableView(parent), m_rows(rows), m_cols(cols), m_model(new GridModel(rows, cols, this)),
+      m_alignments(cols, kAlignLeftCenter)
 {
-    setSelectionModel(new GridSelectionModel(model(), this));
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setModel(m_model);
+    setItemDelegate(new GridCellDelegate(this));
+    // The old selection model belongs to the view and is not used again.
+    QItemSelectionModel *initial = selectionModel();
+    setSelectionModel(new GridSelectionModel(m_model, this));
+    delete initial;
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -57,13 +350,9 @@ CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
     verticalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Until SetColWidth(0) gives the fixed column its width.
+    verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
 
-    for (int c = 1; c < cols; ++c)
-        setHorizontalHeaderItem(c - 1, new QTableWidgetItem);
-    for (int r = 1; r < rows; ++r)
-        setVerticalHeaderItem(r - 1, new QTableWidgetItem);
-    // Cells get an item when they first hold a text (cellItem): most of a radio's 1,664 cells
-    // stay empty, and creating them all up front was a good part of the start-up time.
     // The corner above the channel numbers carries the header of column 0.
     if (auto *corner = findChild<QAbstractButton *>())
         corner->installEventFilter(this);
@@ -71,18 +360,19 @@ CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
 
-    setCurrentCell(0, 0);
+    if (rows > 1 && cols > 1)
+        setCurrentIndex(m_model->index(0, 0));
 }
 
 long CMSFlexGrid::Row() const
 {
-    const int row = currentRow();
+    const int row = currentIndex().row();
     return row < 0 ? 0 : row + 1;
 }
 
 long CMSFlexGrid::Col() const
 {
-    const int col = currentColumn();
+    const int col = currentIndex().column();
     return col < 0 ? 0 : col + 1;
 }
 
@@ -101,7 +391,7 @@ void CMSFlexGrid::setCurrent(long row, long col)
     // The fixed row and column cannot be current.
     if (row < 1 || row >= Rows() || col < 1 || col >= Cols())
         return;
-    setCurrentCell(int(row - 1), int(col - 1));
+    setCurrentIndex(m_model->index(int(row - 1), int(col - 1)));
 }
 
 QRect CMSFlexGrid::CellRect(long row, long col) const
@@ -121,30 +411,19 @@ QRect CMSFlexGrid::CellRect(long row, long col) const
     return QRect(0, 0, verticalHeader()->width(), horizontalHeader()->height());
 }
 
-Qt::Alignment CMSFlexGrid::qtAlignment(long col) const
-{
-    const short value = col >= 0 && col < m_alignments.size() ? m_alignments[col] : 1;
-    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-    if (value < 0 || value > 8)
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    return horizontal[value / 3] | vertical[value % 3];
-}
-
 void CMSFlexGrid::SetColAlignment(long col, short alignment)
 {
     if (col < 0 || col >= Cols())
         return;
     m_alignments[col] = alignment;
-    const Qt::Alignment align = qtAlignment(col);
-    if (col == 0) {
+    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    const Qt::Alignment align = alignment < 0 || alignment > 8
+                                    ? Qt::AlignLeft | Qt::AlignVCenter
+                                    : horizontal[alignment / 3] | vertical[alignment % 3];
+    if (col == 0)
         verticalHeader()->setDefaultAlignment(align);
-        return;
-    }
-    for (int r = 0; r < rowCount(); ++r) {
-        if (QTableWidgetItem *it = item(r, int(col - 1)))
-            it->setTextAlignment(align);
-    }
+    m_model->setAlignment(int(col), align);
 }
 
 short CMSFlexGrid::ColAlignment(long col) const
@@ -171,50 +450,38 @@ QString CMSFlexGrid::TextMatrix(long row, long col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         return QString();
-    if (row == 0 && col == 0)
-        return m_cornerText;
-    const QTableWidgetItem *it = row == 0   ? horizontalHeaderItem(int(col - 1))
-                                 : col == 0 ? verticalHeaderItem(int(row - 1))
-                                            : item(int(row - 1), int(col - 1));
-    return it ? it->text() : QString();
-}
-
-QTableWidgetItem *CMSFlexGrid::cellItem(long row, long col)
-{
-    QTableWidgetItem *it = item(int(row - 1), int(col - 1));
-    if (!it) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        it->setTextAlignment(qtAlignment(col));
-        setItem(int(row - 1), int(col - 1), it);
-    }
-    return it;
+    return m_model->text(int(row), int(col));
 }
 
 void CMSFlexGrid::SetTextMatrix(long row, long col, const QString &text)
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         return;
-    if (row == 0 && col == 0) {
-        m_cornerText = text;
+    if (m_model->setText(int(row), int(col), text) && row == 0 && col == 0) {
         if (auto *corner = findChild<QAbstractButton *>())
             corner->update();
-    } else if (row == 0) {
-        horizontalHeaderItem(int(col - 1))->setText(text);
-    } else if (col == 0) {
-        verticalHeaderItem(int(row - 1))->setText(text);
-    } else {
-        if (text.isEmpty() && !item(int(row - 1), int(col - 1)))
-            return;
-        QTableWidgetItem *it = cellItem(row, col);
-        if (it->text() != text)
-            it->setText(text);
     }
 }
 
 void CMSFlexGrid::Refresh()
 {
     viewport()->repaint();
+}
+
+bool CMSFlexGrid::Redraw() const
+{
+    return !m_model->held();
+}
+
+void CMSFlexGrid::SetRedraw(bool redraw)
+{
+    if (redraw == Redraw())
+        return;
+    m_model->hold(!redraw);
+    if (redraw) {
+        if (auto *corner = findChild<QAbstractButton *>())
+            corner->update();
+    }
 }
 
 void CMSFlexGrid::keyPressEvent(QKeyEvent *event)
@@ -237,7 +504,7 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
         break;
     default:
         // Copying and the like are not grid commands here.
@@ -260,7 +527,7 @@ void CMSFlexGrid::mousePressEvent(QMouseEvent *event)
         button = kMiddleButton;
     // A right click leaves the current cell where it is.
     if (button != kRightButton)
-        QTableWidget::mousePressEvent(event);
+        QTableView::mousePressEvent(event);
     short shift = 0;
     if (event->modifiers() & Qt::ShiftModifier)
         shift |= kShiftMask;
@@ -288,18 +555,10 @@ bool CMSFlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && watched == findChild<QAbstractButton *>()) {
         auto *corner = static_cast<QWidget *>(watched);
-        QStyleOptionHeader option;
-        option.initFrom(corner);
-        option.rect = corner->rect();
-        // The corner takes no clicks but reads like the other headers.
-        option.state |= QStyle::State_Enabled;
-        option.palette.setCurrentColorGroup(QPalette::Active);
-        option.position = QStyleOptionHeader::OnlyOneSection;
-        option.text = m_cornerText;
-        option.textAlignment = Qt::AlignCenter;
         QPainter painter(corner);
-        corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+        paintFixedCell(&painter, corner->rect(), m_model->text(0, 0), corner->palette(),
+                       Qt::AlignCenter);
         return true;
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }

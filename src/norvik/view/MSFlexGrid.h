@@ -1,4 +1,4 @@
-// The channel grid control: a QTableWidget offering the operations and events the view was
+// The channel grid control: a table view offering the operations and events the view was
 // designed around (those of a spreadsheet-like flex grid). Row 0 and column 0 are the fixed
 // header row and column; here they are the table's header sections (column 0 is the vertical
 // header, its top-left corner shows the header of column 0), so they never scroll and can never
@@ -6,9 +6,11 @@
 // viewport, which is also the parent of the view's in-place editors.
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
-class CMSFlexGrid : public QTableWidget
+class GridModel;
+
+class CMSFlexGrid : public QTableView
 {
     Q_OBJECT
 public:
@@ -31,8 +33,8 @@ public:
     enum MouseButton : short { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
     enum ShiftState : short { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 
-    long Rows() const { return rowCount() + 1; }
-    long Cols() const { return columnCount() + 1; }
+    long Rows() const { return m_rows; }
+    long Cols() const { return m_cols; }
     // The current cell. Setting it fires LeaveCell and EnterCell when it moves.
     long Row() const;
     void SetRow(long row);
@@ -64,6 +66,10 @@ public:
 
     // Repaints the cells now.
     void Refresh();
+    // While false, text changes are gathered and shown together when it turns true again
+    // (filling the whole grid then costs one repaint and one header layout, not hundreds).
+    bool Redraw() const;
+    void SetRedraw(bool redraw);
 
 signals:
     void DblClick();
@@ -90,10 +96,10 @@ protected:
 private:
     friend class GridSelectionModel;
     void setCurrent(long row, long col);
-    QTableWidgetItem *cellItem(long row, long col);
-    Qt::Alignment qtAlignment(long col) const;
 
-    QString m_cornerText;
+    long m_rows;
+    long m_cols;
+    GridModel *m_model;
     QList<short> m_alignments;
     bool m_bMoving = false; // a move of the current cell is firing its events
 };

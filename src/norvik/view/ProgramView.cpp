@@ -133,6 +133,39 @@ int designBaseWidth(const QFontMetrics &metrics)
     return base;
 }
 
+// The drop-down editors over the cells. A dropped list is about kListHeight pixels tall,
+// whatever its number of entries; it is sized when it drops, since its list view is costly to
+// make and most lists are never dropped in a session.
+class CellList : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        const int entryHeight = std::max(1, view()->sizeHintForRow(0));
+        setMaxVisibleItems(std::max(1, kListHeight / entryHeight));
+        QComboBox::showPopup();
+    }
+};
+
+// Holds the grid's redraw while a whole table of texts goes in.
+class HeldRedraw
+{
+public:
+    explicit HeldRedraw(CMSFlexGrid *grid) : m_grid(grid), m_was(grid->Redraw())
+    {
+        grid->SetRedraw(false);
+    }
+    ~HeldRedraw() { m_grid->SetRedraw(m_was); }
+    HeldRedraw(const HeldRedraw &) = delete;
+    HeldRedraw &operator=(const HeldRedraw &) = delete;
+
+private:
+    CMSFlexGrid *m_grid;
+    bool m_was;
+};
+
 } // namespace
 
 CProgramView::CProgramView(CProgramDoc *document, QWidget *parent)
@@ -249,7 +282,7 @@ void CProgramView::createBar()
 
 QComboBox *CProgramView::createList(const char *name, int id, int col)
 {
-    auto *box = new QComboBox(m_grid->viewport());
+    auto *box = new CellList(m_grid->viewport());
     box->setObjectName(QLatin1String(name));
     box->setProperty("controlId", id);
     box->setProperty("gridColumn", col);
@@ -298,13 +331,6 @@ void CProgramView::createEditors()
     m_editName->installEventFilter(this);
 
     fillLists(currentLang(), false);
-    // A dropped list is about kListHeight pixels tall, whatever its number of entries.
-    QComboBox *lists[] = {m_cbTone,     m_cbLists[0], m_cbLists[1], m_cbLists[2], m_cbLists[3],
-                          m_cbLists[4], m_cbLists[5], m_cbLists[6], m_cbLists[7]};
-    for (QComboBox *box : lists) {
-        const int entryHeight = std::max(1, box->view()->sizeHintForRow(0));
-        box->setMaxVisibleItems(std::max(1, kListHeight / entryHeight));
-    }
 }
 
 void CProgramView::fillLists(norvik::Lang lang, bool afterSwitch)
@@ -334,6 +360,7 @@ QWidget *CProgramView::EditorForColumn(int col) const
 void CProgramView::OnInitialUpdate()
 {
     const norvik::Lang lang = currentLang();
+    HeldRedraw held(m_grid);
     if (!m_bEditorsCreated) {
         createEditors();
         for (int col = 0; col < m_grid->Cols(); ++col)
@@ -370,6 +397,7 @@ void CProgramView::ImageToGrid()
         return;
     const norvik::RadioImage &image = m_pDocument->m_Image;
     norvik::ImageToGrid(image, *m_pTable, currentLang());
+    HeldRedraw held(m_grid);
     for (int row = 1; row < norvik::kGridRows; ++row) {
         for (int col = 1; col < norvik::kGridCols; ++col)
             m_grid->SetTextMatrix(row, col, qs(m_pTable->text(row, col)));
@@ -401,6 +429,7 @@ void CProgramView::GridToImage()
 void CProgramView::WriteHeaders(norvik::Lang lang, bool afterSwitch)
 {
     norvik::WriteHeaders(*m_pTable, lang, afterSwitch);
+    HeldRedraw held(m_grid);
     for (int col = 0; col < m_grid->Cols(); ++col)
         m_grid->SetTextMatrix(0, col, qs(m_pTable->text(0, col)));
 }
@@ -435,6 +464,7 @@ void CProgramView::RefillLists(norvik::Lang lang)
 
 void CProgramView::TranslateCells(norvik::Lang from, norvik::Lang to)
 {
+    HeldRedraw held(m_grid);
     for (int row = 1; row < m_grid->Rows(); ++row) {
         for (int col = norvik::kColWidth; col <= norvik::kColScram; ++col) {
             const std::string text = m_grid->TextMatrix(row, col).toStdString();
