@@ -128,7 +128,8 @@ CMainFrame::CMainFrame(CProgramDoc *document, QWidget *parent)
       m_recentFiles(kRecentFileCount)
 {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(icon("norvik"));
+    // The window and task bar icon; the About box shows the large one.
+    setWindowIcon(icon("norvik-64"));
     setCentralWidget(m_pView);
     m_pDocument->SetView(m_pView);
     m_pDocument->SetDialogParent(this);
@@ -461,7 +462,16 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
     case QEvent::ApplicationActivate:
     case QEvent::WindowActivate:
-        UpdateIndicators();
+        // One event reaches this filter once for every widget it passes (activating the window
+        // tells each of them), and each look at the keyboard is a round trip to the display:
+        // the panes are brought up to date once, when the events have been handled.
+        if (!m_bIndicatorsDue) {
+            m_bIndicatorsDue = true;
+            QTimer::singleShot(0, this, [this] {
+                m_bIndicatorsDue = false;
+                UpdateIndicators();
+            });
+        }
         break;
     default:
         break;

@@ -81,4 +81,5 @@ private:
     QPointer<norvik::gui::HelpWindow> m_pHelpWindow;
     CRecentFileList m_recentFiles;
     bool m_bCentred = false;
+    bool m_bIndicatorsDue = false; // an update of the lock key panes is queued
 };
