@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -45,6 +44,28 @@ bool hasLineBreak(std::string_view s)
 }
 
 // Paths are UTF-8 throughout; only Windows needs them converted for the file system.
+// stdio rather than streams: a file stream sets up the C++ locale machinery, a good share of
+// a desktop program's start-up for the few lines of a settings file.
+std::FILE *openFile(const fs::path &path, const char *mode)
+{
+#ifdef _WIN32
+    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+// The whole file; false on a read error.
+bool readWhole(std::FILE *file, std::string &text)
+{
+    char buffer[16384];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    return !std::ferror(file);
+}
+
 fs::path toPath(std::string_view utf8)
 {
 #ifdef _WIN32
@@ -165,23 +186,31 @@ bool CIniFile::Load(std::string_view fullPath, bool autoSave, bool reserved, boo
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) {
-        // Create it empty; app mode never truncates a file that appeared meanwhile.
-        std::ofstream create(path, std::ios::binary | std::ios::app);
+        // Create it empty; append mode never truncates a file that appeared meanwhile.
+        std::FILE *create = openFile(path, "ab");
         if (!create)
             return false;
+        std::fclose(create);
     } else if (status.type() != fs::file_type::regular) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::FILE *in = openFile(path, "rb");
     if (!in)
         return false;
+    std::string contents;
+    const bool read = readWhole(in, contents);
+    std::fclose(in);
+    if (!read)
+        return false; // a half-read file must not be saved back over the whole one
 
     m_strPath = fullPath;
     appendSection({});
-    std::string line;
+    std::string_view rest = contents;
     bool firstLine = true;
-    while (std::getline(in, line)) {
-        std::string_view text = line;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        std::string_view text = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         if (firstLine && text.starts_with(kByteOrderMark))
             text.remove_prefix(kByteOrderMark.size()); // written by some editors
         firstLine = false;
@@ -198,11 +227,6 @@ bool CIniFile::Load(std::string_view fullPath, bool autoSave, bool reserved, boo
             continue;
         m_ppKeys.back().emplace_back(key);
         m_ppValues.back().emplace_back(value);
-    }
-    if (in.bad()) {
-        // A half-read file must not be saved back over the whole one.
-        Free();
-        return false;
     }
     return true;
 }
