@@ -7,6 +7,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 
 class QuitOnPaint : public QObject
@@ -16,7 +19,14 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // As norvik does: the moment the first frame is painted, then quit.
+            QTimer::singleShot(0, qApp, [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("shown %lld\n", static_cast<long long>(
+                                                 std::chrono::nanoseconds(now).count()));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }

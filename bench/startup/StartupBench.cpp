@@ -1,8 +1,8 @@
 // Start-up benchmark: launches norvik with a channel file open and a bare Qt main window, each
-// many times, and prints the median time from launch to the first painted window (the programs
-// quit right then) and the peak memory, with their ratios. Also opens a channel file of several
+// many times, and prints the median time from launch to the first painted window (each program
+// prints that moment and quits) and the peak memory, with their ratios. Also opens a channel file of several
 // gigabytes, which must start as fast as a small one since only 4096 bytes are read.
-#include "image/RadioImage.h"
+#include "sim/DemoPlan.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,12 +19,19 @@ namespace {
 
 struct Run
 {
-    double seconds;
+    double shown;   // seconds from launch to the first painted window
+    double exited;  // seconds from launch to the end of the process
     long peakKiB;
 };
 
+// The programs print "shown <steady_clock nanoseconds>" once their first frame is painted.
 Run Launch(const std::vector<std::string> &argv)
 {
+    int out[2];
+    if (pipe(out) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -34,33 +41,68 @@ Run Launch(const std::vector<std::string> &argv)
         args.push_back(nullptr);
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, STDERR_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
         execv(args[0], args.data());
         _exit(127);
     }
+    close(out[1]);
+    std::string output;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, std::size_t(n));
+    close(out[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const auto end = std::chrono::steady_clock::now();
+    const std::size_t at = output.rfind("shown ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
         std::fprintf(stderr, "%s failed (status %d)\n", argv[0].c_str(), status);
         std::exit(1);
     }
-    return {seconds, usage.ru_maxrss};
+    const std::chrono::steady_clock::time_point shown{
+        std::chrono::nanoseconds(std::atoll(output.c_str() + at + 6))};
+    return {std::chrono::duration<double>(shown - start).count(),
+            std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
-Run Median(const std::vector<std::string> &argv, int runs)
+Run Median(std::vector<Run> runs)
 {
-    std::vector<double> times;
+    std::vector<double> shown;
+    std::vector<double> exited;
     std::vector<long> peaks;
-    for (int i = 0; i < runs; ++i) {
-        const Run r = Launch(argv);
-        times.push_back(r.seconds);
+    for (const Run &r : runs) {
+        shown.push_back(r.shown);
+        exited.push_back(r.exited);
         peaks.push_back(r.peakKiB);
     }
-    std::sort(times.begin(), times.end());
+    std::sort(shown.begin(), shown.end());
+    std::sort(exited.begin(), exited.end());
     std::sort(peaks.begin(), peaks.end());
-    return {times[times.size() / 2], peaks[peaks.size() / 2]};
+    return {shown[shown.size() / 2], exited[exited.size() / 2], peaks[peaks.size() / 2]};
+}
+
+// Every program once per round, so that a busy moment of the machine falls on all of them alike.
+std::vector<Run> Medians(const std::vector<std::vector<std::string>> &programs, int rounds)
+{
+    std::vector<std::vector<Run>> runs(programs.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t p = 0; p < programs.size(); ++p)
+            runs[p].push_back(Launch(programs[p]));
+    }
+    std::vector<Run> medians;
+    for (const std::vector<Run> &r : runs)
+        medians.push_back(Median(r));
+    return medians;
+}
+
+void Print(const char *name, const Run &r)
+{
+    std::printf("  %-22s %7.1f ms  %7.1f MiB peak   (%.1f ms to exit)\n", name, r.shown * 1e3,
+                r.peakKiB / 1024.0, r.exited * 1e3);
 }
 
 } // namespace
@@ -77,7 +119,8 @@ int main(int argc, char **argv)
         return 1;
     const std::string small = std::string(dir) + "/plan.nvk";
     const std::string huge = std::string(dir) + "/huge.nvk";
-    const norvik::RadioImage image = norvik::FreshImage();
+    // A radio's worth of channels, so the grid paints what a dealer's file shows.
+    const std::vector<std::uint8_t> image = norvik::DemoImage(norvik::RadioModel::Norvik);
     FILE *f = std::fopen(small.c_str(), "wb");
     std::fwrite(image.data(), 1, image.size(), f);
     std::fclose(f);
@@ -88,29 +131,30 @@ int main(int argc, char **argv)
     if (truncate(huge.c_str(), 5LL << 30) != 0)
         return 1;
 
-    Median({NORVIK_BARE_EXE}, 2); // warm the page cache for both
-    Median({NORVIK_EXE, "--quit-when-shown", small}, 2);
-    const Run bare = Median({NORVIK_BARE_EXE}, runs);
-    const Run bareText = Median({NORVIK_BARE_EXE, "--text"}, runs);
-    const Run norvik = Median({NORVIK_EXE, "--quit-when-shown", small}, runs);
-    const Run big = Median({NORVIK_EXE, "--quit-when-shown", huge}, runs);
+    const std::vector<std::vector<std::string>> programs = {
+        {NORVIK_BARE_EXE},
+        {NORVIK_BARE_EXE, "--text"},
+        {NORVIK_EXE, "--quit-when-shown", small},
+        {NORVIK_EXE, "--quit-when-shown", huge}};
+    Medians(programs, 2); // warm the page cache for all
+    const std::vector<Run> medians = Medians(programs, runs);
+    const Run &bare = medians[0];
+    const Run &bareText = medians[1];
+    const Run &norvik = medians[2];
+    const Run &big = medians[3];
 
-    std::printf("median of %d runs, launch to first painted main window:\n", runs);
-    std::printf("  bare Qt main window   %7.1f ms  %7.1f MiB peak\n", bare.seconds * 1e3,
-                bare.peakKiB / 1024.0);
-    std::printf("  bare window with text %7.1f ms  %7.1f MiB peak\n", bareText.seconds * 1e3,
-                bareText.peakKiB / 1024.0);
-    std::printf("  norvik, 4 KiB file    %7.1f ms  %7.1f MiB peak\n", norvik.seconds * 1e3,
-                norvik.peakKiB / 1024.0);
-    std::printf("  norvik, 5 GiB file    %7.1f ms  %7.1f MiB peak\n", big.seconds * 1e3,
-                big.peakKiB / 1024.0);
-    std::printf("time ratio   %.2f (goal at most 1.5)\n", norvik.seconds / bare.seconds);
+    std::printf("median of %d runs, launch to the first painted main window:\n", runs);
+    Print("bare Qt main window", bare);
+    Print("bare window with text", bareText);
+    Print("norvik, 4 KiB file", norvik);
+    Print("norvik, 5 GiB file", big);
+    std::printf("time ratio   %.2f (goal at most 1.5)\n", norvik.shown / bare.shown);
     std::printf("memory ratio %.2f (goal at most 1.3)\n",
                 static_cast<double>(norvik.peakKiB) / static_cast<double>(bare.peakKiB));
     std::printf("against the window with text: time %.2f, memory %.2f\n",
-                norvik.seconds / bareText.seconds,
+                norvik.shown / bareText.shown,
                 static_cast<double>(norvik.peakKiB) / static_cast<double>(bareText.peakKiB));
-    std::printf("5 GiB / 4 KiB file time ratio %.2f\n", big.seconds / norvik.seconds);
+    std::printf("5 GiB / 4 KiB file time ratio %.2f\n", big.shown / norvik.shown);
     unlink(small.c_str());
     unlink(huge.c_str());
     rmdir(dir);

@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 CProgramApp *g_pApp = nullptr;
 }
@@ -96,7 +99,15 @@ bool CProgramApp::eventFilter(QObject *watched, QEvent *event)
     if (m_bQuitWhenShown && event->type() == QEvent::Paint && watched == m_pMainFrame) {
         m_bQuitWhenShown = false;
         watched->removeEventFilter(this);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // Runs once the whole first frame is painted; the benchmark reads the moment from stdout
+        // (the clock of std::chrono::steady_clock), so the time of tearing down is not counted.
+        QTimer::singleShot(0, qApp, [] {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("shown %lld\n", static_cast<long long>(
+                                             std::chrono::nanoseconds(now).count()));
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     }
     return QObject::eventFilter(watched, event);
 }
