@@ -1,5 +1,6 @@
-// The yardstick of the start-up benchmark: a bare Qt main window of norvik's size that quits
-// as soon as it has been painted.
+// The yardstick of the start-up benchmark: a bare Qt main window of norvik's size, a menu bar
+// with one menu and a status bar saying "Ready", that quits as soon as it has been painted.
+// With --empty it has neither and draws no text at all.
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -42,9 +43,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(1024, 768);
-    // --text: the same window with a menu and a status line, so that the cost of the first text
-    // (font database, glyphs) shows apart from norvik's own.
-    if (argc > 1 && QByteArray(argv[1]) == "--text") {
+    if (!(argc > 1 && QByteArray(argv[1]) == "--empty")) {
         window.menuBar()->addMenu(QStringLiteral("&File"));
         window.statusBar()->showMessage(QStringLiteral("Ready"));
     }

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -342,6 +343,8 @@ CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
     // Tab leaves the grid for the next control, as on the form's other controls.
     setTabKeyNavigation(false);
     setWordWrap(false);
+    // The grid keeps its line between cells but paints the lines itself (paintEvent).
+    setGridStyle(Qt::NoPen);
     setCornerButtonEnabled(false);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
@@ -481,6 +484,41 @@ void CMSFlexGrid::SetRedraw(bool redraw)
     if (redraw) {
         if (auto *corner = findChild<QAbstractButton *>())
             corner->update();
+    }
+}
+
+void CMSFlexGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    // The lines between cells as filled one-pixel rectangles, where the view leaves room for
+    // them: drawing them as lines cost as much as painting every text of the grid.
+    const int rows = m_model->rowCount();
+    const int cols = m_model->columnCount();
+    if (rows == 0 || cols == 0)
+        return;
+    const QRect area = event->rect();
+    const int firstRow = std::max(0, rowAt(area.top()));
+    int lastRow = rowAt(area.bottom());
+    if (lastRow < 0)
+        lastRow = rows - 1;
+    const int firstCol = std::max(0, columnAt(area.left()));
+    int lastCol = columnAt(area.right());
+    if (lastCol < 0)
+        lastCol = cols - 1;
+    const int right = std::min(area.right(),
+                               columnViewportPosition(cols - 1) + columnWidth(cols - 1) - 1);
+    const int bottom =
+        std::min(area.bottom(), rowViewportPosition(rows - 1) + rowHeight(rows - 1) - 1);
+    const QColor color = QColor::fromRgba(
+        uint(style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, this)));
+    QPainter painter(viewport());
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+        painter.fillRect(QRect(area.left(), y, right - area.left() + 1, 1), color);
+    }
+    for (int col = firstCol; col <= lastCol; ++col) {
+        const int x = columnViewportPosition(col) + columnWidth(col) - 1;
+        painter.fillRect(QRect(x, area.top(), 1, bottom - area.top() + 1), color);
     }
 }
 
