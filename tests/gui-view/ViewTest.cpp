@@ -299,6 +299,78 @@ private slots:
                  current);
     }
 
+    // What the grid paints: texts in their cells and cut at the cell's edge, the lines between
+    // cells, headers; texts put in while the redraw is held show once it is released.
+    void gridPaintsCellsAndHeldChanges()
+    {
+        CMSFlexGrid grid(6, 4);
+        grid.resize(400, 220);
+        for (int col = 0; col < 4; ++col)
+            grid.SetColWidth(col, 60);
+        grid.SetColAlignment(1, CMSFlexGrid::kAlignCenterCenter);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QColor base = grid.palette().color(QPalette::Base);
+        auto inkIn = [&](const QImage &image, const QRect &rect) {
+            int ink = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    ink += QColor(image.pixel(x, y)) != base;
+            }
+            return ink;
+        };
+
+        grid.SetRedraw(false);
+        QVERIFY(!grid.Redraw());
+        grid.SetTextMatrix(0, 1, QStringLiteral("Wide header"));
+        grid.SetTextMatrix(3, 0, QStringLiteral("3"));
+        grid.SetTextMatrix(2, 2, QStringLiteral("WWWWWWWWWWWWWWWWWWWW")); // far wider than 60
+        grid.SetTextMatrix(3, 1, QStringLiteral("88.5"));
+        // The texts are there at once; the grid shows them when the redraw is released.
+        QCOMPARE(grid.TextMatrix(2, 2), QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+        grid.SetRedraw(true);
+        QVERIFY(grid.Redraw());
+        QTRY_COMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(),
+                     QStringLiteral("Wide header"));
+        QVERIFY(grid.horizontalHeader()->sizeHint().height() >= grid.fontMetrics().height());
+
+        grid.SetRow(5); // the current cell's highlight away from the cells looked at
+        grid.SetCol(3);
+        const QImage cells = grid.viewport()->grab().toImage();
+        const QRect wide = grid.CellRect(2, 2);
+        const QRect right = grid.CellRect(2, 3);
+        const QRect tone = grid.CellRect(3, 1);
+        QVERIFY(inkIn(cells, tone) > 0);
+        QVERIFY(inkIn(cells, wide) > 0);
+        QCOMPARE(inkIn(cells, right), 0); // the long text stops at its cell's line
+        QCOMPARE(inkIn(cells, grid.CellRect(4, 1)), 0);
+        // Lines between cells, one pixel wide, all in the one line colour.
+        const QColor line = QColor(cells.pixel(tone.right() + 1, tone.center().y()));
+        QVERIFY(line != base);
+        QVERIFY(QColor(cells.pixel(tone.right() + 2, tone.center().y())) != line);
+        QCOMPARE(QColor(cells.pixel(tone.center().x(), tone.bottom() + 1)), line);
+        QCOMPARE(QColor(cells.pixel(right.right() + 1, right.top() + 2)), line);
+        // The centred text sits in the middle of its cell.
+        int first = -1, last = -1;
+        for (int x = tone.left(); x <= tone.right(); ++x) {
+            if (inkIn(cells, QRect(x, tone.top(), 1, tone.height())) > 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        QVERIFY(first > tone.left());
+        QVERIFY(qAbs((first - tone.left()) - (tone.right() - last)) <= 3);
+        // Headers paint their texts.
+        const QImage header = grid.horizontalHeader()->grab().toImage();
+        const QColor button = grid.horizontalHeader()->palette().color(QPalette::Button);
+        int headerInk = 0;
+        const QRect first0 = grid.CellRect(0, 1);
+        for (int x = first0.left() + 2; x < first0.right() - 2; ++x)
+            headerInk += QColor(header.pixel(x, first0.center().y())) != button;
+        QVERIFY(headerInk > 0);
+    }
+
     // --- display ---------------------------------------------------------------------------
 
     void display_data()

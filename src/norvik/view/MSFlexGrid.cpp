@@ -509,8 +509,10 @@ void CMSFlexGrid::paintEvent(QPaintEvent *event)
                                columnViewportPosition(cols - 1) + columnWidth(cols - 1) - 1);
     const int bottom =
         std::min(area.bottom(), rowViewportPosition(rows - 1) + rowHeight(rows - 1) - 1);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
     const QColor color = QColor::fromRgba(
-        uint(style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, this)));
+        uint(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     QPainter painter(viewport());
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = rowViewportPosition(row) + rowHeight(row) - 1;
