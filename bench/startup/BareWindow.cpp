@@ -23,8 +23,8 @@ public:
             // As norvik does: the moment the first frame is painted, then quit.
             QTimer::singleShot(0, qApp, [] {
                 const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("shown %lld\n", static_cast<long long>(
-                                                 std::chrono::nanoseconds(now).count()));
+                std::printf("shown %lld\n",
+                            static_cast<long long>(std::chrono::nanoseconds(now).count()));
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });

@@ -21,8 +21,8 @@ namespace {
 
 struct Run
 {
-    double shown;   // seconds from launch to the first painted window
-    double exited;  // seconds from launch to the end of the process
+    double shown;  // seconds from launch to the first painted window
+    double exited; // seconds from launch to the end of the process
     long peakKiB;
 };
 

@@ -407,7 +407,8 @@ private slots:
             QCOMPARE(m_grid->ColAlignment(col), short(CMSFlexGrid::kAlignCenterCenter));
             QCOMPARE(m_grid->ColWidth(col), long(double(base) * norvik::kColumnWidthFactors[col]));
         }
-        QCOMPARE(m_grid->model()->index(1, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        QCOMPARE(m_grid->model()->index(1, 0).data(Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignCenter));
 
         QCOMPARE(comboShows(m_view->typeList()),
                  languageMode ? QStringLiteral("0:标准型") : QStringLiteral("0:Standard"));

@@ -103,8 +103,8 @@ bool CProgramApp::eventFilter(QObject *watched, QEvent *event)
         // (the clock of std::chrono::steady_clock), so the time of tearing down is not counted.
         QTimer::singleShot(0, qApp, [] {
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("shown %lld\n", static_cast<long long>(
-                                             std::chrono::nanoseconds(now).count()));
+            std::printf("shown %lld\n",
+                        static_cast<long long>(std::chrono::nanoseconds(now).count()));
             std::fflush(stdout);
             QCoreApplication::quit();
         });

@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -11,11 +11,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <QStaticText>
-#include <QStyledItemDelegate>
 
 // The grid's texts, row 0 and column 0 included: the fixed row and column are the header
 // sections, every other cell an item of the model. One flat list of strings keeps start-up
@@ -224,22 +224,23 @@ public:
         const auto *model = static_cast<const GridModel *>(index.model());
         const QString &text = model->text(index.row() + 1, index.column() + 1);
         const bool selected = option.state & QStyle::State_Selected;
-        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                           : (option.state & QStyle::State_Active)  ? QPalette::Active
-                                                                                    : QPalette::Inactive;
+        const QPalette::ColorGroup group =
+            !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                    : QPalette::Inactive;
         if (selected)
             painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
         if (!text.isEmpty()) {
-            painter->setPen(option.palette.color(
-                group, selected ? QPalette::HighlightedText : QPalette::Text));
+            painter->setPen(
+                option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
             drawCellText(painter, option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0),
                          model->alignment(index.column() + 1), text, option.font);
         }
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
-            focus.backgroundColor = option.palette.color(
-                group, selected ? QPalette::Highlight : QPalette::Window);
+            focus.backgroundColor =
+                option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
             const QWidget *widget = option.widget;
             QStyle *style = widget ? widget->style() : QApplication::style();
             style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
@@ -505,14 +506,14 @@ void CMSFlexGrid::paintEvent(QPaintEvent *event)
     int lastCol = columnAt(area.right());
     if (lastCol < 0)
         lastCol = cols - 1;
-    const int right = std::min(area.right(),
-                               columnViewportPosition(cols - 1) + columnWidth(cols - 1) - 1);
+    const int right =
+        std::min(area.right(), columnViewportPosition(cols - 1) + columnWidth(cols - 1) - 1);
     const int bottom =
         std::min(area.bottom(), rowViewportPosition(rows - 1) + rowHeight(rows - 1) - 1);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const QColor color = QColor::fromRgba(
-        uint(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QColor color =
+        QColor::fromRgba(uint(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     QPainter painter(viewport());
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = rowViewportPosition(row) + rowHeight(row) - 1;
