@@ -232,7 +232,8 @@ void CProgramView::createBar()
     m_cbType->setProperty("controlId", 1017);
     for (const BiText &type : kTypeEntries)
         m_cbType->addItem(pick(type));
-    m_cbType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Both lists take the width of their entries when first shown; asking them to follow
+    // every change of entries would build their drop-down lists at start-up.
 
     m_editBandLow = new QLineEdit(m_pTypeGroup);
     m_editBandLow->setObjectName(QStringLiteral("bandLowEdit"));
@@ -250,7 +251,6 @@ void CProgramView::createBar()
     m_cbManual->setObjectName(QStringLiteral("manualList"));
     m_cbManual->setProperty("controlId", 1019);
     setEntries(m_cbManual, norvik::ManualEntries(currentLang()));
-    m_cbManual->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     auto *row = new QHBoxLayout(m_pTypeGroup);
     row->addWidget(m_pTypeLabel);
@@ -452,6 +452,8 @@ void CProgramView::RefillLists(norvik::Lang lang)
     for (std::size_t i = 0; i < kept.size(); ++i)
         kept[i] = m_cbLists[i]->currentIndex();
     setEntries(m_cbManual, norvik::ManualEntries(lang));
+    // Its entries changed language: its width follows them from now on.
+    m_cbManual->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fillLists(lang, true);
     m_cbManual->setCurrentIndex(manual);
     // Columns 5 to 10 keep their choice; Repeat Invert and Scram wait for the next preload.
