@@ -416,6 +416,29 @@ private slots:
         QCOMPARE(messages.asked.size(), 2);
     }
 
+    // Editors first needed after a switch carry the lists the switch gives and the value of the
+    // cell they open over.
+    void editorsFirstMadeAfterSwitch()
+    {
+        MessageRecorder messages;
+        QVERIFY(install(fixtureBytes()));
+        messages.answers = {QMessageBox::Yes};
+        switchThroughMenu();
+        QCOMPARE(LanguageMode, 1);
+        QCOMPARE(int(m_grid->viewport()->children().size()), 0); // none made yet
+        clickCell(2, norvik::kColWidth);
+        QCOMPARE(list(norvik::kColWidth)->currentText(), QStringLiteral("窄"));
+        QVERIFY(list(norvik::kColWidth)->isVisible());
+        for (int col = norvik::kColWidth; col <= norvik::kColScram; ++col) {
+            QStringList expected;
+            for (const std::string &entry :
+                 norvik::SwitchedEditorEntries(col, norvik::Lang::Chinese))
+                expected << QString::fromStdString(entry);
+            QCOMPARE(entries(list(col)), expected);
+        }
+        QCOMPARE(entries(m_view->manualList()), (QStringList{"是", "否"}));
+    }
+
     // The switch reads a cell as text of its own column only; anything else stays.
     void onlyKnownTextsOfTheColumnChange_data()
     {
@@ -716,7 +739,8 @@ private slots:
                 texts << button->toolTip();
             return texts;
         };
-        QTRY_VERIFY2(tips().contains(QStringLiteral("后退")), qPrintable(tips().join(QLatin1Char(','))));
+        QTRY_VERIFY2(tips().contains(QStringLiteral("后退")),
+                     qPrintable(tips().join(QLatin1Char(','))));
     }
 
     // After a switch the Opt Signal list names MSK's code "MDC1200", in either language; a cell

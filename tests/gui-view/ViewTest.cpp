@@ -24,12 +24,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -192,8 +192,10 @@ private:
         return open.join(QLatin1Char('+'));
     }
 
+    // An in-place editor by name; asking the view for an editor makes them all.
     QWidget *editor(const char *name) const
     {
+        m_view->EditorForColumn(norvik::kColRxFreq);
         return m_grid->viewport()->findChild<QWidget *>(QLatin1String(name));
     }
     QComboBox *list(const char *name) const { return qobject_cast<QComboBox *>(editor(name)); }
@@ -469,14 +471,17 @@ private slots:
         QCOMPARE(m_view->bandHighEdit()->text(), high);
     }
 
-    // Opening the next document: editors made once, widths kept, every editor closed.
+    // Opening the next document: editors made once (by the first click, not at start-up),
+    // widths kept, every editor closed.
     void initialUpdateAgain()
     {
         QVERIFY(start(0, fixtureImage()));
-        const int editors = int(m_grid->viewport()->children().size());
+        QCOMPARE(int(m_grid->viewport()->children().size()), 0);
         m_grid->SetColWidth(3, 50);
         clickCell(3, norvik::kColScram);
         QCOMPARE(openEditor(), QStringLiteral("scramEditor"));
+        const int editors = int(m_grid->viewport()->children().size());
+        QCOMPARE(editors, 11);
         norvik::RadioImage next = norvik::FreshImage();
         next[0x80B] = 0x39;
         m_doc->m_Image = next;
@@ -1394,7 +1399,8 @@ void ViewTest::settingsDialogsFromTheMenu_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<int>("byte812");
-    QTest::newRow("Optional Features OK") << int(ID_OPTIONAL_FEATURES) << "okButton" << true << 0x44;
+    QTest::newRow("Optional Features OK")
+        << int(ID_OPTIONAL_FEATURES) << "okButton" << true << 0x44;
     QTest::newRow("Optional Features Cancel")
         << int(ID_OPTIONAL_FEATURES) << "cancelButton" << false << 0xC4;
     QTest::newRow("Side Key OK") << int(ID_SIDE_KEY) << "okButton" << true << 0xC4;

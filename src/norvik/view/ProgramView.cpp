@@ -326,11 +326,12 @@ void CProgramView::createEditors()
     m_editName->setObjectName(QStringLiteral("nameEditor"));
     m_editName->setProperty("controlId", kIdNameEditor);
     m_editName->setValidator(new NameValidator(m_editName));
+    m_editName->setMaxLength(6);
     m_editName->setAlignment(Qt::AlignCenter);
     m_editName->hide();
     m_editName->installEventFilter(this);
 
-    fillLists(currentLang(), false);
+    fillLists(currentLang(), m_bListsSwitched);
 }
 
 void CProgramView::fillLists(norvik::Lang lang, bool afterSwitch)
@@ -342,8 +343,19 @@ void CProgramView::fillLists(norvik::Lang lang, bool afterSwitch)
     }
 }
 
-QWidget *CProgramView::EditorForColumn(int col) const
+void CProgramView::ensureEditors()
 {
+    if (m_bEditorsCreated)
+        return;
+    createEditors();
+    m_bEditorsCreated = true;
+    // The current cell's editor holds the cell's value, as entering the cell gives it.
+    OnEnterCell();
+}
+
+QWidget *CProgramView::EditorForColumn(int col)
+{
+    ensureEditors();
     switch (col) {
     case norvik::kColRxTone:
     case norvik::kColTxTone:
@@ -361,11 +373,10 @@ void CProgramView::OnInitialUpdate()
 {
     const norvik::Lang lang = currentLang();
     HeldRedraw held(m_grid);
-    if (!m_bEditorsCreated) {
-        createEditors();
+    if (!m_bGridSetUp) {
+        m_bGridSetUp = true;
         for (int col = 0; col < m_grid->Cols(); ++col)
             m_grid->SetColAlignment(col, CMSFlexGrid::kAlignCenterCenter);
-        m_bEditorsCreated = true;
         const long base = m_grid->ColWidth(2);
         for (int col = 0; col < m_grid->Cols(); ++col)
             m_grid->SetColWidth(col, long(double(base) * norvik::kColumnWidthFactors[col]));
@@ -374,14 +385,15 @@ void CProgramView::OnInitialUpdate()
     }
     // Every editor closes, Repeat Invert and Scram included: one left open would otherwise
     // store its old choice into the next document's cell.
-    m_editFrequency->clear();
-    m_editName->clear();
-    m_editName->setMaxLength(6);
-    hideEditor(m_editFrequency);
-    hideEditor(m_editName);
-    hideEditor(m_cbTone);
-    for (QComboBox *box : m_cbLists)
-        hideEditor(box);
+    if (m_bEditorsCreated) {
+        m_editFrequency->clear();
+        m_editName->clear();
+        hideEditor(m_editFrequency);
+        hideEditor(m_editName);
+        hideEditor(m_cbTone);
+        for (QComboBox *box : m_cbLists)
+            hideEditor(box);
+    }
 
     ImageToGrid();
     WriteHeaders(lang, false);
@@ -445,17 +457,19 @@ void CProgramView::SetBarLabels(norvik::Lang lang, bool afterSwitch)
 
 void CProgramView::RefillLists(norvik::Lang lang)
 {
-    if (!m_bEditorsCreated)
-        return;
     const int manual = m_cbManual->currentIndex();
-    std::array<int, 8> kept{};
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        kept[i] = m_cbLists[i]->currentIndex();
     setEntries(m_cbManual, norvik::ManualEntries(lang));
     // Its entries changed language: its width follows them from now on.
     m_cbManual->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    fillLists(lang, true);
     m_cbManual->setCurrentIndex(manual);
+    // Editors made after this take the lists a switch gives.
+    m_bListsSwitched = true;
+    if (!m_bEditorsCreated)
+        return;
+    std::array<int, 8> kept{};
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = m_cbLists[i]->currentIndex();
+    fillLists(lang, true);
     // Columns 5 to 10 keep their choice; Repeat Invert and Scram wait for the next preload.
     for (int col = norvik::kColWidth; col <= norvik::kColBusyLock; ++col)
         m_cbLists[std::size_t(col - norvik::kColWidth)]->setCurrentIndex(
@@ -670,8 +684,7 @@ void CProgramView::placeEditor(QWidget *editor, bool dropDown)
 
 void CProgramView::OpenCellEditor(int key, QWidget *editor)
 {
-    if (!m_bEditorsCreated)
-        return;
+    ensureEditors();
     if (!editor)
         editor = EditorForColumn(int(m_grid->Col()));
     // A control character other than Enter opens the editor as a click does.
@@ -793,7 +806,7 @@ bool CProgramView::handleEnter(QWidget *focus)
         return true;
     }
     // The tone box's edit field and the controls of the bar.
-    if (!m_cbTone->isHidden()) {
+    if (m_cbTone && !m_cbTone->isHidden()) {
         // A typed text that names no tone is stored as "OFF".
         const std::string typed = m_cbTone->currentText().toStdString();
         commitText(row, col, qs(norvik::TypedToneText(typed)), EntryEvent::LeaveCell);

@@ -36,8 +36,8 @@ public:
 
     CProgramDoc *GetDocument() const { return m_pDocument; }
 
-    // Shows the document's image again: at start-up and after New and Open. The editors and the
-    // column widths are set up on the first call only.
+    // Shows the document's image again: at start-up and after New and Open. The column widths
+    // are set up on the first call only.
     virtual void OnInitialUpdate();
     // Rewrites every channel cell and the type-setting bar from the image.
     virtual void ImageToGrid();
@@ -49,8 +49,9 @@ public:
 
     // The editor serving a grid column: the frequency box for columns 1 and 2 (and any column
     // without an editor of its own), the tone box for 3 and 4, a list for 5 to 12, the name box
-    // for 13. Null before the first initial update.
-    QWidget *EditorForColumn(int col) const;
+    // for 13. The editors are made when first needed (most starts open none before the window
+    // is on the screen), preloaded with the current cell.
+    QWidget *EditorForColumn(int col);
     // Lays an editor (EditorForColumn of the current column when null) over the current cell,
     // seeded by key: 0 for a click, 13 for the Enter walk, a typed character otherwise.
     void OpenCellEditor(int key, QWidget *editor = nullptr);
@@ -112,6 +113,7 @@ protected:
 private:
     void createBar();
     void createEditors();
+    void ensureEditors();
     QComboBox *createList(const char *name, int id, int col);
     void fillLists(norvik::Lang lang, bool afterSwitch);
     // Widens the frame so every column shows, as far as the screen allows.
@@ -166,7 +168,9 @@ private:
     int m_nBandLow = 0;
     int m_nBandHigh = 0;
 
+    bool m_bGridSetUp = false; // column widths and alignments set by the first update
     bool m_bEditorsCreated = false;
+    bool m_bListsSwitched = false; // a language switch has refilled the lists
     QLineEdit *m_editFrequency = nullptr;
     QComboBox *m_cbTone = nullptr;
     // Lists of columns 5 to 12, by column - 5.
