@@ -44,6 +44,25 @@ bool hasLineBreak(std::string_view s)
 }
 
 // Paths are UTF-8 throughout; only Windows needs them converted for the file system.
+fs::path toPath(std::string_view utf8)
+{
+#ifdef _WIN32
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return fs::path(std::string(utf8));
+#endif
+}
+
+std::string fromPath(const fs::path &path)
+{
+#ifdef _WIN32
+    const std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+#else
+    return path.string();
+#endif
+}
+
 // stdio rather than streams: a file stream sets up the C++ locale machinery, a good share of
 // a desktop program's start-up for the few lines of a settings file.
 std::FILE *openFile(const fs::path &path, const char *mode)
@@ -64,25 +83,6 @@ bool readWhole(std::FILE *file, std::string &text)
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, n);
     return !std::ferror(file);
-}
-
-fs::path toPath(std::string_view utf8)
-{
-#ifdef _WIN32
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-    return fs::path(std::string(utf8));
-#endif
-}
-
-std::string fromPath(const fs::path &path)
-{
-#ifdef _WIN32
-    const std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
-#else
-    return path.string();
-#endif
 }
 
 // Writes data to a fresh file beside target and renames it over target, so that a reader (or a
@@ -106,7 +106,7 @@ bool replaceFileAtomically(const fs::path &target, const std::string &data)
     FILE *file = nullptr;
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
         temp = dir / toPath(tempName + std::to_string(random()));
-        file = _wfopen(temp.c_str(), L"wbx");
+        file = openFile(temp, "wbx");
     }
     if (!file)
         return false;

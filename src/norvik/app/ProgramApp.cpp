@@ -2,6 +2,7 @@
 
 #include "LanguageFiles.h"
 #include "MessageBox.h"
+#include "QuitWhenPainted.h"
 #include "app/AppGlobals.h"
 #include "app/LanguageResources.h"
 #include "document/ProgramDoc.h"
@@ -13,9 +14,6 @@
 #include <QDir>
 #include <QTimer>
 #include <QTranslator>
-
-#include <chrono>
-#include <cstdio>
 
 namespace {
 CProgramApp *g_pApp = nullptr;
@@ -84,32 +82,12 @@ bool CProgramApp::InitInstance()
         return false;
 
     if (m_bQuitWhenShown)
-        m_pMainFrame->installEventFilter(this);
+        new norvik::gui::QuitWhenPainted(m_pMainFrame);
     if (m_options.showWindow) {
         m_pMainFrame->show();
         m_pMainFrame->activateWindow();
     }
     return true;
-}
-
-bool CProgramApp::eventFilter(QObject *watched, QEvent *event)
-{
-    // The start-up benchmark times a run that ends once the window has been painted.
-    // The flag is tested first: the window may be half destroyed when its last events pass here.
-    if (m_bQuitWhenShown && event->type() == QEvent::Paint && watched == m_pMainFrame) {
-        m_bQuitWhenShown = false;
-        watched->removeEventFilter(this);
-        // Runs once the whole first frame is painted; the benchmark reads the moment from stdout
-        // (the clock of std::chrono::steady_clock), so the time of tearing down is not counted.
-        QTimer::singleShot(0, qApp, [] {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("shown %lld\n",
-                        static_cast<long long>(std::chrono::nanoseconds(now).count()));
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 bool CProgramApp::processCommandLine()

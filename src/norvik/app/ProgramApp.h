@@ -57,9 +57,6 @@ public:
     static constexpr int kExitOpenFailed = 3;
     static constexpr int kExitPrintFailed = 4;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool processCommandLine();
     void unloadLanguage();

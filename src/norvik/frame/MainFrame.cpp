@@ -12,12 +12,12 @@
 #include "view/ProgramView.h"
 
 #include <QActionGroup>
-#include <QImageReader>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -145,6 +145,9 @@ CMainFrame::CMainFrame(CProgramDoc *document, QWidget *parent)
 
     setAcceptDrops(true);
     resize(1024, 768);
+    m_indicatorUpdate.setSingleShot(true);
+    m_indicatorUpdate.setInterval(0);
+    connect(&m_indicatorUpdate, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
     qApp->installEventFilter(this);
 }
 
@@ -465,13 +468,7 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
         // One event reaches this filter once for every widget it passes (activating the window
         // tells each of them), and each look at the keyboard is a round trip to the display:
         // the panes are brought up to date once, when the events have been handled.
-        if (!m_bIndicatorsDue) {
-            m_bIndicatorsDue = true;
-            QTimer::singleShot(0, this, [this] {
-                m_bIndicatorsDue = false;
-                UpdateIndicators();
-            });
-        }
+        m_indicatorUpdate.start();
         break;
     default:
         break;

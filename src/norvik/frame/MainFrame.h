@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 class CProgramDoc;
 class CProgramView;
@@ -81,5 +82,5 @@ private:
     QPointer<norvik::gui::HelpWindow> m_pHelpWindow;
     CRecentFileList m_recentFiles;
     bool m_bCentred = false;
-    bool m_bIndicatorsDue = false; // an update of the lock key panes is queued
+    QTimer m_indicatorUpdate; // brings the lock key panes up to date once events are handled
 };

@@ -23,10 +23,13 @@
 class GridModel : public QAbstractTableModel
 {
 public:
-    GridModel(int rows, int cols, QObject *parent)
+    GridModel(int rows, int cols, short alignment, QObject *parent)
         : QAbstractTableModel(parent), m_rows(rows), m_cols(cols), m_texts(rows * cols),
-          m_alignments(cols, Qt::AlignLeft | Qt::AlignVCenter)
+          m_alignments(cols, alignment)
     {}
+
+    int rows() const { return m_rows; }
+    int cols() const { return m_cols; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -43,7 +46,7 @@ public:
         if (role == Qt::DisplayRole)
             return text(index.row() + 1, index.column() + 1);
         if (role == Qt::TextAlignmentRole)
-            return int(m_alignments[index.column() + 1]);
+            return int(alignment(index.column() + 1));
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -95,10 +98,19 @@ public:
         m_heldTop = m_heldLeft = m_heldCells = false;
     }
 
-    Qt::Alignment alignment(int col) const { return m_alignments[col]; }
-    void setAlignment(int col, Qt::Alignment alignment)
+    // Alignment codes as the grid numbers them (CMSFlexGrid::Alignment).
+    short alignmentCode(int col) const { return m_alignments[col]; }
+    Qt::Alignment alignment(int col) const
     {
-        m_alignments[col] = alignment;
+        static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+        const short code = m_alignments[col];
+        return code < 0 || code > 8 ? Qt::AlignLeft | Qt::AlignVCenter
+                                    : horizontal[code / 3] | vertical[code % 3];
+    }
+    void setAlignment(int col, short code)
+    {
+        m_alignments[col] = code;
         if (col > 0 && m_rows > 1)
             emit dataChanged(index(0, col - 1), index(m_rows - 2, col - 1),
                              {Qt::TextAlignmentRole});
@@ -108,7 +120,7 @@ private:
     int m_rows;
     int m_cols;
     QList<QString> m_texts;
-    QList<Qt::Alignment> m_alignments;
+    QList<short> m_alignments;
     bool m_held = false;
     bool m_heldTop = false;
     bool m_heldLeft = false;
@@ -327,8 +339,7 @@ private:
 };
 
 CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
-    : QTableView(parent), m_rows(rows), m_cols(cols), m_model(new GridModel(rows, cols, this)),
-      m_alignments(cols, kAlignLeftCenter)
+    : QTableView(parent), m_model(new GridModel(rows, cols, kAlignLeftCenter, this))
 {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
@@ -366,6 +377,16 @@ CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
 
     if (rows > 1 && cols > 1)
         setCurrentIndex(m_model->index(0, 0));
+}
+
+long CMSFlexGrid::Rows() const
+{
+    return m_model->rows();
+}
+
+long CMSFlexGrid::Cols() const
+{
+    return m_model->cols();
 }
 
 long CMSFlexGrid::Row() const
@@ -419,20 +440,14 @@ void CMSFlexGrid::SetColAlignment(long col, short alignment)
 {
     if (col < 0 || col >= Cols())
         return;
-    m_alignments[col] = alignment;
-    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-    const Qt::Alignment align = alignment < 0 || alignment > 8
-                                    ? Qt::AlignLeft | Qt::AlignVCenter
-                                    : horizontal[alignment / 3] | vertical[alignment % 3];
+    m_model->setAlignment(int(col), alignment);
     if (col == 0)
-        verticalHeader()->setDefaultAlignment(align);
-    m_model->setAlignment(int(col), align);
+        verticalHeader()->setDefaultAlignment(m_model->alignment(0));
 }
 
 short CMSFlexGrid::ColAlignment(long col) const
 {
-    return col >= 0 && col < m_alignments.size() ? m_alignments[col] : 0;
+    return col >= 0 && col < Cols() ? m_model->alignmentCode(int(col)) : 0;
 }
 
 long CMSFlexGrid::ColWidth(long col) const

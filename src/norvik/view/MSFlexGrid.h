@@ -33,8 +33,8 @@ public:
     enum MouseButton : short { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
     enum ShiftState : short { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 
-    long Rows() const { return m_rows; }
-    long Cols() const { return m_cols; }
+    long Rows() const;
+    long Cols() const;
     // The current cell. Setting it fires LeaveCell and EnterCell when it moves.
     long Row() const;
     void SetRow(long row);
@@ -98,9 +98,6 @@ private:
     friend class GridSelectionModel;
     void setCurrent(long row, long col);
 
-    long m_rows;
-    long m_cols;
     GridModel *m_model;
-    QList<short> m_alignments;
     bool m_bMoving = false; // a move of the current cell is firing its events
 };
