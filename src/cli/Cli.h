@@ -49,8 +49,10 @@ int PrintSettings(const RadioImage &image, Lang lang);
 void PrintError(const std::string &message);
 
 // Reads a channel file into image: refused when shorter than the image, only the first
-// image.size() bytes are used when longer. On failure returns false with a message that says what to do.
-bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::string &error);
+// image.size() bytes are used when longer. On failure returns false with a message that says what
+// to do. With tail, whatever follows the image in the file is kept there.
+bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::string &error,
+                   std::string *tail = nullptr);
 
 // Writes bytes to path through a temporary file beside it and a rename, so that a failure
 // never leaves a half-written file behind.

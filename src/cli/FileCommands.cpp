@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace norvik::cli {
 
@@ -17,6 +16,25 @@ int RequireNorvikModel(const Options &options)
                    " is not supported here");
         return kExitUsage;
     }
+    return kExitOk;
+}
+
+int FileError(const std::string &message)
+{
+    PrintError(message);
+    return kExitFile;
+}
+
+// The start of every command on an existing channel file: the model, then the file, whose first
+// kImageSize bytes are the image; with tail, anything after them is kept there.
+int LoadNorvikImage(const Options &options, const std::string &path, RadioImage &image,
+                    std::string *tail = nullptr)
+{
+    if (int rc = RequireNorvikModel(options))
+        return rc;
+    std::string error;
+    if (!ReadImageFile(path, image, error, tail))
+        return FileError(error);
     return kExitOk;
 }
 
@@ -80,20 +98,6 @@ bool ReadTable(const std::string &path, ChannelTable &table, std::string &error)
     return true;
 }
 
-// The whole file: its first kImageSize bytes are the image, anything after them is kept.
-bool ReadWholeImageFile(const std::string &path, RadioImage &image, std::string &tail,
-                        std::string &error)
-{
-    if (!ReadImageFile(path, image, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(kImageSize));
-    std::ostringstream rest;
-    rest << in.rdbuf();
-    tail = rest.str();
-    return true;
-}
-
 } // namespace
 
 void AddFileCommands(CLI::App &app, const Options &options, CommandList &commands)
@@ -107,24 +111,17 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                                 return rc;
                             const RadioImage image = FreshImage();
                             std::string error;
-                            if (!WriteFileAtomically(newOut, image.data(), image.size(), error)) {
-                                PrintError(error);
-                                return int(kExitFile);
-                            }
+                            if (!WriteFileAtomically(newOut, image.data(), image.size(), error))
+                                return FileError(error);
                             return int(kExitOk);
                         }});
 
     CLI::App *cmdDump = app.add_subcommand("dump", "print the channel grid of a file as text");
     cmdDump->add_option("file", dumpFile, "the channel file")->required();
     commands.push_back({cmdDump, [&options] {
-                            if (int rc = RequireNorvikModel(options))
-                                return rc;
                             RadioImage image;
-                            std::string error;
-                            if (!ReadImageFile(dumpFile, image, error)) {
-                                PrintError(error);
-                                return int(kExitFile);
-                            }
+                            if (int rc = LoadNorvikImage(options, dumpFile, image))
+                                return rc;
                             const ChannelTable table = ImageTable(image, options.language());
                             std::string out;
                             for (int row = 0; row < kGridRows; ++row) {
@@ -144,28 +141,21 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     cmdApply->add_option("table", applyTable, "the table (dump's format)")->required();
     cmdApply->add_option("--into", applyInto, "the channel file to change")->required();
     commands.push_back({cmdApply, [&options] {
-                            if (int rc = RequireNorvikModel(options))
-                                return rc;
                             RadioImage image;
-                            std::string tail, error;
-                            if (!ReadWholeImageFile(applyInto, image, tail, error)) {
-                                PrintError(error);
-                                return int(kExitFile);
-                            }
+                            std::string tail;
+                            if (int rc = LoadNorvikImage(options, applyInto, image, &tail))
+                                return rc;
                             ChannelTable table = ImageTable(image, options.language());
-                            if (!ReadTable(applyTable, table, error)) {
-                                PrintError(error);
-                                return int(kExitFile);
-                            }
+                            std::string error;
+                            if (!ReadTable(applyTable, table, error))
+                                return FileError(error);
                             GridToImage(table, TypeBarFromImage(image), image);
                             std::string bytes(image.begin(), image.end());
                             bytes += tail;
                             if (!WriteFileAtomically(
                                     applyInto, reinterpret_cast<const std::uint8_t *>(bytes.data()),
-                                    bytes.size(), error)) {
-                                PrintError(error);
-                                return int(kExitFile);
-                            }
+                                    bytes.size(), error))
+                                return FileError(error);
                             return int(kExitOk);
                         }});
 
@@ -173,14 +163,9 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
         app.add_subcommand("settings", "print the radio-wide values of a file");
     cmdSettings->add_option("file", settingsFile, "the channel file")->required();
     commands.push_back({cmdSettings, [&options] {
-                            if (int rc = RequireNorvikModel(options))
-                                return rc;
                             RadioImage image;
-                            std::string error;
-                            if (!ReadImageFile(settingsFile, image, error)) {
-                                PrintError(error);
-                                return int(kExitFile);
-                            }
+                            if (int rc = LoadNorvikImage(options, settingsFile, image))
+                                return rc;
                             return PrintSettings(image, options.language());
                         }});
 }

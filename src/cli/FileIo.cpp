@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace norvik::cli {
@@ -16,7 +17,8 @@ void PrintError(const std::string &message)
     std::cerr << "norvik-cli: " << message << '\n';
 }
 
-bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::string &error)
+bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::string &error,
+                   std::string *tail)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -34,6 +36,11 @@ bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::
     }
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<std::uint8_t>(bytes[i]);
+    if (tail) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        *tail = rest.str();
+    }
     return true;
 }
 

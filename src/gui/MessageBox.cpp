@@ -37,12 +37,6 @@ void showError(QWidget *parent, const QString &text)
     messageBox(parent, {QString(), text, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 
-void showInformation(QWidget *parent, const QString &text)
-{
-    messageBox(parent,
-               {QString(), text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
-}
-
 MessageBoxHook setMessageBoxHook(MessageBoxHook hook)
 {
     return std::exchange(messageHook(), std::move(hook));

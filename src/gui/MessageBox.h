@@ -26,9 +26,8 @@ using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageRe
 // application's display name when empty.
 QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request);
 
-// Short forms for the common cases.
+// The short form for a warning with OK.
 void showError(QWidget *parent, const QString &text);
-void showInformation(QWidget *parent, const QString &text);
 
 // Installs a hook that answers every message box instead of the user; an empty hook restores
 // the real dialogs. Returns the hook that was installed before.

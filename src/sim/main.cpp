@@ -1,6 +1,5 @@
 // norvik-sim: a virtual radio of either model on a pseudo-terminal, for trying the programs
 // without hardware and for testing them against every fault a real line can show.
-#include "image/RadioImage.h"
 #include "sim/RadioServer.h"
 #include "sim/VirtualRadio.h"
 
@@ -17,11 +16,6 @@
 using namespace norvik;
 
 namespace {
-
-std::size_t MemorySize(RadioModel model)
-{
-    return model == RadioModel::Nav ? kNavImageSize : kImageSize;
-}
 
 bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &memory)
 {
@@ -106,7 +100,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    if (!imagePath.empty() && !LoadImage(imagePath, MemorySize(config.model), config.memory))
+    if (!imagePath.empty() &&
+        !LoadImage(imagePath, ProfileFor(config.model).imageSize, config.memory))
         return 2;
 
     // The serving threads inherit this mask; only sigwait below takes the signals.
@@ -119,10 +114,9 @@ int main(int argc, char **argv)
 
     auto radio = std::make_shared<VirtualRadio>(config);
     if (!savePath.empty()) {
+        // The radio's memory is the model's image size, so it is saved as it is.
         radio->setWriteCompleteHandler(
-            [savePath, size = MemorySize(config.model)](const std::vector<std::uint8_t> &memory) {
-                SaveImage(savePath, {memory.begin(), memory.begin() + static_cast<long>(size)});
-            });
+            [savePath](const std::vector<std::uint8_t> &memory) { SaveImage(savePath, memory); });
     }
     std::string error;
     auto server = PtyRadioServer::start(radio, wireDelay, error);

@@ -5,6 +5,7 @@
 
 #include "GuiRecorders.h"
 #include "MessageBox.h"
+#include "ScratchInstall.h"
 #include "app/AppGlobals.h"
 #include "app/ProgramApp.h"
 #include "app/Startup.h"
@@ -13,6 +14,7 @@
 #include "frame/MainFrame.h"
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
+#include "image/ToneTable.h"
 #include "view/ProgramView.h"
 
 #include <QAction>
@@ -42,6 +44,8 @@ using norvik::gui::MessageRequest;
 
 using norvik::test::FileDialogRecorder;
 using norvik::test::MessageRecorder;
+using norvik::test::readFile;
+using norvik::test::writeFile;
 
 namespace {
 
@@ -77,44 +81,10 @@ QByteArray storedFromGrid(const QByteArray &bytes)
     return imageBytes(image);
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+// A scratch installation with its settings file, <tmp>/bin/MAIN.ini, written as a test needs.
+struct Install : norvik::test::ScratchInstall
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A program installed in a scratch directory: <tmp>/bin/norvik with its settings file beside
-// it, and a data directory holding the language files and help pages the test asks for.
-struct Install
-{
-    QTemporaryDir tmp;
-    QString programPath;
-    QString dataDir;
-    QString configDir;
-
-    Install(const QStringList &dataFiles = {
-                QStringLiteral("English.qm"), QStringLiteral("Chinese.qm"),
-                QStringLiteral("TR4410_EN.html"), QStringLiteral("TR4410_CH.html")})
-    {
-        QDir(tmp.path()).mkpath(QStringLiteral("bin"));
-        QDir(tmp.path()).mkpath(QStringLiteral("data"));
-        programPath = tmp.filePath(QStringLiteral("bin/norvik"));
-        dataDir = tmp.filePath(QStringLiteral("data"));
-        configDir = tmp.filePath(QStringLiteral("config"));
-        for (const QString &name : dataFiles)
-            copyData(name, name);
-    }
-
-    bool copyData(const QString &from, const QString &to) const
-    {
-        return QFile::copy(QDir(kDataDir).filePath(from), QDir(dataDir).filePath(to));
-    }
+    using ScratchInstall::ScratchInstall;
 
     void writeSettings(const QString &force, const QString &language) const
     {
@@ -122,17 +92,6 @@ struct Install
                   QStringLiteral("[MAIN]\nLANGUAGE_FORCE=%1\nLANGUAGE=%2\n")
                       .arg(force, language)
                       .toUtf8());
-    }
-
-    StartupOptions options(const QString &locale, const QStringList &arguments = {}) const
-    {
-        StartupOptions o;
-        o.programPath = programPath;
-        o.localeName = locale;
-        o.dataDir = dataDir;
-        o.configDir = configDir;
-        o.arguments = arguments;
-        return o;
     }
 
     QString file(const QString &name) const { return tmp.filePath(name); }
@@ -351,8 +310,8 @@ private slots:
         QCOMPARE(m_app->mainFrame()->menus().at(0)->title(), fileMenu);
         // Texts the program picks itself follow LanguageMode, whatever the file.
         QCOMPARE(pick({"Yes", "是"}), chinese ? QStringLiteral("是") : QStringLiteral("Yes"));
-        QCOMPARE(m_app->ToneTable.size(), std::size_t(261));
-        QCOMPARE(m_app->ToneTable.front(), std::string("OFF"));
+        QCOMPARE(norvik::ToneTexts().size(), std::size_t(261));
+        QCOMPARE(norvik::ToneTexts().front(), std::string("OFF"));
     }
 
     void missingLanguageFile_data()

@@ -6,6 +6,7 @@
 
 #include "GuiRecorders.h"
 #include "MessageBox.h"
+#include "ScratchInstall.h"
 #include "app/AppGlobals.h"
 #include "app/ProgramApp.h"
 #include "document/ProgramDoc.h"
@@ -44,6 +45,8 @@ using norvik::gui::MessageRequest;
 
 using norvik::test::FileDialogRecorder;
 using norvik::test::MessageRecorder;
+using norvik::test::readFile;
+using norvik::test::writeFile;
 
 namespace {
 
@@ -99,54 +102,15 @@ QByteArray demoBytes()
     return QByteArray(reinterpret_cast<const char *>(demo.data()), int(demo.size()));
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+// A scratch installation with MAIN.ini beside the program and a channel file in <tmp>.
+struct Install : norvik::test::ScratchInstall
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A program installed in a scratch directory: <tmp>/bin/norvik with MAIN.ini beside it, the
-// language files and help pages in <tmp>/data, a channel file in <tmp>.
-struct Install
-{
-    QTemporaryDir tmp;
-    QString programPath = tmp.filePath(QStringLiteral("bin/norvik"));
-    QString dataDir = tmp.filePath(QStringLiteral("data"));
     QString channelFile = tmp.filePath(QStringLiteral("plan.nvk"));
     QString settingsFile = tmp.filePath(QStringLiteral("bin/MAIN.ini"));
 
-    Install()
-    {
-        QDir(tmp.path()).mkpath(QStringLiteral("bin"));
-        QDir(tmp.path()).mkpath(QStringLiteral("data"));
-        for (const char *name : {"English.qm", "Chinese.qm", "TR4410_EN.html", "TR4410_CH.html"})
-            copyData(QLatin1String(name), QLatin1String(name));
-    }
-
-    bool copyData(const QString &from, const QString &to) const
-    {
-        return QFile::copy(QDir(kDataDir).filePath(from), QDir(dataDir).filePath(to));
-    }
     bool removeData(const QString &name) const
     {
         return QFile::remove(QDir(dataDir).filePath(name));
-    }
-
-    StartupOptions options(const QString &locale, const QStringList &arguments) const
-    {
-        StartupOptions o;
-        o.programPath = programPath;
-        o.localeName = locale;
-        o.dataDir = dataDir;
-        o.configDir = tmp.filePath(QStringLiteral("config"));
-        o.arguments = arguments;
-        return o;
     }
 
     QString setting(const char *key) const

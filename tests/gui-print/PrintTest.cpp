@@ -3,8 +3,9 @@
 // breaks the report draws, an unsaved edit in the grid, a fresh document, Print Preview, and
 // --print without a printer. Runs on the offscreen platform.
 
-#include "MainWindowFixture.h"
 #include "GuiRecorders.h"
+#include "MainWindowFixture.h"
+#include "ScratchInstall.h"
 #include "app/AppGlobals.h"
 #include "app/ProgramApp.h"
 #include "document/ProgramDoc.h"
@@ -37,10 +38,9 @@
 #include <memory>
 
 using norvik::test::MessageRecorder;
+using norvik::test::readFile;
 
 namespace {
-
-const QString kDataDir = QStringLiteral(NORVIK_TEST_DATA_DIR);
 
 norvik::RadioImage demoImage()
 {
@@ -48,12 +48,6 @@ norvik::RadioImage demoImage()
     norvik::RadioImage image{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
     return image;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The page objects of a PDF file (not the page tree, /Type /Pages).
@@ -93,24 +87,12 @@ struct PrintDialogAnswer
 
 } // namespace
 
-class PrintTest : public QObject
+class PrintTest : public QObject, protected norvik::test::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CProgramDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    CProgramView *m_view = nullptr;
-    CMSFlexGrid *m_grid = nullptr;
     QTemporaryDir m_tmp;
-
-    bool start(int languageMode, const norvik::RadioImage &image)
-    {
-        const bool active = norvik::test::StartMainWindow(languageMode, image, m_doc, m_frame);
-        m_view = m_frame->GetActiveView();
-        m_grid = m_view->grid();
-        return active;
-    }
 
     // The channels in use as the grid shows them, rows 1 to 128.
     QList<QStringList> gridChannels() const
@@ -192,15 +174,10 @@ private slots:
 
     void cleanup()
     {
-        m_frame.reset();
-        m_doc.reset();
-        m_view = nullptr;
-        m_grid = nullptr;
+        stop();
         setPrintDialogHook({});
         ReportPrinter().setOutputFileName(QString());
         ReportPrinter().setPrintRange(QPrinter::AllPages);
-        LanguageMode = 0;
-        g_strLanguage = QStringLiteral("English");
     }
 
     // The demonstration plan through File > Print, in both languages.
@@ -440,25 +417,18 @@ private slots:
         if (!QPrinterInfo::availablePrinters().isEmpty())
             QSKIP("a printer is installed on this machine");
         MessageRecorder messages;
-        QTemporaryDir install;
-        QDir(install.path()).mkpath(QStringLiteral("bin"));
-        QDir(install.path()).mkpath(QStringLiteral("data"));
+        const norvik::test::ScratchInstall install(QStringList{});
         for (const char *name : {"English.qm", "Chinese.qm"})
-            QVERIFY(QFile::copy(QDir(kDataDir).filePath(QLatin1String(name)),
-                                QDir(install.filePath("data")).filePath(QLatin1String(name))));
-        const QString file = install.filePath(QStringLiteral("plan.nvk"));
+            QVERIFY(install.copyData(QLatin1String(name), QLatin1String(name)));
+        const QString file = install.tmp.filePath(QStringLiteral("plan.nvk"));
         {
             const norvik::RadioImage image = demoImage();
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(reinterpret_cast<const char *>(image.data()), qint64(image.size()));
         }
-        StartupOptions options;
-        options.programPath = install.filePath(QStringLiteral("bin/norvik"));
-        options.localeName = locale;
-        options.dataDir = install.filePath(QStringLiteral("data"));
-        options.configDir = install.filePath(QStringLiteral("config"));
-        options.arguments = QStringList{QStringLiteral("--print"), file};
+        const StartupOptions options =
+            install.options(locale, QStringList{QStringLiteral("--print"), file});
         auto app = std::make_unique<CProgramApp>(options);
         QVERIFY(!app->InitInstance());
         QCOMPARE(app->ExitCode(), int(CProgramApp::kExitPrintFailed));

@@ -99,14 +99,11 @@ QString statusOf(const CProgressDlg *dialog)
 
 } // namespace
 
-class TransferTest : public QObject
+class TransferTest : public QObject, protected norvik::test::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CProgramDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    CProgramView *m_view = nullptr;
     CRadioLink *m_link = nullptr;
     std::shared_ptr<norvik::VirtualRadio> m_radio;
 
@@ -118,8 +115,7 @@ private:
 
     bool start(const norvik::RadioImage &image, int languageMode = 0)
     {
-        const bool active = norvik::test::StartMainWindow(languageMode, image, m_doc, m_frame);
-        m_view = m_frame->GetActiveView();
+        const bool active = MainWindowFixture::start(languageMode, image);
         m_link = m_view->RadioLink();
         return active;
     }
@@ -289,14 +285,10 @@ private slots:
     void cleanup()
     {
         QVERIFY2(!m_boxOffUiThread, "a message box was shown off the user-interface thread");
-        m_frame.reset();
-        m_doc.reset();
-        m_view = nullptr;
+        stop();
         m_link = nullptr;
         m_radio.reset();
         norvik::gui::setMessageBoxHook({});
-        LanguageMode = 0;
-        g_strLanguage = QStringLiteral("English");
     }
 
     // --- the Port menu ---------------------------------------------------------------------

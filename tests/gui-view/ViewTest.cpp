@@ -3,6 +3,7 @@
 // and image bytes come from the core's own conversions. Runs on the offscreen platform; message
 // boxes and file dialogs are answered by hooks and recorded.
 
+#include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
 #include "app/AppGlobals.h"
@@ -34,9 +35,9 @@
 #include <QWheelEvent>
 
 #include <memory>
+#include <optional>
 
 using norvik::gui::FileDialogRequest;
-using norvik::gui::MessageRequest;
 
 namespace {
 
@@ -103,25 +104,13 @@ QString comboShows(const QComboBox *box)
 
 } // namespace
 
-class ViewTest : public QObject
+class ViewTest : public QObject, protected norvik::test::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CProgramDoc> m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    CProgramView *m_view = nullptr;
-    CMSFlexGrid *m_grid = nullptr;
-    QStringList m_messages;
-
-    // A main window in the language, showing the image, active and waiting for input.
-    bool start(int languageMode, const norvik::RadioImage &image)
-    {
-        const bool active = norvik::test::StartMainWindow(languageMode, image, m_doc, m_frame);
-        m_view = m_frame->GetActiveView();
-        m_grid = m_view->grid();
-        return active;
-    }
+    // Message boxes asked during one test, each answered Ok unless a test scripts otherwise.
+    std::optional<norvik::test::MessageRecorder> m_messages;
 
     QWidget *focus() const { return QApplication::focusWidget(); }
     void type(const QString &text) { QTest::keyClicks(focus(), text); }
@@ -221,25 +210,13 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("test_gui_view"));
     }
 
-    void init()
-    {
-        m_messages.clear();
-        norvik::gui::setMessageBoxHook([this](const MessageRequest &request) {
-            m_messages << request.text;
-            return QMessageBox::Ok;
-        });
-    }
+    void init() { m_messages.emplace(); }
 
     void cleanup()
     {
-        m_frame.reset();
-        m_doc.reset();
-        m_view = nullptr;
-        m_grid = nullptr;
-        norvik::gui::setMessageBoxHook({});
+        stop();
+        m_messages.reset();
         norvik::gui::setFileDialogHook({});
-        LanguageMode = 0;
-        g_strLanguage = QStringLiteral("English");
     }
 
     // --- the grid control ------------------------------------------------------------------
@@ -576,7 +553,7 @@ private slots:
         }
         // Over the current cell.
         QCOMPARE(open->geometry(), m_grid->CellRect(row, col).adjusted(-1, -1, 1, 1));
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_messages->asked.isEmpty());
         QVERIFY(!m_doc->IsModified());
     }
 
@@ -689,7 +666,7 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("the user's clipboard"));
         focusGridAt(row, col);
         type(key);
-        QCOMPARE(m_messages, messages);
+        QCOMPARE(m_messages->texts(), messages);
         QCOMPARE(openEditor(), editorName);
         // The system clipboard is never used to seed an editor.
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's clipboard"));
@@ -735,7 +712,7 @@ private slots:
         type(QStringLiteral("435.125"));
         press(Qt::Key_Return);
         QCOMPARE(rowTexts(1), expected);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_messages->asked.isEmpty());
         QVERIFY(m_doc->IsModified());
         // The Tx Frequency editor opens next, holding the cell's text, all selected.
         QCOMPARE(m_grid->Col(), 2);
@@ -753,7 +730,7 @@ private slots:
         type(QStringLiteral("145.0125"));
         typeBand(m_view->bandLowEdit(), QStringLiteral("136"));
         clickCell(5, 5);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_messages->asked.isEmpty());
         QCOMPARE(rowTexts(1), (QStringList{"", "145.01250", "OFF", "OFF", "Wide", "Yes", "High",
                                            "DTMF", "ON", "Close", "Forward", "Off", ""}));
     }
@@ -778,7 +755,7 @@ private slots:
             "3,1 frequencyEditor"};
         QCOMPARE(walk, expected);
         QCOMPARE(rowTexts(2), fixtureRow(2));
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_messages->asked.isEmpty());
         // Storing what a cell already holds is no change.
         QVERIFY(!m_doc->IsModified());
     }
@@ -872,14 +849,14 @@ private slots:
         typeBand(m_view->bandHighEdit(), QString::number(high));
         m_doc->SetModifiedFlag(false);
         for (int col : {1, 2}) {
-            m_messages.clear();
+            m_messages->asked.clear();
             clickCell(2, col);
             type(entry);
             if (onEnter)
                 press(Qt::Key_Return);
             else
                 clickCell(6, 6);
-            QCOMPARE(m_messages, messages);
+            QCOMPARE(m_messages->texts(), messages);
             QCOMPARE(rowTexts(2), before);
             if (onEnter) {
                 QCOMPARE(m_grid->Col(), col + 1);
@@ -928,7 +905,7 @@ private slots:
         QStringList expected = fixtureRow(2);
         expected[0] = stored;
         QCOMPARE(rowTexts(2), expected);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_messages->asked.isEmpty());
         QVERIFY(m_doc->IsModified());
     }
 
@@ -964,7 +941,7 @@ private slots:
         clickCell(2, 1);
         type(QStringLiteral("435"));
         press(Qt::Key_Return);
-        QCOMPARE(m_messages, QStringList{message});
+        QCOMPARE(m_messages->texts(), QStringList{message});
         QCOMPARE(m_view->bandLow(), bandLow);
         QCOMPARE(m_view->bandHigh(), bandHigh);
         QCOMPARE(m_grid->TextMatrix(2, 1), QStringLiteral("435.00000"));
@@ -1020,7 +997,7 @@ private slots:
             }
             if (!c.onEnter)
                 clickCell(c.row + 21, 5);
-            QVERIFY2(m_messages.isEmpty(), c.name);
+            QVERIFY2(m_messages->asked.isEmpty(), c.name);
             QVERIFY2(rowTexts(c.row) == c.expected,
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name),
                                                              rowTexts(c.row).join('|'))));
@@ -1053,7 +1030,7 @@ private slots:
         clickCell(17, 9); // leaving
         clickCell(20, 1);
         QCOMPARE(rowTexts(17), kEmptyRow);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_messages->asked.isEmpty());
         QVERIFY(!m_doc->IsModified());
     }
 
@@ -1256,7 +1233,7 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(m_grid->Col(), 6);
         QCOMPARE(focus(), m_view->manualList());
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_messages->asked.isEmpty());
     }
 
     // --- storing the grid ------------------------------------------------------------------
@@ -1279,7 +1256,7 @@ private slots:
         press(Qt::Key_Return);
         type(QStringLiteral("445"));
         press(Qt::Key_Return);
-        QCOMPARE(m_messages, QStringList{kRangeEn});
+        QCOMPARE(m_messages->texts(), QStringList{kRangeEn});
         clickCell(2, 1);
         type(QStringLiteral("436.0125"));
         clickCell(1, 13);
@@ -1311,12 +1288,9 @@ private slots:
         QVERIFY(start(0, norvik::FreshImage()));
         clickCell(3, 1);
         type(QStringLiteral("446.1"));
-        norvik::gui::setMessageBoxHook([this](const MessageRequest &request) {
-            m_messages << request.text;
-            return QMessageBox::Cancel;
-        });
+        m_messages->answers.push_back(QMessageBox::Cancel);
         m_frame->action(ID_FILE_NEW)->trigger();
-        QCOMPARE(m_messages, QStringList{QStringLiteral("Save changes to Untitled?")});
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Save changes to Untitled?")});
         QCOMPARE(m_grid->TextMatrix(3, 1), QStringLiteral("446.10000"));
         QVERIFY(m_doc->IsModified());
     }

@@ -45,10 +45,7 @@ TEST_P(Cancel, StopsAtTheNextPumpPointAndSendsNothingMore)
     const ModelProfile p = ShortProfile(c.model, 6, true);
     VirtualRadioConfig config = Config(c.model);
     config.version = c.version;
-    for (const std::string &faultText : c.faults) {
-        std::string error;
-        ASSERT_TRUE(ParseFault(faultText, config.faults, error)) << error;
-    }
+    ASSERT_TRUE(ParseFaults(c.faults, config.faults));
     RadioRig rig(c.link, config);
     const Bytes radioBefore = rig.radio->memory();
     ScriptedHost host;

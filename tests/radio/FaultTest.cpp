@@ -116,10 +116,7 @@ TEST_P(Fault, EndsInTheProtocolsMessageAndState)
     ModelProfile p = ShortProfile(c.model, c.blocks, c.shortTimeouts);
     VirtualRadioConfig config = Config(c.model);
     config.version = c.version;
-    for (const std::string &faultText : c.faults) {
-        std::string error;
-        ASSERT_TRUE(ParseFault(faultText, config.faults, error)) << error;
-    }
+    ASSERT_TRUE(ParseFaults(c.faults, config.faults));
     RadioRig rig(c.link, config);
     const std::string device = rig.devicePath();
     const Bytes radioBefore = rig.radio->memory();

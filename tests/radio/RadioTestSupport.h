@@ -161,6 +161,18 @@ inline VirtualRadioConfig Config(RadioModel model, SimFaults faults = {})
     return config;
 }
 
+// Each fault text added to faults; fails on the first that does not parse, with its error.
+inline ::testing::AssertionResult ParseFaults(const std::vector<std::string> &faultTexts,
+                                              SimFaults &faults)
+{
+    for (const std::string &faultText : faultTexts) {
+        std::string error;
+        if (!ParseFault(faultText, faults, error))
+            return ::testing::AssertionFailure() << error;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // An image whose every byte differs from the demonstration plan's and from 0xFF.
 inline Bytes PatternImage(std::size_t size, std::uint8_t seed = 0x11)
 {

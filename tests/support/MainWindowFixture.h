@@ -6,6 +6,7 @@
 #include "document/ProgramDoc.h"
 #include "frame/MainFrame.h"
 #include "image/RadioImage.h"
+#include "view/MSFlexGrid.h"
 #include "view/ProgramView.h"
 
 #include <QTest>
@@ -29,5 +30,35 @@ inline bool StartMainWindow(int languageMode, const norvik::RadioImage &image,
     frame->show();
     return QTest::qWaitForWindowActive(frame.get());
 }
+
+// The window a test class drives, for a test class deriving from QObject first and this second.
+// stop() closes it and puts the language back to English, for the test's cleanup().
+class MainWindowFixture
+{
+protected:
+    std::unique_ptr<CProgramDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    CProgramView *m_view = nullptr;
+    CMSFlexGrid *m_grid = nullptr;
+
+    // A main window in the language, showing the image, active and waiting for input.
+    bool start(int languageMode, const norvik::RadioImage &image)
+    {
+        const bool active = StartMainWindow(languageMode, image, m_doc, m_frame);
+        m_view = m_frame->GetActiveView();
+        m_grid = m_view->grid();
+        return active;
+    }
+
+    void stop()
+    {
+        m_frame.reset();
+        m_doc.reset();
+        m_view = nullptr;
+        m_grid = nullptr;
+        LanguageMode = 0;
+        g_strLanguage = QStringLiteral("English");
+    }
+};
 
 } // namespace norvik::test

@@ -33,22 +33,6 @@ const std::array<double, kGridCols> kColumnWidthFactors = {0.42, 1.1, 1.1,  0.85
 
 namespace {
 
-std::vector<std::string> Pick(std::initializer_list<BiText> texts, Lang lang)
-{
-    std::vector<std::string> out;
-    for (const BiText &t : texts)
-        out.emplace_back(t.pick(lang));
-    return out;
-}
-
-std::vector<std::string> ScramEntries(Lang lang)
-{
-    std::vector<std::string> out{kTextScramOff.pick(lang)};
-    for (int i = 1; i <= 8; ++i)
-        out.push_back(std::to_string(i));
-    return out;
-}
-
 // Texts the language switch translates, column by column.
 struct Translation
 {
@@ -70,21 +54,21 @@ std::vector<std::string> EditorEntries(int column, Lang lang)
 {
     switch (column) {
     case kColWidth:
-        return Pick({kTextWide, kTextNarrow}, lang);
+        return PickAll({kTextWide, kTextNarrow}, lang);
     case kColScan:
-        return Pick({kTextYes, kTextNo}, lang);
+        return PickAll({kTextYes, kTextNo}, lang);
     case kColPower:
-        return Pick({kTextLow, kTextHigh}, lang);
+        return PickAll({kTextLow, kTextHigh}, lang);
     case kColOptSignal:
-        return Pick({kTextSignalNone, {"MSK", "MSK"}, {"DTMF", "DTMF"}, {"CCIR", "CCIR"}}, lang);
+        return PickAll({kTextSignalNone, {"MSK", "MSK"}, {"DTMF", "DTMF"}, {"CCIR", "CCIR"}}, lang);
     case kColPttId:
-        return Pick({kTextPttOff, kTextPttOn}, lang);
+        return PickAll({kTextPttOff, kTextPttOn}, lang);
     case kColBusyLock:
-        return Pick({kTextBusyClose, kTextBusyCarrier, kTextBusyTone}, lang);
+        return PickAll({kTextBusyClose, kTextBusyCarrier, kTextBusyTone}, lang);
     case kColRepeatInvert:
-        return Pick({kTextForward, kTextReverse}, lang);
+        return PickAll({kTextForward, kTextReverse}, lang);
     case kColScram:
-        return ScramEntries(lang);
+        return OffThenNumbers(kTextScramOff, 8, lang);
     default:
         return {};
     }
@@ -93,14 +77,14 @@ std::vector<std::string> EditorEntries(int column, Lang lang)
 std::vector<std::string> SwitchedEditorEntries(int column, Lang lang)
 {
     if (column == kColOptSignal)
-        return Pick({kTextSignalNone, {"MDC1200", "MDC1200"}, {"DTMF", "DTMF"}, {"CCIR", "CCIR"}},
-                    lang);
+        return PickAll(
+            {kTextSignalNone, {"MDC1200", "MDC1200"}, {"DTMF", "DTMF"}, {"CCIR", "CCIR"}}, lang);
     return EditorEntries(column, lang);
 }
 
 std::vector<std::string> ManualEntries(Lang lang)
 {
-    return Pick({{"YES", "是"}, {"NO", "否"}}, lang);
+    return PickAll({{"YES", "是"}, {"NO", "否"}}, lang);
 }
 
 std::uint8_t OptSignalTextCode(std::string_view text)

@@ -1,6 +1,7 @@
 #include "grid/ChannelTable.h"
 
 #include "grid/FrequencyEntry.h"
+#include "image/SettingsBlock.h"
 #include "image/ToneTable.h"
 #include "text/Numbers.h"
 
@@ -116,7 +117,7 @@ TypeBar TypeBarFromImage(const RadioImage &image)
     TypeBar bar;
     const int t = static_cast<int>(image[kAddrTypeCode]) - 0x38;
     bar.typeIndex = t > 2 ? 0 : (t < 0 ? -1 : t);
-    bar.manualIndex = image[0x812] < 0x80 ? 1 : 0;
+    bar.manualIndex = image[kAddrManualLanguage] < 0x80 ? 1 : 0;
     bar.band = DecodeBandLimits(image);
     return bar;
 }
@@ -124,11 +125,8 @@ TypeBar TypeBarFromImage(const RadioImage &image)
 void StoreTypeBar(const TypeBar &bar, RadioImage &image)
 {
     image[kAddrTypeCode] = static_cast<std::uint8_t>(0x38 + bar.typeIndex);
-    if (bar.manualIndex == 0)
-        image[0x812] |= 0x80;
-    else
-        image[0x812] &= 0x7F;
-    image[0x811] = 0xA8;
+    SetBits(image[kAddrManualLanguage], 0x80, bar.manualIndex == 0);
+    image[kAddrGridStamp] = 0xA8;
     EncodeBandLimits(bar.band, image);
 }
 
@@ -164,25 +162,21 @@ void GridToImage(const ChannelTable &table, const TypeBar &bar, RadioImage &imag
         r[kOffTxTone + 1] = tx.high;
 
         std::uint8_t flags = r[kOffFlags];
-        auto setFlag = [&flags](std::uint8_t bit, bool on) {
-            flags = on ? (flags | bit) : (flags & ~bit);
-        };
-        setFlag(kFlagWide, Is(text(kColWidth), kTextWide));
+        SetBits(flags, kFlagWide, Is(text(kColWidth), kTextWide));
         const bool scan = Is(text(kColScan), kTextYes);
-        setFlag(kFlagScan, scan);
+        SetBits(flags, kFlagScan, scan);
         SetScanBit(image, i, scan);
-        setFlag(kFlagHighPower, Is(text(kColPower), kTextHigh));
+        SetBits(flags, kFlagHighPower, Is(text(kColPower), kTextHigh));
 
         const std::uint8_t signal =
             OptSignalCode(text(kColOptSignal), r[kOffOptSignalScram], RowInUse(table, row));
-        r[kOffPttId] = Is(text(kColPttId), kTextPttOn) ? (r[kOffPttId] | 0x01)
-                                                        : (r[kOffPttId] & 0xFE);
+        SetBits(r[kOffPttId], 0x01, Is(text(kColPttId), kTextPttOn));
         flags &= static_cast<std::uint8_t>(~kFlagBusyMask);
         if (Is(text(kColBusyLock), kTextBusyCarrier))
             flags |= 0x02;
         else if (!Is(text(kColBusyLock), kTextBusyClose))
             flags |= 0x04;
-        setFlag(kFlagForward, Is(text(kColRepeatInvert), kTextForward));
+        SetBits(flags, kFlagForward, Is(text(kColRepeatInvert), kTextForward));
         r[kOffFlags] = flags;
 
         const long long scram = ParseLeadingInt(text(kColScram));

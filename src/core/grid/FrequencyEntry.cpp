@@ -97,9 +97,8 @@ FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, Entr
 
 std::string TypedToneText(std::string_view typed)
 {
-    static const std::vector<std::string> kTones = BuildToneTable();
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (const std::string &tone : kTones) {
+    for (const std::string &tone : ToneTexts()) {
         if (tone.size() != typed.size())
             continue;
         bool same = true;

@@ -45,7 +45,7 @@ void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p)
             pair = pair > cap ? cap : pair;
             p[k] = BcdPairByte(static_cast<long>(pair));
         } else {
-            p[k] = static_cast<std::uint8_t>((pair / 10) * 16 + pair % 10);
+            p[k] = BcdByte(static_cast<int>(pair));
         }
         n -= pair * divisor;
     }
@@ -106,8 +106,7 @@ void EncodeName(std::string_view text, RadioImage &image, int channel)
 void SetScanBit(RadioImage &image, int channel, bool on)
 {
     std::uint8_t &b = image[kAddrScanBitmap + static_cast<std::size_t>(channel) / 8];
-    const std::uint8_t bit = static_cast<std::uint8_t>(1u << (channel % 8));
-    b = on ? (b | bit) : (b & ~bit);
+    SetBits(b, static_cast<std::uint8_t>(1u << (channel % 8)), on);
 }
 
 bool ScanBit(const RadioImage &image, int channel)
@@ -143,8 +142,8 @@ void EncodeBandLimits(BandLimits band, RadioImage &image)
     const auto high = static_cast<std::uint32_t>(band.high);
     const std::uint32_t a = (low / 10) % 256;
     const std::uint32_t b = (high / 10) % 256;
-    image[kAddrBandLimits] = static_cast<std::uint8_t>((a / 10) * 16 + a % 10);
-    image[kAddrBandLimits + 1] = static_cast<std::uint8_t>((b / 10) * 16 + b % 10);
+    image[kAddrBandLimits] = BcdByte(static_cast<int>(a));
+    image[kAddrBandLimits + 1] = BcdByte(static_cast<int>(b));
     image[kAddrBandLimits + 2] = static_cast<std::uint8_t>((low % 10) * 16 + high % 10);
 }
 

@@ -45,7 +45,8 @@ inline std::size_t NameAddress(int channel) { return kAddrNames + kNameSize * st
 // A packed-BCD byte read as two digits: high nibble x 10 + low nibble (non-decimal nibbles
 // count with their value, so 0xFA reads as 160).
 inline int BcdByteValue(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
-// n from 0 to 99 as packed BCD.
+// n from 0 to 99 as packed BCD. Other values give (n / 10) x 16 + n % 10 truncated to a byte,
+// so 100 to 159 put the tens in the high nibble as a non-decimal digit (123 gives 0xC3).
 inline std::uint8_t BcdByte(int n) { return static_cast<std::uint8_t>((n / 10) * 16 + n % 10); }
 // The byte that reads back as n under BcdByteValue, for n up to 165: what a byte with
 // non-decimal nibbles showed stores back the same. Other values are packed as BCD digits and

@@ -36,6 +36,12 @@ inline constexpr std::size_t kAddrScanBitmap = 0xC50;
 inline constexpr std::size_t kAddrAudioLevels = 0xC60;
 inline constexpr std::size_t kAddrBandLimits = 0xFF0;
 
+// Sets the mask's bits of byte when on, clears them otherwise; the other bits stay.
+inline void SetBits(std::uint8_t &byte, std::uint8_t mask, bool on)
+{
+    byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
+}
+
 // The image of File New: every byte 0xFF but the settings defaults, type 0x38 and band 400-480.
 RadioImage FreshImage();
 

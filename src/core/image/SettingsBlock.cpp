@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <utility>
 
 namespace norvik {
@@ -16,14 +15,6 @@ std::vector<std::string> Numbers(int first, int last)
     std::vector<std::string> entries;
     for (int n = first; n <= last; ++n)
         entries.push_back(std::to_string(n));
-    return entries;
-}
-
-std::vector<std::string> Pick(std::initializer_list<BiText> texts, Lang lang)
-{
-    std::vector<std::string> entries;
-    for (const BiText &text : texts)
-        entries.push_back(text.pick(lang));
     return entries;
 }
 
@@ -60,12 +51,6 @@ int PositionOrNone(int position, OptionList list)
 bool IsPosition(int position, OptionList list)
 {
     return PositionOrNone(position, list) >= 0;
-}
-
-void SetBit(RadioImage &image, std::size_t address, int bit, bool on)
-{
-    const auto mask = static_cast<std::uint8_t>(1u << bit);
-    image[address] = static_cast<std::uint8_t>(on ? image[address] | mask : image[address] & ~mask);
 }
 
 // Splits UTF-8 text into characters without trusting it: a stray or cut byte is one character.
@@ -107,38 +92,29 @@ std::vector<std::string> OptionListEntries(OptionList list, Lang lang)
         return entries;
     }
     case OptionList::Language:
-        return Pick({{"English", "英文"}, {"Chinese", "中文"}, kOff}, lang);
+        return PickAll({{"English", "英文"}, {"Chinese", "中文"}, kOff}, lang);
     case OptionList::VoxSwitch:
-        return Pick({kOn, kOff}, lang);
-    case OptionList::VoxGain: {
-        std::vector<std::string> entries{kOff.pick(lang)};
-        for (const std::string &n : Numbers(1, 9))
-            entries.push_back(n);
-        return entries;
-    }
+        return PickAll({kOn, kOff}, lang);
+    case OptionList::VoxGain:
+        return OffThenNumbers(kOff, 9, lang);
     case OptionList::PriorityChannel:
         return Numbers(1, kChannelCount);
     case OptionList::Roger:
-        return Pick({kOff, kOn}, lang);
+    case OptionList::Compander:
+    case OptionList::PreDeEmphasis:
+        return PickAll({kOff, kOn}, lang);
     case OptionList::OptSignal:
-        return Pick({{"MSK", "MSK"}, {"DTMF", "DTMF"}, {"CCIR", "CCIR"}, {"None", "无"}}, lang);
+        return PickAll({{"MSK", "MSK"}, {"DTMF", "DTMF"}, {"CCIR", "CCIR"}, {"None", "无"}}, lang);
     case OptionList::RepeatInvert:
-        return Pick({{"Forward", "正向"}, {"Reverse", "反向"}}, lang);
+        return PickAll({{"Forward", "正向"}, {"Reverse", "反向"}}, lang);
     case OptionList::MicGain:
     case OptionList::ReceiveGain:
         return Numbers(0, 7);
     case OptionList::ModulationGain:
     case OptionList::OutputGain:
         return Numbers(1, 7);
-    case OptionList::Compander:
-    case OptionList::PreDeEmphasis:
-        return Pick({kOff, kOn}, lang);
-    case OptionList::Scrambler: {
-        std::vector<std::string> entries{kOff.pick(lang)};
-        for (const std::string &n : Numbers(1, 8))
-            entries.push_back(n);
-        return entries;
-    }
+    case OptionList::Scrambler:
+        return OffThenNumbers(kOff, 8, lang);
     }
     return {};
 }
@@ -310,11 +286,11 @@ void EncodeOptionalFeatures(const OptionalFeatures &f, RadioImage &image)
     // The whole shared byte, so bit 7 (the grid's manual list) is 0 until the grid is stored.
     if (IsPosition(f.language, OptionList::Language))
         image[kAddrManualLanguage] = kLanguageCodeOfPosition[f.language];
-    SetBit(image, kAddrManualLanguage, 6, f.beep);
-    SetBit(image, kAddrManualLanguage, 2, f.batterySave);
+    SetBits(image[kAddrManualLanguage], 0x40, f.beep);
+    SetBits(image[kAddrManualLanguage], 0x04, f.batterySave);
 
-    SetBit(image, kAddrTxFlags, 5, f.beginOfTx);
-    SetBit(image, kAddrTxFlags, 4, f.endOfTx);
+    SetBits(image[kAddrTxFlags], 0x20, f.beginOfTx);
+    SetBits(image[kAddrTxFlags], 0x10, f.endOfTx);
 
     if (IsPosition(f.squelch, OptionList::Squelch))
         image[kAddrSquelch] = static_cast<std::uint8_t>(f.squelch);
@@ -335,7 +311,7 @@ void EncodeOptionalFeatures(const OptionalFeatures &f, RadioImage &image)
         image[kAddrPriority] = static_cast<std::uint8_t>(f.priorityChannel + 1);
 
     if (IsPosition(f.voxSwitch, OptionList::VoxSwitch))
-        SetBit(image, kAddrVoxSignal, 2, f.voxSwitch == 0);
+        SetBits(image[kAddrVoxSignal], 0x04, f.voxSwitch == 0);
 
     for (IdField field : kIdFields)
         EncodeIdField(f.idText(field), field, image);
@@ -355,12 +331,12 @@ void EncodeOptionalFeatures(const OptionalFeatures &f, RadioImage &image)
         image[kAddrOutputGain] = static_cast<std::uint8_t>(f.outputGain + 1);
 
     if (IsPosition(f.compander, OptionList::Compander))
-        SetBit(image, kAddrAudioFlags, 0, f.compander == 1);
+        SetBits(image[kAddrAudioFlags], 0x01, f.compander == 1);
     if (IsPosition(f.preDeEmphasis, OptionList::PreDeEmphasis))
-        SetBit(image, kAddrAudioFlags, 1, f.preDeEmphasis == 1);
+        SetBits(image[kAddrAudioFlags], 0x02, f.preDeEmphasis == 1);
 
     if (IsPosition(f.repeatInvert, OptionList::RepeatInvert))
-        SetBit(image, kAddrRepeatInvert, 1, f.repeatInvert == 0);
+        SetBits(image[kAddrRepeatInvert], 0x02, f.repeatInvert == 0);
 }
 
 std::vector<std::pair<std::string, std::string>> DescribeSettings(const RadioImage &image,

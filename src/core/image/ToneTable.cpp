@@ -55,6 +55,12 @@ std::vector<std::string> BuildToneTable()
     return table;
 }
 
+const std::vector<std::string> &ToneTexts()
+{
+    static const std::vector<std::string> kTexts = BuildToneTable();
+    return kTexts;
+}
+
 std::string ToneToText(ToneBytes tone, bool channelInUse)
 {
     const std::uint8_t h = tone.high;
@@ -115,9 +121,8 @@ ToneBytes TextToTone(std::string_view text)
         }
         return {BcdPairByte(l), static_cast<std::uint8_t>(0x70 | (h - 70))};
     }
-    // Negative and huge texts are stored as computed, byte by byte.
-    return {static_cast<std::uint8_t>((l / 10) * 16 + l % 10),
-            static_cast<std::uint8_t>((h / 10) * 16 + h % 10)};
+    // Negative and huge texts are stored as computed, byte by byte (v is inside int's range).
+    return {BcdByte(static_cast<int>(l)), BcdByte(static_cast<int>(h))};
 }
 
 } // namespace norvik

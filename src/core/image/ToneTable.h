@@ -19,6 +19,8 @@ inline constexpr int kToneCount = 261;
 
 // "OFF", the 50 CTCSS tones, 105 DCS codes sent normal, the same 105 inverted.
 std::vector<std::string> BuildToneTable();
+// The same table, built once: what the tone editor offers and typed tones are matched against.
+const std::vector<std::string> &ToneTexts();
 
 struct ToneBytes
 {

@@ -11,7 +11,7 @@ namespace {
 ProgramModeRequest Request(const char (&text)[7])
 {
     ProgramModeRequest request{};
-    request[0] = 0x02;
+    request[0] = kRequestStart;
     for (std::size_t i = 0; i < 6; ++i)
         request[i + 1] = static_cast<std::uint8_t>(text[i]);
     return request;

@@ -19,6 +19,7 @@ namespace norvik {
 
 enum class RadioModel { Norvik, Nav };
 
+inline constexpr std::uint8_t kRequestStart = 0x02; // first byte of a program-mode request
 inline constexpr std::uint8_t kAck = 0x06;
 inline constexpr std::uint8_t kIdentCommand = 0x4D; // 'M'
 inline constexpr std::uint8_t kIdentArgument = 0x02;

@@ -1,5 +1,7 @@
 #include "radio/PosixSerialPort.h"
 
+#include "radio/PosixTime.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -19,16 +21,6 @@ namespace norvik {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-timespec ToTimespec(std::chrono::nanoseconds ns)
-{
-    if (ns.count() < 0)
-        ns = std::chrono::nanoseconds(0);
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(ns.count() / 1000000000);
-    ts.tv_nsec = static_cast<long>(ns.count() % 1000000000);
-    return ts;
-}
 
 class PosixSerialPort final : public SerialPort
 {

@@ -371,9 +371,9 @@ private:
         if (p.closing) {
             const ClosingCommand &c = *p.closing;
             sendHeader(kReadCommand, c.address, c.readLength);
-            const ReadResult reply = receive(std::min<std::size_t>(4 + c.readLength, m_rx.size()));
-            closingComplete =
-                reply.ok && reply.count == std::min<std::size_t>(4 + c.readLength, m_rx.size());
+            const std::size_t replySize = std::min<std::size_t>(4 + c.readLength, m_rx.size());
+            const ReadResult reply = receive(replySize);
+            closingComplete = reply.ok && reply.count == replySize;
             if (closingComplete && c.address + c.copyLength <= m_target.size())
                 std::copy_n(m_rx.begin() + 4, c.copyLength, m_target.begin() + c.address);
             send({kAck});
@@ -462,19 +462,28 @@ TransferEngine::TransferEngine(ModelProfile profile, TransferHost &host, PortOpe
     : m_profile(std::move(profile)), m_host(host), m_opener(std::move(opener))
 {}
 
-TransferResult TransferEngine::read(const std::string &portName, std::span<std::uint8_t> image)
+SerialPortPtr TransferEngine::openPort(const std::string &portName, TransferResult &failure)
 {
-    if (image.size() != m_profile.imageSize)
-        return WrongSize(m_profile, image.size());
     PortOpenResult opened = m_opener(portName);
     if (!opened.port) {
         const std::string text = PortOpenFailureText(opened, m_host.language());
         m_host.showMessage(
             {MessageId::PortOpenFailed, MessageKind::Application, MessageButtons::Ok, text});
-        return TransferResult{TransferOutcome::Failed, MessageId::PortOpenFailed, text, false};
+        failure = TransferResult{TransferOutcome::Failed, MessageId::PortOpenFailed, text, false};
     }
+    return std::move(opened.port);
+}
+
+TransferResult TransferEngine::read(const std::string &portName, std::span<std::uint8_t> image)
+{
+    if (image.size() != m_profile.imageSize)
+        return WrongSize(m_profile, image.size());
+    TransferResult failure;
+    SerialPortPtr port = openPort(portName, failure);
+    if (!port)
+        return failure;
     std::vector<std::uint8_t> scratch(image.begin(), image.end());
-    Transfer transfer(m_profile, m_host, std::move(opened.port), false, scratch, {});
+    Transfer transfer(m_profile, m_host, std::move(port), false, scratch, {});
     TransferResult result = transfer.run();
     if (result.completed())
         CopyReadAddresses(m_profile, scratch, image);
@@ -486,14 +495,11 @@ TransferResult TransferEngine::write(const std::string &portName,
 {
     if (image.size() != m_profile.imageSize)
         return WrongSize(m_profile, image.size());
-    PortOpenResult opened = m_opener(portName);
-    if (!opened.port) {
-        const std::string text = PortOpenFailureText(opened, m_host.language());
-        m_host.showMessage(
-            {MessageId::PortOpenFailed, MessageKind::Application, MessageButtons::Ok, text});
-        return TransferResult{TransferOutcome::Failed, MessageId::PortOpenFailed, text, false};
-    }
-    Transfer transfer(m_profile, m_host, std::move(opened.port), true, {}, image);
+    TransferResult failure;
+    SerialPortPtr port = openPort(portName, failure);
+    if (!port)
+        return failure;
+    Transfer transfer(m_profile, m_host, std::move(port), true, {}, image);
     return transfer.run();
 }
 

@@ -55,6 +55,9 @@ public:
     const ModelProfile &profile() const { return m_profile; }
 
 private:
+    // The port, or nullptr once the open failure has been shown, with failure the result.
+    SerialPortPtr openPort(const std::string &portName, TransferResult &failure);
+
     ModelProfile m_profile;
     TransferHost &m_host;
     PortOpener m_opener;

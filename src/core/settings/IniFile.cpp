@@ -144,7 +144,7 @@ bool replaceFileAtomically(const fs::path &target, const std::string &data)
 
 } // namespace
 
-CIniFile::CIniFile(int growBy) : m_nGrowBy(growBy > 0 ? growBy : 1) {}
+CIniFile::CIniFile(int /*growBy*/) {}
 
 CIniFile::~CIniFile()
 {
@@ -431,12 +431,6 @@ bool CIniFile::namesEqual(std::string_view a, std::string_view b) const
 
 void CIniFile::appendSection(std::string name)
 {
-    if (m_astrSections.size() == m_astrSections.capacity()) {
-        const std::size_t room = m_astrSections.size() + static_cast<std::size_t>(m_nGrowBy);
-        m_astrSections.reserve(room);
-        m_ppKeys.reserve(room);
-        m_ppValues.reserve(room);
-    }
     m_astrSections.push_back(std::move(name));
     m_ppKeys.emplace_back();
     m_ppValues.emplace_back();

@@ -16,7 +16,7 @@ namespace norvik {
 class CIniFile
 {
 public:
-    // growBy is how many sections the tables make room for at a time.
+    // growBy is ignored: the tables grow as vectors do. Kept so existing callers still build.
     explicit CIniFile(int growBy = 4);
     // Saves (with a backup when the file was loaded with backups on) if auto-save is set and
     // something changed, then forgets everything.
@@ -89,7 +89,6 @@ private:
     std::vector<std::vector<std::string>> m_ppKeys;
     std::vector<std::vector<std::string>> m_ppValues;
     std::vector<std::string> m_astrSections;
-    int m_nGrowBy;
     bool m_bNoCase = true;
     bool m_bAutoSave = false;
     std::string m_strBackupName;

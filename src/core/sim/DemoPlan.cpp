@@ -1,5 +1,6 @@
 #include "sim/DemoPlan.h"
 
+#include "image/ChannelRecord.h"
 #include "image/RadioImage.h"
 #include "sim/VirtualRadio.h"
 
@@ -70,25 +71,7 @@ constexpr DemoChannel kPlan[] = {
     {31, 47987500, 47987500, Ctcss(2503), Ctcss(2503), true, true, false, 0, 1, 0, false, "EDGE"},
 };
 
-std::uint8_t Bcd(int n)
-{
-    return static_cast<std::uint8_t>((n / 10) * 16 + n % 10);
-}
-
-void PutFrequency(std::vector<std::uint8_t> &image, std::size_t at, std::uint32_t tenHz)
-{
-    if (tenHz == 0) {
-        for (int i = 0; i < 4; ++i)
-            image[at + i] = 0xFF;
-        return;
-    }
-    for (int i = 0; i < 4; ++i) {
-        image[at + i] = Bcd(static_cast<int>(tenHz % 100));
-        tenHz /= 100;
-    }
-}
-
-void PutTone(std::vector<std::uint8_t> &image, std::size_t at, Tone tone)
+void PutTone(std::uint8_t *at, Tone tone)
 {
     std::uint8_t low = 0xFF;
     std::uint8_t high = 0xFF;
@@ -96,64 +79,48 @@ void PutTone(std::vector<std::uint8_t> &image, std::size_t at, Tone tone)
     case ToneKind::Off:
         break;
     case ToneKind::Ctcss:
-        high = Bcd(tone.value / 100);
-        low = Bcd(tone.value % 100);
+        high = BcdByte(tone.value / 100);
+        low = BcdByte(tone.value % 100);
         break;
     case ToneKind::DcsNormal:
     case ToneKind::DcsInverted:
         high = static_cast<std::uint8_t>((tone.kind == ToneKind::DcsNormal ? 0x80 : 0xC0) +
                                          tone.value / 100);
-        low = Bcd(tone.value % 100);
+        low = BcdByte(tone.value % 100);
         break;
     }
-    image[at] = low;
-    image[at + 1] = high;
-}
-
-std::uint8_t NameCode(char c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<std::uint8_t>(10 + c - 'A');
-    if (c == '-')
-        return 36;
-    return 37; // space
+    at[0] = low;
+    at[1] = high;
 }
 
 } // namespace
 
 std::vector<std::uint8_t> DemoImage(RadioModel model)
 {
-    const RadioImage fresh = FreshImage();
-    std::vector<std::uint8_t> image(fresh.begin(), fresh.end());
+    RadioImage image = FreshImage();
     for (const DemoChannel &c : kPlan) {
-        const std::size_t at = kRecordSize * static_cast<std::size_t>(c.index);
-        PutFrequency(image, at, c.rx);
-        PutFrequency(image, at + 4, c.tx);
-        PutTone(image, at + 8, c.rxTone);
-        PutTone(image, at + 10, c.txTone);
-        image[at + 12] = static_cast<std::uint8_t>((c.scrambler << 4) | c.optSignal);
+        std::uint8_t *r = image.data() + RecordAddress(c.index);
+        EncodeFrequency(c.rx, r + kOffRxFreq);
+        EncodeFrequency(c.tx, r + kOffTxFreq);
+        PutTone(r + kOffRxTone, c.rxTone);
+        PutTone(r + kOffTxTone, c.txTone);
+        r[kOffOptSignalScram] = static_cast<std::uint8_t>((c.scrambler << 4) | c.optSignal);
         // Bits 6 and 7 are not ours and keep the fresh image's ones; repeat invert "Forward".
-        image[at + 13] =
-            static_cast<std::uint8_t>(0xC0 | (c.high ? 0x20 : 0) | (c.wide ? 0x10 : 0) |
-                                      (c.scan ? 0x08 : 0) | (c.busyLock << 1) | 0x01);
-        image[at + 14] = static_cast<std::uint8_t>(0xFE | (c.pttId ? 1 : 0));
-        const std::size_t nameAt = kAddrNames + kNameSize * static_cast<std::size_t>(c.index);
-        for (std::size_t i = 0; i < kNameSize; ++i)
-            image[nameAt + i] = i < c.name.size() ? NameCode(c.name[i]) : 0xFF;
+        r[kOffFlags] = static_cast<std::uint8_t>(
+            0xC0 | (c.high ? kFlagHighPower : 0) | (c.wide ? kFlagWide : 0) |
+            (c.scan ? kFlagScan : 0) | (c.busyLock << 1) | kFlagForward);
+        r[kOffPttId] = static_cast<std::uint8_t>(0xFE | (c.pttId ? 1 : 0));
+        EncodeName(c.name, image, c.index);
     }
-    // The scan bitmap mirrors bit 3 of every record's flags, as storing the grid leaves it.
-    for (int i = 0; i < kChannelCount; ++i) {
-        const bool scan = image[kRecordSize * static_cast<std::size_t>(i) + 13] & 0x08;
-        std::uint8_t &byte = image[kAddrScanBitmap + static_cast<std::size_t>(i / 8)];
-        byte = static_cast<std::uint8_t>(scan ? byte | (1u << (i % 8)) : byte & ~(1u << (i % 8)));
-    }
+    // The scan bitmap mirrors the scan flag of every record, as storing the grid leaves it.
+    for (int i = 0; i < kChannelCount; ++i)
+        SetScanBit(image, i, (image[RecordAddress(i) + kOffFlags] & kFlagScan) != 0);
+    std::vector<std::uint8_t> bytes(image.begin(), image.end());
     if (model == RadioModel::Nav) {
-        image.resize(kNavImageSize);
-        image[NavProfile().imageVersionAddress] = kNavSimVersion;
+        bytes.resize(kNavImageSize);
+        bytes[NavProfile().imageVersionAddress] = kNavSimVersion;
     }
-    return image;
+    return bytes;
 }
 
 } // namespace norvik

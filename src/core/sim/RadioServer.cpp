@@ -1,5 +1,7 @@
 #include "sim/RadioServer.h"
 
+#include "radio/PosixTime.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +17,25 @@
 namespace norvik {
 
 using Clock = std::chrono::steady_clock;
+
+// Sends one answer byte by byte at its times; false when the link is being stopped meanwhile.
+static bool SendPaced(RadioLink &link, const Emission &e, bool wireDelay, Clock::time_point &txFree)
+{
+    Clock::time_point start = Clock::now() + std::chrono::milliseconds(e.delayMs);
+    for (std::size_t b = 0; b < e.bytes.size(); ++b) {
+        if (b > 0)
+            start += std::chrono::milliseconds(e.gapMs);
+        Clock::time_point at = start;
+        if (wireDelay) {
+            txFree = std::max(txFree, start) + kWireByteTime;
+            at = txFree;
+        }
+        if (at > Clock::now() && !link.sleepUntil(at))
+            return false;
+        link.send(std::span(e.bytes).subspan(b, 1));
+    }
+    return true;
+}
 
 void ServeRadio(VirtualRadio &radio, RadioLink &link, bool wireDelay)
 {
@@ -46,21 +67,10 @@ void ServeRadio(VirtualRadio &radio, RadioLink &link, bool wireDelay)
                     link.send(e.bytes);
                     continue;
                 }
-                Clock::time_point start = Clock::now() + std::chrono::milliseconds(e.delayMs);
-                for (std::size_t b = 0; b < e.bytes.size() && !stopping; ++b) {
-                    if (b > 0)
-                        start += std::chrono::milliseconds(e.gapMs);
-                    Clock::time_point at = start;
-                    if (wireDelay) {
-                        txFree = std::max(txFree, start) + kWireByteTime;
-                        at = txFree;
-                    }
-                    if (at > Clock::now() && !link.sleepUntil(at)) {
-                        stopping = true;
-                        break;
-                    }
-                    link.send(std::span(e.bytes).subspan(b, 1));
-                }
+                // After a stop, this byte's later answers still drop the line or go out
+                // unpaced; only paced ones are skipped.
+                if (!stopping && !SendPaced(link, e, wireDelay, txFree))
+                    stopping = true;
             }
         }
     }
@@ -68,16 +78,6 @@ void ServeRadio(VirtualRadio &radio, RadioLink &link, bool wireDelay)
 }
 
 namespace {
-
-timespec ToTimespec(Clock::duration d)
-{
-    const auto ns =
-        std::max<long long>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(ns / 1000000000);
-    ts.tv_nsec = static_cast<long>(ns % 1000000000);
-    return ts;
-}
 
 struct Pty
 {

@@ -58,7 +58,6 @@ public:
     void setLineChangedHandler(std::function<void(const std::string &)> handler);
     // Stops serving; bytes the host sent that were not answered yet are logged.
     void stop();
-    VirtualRadio &radio() { return *m_radio; }
 
 private:
     class Link;

@@ -103,19 +103,16 @@ bool ParseFault(const std::string &faultText, SimFaults &faults, std::string &er
     return false;
 }
 
-VirtualRadio::VirtualRadio(VirtualRadioConfig config) : m_config(std::move(config))
+VirtualRadio::VirtualRadio(VirtualRadioConfig config)
+    : m_config(std::move(config)), m_profile(ProfileFor(m_config.model))
 {
-    const ModelProfile &profile = ProfileFor(m_config.model);
-    m_blockCount = profile.blockCount;
-    m_validRequests = profile.requests;
-    const std::size_t size = m_config.model == RadioModel::Nav ? kNavImageSize : kNorvikRadioMemory;
     if (m_config.memory.empty())
         m_config.memory = DemoImage(m_config.model);
-    m_config.memory.resize(size, 0xFF);
+    m_config.memory.resize(m_profile.imageSize, 0xFF);
     if (!m_config.version)
         m_config.version = m_config.model == RadioModel::Nav ? kNavSimVersion : kNorvikSimVersion;
     if (m_config.modelId.empty())
-        m_config.modelId = m_config.model == RadioModel::Nav ? kNavSimModelId : profile.modelId;
+        m_config.modelId = m_config.model == RadioModel::Nav ? kNavSimModelId : m_profile.modelId;
     if (m_config.faults.wrongModel)
         m_config.modelId = "TK30";
 }
@@ -158,13 +155,6 @@ std::vector<std::uint8_t> VirtualRadio::memory() const
 {
     std::lock_guard lock(m_mutex);
     return m_config.memory;
-}
-
-void VirtualRadio::setMemory(std::vector<std::uint8_t> memory)
-{
-    std::lock_guard lock(m_mutex);
-    memory.resize(m_config.memory.size(), 0xFF);
-    m_config.memory = std::move(memory);
 }
 
 std::vector<std::uint8_t> VirtualRadio::received() const
@@ -219,7 +209,7 @@ int VirtualRadio::blockOf(std::size_t address, std::size_t length) const
     if (length != kBlockSize || address % kBlockSize != 0)
         return -1;
     const auto block = static_cast<int>(address / kBlockSize);
-    return block < m_blockCount ? block : -1;
+    return block < m_profile.blockCount ? block : -1;
 }
 
 std::vector<Emission> VirtualRadio::answer(std::vector<std::uint8_t> bytes)
@@ -264,7 +254,7 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
     }
 
     // A request can start in any state that is not in the middle of a message.
-    if (byte == 0x02) {
+    if (byte == kRequestStart) {
         m_stateBeforeRequest = m_state;
         m_state = State::Request;
         m_collect.assign(1, byte);
@@ -310,12 +300,12 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
             return answer({kNak});
         if (block >= 0) {
             m_blocksRead.insert(block);
-        } else if (static_cast<int>(m_blocksRead.size()) == m_blockCount) {
+        } else if (static_cast<int>(m_blocksRead.size()) == m_profile.blockCount) {
             // the closing read after a complete block phase
             ++m_completedReads;
             m_blocksRead.clear();
         }
-        if (block == m_blockCount - 1 && !ProfileFor(m_config.model).closing) {
+        if (block == m_profile.blockCount - 1 && !m_profile.closing) {
             ++m_completedReads;
             m_blocksRead.clear();
         }
@@ -331,8 +321,8 @@ std::vector<Emission> VirtualRadio::onRequest()
     ProgramModeRequest request{};
     std::copy(m_collect.begin(), m_collect.end(), request.begin());
     m_requests.push_back(request);
-    if (std::find(m_validRequests.begin(), m_validRequests.end(), request) ==
-        m_validRequests.end()) {
+    const std::vector<ProgramModeRequest> &valid = m_profile.requests;
+    if (std::find(valid.begin(), valid.end(), request) == valid.end()) {
         m_state = m_stateBeforeRequest;
         return {};
     }
@@ -392,12 +382,12 @@ std::vector<Emission> VirtualRadio::onWriteData()
         if (address + i < m_config.memory.size())
             m_config.memory[address + i] = m_collect[i];
     }
-    const auto &closing = ProfileFor(m_config.model).closing;
+    const auto &closing = m_profile.closing;
     if (block >= 0)
         m_blocksWritten.insert(block);
     else if (closing && address == closing->address)
         m_closingWritten = true;
-    if (static_cast<int>(m_blocksWritten.size()) == m_blockCount &&
+    if (static_cast<int>(m_blocksWritten.size()) == m_profile.blockCount &&
         (!closing || m_closingWritten)) {
         ++m_completedWrites;
         m_blocksWritten.clear();

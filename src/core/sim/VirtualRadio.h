@@ -50,7 +50,6 @@ struct VirtualRadioConfig
 inline constexpr std::uint8_t kNorvikSimVersion = 55;
 inline constexpr std::uint8_t kNavSimVersion = 0x01;
 inline constexpr const char *kNavSimModelId = "NAV3";
-inline constexpr std::size_t kNorvikRadioMemory = 4096;
 
 // Bytes the radio sends for one event, after delayMs, gapMs apart; dropLine ends the link.
 struct Emission
@@ -75,7 +74,6 @@ public:
 
     RadioModel model() const { return m_config.model; }
     std::vector<std::uint8_t> memory() const;
-    void setMemory(std::vector<std::uint8_t> memory);
     // Every byte received, in order.
     std::vector<std::uint8_t> received() const;
     // The program-mode requests answered or not, in order of arrival.
@@ -109,8 +107,7 @@ private:
     std::uint8_t memoryAt(std::size_t address) const;
 
     VirtualRadioConfig m_config;
-    int m_blockCount;
-    std::vector<ProgramModeRequest> m_validRequests;
+    const ModelProfile &m_profile; // after m_config: looked up from its model
 
     mutable std::mutex m_mutex;
     State m_state = State::Idle;

@@ -2,8 +2,10 @@
 // a text in both. The core never reads a global language: callers pass the language they show.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norvik {
 
@@ -19,6 +21,24 @@ struct BiText
     // True when text is this pair's text in either language (exact, case counts).
     bool matches(std::string_view text) const { return text == en || text == zh; }
 };
+
+// Each text in lang, in order: the entries of a list box.
+inline std::vector<std::string> PickAll(std::initializer_list<BiText> texts, Lang lang)
+{
+    std::vector<std::string> entries;
+    for (const BiText &text : texts)
+        entries.emplace_back(text.pick(lang));
+    return entries;
+}
+
+// off in lang, then the numbers 1 to last: a list whose position is the stored value.
+inline std::vector<std::string> OffThenNumbers(const BiText &off, int last, Lang lang)
+{
+    std::vector<std::string> entries{off.pick(lang)};
+    for (int n = 1; n <= last; ++n)
+        entries.push_back(std::to_string(n));
+    return entries;
+}
 
 // LanguageMode is 0 for English and anything else for Chinese.
 inline Lang LangFromMode(int languageMode)

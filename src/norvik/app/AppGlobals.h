@@ -25,8 +25,14 @@ inline norvik::Lang currentLang()
     return norvik::LangFromMode(LanguageMode);
 }
 
+// The text of a bilingual pair in lang, as a QString.
+inline QString pick(const norvik::BiText &text, norvik::Lang lang)
+{
+    return QString::fromUtf8(text.pick(lang));
+}
+
 // The text of a bilingual pair in the current language, as a QString.
 inline QString pick(const norvik::BiText &text)
 {
-    return QString::fromUtf8(text.pick(currentLang()));
+    return pick(text, currentLang());
 }

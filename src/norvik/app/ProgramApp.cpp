@@ -7,7 +7,6 @@
 #include "app/LanguageResources.h"
 #include "document/ProgramDoc.h"
 #include "frame/MainFrame.h"
-#include "image/ToneTable.h"
 #include "view/ProgramView.h"
 
 #include <QApplication>
@@ -71,8 +70,6 @@ bool CProgramApp::InitInstance()
         m_nExitCode = kExitLanguageMissing;
         return false;
     }
-
-    ToneTable = norvik::BuildToneTable();
 
     m_pDocument = std::make_unique<CProgramDoc>();
     m_pMainFrame = new CMainFrame(m_pDocument.get());

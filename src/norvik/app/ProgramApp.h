@@ -1,7 +1,7 @@
 // The norvik application object: brings the program up (settings file, language, language
-// file, tone table, document, frame, command line), owns what lives for the whole run and takes
-// it down again. It is a plain object beside the QApplication, so tests can run start-up many
-// times in one process.
+// file, document, frame, command line), owns what lives for the whole run and takes it down
+// again. It is a plain object beside the QApplication, so tests can run start-up many times in
+// one process.
 #pragma once
 
 #include "app/Startup.h"
@@ -11,8 +11,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 class CMainFrame;
 class CProgramDoc;
@@ -44,9 +42,6 @@ public:
     CMainFrame *mainFrame() const;
     CProgramDoc *document() const { return m_pDocument.get(); }
     const StartupDecision &decision() const { return m_decision; }
-
-    // The 261 tone and code texts of the tone editor.
-    std::vector<std::string> ToneTable;
 
     // The application object of the running program; null before and after.
     static CProgramApp *instance();

@@ -1,5 +1,8 @@
 #include "dialogs/DialogSupport.h"
 
+#include "app/AppGlobals.h"
+#include "image/SettingsBlock.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -62,16 +65,44 @@ QLabel *makeLabel(const QString &text, QWidget *buddy)
     return label;
 }
 
+QHBoxLayout *makeCentredPair(QWidget *left, QWidget *right, int gap)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(left);
+    row->addSpacing(gap);
+    row->addWidget(right);
+    row->addStretch(1);
+    return row;
+}
+
 QHBoxLayout *makeButtonRow(QPushButton *ok, QPushButton *cancel, int gapUnits)
 {
     ok->setDefault(true);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addSpacing(dialogUnitsX(ok, gapUnits));
-    row->addWidget(cancel);
-    row->addStretch(1);
-    return row;
+    return makeCentredPair(ok, cancel, dialogUnitsX(ok, gapUnits));
+}
+
+SettingsDialog::SettingsDialog(RadioImage &image, QWidget *parent)
+    : QDialog(parent), m_image(image), m_lang(currentLang())
+{}
+
+void SettingsDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        OnInitDialog();
+    QDialog::setVisible(visible);
+}
+
+void SettingsDialog::createOkCancel(QWidget *parent, int widthUnits)
+{
+    m_btnOk = new QPushButton(pick(captions::kOk), parent);
+    m_btnOk->setObjectName(QStringLiteral("okButton"));
+    m_btnCancel = new QPushButton(pick(captions::kCancel), parent);
+    m_btnCancel->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton *button : {m_btnOk, m_btnCancel})
+        button->setMinimumWidth(dialogUnitsX(this, widthUnits));
+    connect(m_btnOk, &QPushButton::clicked, this, &SettingsDialog::OnOK);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 } // namespace norvik::dialogs

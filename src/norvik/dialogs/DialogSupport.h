@@ -1,7 +1,12 @@
 // Small pieces the settings dialogs share: sizes given in the dialog units of the original
-// templates, list boxes filled from the codec's entries, and the position a box stands at.
+// templates, list boxes filled from the codec's entries, the position a box stands at, and the
+// frame of a dialog that edits the document's image.
 #pragma once
 
+#include "image/RadioImage.h"
+#include "text/Language.h"
+
+#include <QDialog>
 #include <QString>
 
 #include <string>
@@ -36,7 +41,38 @@ int selectedPosition(const QComboBox *box);
 // A right-aligned label naming buddy.
 QLabel *makeLabel(const QString &text, QWidget *buddy);
 
+// Two widgets side by side, centred, gap pixels apart.
+QHBoxLayout *makeCentredPair(QWidget *left, QWidget *right, int gap);
+
 // OK (the default button) and Cancel side by side, centred, gapUnits dialog units apart.
 QHBoxLayout *makeButtonRow(QPushButton *ok, QPushButton *cancel, int gapUnits);
+
+// A dialog that edits the document's image in place: it fills its controls from the image each
+// time it is about to show and stores them back at OK; Cancel writes nothing.
+class SettingsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Fills the controls from the image. Runs each time the dialog is about to show.
+    virtual void OnInitDialog() = 0;
+
+    void setVisible(bool visible) override;
+
+public slots:
+    // Stores the controls into the image, then closes the dialog as accepted.
+    virtual void OnOK() = 0;
+
+protected:
+    SettingsDialog(RadioImage &image, QWidget *parent);
+
+    // OK (runs OnOK) and Cancel, children of parent, at least widthUnits dialog units wide.
+    void createOkCancel(QWidget *parent, int widthUnits);
+
+    RadioImage &m_image;
+    // The language the lists were filled in: their texts are turned back into codes in it.
+    Lang m_lang;
+    QPushButton *m_btnOk = nullptr;
+    QPushButton *m_btnCancel = nullptr;
+};
 
 } // namespace norvik::dialogs

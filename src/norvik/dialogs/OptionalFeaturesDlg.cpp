@@ -1,8 +1,6 @@
 #include "dialogs/OptionalFeaturesDlg.h"
 
 #include "app/AppGlobals.h"
-#include "dialogs/DialogSupport.h"
-#include "image/SettingsBlock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 using namespace norvik;
 using namespace norvik::dialogs;
@@ -77,10 +76,26 @@ bool isIdBoxKey(int key)
            key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
+// The ID boxes in the order they show, top to bottom.
+struct IdBoxRow
+{
+    IdField field;
+    const char *name;
+    const BiText &caption;
+};
+const IdBoxRow kIdBoxes[] = {
+    {IdField::Group, "groupId", captions::kGroupId},
+    {IdField::Id, "id", captions::kId},
+    {IdField::Call, "callId", captions::kCallId},
+    {IdField::Kill, "killId", captions::kKillId},
+    {IdField::Check, "checkId", captions::kCheckId},
+    {IdField::Listen, "listenId", captions::kListenId},
+};
+
 } // namespace
 
 COptionalFeaturesDlg::COptionalFeaturesDlg(RadioImage &image, QWidget *parent)
-    : QDialog(parent), m_image(image), m_lang(currentLang())
+    : SettingsDialog(image, parent)
 {
     setObjectName(QStringLiteral("optionalFeaturesDialog"));
     setWindowTitle(pick(captions::kOptionalFeatures));
@@ -122,40 +137,29 @@ void COptionalFeaturesDlg::createControls()
     functionForm->addRow(makeLabel(pick(cap::kVoxGainLevel), m_cbVoxGain), m_cbVoxGain);
     functionForm->addRow(makeLabel(pick(cap::kPriorityChannel), m_cbPriority), m_cbPriority);
     functionForm->addRow(makeLabel(pick(cap::kRoger), m_cbRoger), m_cbRoger);
-    auto *functionChecks = new QHBoxLayout;
-    functionChecks->addStretch(1);
-    functionChecks->addWidget(m_chkBeep);
-    functionChecks->addSpacing(dialogUnitsX(this, 12));
-    functionChecks->addWidget(m_chkBatterySave);
-    functionChecks->addStretch(1);
     auto *functionLayout = new QVBoxLayout(functionSet);
     functionLayout->addLayout(functionForm);
     functionLayout->addStretch(1);
-    functionLayout->addLayout(functionChecks);
+    functionLayout->addLayout(makeCentredPair(m_chkBeep, m_chkBatterySave, dialogUnitsX(this, 12)));
 
     // The six ID codes, Begin and End of Tx, and the frequent-mode options beneath them.
     auto *idGroup = new QGroupBox(pick(cap::kIdGroup), m_pPage);
     idGroup->setObjectName(QStringLiteral("idGroup"));
     const int idWidth = std::max(dialogUnitsX(this, 51),
                                  fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWW")) + 12);
-    auto idBox = [&](const char *name, IdField field) {
+    for (const IdBoxRow &spec : kIdBoxes) {
         auto *edit = new QLineEdit(idGroup);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(IdFieldMaxLength(field));
+        edit->setObjectName(QString::fromLatin1(spec.name));
+        edit->setMaxLength(IdFieldMaxLength(spec.field));
         edit->setFixedWidth(idWidth);
-        return edit;
-    };
-    m_edGroupId = idBox("groupId", IdField::Group);
-    m_edGroupId->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edGroupId));
-    m_edId = idBox("id", IdField::Id);
-    m_edId->setValidator(new UpperCaseValidator(m_edId));
-    m_edId->installEventFilter(this);
-    m_edCallId = idBox("callId", IdField::Call);
-    m_edCallId->setValidator(new UpperCaseValidator(m_edCallId));
-    m_edKillId = idBox("killId", IdField::Kill);
-    m_edCheckId = idBox("checkId", IdField::Check);
-    m_edListenId = idBox("listenId", IdField::Listen);
+        m_edIds[static_cast<int>(spec.field)] = edit;
+    }
+    QLineEdit *groupId = idBox(IdField::Group);
+    groupId->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), groupId));
+    idBox(IdField::Id)->setValidator(new UpperCaseValidator(idBox(IdField::Id)));
+    idBox(IdField::Id)->installEventFilter(this);
+    idBox(IdField::Call)->setValidator(new UpperCaseValidator(idBox(IdField::Call)));
     m_chkBeginOfTx = new QCheckBox(pick(cap::kBeginOfTx), idGroup);
     m_chkBeginOfTx->setObjectName(QStringLiteral("beginOfTx"));
     m_chkEndOfTx = new QCheckBox(pick(cap::kEndOfTx), idGroup);
@@ -165,22 +169,12 @@ void COptionalFeaturesDlg::createControls()
     idForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     idForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     idForm->setVerticalSpacing(2);
-    idForm->addRow(makeLabel(pick(cap::kGroupId), m_edGroupId), m_edGroupId);
-    idForm->addRow(makeLabel(pick(cap::kId), m_edId), m_edId);
-    idForm->addRow(makeLabel(pick(cap::kCallId), m_edCallId), m_edCallId);
-    idForm->addRow(makeLabel(pick(cap::kKillId), m_edKillId), m_edKillId);
-    idForm->addRow(makeLabel(pick(cap::kCheckId), m_edCheckId), m_edCheckId);
-    idForm->addRow(makeLabel(pick(cap::kListenId), m_edListenId), m_edListenId);
+    for (const IdBoxRow &spec : kIdBoxes)
+        idForm->addRow(makeLabel(pick(spec.caption), idBox(spec.field)), idBox(spec.field));
     auto *idFormRow = new QHBoxLayout;
     idFormRow->addStretch(1);
     idFormRow->addLayout(idForm);
     idFormRow->addStretch(1);
-    auto *txChecks = new QHBoxLayout;
-    txChecks->addStretch(1);
-    txChecks->addWidget(m_chkBeginOfTx);
-    txChecks->addSpacing(dialogUnitsX(this, 12));
-    txChecks->addWidget(m_chkEndOfTx);
-    txChecks->addStretch(1);
 
     auto *frequentMode = new QGroupBox(pick(cap::kFrequentModeOption), idGroup);
     frequentMode->setObjectName(QStringLiteral("frequentModeOption"));
@@ -198,7 +192,7 @@ void COptionalFeaturesDlg::createControls()
 
     auto *idLayout = new QVBoxLayout(idGroup);
     idLayout->addLayout(idFormRow);
-    idLayout->addLayout(txChecks);
+    idLayout->addLayout(makeCentredPair(m_chkBeginOfTx, m_chkEndOfTx, dialogUnitsX(this, 12)));
     idLayout->addLayout(frequentRow);
 
     // The audio levels: three columns of two lists in a group box without a caption.
@@ -226,14 +220,7 @@ void COptionalFeaturesDlg::createControls()
     for (int column : {0, 3, 6})
         audioGrid->setColumnStretch(column, 1);
 
-    m_btnOk = new QPushButton(pick(cap::kOk), m_pPage);
-    m_btnOk->setObjectName(QStringLiteral("okButton"));
-    m_btnCancel = new QPushButton(pick(cap::kCancel), m_pPage);
-    m_btnCancel->setObjectName(QStringLiteral("cancelButton"));
-    for (QPushButton *button : {m_btnOk, m_btnCancel})
-        button->setMinimumWidth(dialogUnitsX(this, 44));
-    connect(m_btnOk, &QPushButton::clicked, this, &COptionalFeaturesDlg::OnOK);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    createOkCancel(m_pPage, 44);
 
     // Built, loaded and stored like every other box, but below the window's lower edge: it can
     // be neither seen nor reached, so it takes no focus either.
@@ -274,23 +261,16 @@ void COptionalFeaturesDlg::fillTemplateLists()
 
 void COptionalFeaturesDlg::chainTabOrder()
 {
-    QWidget *const order[] = {
-        m_spinTimeout,   m_cbSquelch,        m_cbLanguage,   m_cbVoxSwitch,    m_cbVoxGain,
-        m_cbPriority,    m_cbRoger,          m_chkBeep,      m_chkBatterySave, m_edGroupId,
-        m_edId,          m_edCallId,         m_edKillId,     m_edCheckId,      m_edListenId,
-        m_chkBeginOfTx,  m_chkEndOfTx,       m_cbOptSignal,  m_cbRepeatInvert, m_cbMicGain,
-        m_cbReceiveGain, m_cbModulationGain, m_cbOutputGain, m_cbCompander,    m_cbPreDeEmphasis,
-        m_btnOk,         m_btnCancel,
-    };
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    std::vector<QWidget *> order = {m_spinTimeout, m_cbSquelch, m_cbLanguage,
+                                    m_cbVoxSwitch, m_cbVoxGain, m_cbPriority,
+                                    m_cbRoger,     m_chkBeep,   m_chkBatterySave};
+    for (const IdBoxRow &spec : kIdBoxes)
+        order.push_back(idBox(spec.field));
+    order.insert(order.end(), {m_chkBeginOfTx, m_chkEndOfTx, m_cbOptSignal, m_cbRepeatInvert,
+                               m_cbMicGain, m_cbReceiveGain, m_cbModulationGain, m_cbOutputGain,
+                               m_cbCompander, m_cbPreDeEmphasis, m_btnOk, m_btnCancel});
+    for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-void COptionalFeaturesDlg::setVisible(bool visible)
-{
-    if (visible && !isVisible())
-        OnInitDialog();
-    QDialog::setVisible(visible);
 }
 
 void COptionalFeaturesDlg::OnInitDialog()
@@ -319,12 +299,8 @@ void COptionalFeaturesDlg::OnInitDialog()
     selectPosition(m_cbVoxSwitch, f.voxSwitch);
     m_chkBeginOfTx->setChecked(f.beginOfTx);
     m_chkEndOfTx->setChecked(f.endOfTx);
-    m_edGroupId->setText(QString::fromStdString(f.groupId));
-    m_edId->setText(QString::fromStdString(f.id));
-    m_edCallId->setText(QString::fromStdString(f.callId));
-    m_edKillId->setText(QString::fromStdString(f.killId));
-    m_edCheckId->setText(QString::fromStdString(f.checkId));
-    m_edListenId->setText(QString::fromStdString(f.listenId));
+    for (const IdBoxRow &spec : kIdBoxes)
+        idBox(spec.field)->setText(QString::fromStdString(f.idText(spec.field)));
     selectPosition(m_cbRoger, f.roger);
     fillListBox(m_cbScrambler, OptionListEntries(OptionList::Scrambler, m_lang));
     selectPosition(m_cbScrambler, f.scrambler);
@@ -356,12 +332,8 @@ void COptionalFeaturesDlg::OnOK()
     f.roger = selectedPosition(m_cbRoger);
     f.beep = m_chkBeep->isChecked();
     f.batterySave = m_chkBatterySave->isChecked();
-    f.groupId = m_edGroupId->text().toStdString();
-    f.id = m_edId->text().toStdString();
-    f.callId = m_edCallId->text().toStdString();
-    f.killId = m_edKillId->text().toStdString();
-    f.checkId = m_edCheckId->text().toStdString();
-    f.listenId = m_edListenId->text().toStdString();
+    for (const IdBoxRow &spec : kIdBoxes)
+        f.idText(spec.field) = idBox(spec.field)->text().toStdString();
     f.beginOfTx = m_chkBeginOfTx->isChecked();
     f.endOfTx = m_chkEndOfTx->isChecked();
     f.optSignal = selectedPosition(m_cbOptSignal);
@@ -379,7 +351,7 @@ void COptionalFeaturesDlg::OnOK()
 
 bool COptionalFeaturesDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edId &&
+    if (watched == idBox(IdField::Id) &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!isIdBoxKey(key->key())) {

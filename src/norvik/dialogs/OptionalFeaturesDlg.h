@@ -5,20 +5,19 @@
 // caller's business.
 #pragma once
 
-#include "image/RadioImage.h"
-#include "text/Language.h"
+#include "dialogs/DialogSupport.h"
+#include "image/SettingsBlock.h"
 
-#include <QDialog>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 class QWidget;
 
-class COptionalFeaturesDlg : public QDialog
+class COptionalFeaturesDlg : public norvik::dialogs::SettingsDialog
 {
     Q_OBJECT
 public:
@@ -26,13 +25,11 @@ public:
 
     // Fills every control from the image and shrinks the window so that the Scrambler
     // Activation row lies below its lower edge. Runs each time the dialog is about to show.
-    virtual void OnInitDialog();
-
-    void setVisible(bool visible) override;
+    void OnInitDialog() override;
 
 public slots:
     // Stores every control into the image, then closes the dialog as accepted.
-    virtual void OnOK();
+    void OnOK() override;
 
 protected:
     // The ID box takes only digit keys, letter keys and Backspace.
@@ -42,9 +39,8 @@ private:
     void createControls();
     void fillTemplateLists();
     void chainTabOrder();
+    QLineEdit *idBox(norvik::IdField field) const { return m_edIds[static_cast<int>(field)]; }
 
-    norvik::RadioImage &m_image;
-    norvik::Lang m_lang;
     // Everything the window shows, Scrambler Activation row included; it is taller than the
     // window, which clips it.
     QWidget *m_pPage = nullptr;
@@ -58,12 +54,7 @@ private:
     QComboBox *m_cbRoger = nullptr;
     QCheckBox *m_chkBeep = nullptr;
     QCheckBox *m_chkBatterySave = nullptr;
-    QLineEdit *m_edGroupId = nullptr;
-    QLineEdit *m_edId = nullptr;
-    QLineEdit *m_edCallId = nullptr;
-    QLineEdit *m_edKillId = nullptr;
-    QLineEdit *m_edCheckId = nullptr;
-    QLineEdit *m_edListenId = nullptr;
+    std::array<QLineEdit *, 6> m_edIds{}; // indexed by IdField
     QCheckBox *m_chkBeginOfTx = nullptr;
     QCheckBox *m_chkEndOfTx = nullptr;
     QComboBox *m_cbOptSignal = nullptr;
@@ -74,8 +65,6 @@ private:
     QComboBox *m_cbOutputGain = nullptr;
     QComboBox *m_cbCompander = nullptr;
     QComboBox *m_cbPreDeEmphasis = nullptr;
-    QPushButton *m_btnOk = nullptr;
-    QPushButton *m_btnCancel = nullptr;
     QLabel *m_lblScrambler = nullptr;
     QComboBox *m_cbScrambler = nullptr;
 };

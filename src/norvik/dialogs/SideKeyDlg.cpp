@@ -1,7 +1,6 @@
 #include "dialogs/SideKeyDlg.h"
 
 #include "app/AppGlobals.h"
-#include "dialogs/DialogSupport.h"
 #include "image/SettingsBlock.h"
 
 #include <QComboBox>
@@ -14,8 +13,7 @@
 using namespace norvik;
 using namespace norvik::dialogs;
 
-CSideKeyDlg::CSideKeyDlg(RadioImage &image, QWidget *parent)
-    : QDialog(parent), m_image(image), m_lang(currentLang())
+CSideKeyDlg::CSideKeyDlg(RadioImage &image, QWidget *parent) : SettingsDialog(image, parent)
 {
     namespace cap = captions;
     setObjectName(QStringLiteral("sideKeyDialog"));
@@ -53,14 +51,7 @@ CSideKeyDlg::CSideKeyDlg(RadioImage &image, QWidget *parent)
         layout->addWidget(box);
     }
 
-    m_btnOk = new QPushButton(pick(cap::kOk), this);
-    m_btnOk->setObjectName(QStringLiteral("okButton"));
-    m_btnCancel = new QPushButton(pick(cap::kCancel), this);
-    m_btnCancel->setObjectName(QStringLiteral("cancelButton"));
-    for (QPushButton *button : {m_btnOk, m_btnCancel})
-        button->setMinimumWidth(dialogUnitsX(this, 35));
-    connect(m_btnOk, &QPushButton::clicked, this, &CSideKeyDlg::OnOK);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    createOkCancel(this, 35);
     layout->addSpacing(dialogUnitsX(this, 4));
     layout->addLayout(makeButtonRow(m_btnOk, m_btnCancel, 36));
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -70,13 +61,6 @@ CSideKeyDlg::CSideKeyDlg(RadioImage &image, QWidget *parent)
     QWidget::setTabOrder(box(SideKeyBox::Key2Short), box(SideKeyBox::Key2Long));
     QWidget::setTabOrder(box(SideKeyBox::Key2Long), m_btnOk);
     QWidget::setTabOrder(m_btnOk, m_btnCancel);
-}
-
-void CSideKeyDlg::setVisible(bool visible)
-{
-    if (visible && !isVisible())
-        OnInitDialog();
-    QDialog::setVisible(visible);
 }
 
 void CSideKeyDlg::OnInitDialog()

@@ -4,18 +4,14 @@
 // the side-key codec at OK. Cancel writes nothing; marking the document changed is the caller's.
 #pragma once
 
-#include "image/RadioImage.h"
+#include "dialogs/DialogSupport.h"
 #include "image/SideKey.h"
-#include "text/Language.h"
-
-#include <QDialog>
 
 #include <array>
 
 class QComboBox;
-class QPushButton;
 
-class CSideKeyDlg : public QDialog
+class CSideKeyDlg : public norvik::dialogs::SettingsDialog
 {
     Q_OBJECT
 public:
@@ -23,23 +19,16 @@ public:
 
     // Fills the four boxes with the names of the current language and selects the functions
     // the image holds. Runs each time the dialog is about to show.
-    virtual void OnInitDialog();
-
-    void setVisible(bool visible) override;
+    void OnInitDialog() override;
 
 public slots:
     // Stores the four boxes into the two side-key bytes, then closes the dialog as accepted.
-    virtual void OnOK();
+    void OnOK() override;
 
 private:
     QComboBox *box(norvik::SideKeyBox which) const { return m_cbKeys[static_cast<int>(which)]; }
 
-    norvik::RadioImage &m_image;
-    // The language the boxes were filled in: their texts are turned back into codes in it.
-    norvik::Lang m_lang;
     std::array<QComboBox *, norvik::kSideKeyBoxCount> m_cbKeys{};
-    QPushButton *m_btnOk = nullptr;
-    QPushButton *m_btnCancel = nullptr;
 };
 
 // Runs the Side Key dialog modally on image; true when OK stored the boxes into it.

@@ -23,7 +23,6 @@ public:
     // The view that shows the image; asked to store its grid before a save and to redisplay
     // after New and Open.
     void SetView(CProgramView *view) { m_pView = view; }
-    CProgramView *GetView() const { return m_pView; }
     // Parent of the document's message boxes and file dialogs.
     void SetDialogParent(QWidget *parent) { m_pDialogParent = parent; }
 

@@ -202,9 +202,9 @@ void CMainFrame::createActions()
 
     m_pPortGroup = new QActionGroup(this);
     m_pPortGroup->setExclusive(true);
-    for (int id : {ID_PORT_COM1, ID_PORT_COM2, ID_PORT_COM3, ID_PORT_COM4}) {
-        action(id)->setCheckable(true);
-        m_pPortGroup->addAction(action(id));
+    for (const ComPort &port : kComPorts) {
+        action(port.id)->setCheckable(true);
+        m_pPortGroup->addAction(action(port.id));
     }
     action(ID_VIEW_TOOLBAR)->setCheckable(true);
     action(ID_VIEW_TOOLBAR)->setChecked(true);
@@ -240,8 +240,8 @@ void CMainFrame::createMenus()
     m_menus[1]->addSeparator();
     m_menus[1]->addActions({action(ID_OPTIONAL_FEATURES), action(ID_SIDE_KEY)});
 
-    m_menus[2]->addActions(
-        {action(ID_PORT_COM1), action(ID_PORT_COM2), action(ID_PORT_COM3), action(ID_PORT_COM4)});
+    for (const ComPort &port : kComPorts)
+        m_menus[2]->addAction(action(port.id));
 
     m_menus[3]->addActions(
         {action(ID_VIEW_TOOLBAR), action(ID_VIEW_STATUS_BAR), action(ID_VIEW_SWITCH_LANGUAGE)});
@@ -310,18 +310,15 @@ void CMainFrame::connectCommands()
     connect(action(ID_OPTIONAL_FEATURES), &QAction::triggered, view,
             &CProgramView::OnOptionalFeatures);
     connect(action(ID_SIDE_KEY), &QAction::triggered, view, &CProgramView::OnSideKey);
-    const std::pair<int, const char *> ports[] = {{ID_PORT_COM1, "COM1"},
-                                                  {ID_PORT_COM2, "COM2"},
-                                                  {ID_PORT_COM3, "COM3"},
-                                                  {ID_PORT_COM4, "COM4"}};
-    for (const auto &[id, name] : ports) {
-        const QString port = QLatin1String(name);
-        connect(action(id), &QAction::triggered, view, [view, port] { view->OnSelectPort(port); });
+    for (const ComPort &com : kComPorts) {
+        const QString port = QLatin1String(com.name);
+        connect(action(com.id), &QAction::triggered, view,
+                [view, port] { view->OnSelectPort(port); });
     }
     // The check mark follows the view's port, whoever changed it.
-    connect(m_menus[2], &QMenu::aboutToShow, this, [this, ports] {
-        for (const auto &[id, name] : ports)
-            action(id)->setChecked(m_pView->m_strPort == QLatin1String(name));
+    connect(m_menus[2], &QMenu::aboutToShow, this, [this] {
+        for (const ComPort &com : kComPorts)
+            action(com.id)->setChecked(m_pView->m_strPort == QLatin1String(com.name));
     });
     action(ID_PORT_COM1)->setChecked(true);
     // Then the ports found on this machine, the virtual radio and Other...
@@ -338,7 +335,7 @@ void CMainFrame::connectCommands()
             &CProgramView::OnSwitchLanguage);
 
     connect(action(ID_HELP_FINDER), &QAction::triggered, this, &CMainFrame::OnHelpFinder);
-    connect(action(ID_HELP_INDEX), &QAction::triggered, this, &CMainFrame::OnHelpIndex);
+    connect(action(ID_HELP_INDEX), &QAction::triggered, this, &CMainFrame::OnHelpFinder);
     connect(action(ID_HELP), &QAction::triggered, this, &CMainFrame::OnHelpFinder);
     connect(action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::OnAppAbout);
     connect(action(ID_NEXT_PANE), &QAction::triggered, this, [this] { focusNextChild(); });
@@ -426,13 +423,6 @@ void CMainFrame::OnHelpFinder()
                                          .arg(QDir::toNativeSeparators(path)));
 }
 
-void CMainFrame::OnHelpIndex()
-{
-    OnHelpFinder();
-    if (m_pHelpWindow && m_pHelpWindow->isVisible())
-        m_pHelpWindow->showPage(HelpFilePath());
-}
-
 void CMainFrame::OnAppAbout()
 {
     CAboutDlg dialog(this);
@@ -449,10 +439,10 @@ void CMainFrame::OnFilePrintSetup()
 void CMainFrame::UpdateIndicators()
 {
     const auto state = norvik::gui::queryLockKeys();
-    auto show = [state](QLabel *pane, const QString &text, bool on) {
+    // Without a way to ask the keyboard the panes stay, greyed, as a reminder of the keys.
+    auto show = [](QLabel *pane, const QString &text, bool on) {
         pane->setText(text);
-        // Without a way to ask the keyboard the panes stay, greyed, as a reminder of the keys.
-        pane->setEnabled(state.has_value() && on);
+        pane->setEnabled(on);
     };
     show(m_pCapsPane, tr("CAP"), state && state->capsLock);
     show(m_pNumPane, tr("NUM"), state && state->numLock);

@@ -44,7 +44,6 @@ public:
 
 public slots:
     void OnHelpFinder();
-    void OnHelpIndex();
     void OnAppAbout();
     void OnFilePrintSetup();
     void OnOpenRecentFile(int index);

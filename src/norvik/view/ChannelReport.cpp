@@ -1,11 +1,11 @@
 #include "ChannelReport.h"
 
-#include "MSFlexGrid.h"
 #include "MessageBox.h"
 #include "ProgramView.h"
 #include "app/AppGlobals.h"
 #include "document/ProgramDoc.h"
 #include "grid/CellTexts.h"
+#include "grid/ChannelTable.h"
 #include "image/SettingsBlock.h"
 
 #include <QComboBox>
@@ -49,11 +49,6 @@ constexpr double kValuePt = 9.0;
 constexpr double kTablePt = 9.5;
 constexpr double kSmallestTablePt = 6.0;
 constexpr int kMostValueColumns = 4;
-
-QString tr(const BiText &text, Lang lang)
-{
-    return QString::fromUtf8(text.pick(lang));
-}
 
 QFont reportFont(Lang lang, double points, bool bold = false)
 {
@@ -115,27 +110,26 @@ ReportContent CChannelReport::FromView(const CProgramView &view)
     const CProgramDoc *doc = view.GetDocument();
     content.fileName = doc ? doc->GetTitle() : QString();
 
-    content.radioValues.append({tr(kType, lang), view.typeList()->currentText()});
+    content.radioValues.append({pick(kType, lang), view.typeList()->currentText()});
     content.radioValues.append(
-        {tr(kBand, lang), QStringLiteral("%1 – %2").arg(view.bandLowEdit()->text().trimmed(),
-                                                        view.bandHighEdit()->text().trimmed())});
-    content.radioValues.append({tr(kManual, lang), view.manualList()->currentText()});
+        {pick(kBand, lang), QStringLiteral("%1 – %2").arg(view.bandLowEdit()->text().trimmed(),
+                                                          view.bandHighEdit()->text().trimmed())});
+    content.radioValues.append({pick(kManual, lang), view.manualList()->currentText()});
     if (doc) {
         for (const auto &[caption, value] : norvik::DescribeSettings(doc->m_Image, lang))
             content.radioValues.append(
                 {bareCaption(QString::fromStdString(caption)), QString::fromStdString(value)});
     }
 
-    const CMSFlexGrid *grid = view.grid();
+    const norvik::ChannelTable table = view.GridTable();
     for (int col = 0; col < norvik::kGridCols; ++col)
-        content.headers << grid->TextMatrix(0, col).trimmed();
+        content.headers << QString::fromStdString(table.text(0, col)).trimmed();
     for (int row = 1; row < norvik::kGridRows; ++row) {
-        if (grid->TextMatrix(row, norvik::kColRxFreq).isEmpty() &&
-            grid->TextMatrix(row, norvik::kColTxFreq).isEmpty())
+        if (!norvik::RowInUse(table, row))
             continue;
         QStringList cells;
         for (int col = 0; col < norvik::kGridCols; ++col)
-            cells << grid->TextMatrix(row, col);
+            cells << QString::fromStdString(table.text(row, col));
         content.channels.append(cells);
     }
     return content;
@@ -278,11 +272,11 @@ void CChannelReport::paintPage(QPainter &painter, const Metrics &m, const QList<
     painter.setPen(Qt::black);
     const double headingText = QFontMetricsF(m.heading, painter.device()).height();
     const QRectF headingRect(left, y, width, headingText);
-    text(headingRect, Qt::AlignLeft | Qt::AlignVCenter, m.heading, tr(kReportTitle, lang));
+    text(headingRect, Qt::AlignLeft | Qt::AlignVCenter, m.heading, pick(kReportTitle, lang));
     text(headingRect.adjusted(width / 4, 0, -width / 4, 0), Qt::AlignHCenter | Qt::AlignVCenter,
-         m.heading, tr(kFileCaption, lang).arg(m_content.fileName));
+         m.heading, pick(kFileCaption, lang).arg(m_content.fileName));
     text(headingRect, Qt::AlignRight | Qt::AlignVCenter, m.heading,
-         tr(kPageOf, lang).arg(index + 1).arg(pages.size()));
+         pick(kPageOf, lang).arg(index + 1).arg(pages.size()));
     painter.setPen(QPen(Qt::black, 0.3 * m.mm));
     painter.drawLine(QPointF(left, y + headingText + 1.5 * m.mm),
                      QPointF(left + width, y + headingText + 1.5 * m.mm));
@@ -291,7 +285,7 @@ void CChannelReport::paintPage(QPainter &painter, const Metrics &m, const QList<
 
     if (page.withValues) {
         text(QRectF(left, y, width, m.sectionHeight), Qt::AlignLeft | Qt::AlignVCenter, m.section,
-             tr(kRadioValues, lang));
+             pick(kRadioValues, lang));
         y += m.sectionHeight;
         for (int i = 0; i < m_content.radioValues.size(); ++i) {
             const int column = i / m.valueRows;
@@ -310,7 +304,7 @@ void CChannelReport::paintPage(QPainter &painter, const Metrics &m, const QList<
 
     if (page.firstRow == 0 && (page.rowCount > 0 || page.withEnd)) {
         text(QRectF(left, y, width, m.sectionHeight), Qt::AlignLeft | Qt::AlignVCenter, m.section,
-             tr(kChannels, lang));
+             pick(kChannels, lang));
         y += m.sectionHeight;
     }
 
@@ -353,9 +347,9 @@ void CChannelReport::paintPage(QPainter &painter, const Metrics &m, const QList<
 
     if (page.withEnd) {
         const int count = int(m_content.channels.size());
-        const QString end = count == 0   ? tr(kNoChannels, lang)
-                            : count == 1 ? tr(kOneChannel, lang)
-                                         : tr(kSomeChannels, lang).arg(count);
+        const QString end = count == 0   ? pick(kNoChannels, lang)
+                            : count == 1 ? pick(kOneChannel, lang)
+                                         : pick(kSomeChannels, lang).arg(count);
         text(QRectF(left, y + 2 * m.mm, width, m.endHeight - 2 * m.mm),
              Qt::AlignLeft | Qt::AlignVCenter, m.caption, end);
     }

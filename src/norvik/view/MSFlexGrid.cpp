@@ -369,8 +369,9 @@ CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
     verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
 
     // The corner above the channel numbers carries the header of column 0.
-    if (auto *corner = findChild<QAbstractButton *>())
-        corner->installEventFilter(this);
+    m_corner = findChild<QAbstractButton *>();
+    if (m_corner)
+        m_corner->installEventFilter(this);
 
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
@@ -476,10 +477,8 @@ void CMSFlexGrid::SetTextMatrix(long row, long col, const QString &text)
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         return;
-    if (m_model->setText(int(row), int(col), text) && row == 0 && col == 0) {
-        if (auto *corner = findChild<QAbstractButton *>())
-            corner->update();
-    }
+    if (m_model->setText(int(row), int(col), text) && row == 0 && col == 0 && m_corner)
+        m_corner->update();
 }
 
 void CMSFlexGrid::Refresh()
@@ -497,10 +496,8 @@ void CMSFlexGrid::SetRedraw(bool redraw)
     if (redraw == Redraw())
         return;
     m_model->hold(!redraw);
-    if (redraw) {
-        if (auto *corner = findChild<QAbstractButton *>())
-            corner->update();
-    }
+    if (redraw && m_corner)
+        m_corner->update();
 }
 
 void CMSFlexGrid::paintEvent(QPaintEvent *event)
@@ -609,10 +606,9 @@ void CMSFlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool CMSFlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && watched == findChild<QAbstractButton *>()) {
-        auto *corner = static_cast<QWidget *>(watched);
-        QPainter painter(corner);
-        paintFixedCell(&painter, corner->rect(), m_model->text(0, 0), corner->palette(),
+    if (event->type() == QEvent::Paint && m_corner && watched == m_corner) {
+        QPainter painter(m_corner);
+        paintFixedCell(&painter, m_corner->rect(), m_model->text(0, 0), m_corner->palette(),
                        Qt::AlignCenter);
         return true;
     }

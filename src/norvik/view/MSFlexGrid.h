@@ -9,6 +9,7 @@
 #include <QTableView>
 
 class GridModel;
+class QAbstractButton;
 
 class CMSFlexGrid : public QTableView
 {
@@ -41,12 +42,10 @@ public:
     long Col() const;
     void SetCol(long col);
     // End of the selection; the grid selects single cells, so the current cell.
-    long RowSel() const { return Row(); }
     long ColSel() const { return Col(); }
 
     // Text of the current cell.
     QString Text() const { return TextMatrix(Row(), Col()); }
-    void SetText(const QString &text) { SetTextMatrix(Row(), Col(), text); }
 
     // The current cell's rectangle (viewport pixels).
     long CellLeft() const { return CellRect(Row(), Col()).left(); }
@@ -99,5 +98,7 @@ private:
     void setCurrent(long row, long col);
 
     GridModel *m_model;
+    // The corner above the channel numbers, which shows the header of column 0.
+    QAbstractButton *m_corner = nullptr;
     bool m_bMoving = false; // a move of the current cell is firing its events
 };

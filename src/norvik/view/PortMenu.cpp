@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 constexpr norvik::BiText kOtherTitle{"Other Port", "其他端口"};
@@ -21,9 +23,8 @@ constexpr const char *kExamplePath = "/dev/ttyUSB0";
 
 bool isComName(const QString &port)
 {
-    static const QStringList names{QStringLiteral("COM1"), QStringLiteral("COM2"),
-                                   QStringLiteral("COM3"), QStringLiteral("COM4")};
-    return names.contains(port);
+    return std::any_of(std::begin(kComPorts), std::end(kComPorts),
+                       [&port](const ComPort &com) { return port == QLatin1String(com.name); });
 }
 
 // Keeps the found ports' items up to date and the check mark on the view's port.

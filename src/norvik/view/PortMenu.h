@@ -4,12 +4,23 @@
 // changed it; the choice lives in memory only, so every start begins with COM1.
 #pragma once
 
+#include "frame/CommandIds.h"
+
 #include <QString>
 
 class CProgramView;
 class QAction;
 class QActionGroup;
 class QMenu;
+
+// The Port menu's fixed items, COM1 to COM4, in menu order.
+struct ComPort
+{
+    int id;
+    const char *name;
+};
+inline constexpr ComPort kComPorts[] = {
+    {ID_PORT_COM1, "COM1"}, {ID_PORT_COM2, "COM2"}, {ID_PORT_COM3, "COM3"}, {ID_PORT_COM4, "COM4"}};
 
 // The port name of the built-in virtual radio.
 QString VirtualRadioPortName();

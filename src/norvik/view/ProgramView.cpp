@@ -4,11 +4,11 @@
 #include "MSFlexGrid.h"
 #include "MessageBox.h"
 #include "app/AppGlobals.h"
-#include "app/ProgramApp.h"
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "dialogs/SideKeyDlg.h"
 #include "document/ProgramDoc.h"
 #include "grid/CellTexts.h"
+#include "image/ChannelRecord.h"
 #include "image/SettingsBlock.h"
 #include "image/ToneTable.h"
 
@@ -66,15 +66,17 @@ void setEntries(QComboBox *box, const std::vector<std::string> &entries)
         box->addItem(qs(entry));
 }
 
+// Characters a typed channel name may have (the image keeps eight name bytes).
+constexpr int kNameLength = 6;
+
+// toLatin1 gives 0 for characters beyond Latin-1, which have no name code either.
 bool isNameCharacter(QChar ch)
 {
-    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
-           (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || ch == QLatin1Char('-') ||
-           ch == QLatin1Char(' ');
+    return norvik::NameCharCode(ch.toLatin1()) != 0xFF;
 }
 
-// Channel names: capitals, digits, minus and space, at most six. Lower-case letters are taken as
-// capitals, whether typed or pasted.
+// Channel names: capitals, digits, minus and space, at most kNameLength. Lower-case letters are
+// taken as capitals, whether typed or pasted.
 class NameValidator : public QValidator
 {
 public:
@@ -82,7 +84,7 @@ public:
     State validate(QString &input, int &) const override
     {
         input = input.toUpper();
-        if (input.size() > 6)
+        if (input.size() > kNameLength)
             return Invalid;
         for (QChar ch : std::as_const(input)) {
             if (!isNameCharacter(ch))
@@ -308,9 +310,7 @@ void CProgramView::createEditors()
     m_cbTone->setCompleter(nullptr);
     m_cbTone->setInsertPolicy(QComboBox::NoInsert);
     m_cbTone->lineEdit()->installEventFilter(this);
-    const CProgramApp *app = CProgramApp::instance();
-    setEntries(m_cbTone,
-               app && !app->ToneTable.empty() ? app->ToneTable : norvik::BuildToneTable());
+    setEntries(m_cbTone, norvik::ToneTexts());
 
     static const struct
     {
@@ -326,7 +326,7 @@ void CProgramView::createEditors()
     m_editName->setObjectName(QStringLiteral("nameEditor"));
     m_editName->setProperty("controlId", kIdNameEditor);
     m_editName->setValidator(new NameValidator(m_editName));
-    m_editName->setMaxLength(6);
+    m_editName->setMaxLength(kNameLength);
     m_editName->setAlignment(Qt::AlignCenter);
     m_editName->hide();
     m_editName->installEventFilter(this);
@@ -345,10 +345,9 @@ void CProgramView::fillLists(norvik::Lang lang, bool afterSwitch)
 
 void CProgramView::ensureEditors()
 {
-    if (m_bEditorsCreated)
+    if (editorsCreated())
         return;
     createEditors();
-    m_bEditorsCreated = true;
     // The current cell's editor holds the cell's value, as entering the cell gives it.
     OnEnterCell();
 }
@@ -385,7 +384,7 @@ void CProgramView::OnInitialUpdate()
     }
     // Every editor closes, Repeat Invert and Scram included: one left open would otherwise
     // store its old choice into the next document's cell.
-    if (m_bEditorsCreated) {
+    if (editorsCreated()) {
         m_editFrequency->clear();
         m_editName->clear();
         hideEditor(m_editFrequency);
@@ -428,14 +427,18 @@ void CProgramView::GridToImage()
 {
     if (!m_pDocument)
         return;
-    norvik::ChannelTable &table = *m_pTable;
-    for (int row = 0; row < norvik::kGridRows; ++row) {
-        for (int col = 0; col < norvik::kGridCols; ++col)
-            table.setText(row, col, m_grid->TextMatrix(row, col).toStdString());
-    }
+    *m_pTable = GridTable();
     readBandFromControls();
     const norvik::TypeBar bar{m_cbType->currentIndex(), m_cbManual->currentIndex(), band()};
-    norvik::GridToImage(table, bar, m_pDocument->m_Image);
+    norvik::GridToImage(*m_pTable, bar, m_pDocument->m_Image);
+}
+
+norvik::ChannelTable CProgramView::GridTable() const
+{
+    norvik::ChannelTable table;
+    for (int row = 0; row < norvik::kGridRows; ++row)
+        copyGridRow(row, table);
+    return table;
 }
 
 void CProgramView::WriteHeaders(norvik::Lang lang, bool afterSwitch)
@@ -448,11 +451,10 @@ void CProgramView::WriteHeaders(norvik::Lang lang, bool afterSwitch)
 
 void CProgramView::SetBarLabels(norvik::Lang lang, bool afterSwitch)
 {
-    m_pTypeGroup->setTitle(QString::fromUtf8(kTypeSetting.pick(lang)));
-    m_pTypeLabel->setText(
-        QString::fromUtf8((afterSwitch ? kTypeLabelSwitched : kTypeLabel).pick(lang)));
-    m_pFieldLabel->setText(QString::fromUtf8(kFieldLabel.pick(lang)));
-    m_pManualLabel->setText(QString::fromUtf8(kManualLabel.pick(lang)));
+    m_pTypeGroup->setTitle(pick(kTypeSetting, lang));
+    m_pTypeLabel->setText(pick(afterSwitch ? kTypeLabelSwitched : kTypeLabel, lang));
+    m_pFieldLabel->setText(pick(kFieldLabel, lang));
+    m_pManualLabel->setText(pick(kManualLabel, lang));
 }
 
 void CProgramView::RefillLists(norvik::Lang lang)
@@ -464,7 +466,7 @@ void CProgramView::RefillLists(norvik::Lang lang)
     m_cbManual->setCurrentIndex(manual);
     // Editors made after this take the lists a switch gives.
     m_bListsSwitched = true;
-    if (!m_bEditorsCreated)
+    if (!editorsCreated())
         return;
     std::array<int, 8> kept{};
     for (std::size_t i = 0; i < kept.size(); ++i)
@@ -515,10 +517,15 @@ void CProgramView::writeBandToControls()
 
 // --- rows between the grid and the core -------------------------------------------------------
 
-void CProgramView::loadRow(int row)
+void CProgramView::copyGridRow(int row, norvik::ChannelTable &table) const
 {
     for (int col = 0; col < norvik::kGridCols; ++col)
-        m_pTable->setText(row, col, m_grid->TextMatrix(row, col).toStdString());
+        table.setText(row, col, m_grid->TextMatrix(row, col).toStdString());
+}
+
+void CProgramView::loadRow(int row)
+{
+    copyGridRow(row, *m_pTable);
 }
 
 bool CProgramView::storeRow(int row)
@@ -577,7 +584,7 @@ void CProgramView::showMessage(const QString &text)
 
 bool CProgramView::CommitCellEdit()
 {
-    if (!m_bEditorsCreated)
+    if (!editorsCreated())
         return true;
     const int row = int(m_grid->Row());
     const int col = int(m_grid->Col());
@@ -614,7 +621,7 @@ void CProgramView::hideEditor(QWidget *editor)
 
 void CProgramView::OnEnterCell()
 {
-    if (!m_bEditorsCreated)
+    if (!editorsCreated())
         return;
     const int row = int(m_grid->Row());
     const int col = int(m_grid->Col());
@@ -660,7 +667,7 @@ void CProgramView::OnKeyPress(int key)
 
 void CProgramView::OnScroll()
 {
-    if (!m_bEditorsCreated)
+    if (!editorsCreated())
         return;
     // Scrolling drops an open edit of these columns unstored; Repeat Invert, Scram and the name
     // stay open over their cell.
@@ -673,20 +680,16 @@ void CProgramView::OnScroll()
 
 // --- opening an editor ------------------------------------------------------------------------
 
-void CProgramView::placeEditor(QWidget *editor, bool dropDown)
+// A dropped list is a popup of its own, kListHeight tall; only the closed box covers the cell.
+void CProgramView::placeEditor(QWidget *editor)
 {
-    Q_UNUSED(dropDown) // the dropped list is a popup of its own, kListHeight tall
-    const QRect cell(int(m_grid->CellLeft()), int(m_grid->CellTop()), int(m_grid->CellWidth()),
-                     int(m_grid->CellHeight()));
     // Over the cell and its grid lines.
-    editor->setGeometry(cell.adjusted(-1, -1, 1, 1));
+    editor->setGeometry(m_grid->CellRect(m_grid->Row(), m_grid->Col()).adjusted(-1, -1, 1, 1));
 }
 
-void CProgramView::OpenCellEditor(int key, QWidget *editor)
+void CProgramView::OpenCellEditor(int key)
 {
-    ensureEditors();
-    if (!editor)
-        editor = EditorForColumn(int(m_grid->Col()));
+    QWidget *editor = EditorForColumn(int(m_grid->Col()));
     // A control character other than Enter opens the editor as a click does.
     if (key > 0 && key < 32 && key != 13)
         key = 0;
@@ -701,15 +704,13 @@ void CProgramView::OpenCellEditor(int key, QWidget *editor)
             box->lineEdit()->setText(QString(QChar(key)));
             box->lineEdit()->end(false);
         }
-        placeEditor(box, true);
+        placeEditor(box);
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        placeEditor(edit, false);
+        placeEditor(edit);
         const QString cellText = m_grid->Text();
         if (seeded) {
             QString text;
-            if (!cellText.isEmpty())
-                text = QChar(key);
-            else if (digit)
+            if (!cellText.isEmpty() || digit)
                 text = QChar(key);
             if (edit == m_editName) {
                 text = text.toUpper();
@@ -783,10 +784,7 @@ bool CProgramView::handleEnter(QWidget *focus)
             continue;
         commitText(row, col, box->currentText(), EntryEvent::Enter);
         hideEditor(box);
-        if (row < m_grid->Rows())
-            moveRightAndOpen();
-        else
-            sendKey(m_grid, Qt::Key_Tab);
+        moveRightAndOpen();
         return true;
     }
     if (focus == m_editName) {

@@ -43,6 +43,8 @@ public:
     virtual void ImageToGrid();
     // Rebuilds the image's channel area and type settings from the cells and the bar.
     virtual void GridToImage();
+    // Every cell's text, the headers and channel numbers included.
+    norvik::ChannelTable GridTable() const;
     // Stores the text of an open in-place editor into its cell and closes the editor; false when
     // a frequency was refused (the cell then keeps its value).
     virtual bool CommitCellEdit();
@@ -52,9 +54,9 @@ public:
     // for 13. The editors are made when first needed (most starts open none before the window
     // is on the screen), preloaded with the current cell.
     QWidget *EditorForColumn(int col);
-    // Lays an editor (EditorForColumn of the current column when null) over the current cell,
-    // seeded by key: 0 for a click, 13 for the Enter walk, a typed character otherwise.
-    void OpenCellEditor(int key, QWidget *editor = nullptr);
+    // Lays the current column's editor over the current cell, seeded by key: 0 for a click, 13
+    // for the Enter walk, a typed character otherwise.
+    void OpenCellEditor(int key);
 
     // The language seam: the lists of columns 5 to 12 and the Manul Setting list refilled as
     // the language switch does (selections kept where the switch keeps them), the cells of
@@ -116,9 +118,9 @@ private:
     void ensureEditors();
     QComboBox *createList(const char *name, int id, int col);
     void fillLists(norvik::Lang lang, bool afterSwitch);
-    // Widens the frame so every column shows, as far as the screen allows.
     void hideEditor(QWidget *editor);
-    void placeEditor(QWidget *editor, bool dropDown);
+    void placeEditor(QWidget *editor);
+    bool editorsCreated() const { return m_editFrequency != nullptr; }
 
     // Grid events.
     void OnEnterCell();
@@ -143,6 +145,7 @@ private:
 
     // Texts between a grid row and the scratch table; storeRow reports whether a cell changed
     // and marks the document modified when one did.
+    void copyGridRow(int row, norvik::ChannelTable &table) const;
     void loadRow(int row);
     bool storeRow(int row);
     // False when the entry was refused.
@@ -168,8 +171,7 @@ private:
     int m_nBandLow = 0;
     int m_nBandHigh = 0;
 
-    bool m_bGridSetUp = false; // column widths and alignments set by the first update
-    bool m_bEditorsCreated = false;
+    bool m_bGridSetUp = false;     // column widths and alignments set by the first update
     bool m_bListsSwitched = false; // a language switch has refilled the lists
     QLineEdit *m_editFrequency = nullptr;
     QComboBox *m_cbTone = nullptr;

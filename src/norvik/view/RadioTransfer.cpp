@@ -146,21 +146,24 @@ CRadioLink::CRadioLink(CProgramView *view)
 CRadioLink::~CRadioLink()
 {
     // The view is half gone by now: stop the thread, but show nothing and change nothing.
-    m_bAbort = true;
-    {
-        std::lock_guard lock(m_mutex);
-        m_answered.notify_all();
-    }
+    abortWorker();
     if (m_worker.joinable())
         m_worker.join();
+}
+
+// Stops the engine at its next check and releases a box it waits for.
+void CRadioLink::abortWorker()
+{
+    m_bAbort = true;
+    std::lock_guard lock(m_mutex);
+    m_answered.notify_all();
 }
 
 void CRadioLink::start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
                        CProgressDlg *dialog)
 {
-    if (m_bRunning)
+    if (isRunning())
         return;
-    m_bRunning = true;
     m_bAbort = false;
     m_lang = currentLang();
     m_pDialog = dialog;
@@ -187,11 +190,7 @@ void CRadioLink::stop()
 {
     if (!m_worker.joinable())
         return;
-    m_bAbort = true;
-    {
-        std::lock_guard lock(m_mutex);
-        m_answered.notify_all();
-    }
+    abortWorker();
     m_worker.join();
     collect();
 }
@@ -207,7 +206,6 @@ void CRadioLink::collect()
         return;
     if (m_worker.joinable())
         m_worker.join();
-    m_bRunning = false;
     m_pCancelFlag = nullptr;
     finish(outcome->result, outcome->writing, outcome->image);
 }
@@ -248,37 +246,32 @@ void CRadioLink::applyRead(const std::vector<std::uint8_t> &image)
 // --- TransferHost, on the worker thread
 // ------------------------------------------------------------
 
-void CRadioLink::setStatusText(const std::string &text)
+template <typename Show> void CRadioLink::toDialog(Show show)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, text = QString::fromStdString(text)] {
+        [this, show = std::move(show)] {
             if (m_pDialog)
-                m_pDialog->SetStatusText(text);
+                show(m_pDialog.data());
         },
         Qt::QueuedConnection);
+}
+
+void CRadioLink::setStatusText(const std::string &text)
+{
+    toDialog([text = QString::fromStdString(text)](CProgressDlg *dialog) {
+        dialog->SetStatusText(text);
+    });
 }
 
 void CRadioLink::setProgressRange(int maximum)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, maximum] {
-            if (m_pDialog)
-                m_pDialog->SetProgressRange(maximum);
-        },
-        Qt::QueuedConnection);
+    toDialog([maximum](CProgressDlg *dialog) { dialog->SetProgressRange(maximum); });
 }
 
 void CRadioLink::setProgressPosition(int position)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, position] {
-            if (m_pDialog)
-                m_pDialog->SetProgressPosition(position);
-        },
-        Qt::QueuedConnection);
+    toDialog([position](CProgressDlg *dialog) { dialog->SetProgressPosition(position); });
 }
 
 bool CRadioLink::cancelRequested()

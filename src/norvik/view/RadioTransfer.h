@@ -41,7 +41,8 @@ public:
     // its memory from one transfer to the next, and any other name a serial device.
     void setPortOpener(norvik::PortOpener opener) { m_opener = std::move(opener); }
 
-    bool isRunning() const { return m_bRunning; }
+    // From start until the transfer has been finished: finishing joins the worker.
+    bool isRunning() const { return m_worker.joinable(); }
 
     // Starts a transfer of image on the port, shown in dialog. Does nothing while one runs.
     void start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
@@ -64,7 +65,11 @@ private:
     bool cancelRequested() override;
     norvik::MessageAnswer showMessage(const norvik::TransferMessage &message) override;
 
+    // Calls show(dialog) on the user-interface thread while the dialog lasts.
+    template <typename Show> void toDialog(Show show);
+
     // On the user-interface thread.
+    void abortWorker();
     void askUser(const norvik::TransferMessage &message, quint64 ticket);
     void collect();
     void finish(const norvik::TransferResult &result, bool writing,
@@ -79,7 +84,6 @@ private:
     std::atomic<int> *m_pCancelFlag = nullptr;
 
     std::thread m_worker;
-    bool m_bRunning = false;
     std::atomic<bool> m_bAbort{false};
 
     // A box the worker waits for, and the transfer's end, handed over under m_mutex.
