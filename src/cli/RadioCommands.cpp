@@ -140,20 +140,21 @@ struct TransferArgs
 };
 
 bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image,
-               std::string &error)
+               std::string &error, Lang lang)
 {
     image.resize(size);
-    return ReadImageFile(path, image, error);
+    return ReadImageFile(path, image, error, ReadLength::AtLeast, lang);
 }
 
 // The opener for this run: "sim" is a virtual radio, with --sim-image as its memory.
-bool MakeOpener(const ModelProfile &profile, const TransferArgs &args, PortOpener &opener)
+bool MakeOpener(const ModelProfile &profile, const TransferArgs &args, Lang lang,
+                PortOpener &opener)
 {
     std::shared_ptr<VirtualRadio> radio;
     if (!args.simImage.empty()) {
         std::vector<std::uint8_t> memory;
         std::string error;
-        if (!LoadImage(args.simImage, profile.imageSize, memory, error)) {
+        if (!LoadImage(args.simImage, profile.imageSize, memory, error, lang)) {
             PrintError(error);
             return false;
         }
@@ -185,8 +186,14 @@ int Finish(const TransferResult &result, bool writing)
 int RunRead(const Options &options, const TransferArgs &args)
 {
     const ModelProfile &profile = ProfileFor(*ModelFromName(options.model));
+    // A file that cannot be written is found now, not after the whole read.
+    std::string error;
+    if (!CheckOutputPath(args.file, error, options.language())) {
+        PrintError(error);
+        return kExitFile;
+    }
     PortOpener opener;
-    if (!MakeOpener(profile, args, opener))
+    if (!MakeOpener(profile, args, options.language(), opener))
         return kExitFile;
     // Bytes the radio does not send are those of a fresh image.
     const RadioImage fresh = FreshImage();
@@ -201,8 +208,7 @@ int RunRead(const Options &options, const TransferArgs &args)
     }
     if (!result.completed())
         return Finish(result, false);
-    std::string error;
-    if (!WriteFileAtomically(args.file, image.data(), image.size(), error)) {
+    if (!WriteFileAtomically(args.file, image.data(), image.size(), error, options.language())) {
         PrintError(error);
         return kExitFile;
     }
@@ -214,12 +220,12 @@ int RunWrite(const Options &options, const TransferArgs &args)
     const ModelProfile &profile = ProfileFor(*ModelFromName(options.model));
     std::vector<std::uint8_t> image;
     std::string error;
-    if (!LoadImage(args.file, profile.imageSize, image, error)) {
+    if (!LoadImage(args.file, profile.imageSize, image, error, options.language())) {
         PrintError(error);
         return kExitFile;
     }
     PortOpener opener;
-    if (!MakeOpener(profile, args, opener))
+    if (!MakeOpener(profile, args, options.language(), opener))
         return kExitFile;
     CliHost host(options.language(), args.retries);
     TransferResult result;
@@ -251,15 +257,19 @@ void AddTransferOptions(CLI::App *command, TransferArgs &args)
         ->add_option("--port", args.port,
                      "COM1..COM4, a device path such as /dev/ttyUSB0, "
                      "or sim for the built-in virtual radio")
-        ->required();
+        ->required()
+        ->check([](const std::string &port) {
+            return port.empty() ? std::string("a port name is needed, such as COM1, "
+                                              "/dev/ttyUSB0 or sim")
+                                : std::string();
+        });
     command
         ->add_option("--retries", args.retries,
                      "answer Retry to this many communication errors (default 0)")
         ->check(CLI::NonNegativeNumber);
-    command
-        ->add_option("--sim-image", args.simImage,
-                     "memory of the virtual radio of --port sim (default: a demonstration plan)")
-        ->check(CLI::ExistingFile);
+    command->add_option(
+        "--sim-image", args.simImage,
+        "memory of the virtual radio of --port sim (default: a demonstration plan)");
 }
 
 } // namespace

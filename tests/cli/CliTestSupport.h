@@ -47,12 +47,15 @@ inline void WriteFile(const std::string &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs norvik-cli with the arguments (a shell word list) and collects its output.
-inline RunResult RunCli(const TempDir &dir, const std::string &args)
+// Runs norvik-cli with the arguments (a shell word list) and collects its output; with a time
+// limit in seconds, a run that takes longer is killed (status 124).
+inline RunResult RunCli(const TempDir &dir, const std::string &args, int timeLimit = 0)
 {
     const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const std::string command =
-        std::string(NORVIK_CLI_PATH) + " " + args + " >" + out + " 2>" + err + " </dev/null";
+    const std::string limit =
+        timeLimit > 0 ? "timeout -k 2 " + std::to_string(timeLimit) + " " : std::string();
+    const std::string command = limit + std::string(NORVIK_CLI_PATH) + " " + args + " >" + out +
+                                " 2>" + err + " </dev/null";
     const int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
