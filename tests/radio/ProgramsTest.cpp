@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <poll.h>
 #include <spawn.h>
@@ -294,17 +295,97 @@ TEST(CliTransfer, CtrlCCancelsClosesThePortAndWritesNoFile)
     rig.settle();
     const Bytes log = rig.radio->received();
     const ModelProfile &p = NorvikProfile();
-    // The log ends with a complete block exchange: no closing command after Cancel.
+    // The log ends with a complete block exchange, or with the header of a block whose reply was
+    // being awaited: no closing command after Cancel.
     ASSERT_GE(log.size(), 10u);
-    EXPECT_EQ((log.size() - 10) % 5, 0u);
-    EXPECT_EQ(log.back(), kAck);
-    EXPECT_EQ(log, Concat(
-                       [&] {
-                           Bytes h;
-                           AppendHandshake(h, p);
-                           return h;
-                       }(),
-                       ReadBlocksLog(p, int(log.size() - 10) / 5, false)));
+    const std::size_t blockBytes = log.size() - 10;
+    EXPECT_TRUE(blockBytes % 5 == 0 || blockBytes % 5 == 4) << blockBytes;
+    Bytes expected = Concat(
+        [&] {
+            Bytes h;
+            AppendHandshake(h, p);
+            return h;
+        }(),
+        ReadBlocksLog(p, int(blockBytes / 5) + 1, false));
+    expected.resize(std::min(expected.size(), log.size()));
+    EXPECT_EQ(log, expected);
+}
+
+// Ctrl+C while the handshake waits for a radio that does not answer ends the program at once
+// with exit 4, for both models: the wait on the line looks at Cancel, not only the pump points.
+struct HandshakeInterruptCase
+{
+    const char *name;
+    RadioModel model;
+    std::vector<std::string> faults;
+    std::size_t interruptAfterBytes; // the radio has received this much: the host now waits
+};
+
+void PrintTo(const HandshakeInterruptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HandshakeInterrupt : public testing::TestWithParam<HandshakeInterruptCase>
+{
+};
+
+TEST_P(HandshakeInterrupt, EndsWithExitFourWithinHalfASecond)
+{
+    const HandshakeInterruptCase &c = GetParam();
+    TempDir dir;
+    const fs::path out = dir / "never.bin";
+    VirtualRadioConfig config = Config(c.model);
+    ASSERT_TRUE(ParseFaults(c.faults, config.faults));
+    RadioRig rig(LinkKind::Pty, config);
+    auto cli = Spawn({NORVIK_CLI_EXE, "--model", c.model == RadioModel::Nav ? "nav" : "norvik",
+                      "read", "--port", rig.devicePath(), "-o", out.string()});
+    for (int i = 0; i < 2000 && rig.radio->received().size() < c.interruptAfterBytes; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GE(rig.radio->received().size(), c.interruptAfterBytes);
+    // Well inside the answer's time-out, which is 590 ms and more.
+    std::this_thread::sleep_for(50ms);
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(cli->pid, SIGINT);
+    const int status = cli->wait();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - sent);
+    std::cout << "[ figure   ] " << c.name << ": exit " << status << " " << elapsed.count()
+              << " ms after SIGINT\n";
+    EXPECT_EQ(status, 4) << ReadAll(cli->err);
+    EXPECT_LT(elapsed, 500ms);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(OpenPosixSerialPort(rig.devicePath()).port) << "port left open";
+}
+
+const HandshakeInterruptCase kHandshakeInterruptCases[] = {
+    {"SilentNorvik", RadioModel::Norvik, {"silent"}, 7},
+    {"SilentNav", RadioModel::Nav, {"silent"}, 7},
+    {"NoIdentificationNorvik", RadioModel::Norvik, {"no-ident"}, 9},
+    {"NoIdentificationNav", RadioModel::Nav, {"no-ident"}, 9},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, HandshakeInterrupt, testing::ValuesIn(kHandshakeInterruptCases),
+                         [](const testing::TestParamInfo<HandshakeInterruptCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The slow fault answers late, but inside every time-out the host applies with room to spare,
+// so a busy machine does not turn it into a broken line: for each reply the protocol reads
+// (the 1-byte answers, the 8-byte identification, the 12-byte block reply), the last byte comes
+// within three quarters of the total time-out, and the gaps are at most half the interval.
+TEST(SimFaults, SlowFitsTheTimeoutsWithMargin)
+{
+    const SimFaults slow;
+    for (const ModelProfile *p : {&NorvikProfile(), &NavProfile()}) {
+        const CommTimeouts &t = p->timeouts;
+        EXPECT_LE(2 * slow.slowGapMs, t.readIntervalMs) << p->name;
+        for (std::size_t n : {std::size_t(1), kIdentReplySize, kReadReplySize}) {
+            const int last = slow.slowDelayMs + int(n - 1) * slow.slowGapMs;
+            const int total = t.readTotalConstantMs + t.readTotalMultiplierMs * int(n);
+            EXPECT_LE(4 * last, 3 * total) << p->name << " reply of " << n;
+        }
+    }
 }
 
 } // namespace

@@ -10,19 +10,28 @@
 
 namespace norvik {
 
-// Result of opening a port: port is empty on failure, with the system's reason and whether the
-// cause is a missing permission (the user is then told how to get access).
+// Why a port could not be opened, beyond the system's own words.
+enum class PortProblem {
+    System,    // reason holds the system's words
+    NotSerial, // the path is something else: a file, a pipe, another kind of device
+    InUse,     // another program holds the port
+};
+
+// Result of opening a port: port is empty on failure, with the reason and whether the cause is a
+// missing permission (the user is then told how to get access).
 struct PortOpenResult
 {
     SerialPortPtr port;
     std::string device; // the path that was opened, or tried
-    std::string reason; // strerror text on failure
+    PortProblem problem = PortProblem::System;
+    std::string reason; // for System: the system's words (strerror)
     bool permissionDenied = false;
 };
 
 inline constexpr const char *kSimPortName = "sim";
 
-// "COMn" names /dev/ttyS(n-1); every other name is taken as a device path unchanged.
+// "COMn" names /dev/ttyS(n-1), however many digits n has; every other name is taken as a device
+// path unchanged.
 std::string DevicePathForPort(const std::string &portName);
 
 // Opens a tty device for exclusive use (another Norvik, or any program that locks the device,
