@@ -225,8 +225,9 @@ const WriteCase kWriteCases[] = {
      .problem = FileProblem::Device,
      .check =
          [](const Scratch &s) {
-             if (IsRoot())
+             if (IsRoot()) {
                  EXPECT_TRUE(fs::is_character_file(s / "mynull"));
+             }
              EXPECT_TRUE(fs::is_character_file("/dev/null"));
          }},
     {.name = "LinkToAFolder",
