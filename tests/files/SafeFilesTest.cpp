@@ -284,8 +284,9 @@ TEST_P(AtomicWrite, CheckWritableAgreesWithTheWrite)
     EXPECT_EQ(scratch.names(), before) << "the check leaves nothing behind";
     const auto written = WriteFileAtomically(path, std::string("x"));
     ASSERT_EQ(bool(checked), bool(written));
-    if (checked)
+    if (checked) {
         EXPECT_EQ(checked->problem, written->problem);
+    }
     if (c.check)
         c.check(scratch);
 }
@@ -352,8 +353,9 @@ TEST_P(PrefixRead, RefusesWhatIsNotAPlainFileAndReadsNoMoreThanAsked)
     const std::string text = FileReadErrorText(*error, Lang::English);
     const std::string shown = path.empty() ? "''" : path;
     EXPECT_EQ(text.rfind("cannot read " + shown + ": ", 0), 0u) << text;
-    if (c.reasonPart)
+    if (c.reasonPart) {
         EXPECT_NE(text.find(c.reasonPart), std::string::npos) << text;
+    }
     EXPECT_NE(FileReadErrorText(*error, Lang::Chinese).find(shown), std::string::npos);
 }
 
