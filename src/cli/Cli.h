@@ -29,6 +29,7 @@ struct Options
 {
     std::string model = "norvik"; // norvik | nav
     std::string lang = "en";      // en | zh
+    bool quiet = false;           // no progress or status lines
     Lang language() const { return lang == "zh" ? Lang::Chinese : Lang::English; }
 };
 
@@ -48,6 +49,15 @@ int PrintSettings(const RadioImage &image, Lang lang);
 
 // Prints "norvik-cli: <message>" on stderr.
 void PrintError(const std::string &message);
+
+// The name that stands for standard input or output instead of a file.
+inline constexpr const char *kStandardStream = "-";
+
+// Writes bytes to standard output; a failure (a full disk, a closed pipe) is reported.
+// Returns kExitOk or kExitFile.
+int WriteStandardOutput(const std::string &bytes, Lang lang);
+// Reads all of standard input, at most maxBytes; false with a message otherwise.
+bool ReadStandardInput(std::string &text, std::size_t maxBytes, std::string &error, Lang lang);
 
 // Reads a channel file into image: refused when it is not a plain file or shorter than the
 // image; of a longer one only the first image.size() bytes are read, unless exactly is set (a file

@@ -47,7 +47,10 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
                std::string &error)
 {
     std::string text;
-    if (const auto failure = ReadWholeFile(path, text, kMaxTableBytes)) {
+    if (path == kStandardStream) {
+        if (!ReadStandardInput(text, kMaxTableBytes, error, options.language()))
+            return false;
+    } else if (const auto failure = ReadWholeFile(path, text, kMaxTableBytes)) {
         error = FileReadErrorText(*failure, options.language());
         return false;
     }
@@ -111,7 +114,8 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     static std::string newOut, dumpFile, applyTable, applyInto, settingsFile;
 
     CLI::App *cmdNew = app.add_subcommand("new", "write a fresh image (File New)");
-    cmdNew->add_option("-o,--output", newOut, "the channel file to write")->required();
+    cmdNew->add_option("-o,--output", newOut, "the channel file to write (- for standard output)")
+        ->required();
     commands.push_back({cmdNew, [&options] {
                             if (int rc = RequireNorvikModel(options))
                                 return rc;
@@ -139,13 +143,13 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                                 }
                                 out += '\n';
                             }
-                            std::cout << out << std::flush;
-                            return std::cout ? int(kExitOk) : int(kExitFile);
+                            return WriteStandardOutput(out, options.language());
                         }});
 
     CLI::App *cmdApply = app.add_subcommand(
         "apply", "replace a file's channels by a table in dump's format and store it");
-    cmdApply->add_option("table", applyTable, "the table (dump's format)")->required();
+    cmdApply->add_option("table", applyTable, "the table (dump's format; - for standard input)")
+        ->required();
     cmdApply->add_option("--into", applyInto, "the channel file to change")->required();
     commands.push_back({cmdApply, [&options] {
                             RadioImage image;

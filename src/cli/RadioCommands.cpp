@@ -24,7 +24,8 @@ extern "C" void OnInterrupt(int)
     g_interrupted = true;
 }
 
-// Ctrl+C asks the transfer to stop for as long as this lives; a second Ctrl+C ends the program.
+// Ctrl+C (or SIGTERM, SIGHUP) asks the transfer to stop for as long as this lives; a second one
+// ends the program.
 class InterruptGuard
 {
 public:
@@ -37,20 +38,26 @@ public:
         action.sa_handler = OnInterrupt;
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_previous);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &action, &m_previous[i]);
     }
-    ~InterruptGuard() { sigaction(SIGINT, &m_previous, nullptr); }
+    ~InterruptGuard()
+    {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &m_previous[i], nullptr);
+    }
 
 private:
-    struct sigaction m_previous
-    {
-    };
+    // Ctrl+C, kill's default and a closed terminal all stop the transfer the same clean way.
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_previous[std::size(kSignals)] = {};
 };
 
 class CliHost final : public TransferHost
 {
 public:
-    CliHost(Lang lang, int retries) : m_lang(lang), m_retriesLeft(retries)
+    CliHost(Lang lang, int retries, bool quiet)
+        : m_lang(lang), m_retriesLeft(retries), m_quiet(quiet)
     {
         m_terminal = ::isatty(STDERR_FILENO) == 1;
     }
@@ -61,7 +68,7 @@ public:
     void setStatusText(const std::string &text) override
     {
         // Block counts are shown by the bar.
-        if (text.empty() || text.find_first_not_of("0123456789") == std::string::npos)
+        if (m_quiet || text.empty() || text.find_first_not_of("0123456789") == std::string::npos)
             return;
         endBar();
         std::cerr << text << '\n';
@@ -71,7 +78,7 @@ public:
 
     void setProgressPosition(int position) override
     {
-        if (position <= 0)
+        if (m_quiet || position <= 0)
             return;
         if (m_terminal) {
             constexpr int kWidth = 40;
@@ -106,7 +113,8 @@ public:
         case MessageButtons::RetryCancel:
             if (m_retriesLeft > 0 && !g_interrupted) {
                 --m_retriesLeft;
-                std::cerr << "norvik-cli: retrying (" << m_retriesLeft << " more after this)\n";
+                if (!m_quiet)
+                    std::cerr << "norvik-cli: retrying (" << m_retriesLeft << " more after this)\n";
                 return MessageAnswer::Retry;
             }
             return MessageAnswer::Cancel;
@@ -125,6 +133,7 @@ private:
 
     Lang m_lang;
     int m_retriesLeft;
+    bool m_quiet;
     bool m_terminal = false;
     bool m_barOpen = false;
     int m_maximum = 1;
@@ -199,7 +208,7 @@ int RunRead(const Options &options, const TransferArgs &args)
     const RadioImage fresh = FreshImage();
     std::vector<std::uint8_t> image(fresh.begin(),
                                     fresh.begin() + static_cast<long>(profile.imageSize));
-    CliHost host(options.language(), args.retries);
+    CliHost host(options.language(), args.retries, options.quiet);
     TransferResult result;
     {
         InterruptGuard guard;
@@ -227,7 +236,7 @@ int RunWrite(const Options &options, const TransferArgs &args)
     PortOpener opener;
     if (!MakeOpener(profile, args, options.language(), opener))
         return kExitFile;
-    CliHost host(options.language(), args.retries);
+    CliHost host(options.language(), args.retries, options.quiet);
     TransferResult result;
     {
         InterruptGuard guard;
@@ -237,18 +246,19 @@ int RunWrite(const Options &options, const TransferArgs &args)
     return Finish(result, true);
 }
 
-int RunPorts()
+int RunPorts(const Options &options)
 {
+    std::string out;
     for (const SerialPortInfo &port : ListSerialPorts()) {
-        std::cout << port.device;
+        out += port.device;
         if (!port.comName.empty())
-            std::cout << '\t' << port.comName;
+            out += '\t' + port.comName;
         if (!port.driver.empty())
-            std::cout << '\t' << port.driver;
-        std::cout << '\n';
+            out += '\t' + port.driver;
+        out += '\n';
     }
-    std::cout << kSimPortName << "\tbuilt-in virtual radio (demonstration channel plan)\n";
-    return kExitOk;
+    out += std::string(kSimPortName) + "\tbuilt-in virtual radio (demonstration channel plan)\n";
+    return WriteStandardOutput(out, options.language());
 }
 
 void AddTransferOptions(CLI::App *command, TransferArgs &args)
@@ -280,7 +290,9 @@ void AddRadioCommands(CLI::App &app, const Options &options, CommandList &comman
     CLI::App *read = app.add_subcommand(
         "read", "read the radio's memory into FILE; FILE is written only after a complete read");
     AddTransferOptions(read, *readArgs);
-    read->add_option("-o,--output", readArgs->file, "the channel file to write")->required();
+    read->add_option("-o,--output", readArgs->file,
+                     "the channel file to write (- for standard output)")
+        ->required();
     commands.push_back({read, [&options, readArgs] { return RunRead(options, *readArgs); }});
 
     auto writeArgs = std::make_shared<TransferArgs>();
@@ -290,7 +302,7 @@ void AddRadioCommands(CLI::App &app, const Options &options, CommandList &comman
     commands.push_back({write, [&options, writeArgs] { return RunWrite(options, *writeArgs); }});
 
     CLI::App *ports = app.add_subcommand("ports", "serial ports found on this machine");
-    commands.push_back({ports, [] { return RunPorts(); }});
+    commands.push_back({ports, [&options] { return RunPorts(options); }});
 }
 
 } // namespace norvik::cli

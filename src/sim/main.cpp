@@ -38,7 +38,8 @@ void SaveImage(const std::string &path, const std::vector<std::uint8_t> &memory)
 int main(int argc, char **argv)
 {
     CLI::App app{"norvik-sim: a virtual Norvik radio on a pseudo-terminal. Prints the terminal's "
-                 "path as its first line, then serves transfers until it is terminated."};
+                 "path as its first line, then serves transfers until it is terminated.",
+                 "norvik-sim"};
     std::string modelName = "norvik";
     std::string imagePath;
     std::string savePath;
@@ -49,8 +50,9 @@ int main(int argc, char **argv)
     app.add_option("--model", modelName, "radio model")->check(CLI::IsMember({"norvik", "nav"}));
     app.add_option("--image", imagePath, "the radio's memory (default: a demonstration plan)");
     app.add_option("--save", savePath, "write the memory here after each completed write");
-    app.add_option("--version", version, "firmware version in the identification")
+    app.add_option("--firmware-version", version, "firmware version in the identification")
         ->check(CLI::Range(0, 255));
+    app.set_version_flag("--version", std::string("norvik-sim ") + NORVIK_VERSION);
     app.add_option("--model-id", modelId, "model identifier in the identification (4 chars)")
         ->check([](const std::string &id) {
             return id.size() == 4 ? std::string() : std::string("needs 4 characters");
