@@ -69,12 +69,15 @@ TEST_P(CliPaths, AreRefusedWithTheRealReasonAndNothingTouched)
     const RunResult r = RunCli(dir, args, 20);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    if (c.status >= 2)
+    if (c.status >= 2) {
         EXPECT_EQ(r.err.find("norvik-cli: "), 0u) << r.err;
-    if (*c.unchanged)
+    }
+    if (*c.unchanged) {
         EXPECT_EQ(ReadFile(dir.file(c.unchanged)), before);
-    if (c.noTransfer)
+    }
+    if (c.noTransfer) {
         EXPECT_EQ(r.err.find("progress"), std::string::npos) << r.err;
+    }
 }
 
 const PathCase kPathCases[] = {

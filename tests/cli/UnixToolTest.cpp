@@ -45,12 +45,15 @@ TEST_P(CliTool, BehavesAsAUnixToolShould)
     const RunResult r = RunCli(dir, c.args(dir), 60, c.environment,
                                c.input ? dir.file(c.input) : std::string("/dev/null"), c.output);
     EXPECT_EQ(r.status, c.status) << r.err;
-    if (c.out)
+    if (c.out) {
         EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out.substr(0, 400);
-    if (c.err)
+    }
+    if (c.err) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-    if (c.noErr)
+    }
+    if (c.noErr) {
         EXPECT_EQ(r.err.find(c.noErr), std::string::npos) << r.err;
+    }
 }
 
 std::string Fresh(const TempDir &d)
