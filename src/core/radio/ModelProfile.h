@@ -5,6 +5,7 @@
 // not needed.
 #pragma once
 
+#include "image/NavImage.h"
 #include "radio/SerialPort.h"
 
 #include <array>
@@ -29,7 +30,6 @@ inline constexpr std::size_t kRequestSize = 7;
 inline constexpr std::size_t kIdentReplySize = 8;
 inline constexpr std::size_t kReadReplySize = 12;
 inline constexpr std::size_t kBlockSize = 8;
-inline constexpr std::size_t kNavImageSize = 3168;
 
 using ProgramModeRequest = std::array<std::uint8_t, kRequestSize>;
 
