@@ -55,6 +55,7 @@ ModelProfile MakeNav()
     p.closing = std::nullopt;
     p.progressMaximum = 394;
     p.stepWhileBelow = 396;
+    p.requestAnswerDelayMs = 20;
     return p;
 }
 

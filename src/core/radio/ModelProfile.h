@@ -82,6 +82,9 @@ struct ModelProfile
     int stepWhileBelow = 0;  // the bar is stepped while its position is below this
 
     CommTimeouts timeouts;
+    // The radio answers a program-mode request this long after its last byte (the virtual
+    // radio keeps to it; the direct entry command purges the line right after its request).
+    int requestAnswerDelayMs = 0;
 
     // Pacing, in pump cycles and milliseconds.
     int handshakePumpCycles = 7;
