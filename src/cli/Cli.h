@@ -4,12 +4,15 @@
 #pragma once
 
 #include "image/RadioImage.h"
+#include "radio/ModelProfile.h"
+#include "radio/TransferHost.h"
 #include "text/Language.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +32,7 @@ struct Options
     std::string model = "norvik"; // norvik | nav
     std::string lang = "en";      // en | zh
     Lang language() const { return lang == "zh" ? Lang::Chinese : Lang::English; }
+    RadioModel radioModel() const { return model == "nav" ? RadioModel::Nav : RadioModel::Norvik; }
 };
 
 // A subcommand and what runs when it was chosen; run returns the exit status.
@@ -41,9 +45,20 @@ using CommandList = std::vector<Command>;
 
 void AddFileCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands);
+void AddEntryCommands(CLI::App &app, const Options &options, CommandList &commands);
 
-// Prints the radio-wide values, one "Caption: value" line each.
-int PrintSettings(const RadioImage &image, Lang lang);
+// The host of the transfers: progress on stderr, boxes printed, Retry given retries times.
+std::unique_ptr<TransferHost> MakeCliHost(Lang lang, int retries);
+// Ctrl+C asks the running transfer to stop for as long as the result lives.
+std::shared_ptr<void> CatchInterrupt();
+bool Interrupted();
+
+// True, with a message naming the program to use, when path holds exactly the image of a model
+// other than model: a channel file of the other radio.
+bool OtherModelFile(const std::string &path, RadioModel model, std::string &error);
+
+// Prints the radio-wide values of an image of model, one "Caption: value" line each.
+int PrintSettings(std::span<const std::uint8_t> image, RadioModel model, Lang lang);
 
 // Prints "norvik-cli: <message>" on stderr.
 void PrintError(const std::string &message);

@@ -2,6 +2,7 @@
 
 #include "grid/ChannelTable.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -9,33 +10,39 @@ namespace norvik::cli {
 
 namespace {
 
-int RequireNorvikModel(const Options &options)
-{
-    if (options.model != "norvik") {
-        PrintError("this command works on norvik channel files; --model " + options.model +
-                   " is not supported here");
-        return kExitUsage;
-    }
-    return kExitOk;
-}
-
 int FileError(const std::string &message)
 {
     PrintError(message);
     return kExitFile;
 }
 
-// The start of every command on an existing channel file: the model, then the file, whose first
-// kImageSize bytes are the image; with tail, anything after them is kept there.
-int LoadNorvikImage(const Options &options, const std::string &path, RadioImage &image,
-                    std::string *tail = nullptr)
+// The start of every command on an existing channel file: the file, whose first bytes are the
+// image of the --model radio; with tail, anything after them is kept there. A file of the other
+// radio is refused.
+int LoadModelImage(const Options &options, const std::string &path,
+                   std::vector<std::uint8_t> &image, std::string *tail = nullptr)
 {
-    if (int rc = RequireNorvikModel(options))
-        return rc;
     std::string error;
+    if (OtherModelFile(path, options.radioModel(), error))
+        return FileError(error);
+    image.resize(ProfileFor(options.radioModel()).imageSize);
     if (!ReadImageFile(path, image, error, tail))
         return FileError(error);
     return kExitOk;
+}
+
+// Stores the table as saving from the grid does: norvik also stores its type bar as the image
+// shows it; norvik-nav has none.
+void StoreTable(const ChannelTable &table, RadioModel model, std::vector<std::uint8_t> &image)
+{
+    if (model == RadioModel::Nav) {
+        GridToImage(table, image);
+        return;
+    }
+    RadioImage radio;
+    std::copy(image.begin(), image.end(), radio.begin());
+    GridToImage(table, TypeBarFromImage(radio), radio);
+    std::copy(radio.begin(), radio.end(), image.begin());
 }
 
 // Reads dump's format: a header line, then 128 lines of 14 tab-separated fields, the first
@@ -74,19 +81,20 @@ bool ReadTable(const std::string &path, ChannelTable &table, std::string &error)
             start = tab + 1;
         }
         ++row;
-        if (fields.size() != kGridCols) {
+        const auto cols = static_cast<std::size_t>(table.cols());
+        if (fields.size() != cols) {
             error = path + " line " + std::to_string(lineNo) + ": " +
-                    std::to_string(fields.size()) + " fields where 14 tab-separated fields "
-                    "are expected, as dump writes them";
+                    std::to_string(fields.size()) + " fields where " + std::to_string(cols) +
+                    " tab-separated fields are expected, as dump writes them";
             return false;
         }
         if (fields[0] != std::to_string(row)) {
-            error = path + " line " + std::to_string(lineNo) + ": channel " +
-                    std::to_string(row) + " expected, found '" + fields[0] +
+            error = path + " line " + std::to_string(lineNo) + ": channel " + std::to_string(row) +
+                    " expected, found '" + fields[0] +
                     "'; keep the channel lines in order 1 to 128";
             return false;
         }
-        for (int col = 0; col < kGridCols; ++col)
+        for (int col = 0; col < table.cols(); ++col)
             table.setText(row, col, fields[static_cast<std::size_t>(col)]);
     }
     if (row != kGridRows - 1) {
@@ -107,9 +115,8 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     CLI::App *cmdNew = app.add_subcommand("new", "write a fresh image (File New)");
     cmdNew->add_option("-o,--output", newOut, "the channel file to write")->required();
     commands.push_back({cmdNew, [&options] {
-                            if (int rc = RequireNorvikModel(options))
-                                return rc;
-                            const RadioImage image = FreshImage();
+                            const std::vector<std::uint8_t> image =
+                                FreshImageFor(options.radioModel());
                             std::string error;
                             if (!WriteFileAtomically(newOut, image.data(), image.size(), error))
                                 return FileError(error);
@@ -119,13 +126,14 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     CLI::App *cmdDump = app.add_subcommand("dump", "print the channel grid of a file as text");
     cmdDump->add_option("file", dumpFile, "the channel file")->required();
     commands.push_back({cmdDump, [&options] {
-                            RadioImage image;
-                            if (int rc = LoadNorvikImage(options, dumpFile, image))
+                            std::vector<std::uint8_t> image;
+                            if (int rc = LoadModelImage(options, dumpFile, image))
                                 return rc;
-                            const ChannelTable table = ImageTable(image, options.language());
+                            const ChannelTable table = ImageTable(GridFor(options.radioModel()),
+                                                                  image, options.language());
                             std::string out;
                             for (int row = 0; row < kGridRows; ++row) {
-                                for (int col = 0; col < kGridCols; ++col) {
+                                for (int col = 0; col < table.cols(); ++col) {
                                     if (col)
                                         out += '\t';
                                     out += table.text(row, col);
@@ -141,15 +149,16 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     cmdApply->add_option("table", applyTable, "the table (dump's format)")->required();
     cmdApply->add_option("--into", applyInto, "the channel file to change")->required();
     commands.push_back({cmdApply, [&options] {
-                            RadioImage image;
+                            std::vector<std::uint8_t> image;
                             std::string tail;
-                            if (int rc = LoadNorvikImage(options, applyInto, image, &tail))
+                            if (int rc = LoadModelImage(options, applyInto, image, &tail))
                                 return rc;
-                            ChannelTable table = ImageTable(image, options.language());
+                            ChannelTable table = ImageTable(GridFor(options.radioModel()), image,
+                                                            options.language());
                             std::string error;
                             if (!ReadTable(applyTable, table, error))
                                 return FileError(error);
-                            GridToImage(table, TypeBarFromImage(image), image);
+                            StoreTable(table, options.radioModel(), image);
                             std::string bytes(image.begin(), image.end());
                             bytes += tail;
                             if (!WriteFileAtomically(
@@ -159,14 +168,13 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                             return int(kExitOk);
                         }});
 
-    CLI::App *cmdSettings =
-        app.add_subcommand("settings", "print the radio-wide values of a file");
+    CLI::App *cmdSettings = app.add_subcommand("settings", "print the radio-wide values of a file");
     cmdSettings->add_option("file", settingsFile, "the channel file")->required();
     commands.push_back({cmdSettings, [&options] {
-                            RadioImage image;
-                            if (int rc = LoadNorvikImage(options, settingsFile, image))
+                            std::vector<std::uint8_t> image;
+                            if (int rc = LoadModelImage(options, settingsFile, image))
                                 return rc;
-                            return PrintSettings(image, options.language());
+                            return PrintSettings(image, options.radioModel(), options.language());
                         }});
 }
 

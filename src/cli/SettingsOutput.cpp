@@ -1,14 +1,25 @@
 #include "Cli.h"
 
+#include "image/NavImage.h"
 #include "image/SettingsBlock.h"
+
+#include <algorithm>
 
 #include <iostream>
 
 namespace norvik::cli {
 
-int PrintSettings(const RadioImage &image, Lang lang)
+int PrintSettings(std::span<const std::uint8_t> image, RadioModel model, Lang lang)
 {
-    for (const auto &[caption, value] : DescribeSettings(image, lang))
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (model == RadioModel::Nav) {
+        lines = DescribeNavSettings(image, lang);
+    } else {
+        RadioImage radio;
+        std::copy(image.begin(), image.end(), radio.begin());
+        lines = DescribeSettings(radio, lang);
+    }
+    for (const auto &[caption, value] : lines)
         std::cout << caption << ": " << value << '\n';
     std::cout << std::flush;
     return std::cout ? kExitOk : kExitFile;

@@ -17,6 +17,7 @@ int main(int argc, char **argv)
     CommandList commands;
     AddFileCommands(app, options, commands);
     AddRadioCommands(app, options, commands);
+    AddEntryCommands(app, options, commands);
 
     try {
         app.parse(argc, argv);

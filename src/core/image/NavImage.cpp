@@ -79,7 +79,7 @@ std::vector<std::string> NavOptionEntries(NavOption option, Lang lang)
     case NavOption::Timeout: {
         std::vector<std::string> seconds;
         for (int steps = 1; steps <= 40; ++steps)
-            seconds.push_back(std::to_string(steps * 15));
+            seconds.push_back(std::to_string(steps * 15) + (lang == Lang::English ? " s" : "秒"));
         return OffThen(seconds, lang);
     }
     case NavOption::BatterySave:

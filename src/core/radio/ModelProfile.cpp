@@ -78,6 +78,16 @@ const ModelProfile &ProfileFor(RadioModel model)
     return model == RadioModel::Nav ? NavProfile() : NorvikProfile();
 }
 
+std::vector<std::uint8_t> FreshImageFor(RadioModel model)
+{
+    if (model == RadioModel::Nav) {
+        const NavImage image = FreshNavImage();
+        return {image.begin(), image.end()};
+    }
+    const RadioImage image = FreshImage();
+    return {image.begin(), image.end()};
+}
+
 std::optional<RadioModel> ModelFromName(const std::string &name)
 {
     if (name == "norvik")

@@ -105,6 +105,9 @@ struct ModelProfile
 void CopyReadAddresses(const ModelProfile &profile, std::span<const std::uint8_t> from,
                        std::span<std::uint8_t> to);
 
+// The image File New gives for the model (profile.imageSize bytes).
+std::vector<std::uint8_t> FreshImageFor(RadioModel model);
+
 const ModelProfile &NorvikProfile();
 const ModelProfile &NavProfile();
 const ModelProfile &ProfileFor(RadioModel model);
