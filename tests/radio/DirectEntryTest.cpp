@@ -201,5 +201,19 @@ TEST(DirectEntry, TheRequestIsAnsweredAfterTheLinePurge)
     EXPECT_FALSE(sent.lastFailedStep.has_value());
 }
 
+TEST(DirectEntry, TheWithheldAnswerFaultParsesItsStepAndCount)
+{
+    SimFaults faults;
+    std::string error;
+    EXPECT_TRUE(ParseFault("no-h=1", faults, error)) << error;
+    EXPECT_TRUE(ParseFault("no-h=3:2", faults, error)) << error;
+    EXPECT_EQ(faults.noEntryAnswer, (std::map<int, int>{{1, -1}, {3, 2}}));
+    for (const char *bad : {"no-h", "no-h=0", "no-h=4", "no-h=2:0", "no-h=2:x", "no-h=x"}) {
+        error.clear();
+        EXPECT_FALSE(ParseFault(bad, faults, error)) << bad;
+        EXPECT_NE(error.find("no-h=K[:N]"), std::string::npos) << bad << ": " << error;
+    }
+}
+
 } // namespace
 } // namespace norvik::test
