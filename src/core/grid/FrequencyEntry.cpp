@@ -112,24 +112,29 @@ std::string TypedToneText(std::string_view typed)
 
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName)
 {
-    for (int col = kColRxTone; col <= kColScram; ++col)
-        table.setText(row, col, NewChannelText(col, lang));
-    if (emptyName)
-        table.setText(row, kColName, "");
+    const GridModel &model = table.model();
+    for (int col = 1; col < model.cols(); ++col) {
+        const GridColumn field = model.field(col);
+        if (field >= kColRxTone && field <= kColScram)
+            table.setText(row, col, NewChannelText(field, lang));
+        else if (field == kColName && emptyName)
+            table.setText(row, col, "");
+    }
 }
 
 std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
-                                         std::string_view entry, BandLimits band,
-                                         EntryEvent event, Lang lang)
+                                         std::string_view entry, BandLimits band, EntryEvent event,
+                                         Lang lang)
 {
     FrequencyCheck check = CheckFrequencyEntry(entry, band, event, lang);
     // A refused entry keeps the cell, its tone and the rest of the row as they were.
     if (check.refused())
         return std::move(check.messages);
+    const GridModel &model = table.model();
     if (!check.text.empty()) {
         bool fresh = true;
-        for (int c = kColRxFreq; c <= kColWidth; ++c)
-            fresh = fresh && table.text(row, c).empty();
+        for (GridColumn f : {kColRxFreq, kColTxFreq, kColRxTone, kColTxTone, kColWidth})
+            fresh = fresh && table.fieldText(row, f).empty();
         if (fresh) {
             FillNewChannel(table, row, lang, event == EntryEvent::LeaveCell);
             if (col == kColRxFreq)
@@ -138,15 +143,17 @@ std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
         table.setText(row, col, check.text);
         return {};
     }
-    table.setText(row, col == kColRxFreq ? kColRxTone : kColTxTone, "");
+    table.setText(row, model.columnOf(col == kColRxFreq ? kColRxTone : kColTxTone), "");
     table.setText(row, col, "");
     const int lastCleared = event == EntryEvent::LeaveCell ? kColTxTone : kColTxFreq;
     bool empty = true;
-    for (int c = kColRxFreq; c <= lastCleared; ++c)
-        empty = empty && table.text(row, c).empty();
+    for (int f = kColRxFreq; f <= lastCleared; ++f)
+        empty = empty && table.fieldText(row, static_cast<GridColumn>(f)).empty();
     if (empty) {
-        for (int c = kColWidth; c <= kColName; ++c)
-            table.setText(row, c, "");
+        for (int c = 1; c < model.cols(); ++c) {
+            if (model.field(c) >= kColWidth)
+                table.setText(row, c, "");
+        }
     }
     return {};
 }

@@ -15,6 +15,8 @@ namespace norvik {
 
 inline constexpr std::uint32_t kLowestTenHz = 6700000;   // 67 MHz
 inline constexpr std::uint32_t kHighestTenHz = 52100000; // 521 MHz
+// The band a model without a type bar checks against: only the absolute limits count.
+inline constexpr BandLimits kWholeBand{67, 521};
 
 // megahertz x 100000, the value first rounded to 15 significant digits and scaled in decimal
 // so that 145.0125 gives 14501250; truncated toward zero. nullopt when the value is not a
@@ -38,12 +40,13 @@ struct FrequencyCheck
 FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, EntryEvent event,
                                    Lang lang);
 
-// Stores the frequency editor's text into cell (row, col) of the table, col 1 or 2, with the
+// Stores the frequency editor's text into cell (row, col) of the table, col 1 or 2 (Rx or Tx
+// Frequency in every model), with the
 // new-channel and emptying rules of the event. A refused entry leaves the table as it was.
 // Returns the messages to show.
 std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
-                                         std::string_view entry, BandLimits band,
-                                         EntryEvent event, Lang lang);
+                                         std::string_view entry, BandLimits band, EntryEvent event,
+                                         Lang lang);
 
 // Stores a list, tone or name editor's text: only a row in use takes a text; in a row not in
 // use the cell becomes empty on leaving and stays as it is on Enter.
@@ -54,7 +57,8 @@ void CommitText(ChannelTable &table, int row, int col, std::string_view text, En
 // stored because a lower-case "d023n" would otherwise reach the radio as no tone at all.
 std::string TypedToneText(std::string_view typed);
 
-// Fills columns 3 to 12 with a new channel's values (and empties 13 when asked).
+// Fills the columns from Rx Tone to the last flag with a new channel's values (and empties the
+// name when asked).
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName);
 
 } // namespace norvik

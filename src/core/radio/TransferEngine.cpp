@@ -37,6 +37,12 @@ std::string MessageText(MessageId id, Lang lang)
         return kProgramInterrupt.pick(lang);
     case MessageId::VersionMismatch:
         return kVersionMismatch.pick(lang);
+    case MessageId::EntryNotSendable:
+        return kEntryNotSendable.pick(lang);
+    case MessageId::DirectEntryFailed:
+        return kDirectEntryFailed.pick(lang);
+    case MessageId::DirectEntrySent:
+        return kDirectEntrySent.pick(lang);
     }
     return {};
 }
