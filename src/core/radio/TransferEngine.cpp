@@ -106,7 +106,9 @@ public:
         m_identityCheck = true;
         if (!handshake())
             return m_result;
-        return m_writing ? writeBlocks() : readBlocks();
+        TransferResult result = m_writing ? writeBlocks() : readBlocks();
+        result.partWritten = m_writing && m_blockSent && !result.completed();
+        return result;
     }
 
 private:
@@ -400,6 +402,7 @@ private:
         for (int k = 0; k < p.blockCount; ++k) {
             const std::size_t address = kBlockSize * static_cast<std::size_t>(k);
             m_port->purge(kPurgeClear);
+            m_blockSent = true;
             sendHeader(kWriteCommand, address, kBlockSize);
             sleepMs(p.writeDataDelayMs);
             m_port->purge(kPurgeClear);
@@ -445,6 +448,7 @@ private:
     int m_failures = 1;
     bool m_identityCheck = true;
     int m_position = 0;
+    bool m_blockSent = false; // writing: a block has gone out, the radio's memory may differ
     TransferResult m_result;
 };
 
