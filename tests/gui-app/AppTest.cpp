@@ -588,6 +588,34 @@ private slots:
         QCOMPARE(QGuiApplication::applicationDisplayName(), other);
     }
 
+    // The status bar names the chosen port in the program's language, without mnemonics.
+    void portPaneFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("com");
+        QTest::addColumn<QString>("virtualRadio");
+        QTest::newRow("English") << "en_US"
+                                 << "Port: COM1"
+                                 << "Port: Virtual radio";
+        QTest::newRow("Chinese") << "zh_CN"
+                                 << "端口：COM1"
+                                 << "端口：虚拟对讲机";
+    }
+    void portPaneFollowsTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, com);
+        QFETCH(QString, virtualRadio);
+        MessageRecorder messages;
+        CMainFrame *frame = start(locale);
+        QVERIFY(frame);
+        auto *pane = frame->findChild<QLabel *>(QStringLiteral("portPane"));
+        QVERIFY(pane);
+        QCOMPARE(pane->text(), com);
+        frame->action(ID_PORT_VIRTUAL_RADIO)->trigger();
+        QCOMPARE(pane->text(), virtualRadio);
+    }
+
     // Qt's standard file dialog speaks Chinese with the program: folder and file types, sizes
     // and dates in Chinese, none of Qt's English words left.
     void fileDialogInChinese()

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -379,8 +380,12 @@ void CMainFrame::UpdatePortDisplay()
 {
     const QString port = m_pView->m_strPort;
     QString shown = port;
+    // The menu text without its mnemonic: "&Virtual radio", "虚拟对讲机(&V)".
     if (port == VirtualRadioPortName())
-        shown = action(ID_PORT_VIRTUAL_RADIO)->text().remove(QLatin1Char('&'));
+        shown = action(ID_PORT_VIRTUAL_RADIO)
+                    ->text()
+                    .remove(QRegularExpression(QStringLiteral("\\(&.\\)")))
+                    .remove(QLatin1Char('&'));
     m_pPortPane->setText(tr("Port: %1").arg(shown));
     ShowPortInMenu(m_menus[2]);
 }
