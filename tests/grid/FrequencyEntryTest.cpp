@@ -17,7 +17,8 @@ struct TenHzCase
 };
 
 class FrequencyScaling : public ::testing::TestWithParam<TenHzCase>
-{};
+{
+};
 
 TEST_P(FrequencyScaling, IsExactInDecimal)
 {
@@ -52,7 +53,8 @@ struct EntryCase
 };
 
 class FrequencyCheckTest : public ::testing::TestWithParam<EntryCase>
-{};
+{
+};
 
 TEST_P(FrequencyCheckTest, StoresOrRefuses)
 {
@@ -65,8 +67,7 @@ TEST_P(FrequencyCheckTest, StoresOrRefuses)
 
 const std::string kFormat = "Error Data Format，Please input again";
 const std::string kRange = "Out Of Range";
-const std::string kStep =
-    "Error data Value，Please input according the step value(6.25K/5k/2.5k)";
+const std::string kStep = "Error data Value，Please input according the step value(6.25K/5k/2.5k)";
 constexpr auto kLeave = EntryEvent::LeaveCell;
 constexpr auto kEnter = EntryEvent::Enter;
 
@@ -87,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"-435", 400, 480, kEnter, "", {kFormat}},
         EntryCase{"435,125", 400, 480, kLeave, "435.00000", {}},
         EntryCase{" +4.35125e2xyz", 400, 480, kLeave, "435.12500", {}},
-        EntryCase{"435.125", 0, 0, kLeave, "", {kRange}},
-        EntryCase{"", 400, 480, kLeave, "", {}},
+        EntryCase{"435.125", 0, 0, kLeave, "", {kRange}}, EntryCase{"", 400, 480, kLeave, "", {}},
         // Out of band and off-step: Enter reports both, leaving the cell only the first.
         EntryCase{"480.1234", 400, 480, kEnter, "", {kRange, kStep}},
         EntryCase{"480.1234", 400, 480, kLeave, "", {kRange}},
@@ -178,9 +178,9 @@ std::vector<std::string> Row(const ChannelTable &t, int row)
     return out;
 }
 
-const std::vector<std::string> kNewChannel = {"435.12500", "435.12500", "OFF", "OFF",
-                                              "Wide",      "Yes",       "High", "DTMF",
-                                              "ON",        "Close",     "Forward", "Off", ""};
+const std::vector<std::string> kNewChannel = {"435.12500", "435.12500", "OFF",  "OFF", "Wide",
+                                              "Yes",       "High",      "DTMF", "ON",  "Close",
+                                              "Forward",   "Off",       ""};
 
 } // namespace
 
@@ -189,9 +189,8 @@ TEST(CommitFrequency, FirstFrequencyOfARowCreatesAChannel)
     for (EntryEvent event : {kEnter, kLeave}) {
         ChannelTable t = EmptyTable();
         t.setText(5, kColName, "KEEP");
-        EXPECT_TRUE(CommitFrequency(t, 5, kColRxFreq, "435.125", {400, 480}, event,
-                                    Lang::English)
-                        .empty());
+        EXPECT_TRUE(
+            CommitFrequency(t, 5, kColRxFreq, "435.125", {400, 480}, event, Lang::English).empty());
         std::vector<std::string> expected = kNewChannel;
         expected[12] = event == kEnter ? "KEEP" : ""; // Enter leaves the name alone
         EXPECT_EQ(Row(t, 5), expected);
@@ -269,14 +268,51 @@ TEST(CommitText, OnlyARowInUseTakesAText)
     EXPECT_EQ(t.text(2, kColName), "NEW");
 }
 
-TEST(TypedTone, StoresTheListsSpellingOfATypedEntryAndOffForAnythingElse)
+struct TypedToneCase
 {
-    EXPECT_EQ(TypedToneText("d023n"), "D023N"); // as typed it would store no tone
-    EXPECT_EQ(TextToTone(TypedToneText("d023n")), (ToneBytes{0x23, 0x80}));
-    EXPECT_EQ(TypedToneText("100.0"), "100.0");
-    EXPECT_EQ(TypedToneText("100"), "OFF");
-    EXPECT_EQ(TypedToneText(""), "OFF");
-    EXPECT_EQ(TypedToneText("off"), "OFF");
+    const char *typed;
+    const char *stored; // nullptr: refused
+};
+
+class TypedTone : public ::testing::TestWithParam<TypedToneCase>
+{
+};
+
+// The list's spelling of the entry a text names; a text that names none is refused, never
+// stored as OFF.
+TEST_P(TypedTone, StoresTheListsSpellingOrRefuses)
+{
+    const TypedToneCase &c = GetParam();
+    const std::optional<std::string> tone = TypedToneText(c.typed);
+    const ToneCheck check = CheckToneEntry(c.typed, Lang::Chinese);
+    if (c.stored) {
+        EXPECT_EQ(tone, std::string(c.stored));
+        EXPECT_FALSE(check.refused());
+        EXPECT_EQ(check.text, c.stored);
+    } else {
+        EXPECT_EQ(tone, std::nullopt);
+        EXPECT_TRUE(check.refused());
+        EXPECT_TRUE(check.text.empty());
+        EXPECT_NE(check.message.find("信令"), std::string::npos) << check.message;
+        EXPECT_NE(CheckToneEntry(c.typed, Lang::English).message.find("D023N"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedTone,
+    ::testing::Values(TypedToneCase{"d023n", "D023N"}, TypedToneCase{"100.0", "100.0"},
+                      TypedToneCase{"100", "100.0"}, TypedToneCase{"67", "67.0"},
+                      TypedToneCase{"67.00", "67.0"}, TypedToneCase{"067", "67.0"},
+                      TypedToneCase{" 88.5 ", "88.5"}, TypedToneCase{"", "OFF"},
+                      TypedToneCase{"off", "OFF"}, TypedToneCase{"OFF67.0", nullptr},
+                      TypedToneCase{"F67.0", nullptr}, TypedToneCase{"67.04", nullptr},
+                      TypedToneCase{"67.0.", nullptr}, TypedToneCase{"66", nullptr},
+                      TypedToneCase{"D02", nullptr}, TypedToneCase{"D023X", nullptr},
+                      TypedToneCase{".", nullptr}, TypedToneCase{"abc", nullptr}));
+
+TEST(TypedTone, ACodeTypedInSmallLettersStoresTheCode)
+{
+    EXPECT_EQ(TextToTone(*TypedToneText("d023n")), (ToneBytes{0x23, 0x80}));
 }
 
 TEST(PreloadEntry, PrefixThenTheSameOptSignalCodeThenTheFirstEntry)

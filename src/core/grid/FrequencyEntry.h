@@ -52,10 +52,22 @@ std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
 // use the cell becomes empty on leaving and stays as it is on Enter.
 void CommitText(ChannelTable &table, int row, int col, std::string_view text, EntryEvent event);
 
-// What Enter stores from the tone editor's edit field: the tone list's own text when the typed
-// text names one of its entries (letter case ignored), "OFF" otherwise. The list's spelling is
+// What the tone editor stores for a typed text: the tone list's own spelling of the entry the
+// text names (letter case ignored; a CTCSS tone may be typed as a plain number, "67" naming
+// 67.0), "OFF" for an empty text, nullopt when the text names no entry. The list's spelling is
 // stored because a lower-case "d023n" would otherwise reach the radio as no tone at all.
-std::string TypedToneText(std::string_view typed);
+std::optional<std::string> TypedToneText(std::string_view typed);
+
+struct ToneCheck
+{
+    std::string text;    // the entry to store; empty when refused
+    std::string message; // why the text was refused, in the language asked for; empty if not
+    bool refused() const { return !message.empty(); }
+};
+
+// The tone editor's text checked for storing: a text that names no entry is refused with a
+// message that says what the list holds, and the cell keeps its value.
+ToneCheck CheckToneEntry(std::string_view typed, Lang lang);
 
 // Fills the columns from Rx Tone to the last flag with a new channel's values (and empties the
 // name when asked).

@@ -128,7 +128,9 @@ public:
         m_identityCheck = true;
         if (!handshake())
             return m_result;
-        return m_writing ? writeBlocks() : readBlocks();
+        TransferResult result = m_writing ? writeBlocks() : readBlocks();
+        result.partWritten = m_writing && m_blockSent && !result.completed();
+        return result;
     }
 
 private:
@@ -466,6 +468,7 @@ private:
         for (int k = 0; k < p.blockCount; ++k) {
             const std::size_t address = kBlockSize * static_cast<std::size_t>(k);
             m_port->purge(kPurgeClear);
+            m_blockSent = true;
             sendHeader(kWriteCommand, address, kBlockSize);
             if (endIfCancelled())
                 return m_result;
@@ -519,6 +522,7 @@ private:
     bool m_identityCheck = true;
     int m_position = 0;
     bool m_cancelled = false; // a wait on the line ended because of Cancel
+    bool m_blockSent = false; // writing: a block has gone out, the radio's memory may differ
     TransferResult m_result;
 };
 
