@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "grid/ChannelTable.h"
+#include "grid/TableEdits.h"
 
 #include <iostream>
 #include <sstream>
@@ -160,6 +161,14 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                             std::string error;
                             if (!ReadTable(options, applyTable, table, error))
                                 return FileError(error);
+                            // Every changed cell as if typed into the grid; one refusal
+                            // refuses the table and leaves the file as it was.
+                            const std::vector<std::string> refusals =
+                                CheckEditedTable(image, table, options.language());
+                            for (const std::string &refusal : refusals)
+                                PrintError(refusal);
+                            if (!refusals.empty())
+                                return int(kExitFile);
                             GridToImage(table, TypeBarFromImage(image), image);
                             if (!WriteFileAtomically(applyInto, image.data(), image.size(), error,
                                                      options.language()))
