@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "CliTexts.h"
 
 #include "grid/ChannelTable.h"
 #include "grid/TableEdits.h"
@@ -13,8 +14,7 @@ namespace {
 int RequireNorvikModel(const Options &options)
 {
     if (options.model != "norvik") {
-        PrintError("this command works on norvik channel files; --model " + options.model +
-                   " is not supported here");
+        PrintError(Fill(kOnlyNorvikFiles.pick(options.language()), options.model));
         return kExitUsage;
     }
     return kExitOk;
@@ -55,6 +55,7 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
         error = FileReadErrorText(*failure, options.language());
         return false;
     }
+    const Lang lang = options.language();
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -68,9 +69,7 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
         if (row == kGridRows - 1) {
             if (line.empty())
                 continue;
-            error = path + " line " + std::to_string(lineNo) +
-                    ": more than 128 channel lines; a table holds a header line and 128 "
-                    "channels, as dump writes it";
+            error = Fill(kTooManyLines.pick(lang), path, std::to_string(lineNo));
             return false;
         }
         std::vector<std::string> fields;
@@ -84,25 +83,19 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
         }
         ++row;
         if (fields.size() != kGridCols) {
-            error = path + " line " + std::to_string(lineNo) + ": " +
-                    std::to_string(fields.size()) +
-                    " fields where 14 tab-separated fields "
-                    "are expected, as dump writes them";
+            error = Fill(kFieldCount.pick(lang), path, std::to_string(lineNo),
+                         std::to_string(fields.size()));
             return false;
         }
         if (fields[0] != std::to_string(row)) {
-            error = path + " line " + std::to_string(lineNo) + ": channel " + std::to_string(row) +
-                    " expected, found '" + fields[0] +
-                    "'; keep the channel lines in order 1 to 128";
+            error = Fill(kLineOrder.pick(lang), path, std::to_string(lineNo), std::to_string(row));
             return false;
         }
         for (int col = 0; col < kGridCols; ++col)
             table.setText(row, col, fields[static_cast<std::size_t>(col)]);
     }
     if (row != kGridRows - 1) {
-        error = path + " holds " + std::to_string(row) +
-                " channel lines; a table holds a header line and 128 channels, as dump "
-                "writes it";
+        error = Fill(kTooFewLines.pick(lang), path, std::to_string(row));
         return false;
     }
     return true;
