@@ -48,6 +48,7 @@ using CommandList = std::vector<Command>;
 void AddFileCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddEntryCommands(CLI::App &app, const Options &options, CommandList &commands);
+void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands);
 
 // The host of the transfers: progress on stderr, boxes printed, Retry given retries times.
 std::unique_ptr<TransferHost> MakeCliHost(Lang lang, int retries, bool quiet = false);

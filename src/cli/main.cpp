@@ -41,6 +41,7 @@ int main(int argc, char **argv)
     AddFileCommands(app, options, commands);
     AddRadioCommands(app, options, commands);
     AddEntryCommands(app, options, commands);
+    AddCsvCommands(app, options, commands);
     std::string names;
     for (const Command &command : commands) {
         // Global options are taken after the command too; anything else it does not know is
