@@ -233,6 +233,9 @@ std::string TenHzText(std::int64_t tenHz, int decimals)
     return std::to_string(tenHz / 100000) + "." + frac;
 }
 
+// Beyond any frequency: what a number of more than six digits of MHz reads as.
+constexpr std::int64_t kTooLarge = std::int64_t(1) << 40;
+
 // A plain decimal number of MHz read exactly as 10 Hz; offGrid is set when it has non-zero
 // digits below 10 Hz. nullopt when the text is not such a number.
 std::optional<std::int64_t> ParseMhz(std::string_view text, bool &offGrid)
@@ -251,7 +254,7 @@ std::optional<std::int64_t> ParseMhz(std::string_view text, bool &offGrid)
     const std::string_view significant =
         whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
     if (significant.size() > 6)
-        return std::int64_t(1) << 40; // far out of range, named as such
+        return kTooLarge; // far out of range, named as written
     std::int64_t value = 0;
     for (char c : significant)
         value = value * 10 + (c - '0');
@@ -263,10 +266,14 @@ std::optional<std::int64_t> ParseMhz(std::string_view text, bool &offGrid)
 
 // Checks a frequency as typing it into the grid does; the grid's text, or the reason in lang.
 std::optional<std::string> CheckFrequency(std::int64_t tenHz, bool offGrid, BandLimits band,
-                                          const std::string &label, Lang lang, std::string &reason)
+                                          const std::string &label, const std::string &original,
+                                          Lang lang, std::string &reason)
 {
-    const std::string shown =
-        tenHz >= 0 && tenHz < (std::int64_t(1) << 40) ? TenHzText(tenHz, 6) : std::string("?");
+    // A number of more than six digits of MHz is named as it was written.
+    const std::int64_t magnitude = tenHz < 0 ? -tenHz : tenHz;
+    const std::string shown = magnitude >= kTooLarge ? original
+                              : tenHz < 0            ? "-" + TenHzText(magnitude, 6)
+                                                     : TenHzText(tenHz, 6);
     if (tenHz < kLowestTenHz || tenHz > kHighestTenHz) {
         reason = Fill(kFrequencyRange.pick(lang), label, shown);
         return std::nullopt;
@@ -395,7 +402,8 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         reason = Fill(kNotFrequency.pick(lang), kRxLabel.pick(lang), std::string(freqText));
         return false;
     }
-    const auto rxText = CheckFrequency(*rx, offGrid, band, kRxLabel.pick(lang), lang, reason);
+    const auto rxText = CheckFrequency(*rx, offGrid, band, kRxLabel.pick(lang),
+                                       std::string(freqText), lang, reason);
     if (!rxText)
         return false;
     set(kColRxFreq, *rxText);
@@ -417,11 +425,12 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         const BiText &label = duplex == "+"   ? kTxPlusLabel
                               : duplex == "-" ? kTxMinusLabel
                                               : kTxSplitLabel;
-        const std::int64_t tx = duplex == "+"   ? *rx + *offset
-                                : duplex == "-" ? *rx - *offset
-                                                : *offset;
-        const auto checked =
-            CheckFrequency(tx, offGrid || offsetOffGrid, band, label.pick(lang), lang, reason);
+        const std::int64_t tx = *offset == kTooLarge ? kTooLarge
+                                : duplex == "+"      ? *rx + *offset
+                                : duplex == "-"      ? *rx - *offset
+                                                     : *offset;
+        const auto checked = CheckFrequency(tx, offGrid || offsetOffGrid, band, label.pick(lang),
+                                            std::string(offsetText), lang, reason);
         if (!checked)
             return false;
         txText = *checked;
