@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <numeric>
 #include <tuple>
 
 namespace norvik {
@@ -907,8 +906,8 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
         f[kDtcsPolarity] = std::string(polarity, 2);
 
         f[kMode] = kTextNarrow.matches(table.fieldText(row, kColWidth)) ? "NFM" : "FM";
-        const std::int64_t both = txCell.empty() ? rx : std::gcd(rx, tx);
-        f[kTStep] = both % 500 == 0 ? "5.00" : both % 625 == 0 ? "6.25" : "2.50";
+        // The tuning step of the receive frequency.
+        f[kTStep] = rx % 500 == 0 ? "5.00" : rx % 625 == 0 ? "6.25" : "2.50";
         f[kSkip] = kTextNo.matches(table.fieldText(row, kColScan)) ? "S" : "";
         f[kPower] = kTextLow.matches(table.fieldText(row, kColPower)) ? "Low" : "High";
         for (const auto &[column, field] : kOwnColumns)
