@@ -95,7 +95,10 @@ std::vector<CsvRecord> ReadCsv(std::string_view text)
 
 std::string CsvField(std::string_view field)
 {
+    // A byte-order mark at the start of a text is dropped on reading: one that begins a field
+    // is kept inside quotes.
     const bool quote = field.find_first_of(",\"\r\n") != std::string_view::npos ||
+                       field.substr(0, 3) == "\xEF\xBB\xBF" ||
                        (!field.empty() && (field.front() == ' ' || field.back() == ' ' ||
                                            field.front() == '\t' || field.back() == '\t'));
     if (!quote)

@@ -29,8 +29,8 @@ struct CsvRecord
 
 std::vector<CsvRecord> ReadCsv(std::string_view text);
 
-// One field as a record holds it: quoted when it holds a comma, a quote, a line break or blanks
-// at its ends (which spreadsheets would otherwise drop).
+// One field as a record holds it: quoted when it holds a comma, a quote, a line break, blanks
+// at its ends (which spreadsheets would otherwise drop) or begins with a byte-order mark.
 std::string CsvField(std::string_view field);
 // A whole record, ended with CRLF.
 std::string CsvLine(const std::vector<std::string> &fields);

@@ -201,16 +201,31 @@ std::string_view Trim(std::string_view text)
 // letter case and blanks at the ends ignored); -1 when the list has no such text.
 int ListPosition(GridColumn field, std::string_view text)
 {
-    text = Trim(text);
-    if (text.empty())
-        return -1;
-    for (Lang l : {Lang::English, Lang::Chinese}) {
-        for (const auto &list : {EditorEntries(field, l), SwitchedEditorEntries(field, l)}) {
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (SameIgnoringCase(Trim(list[i]), text))
-                    return static_cast<int>(i);
+    struct Entry
+    {
+        std::string text; // blanks at the ends dropped
+        int position;
+    };
+    // Built once: every import row looks up several fields.
+    static const std::array<std::vector<Entry>, kGridCols> kLists = [] {
+        std::array<std::vector<Entry>, kGridCols> lists;
+        for (int f = 0; f < kGridCols; ++f) {
+            for (Lang l : {Lang::English, Lang::Chinese}) {
+                for (const auto &list : {EditorEntries(f, l), SwitchedEditorEntries(f, l)}) {
+                    for (std::size_t i = 0; i < list.size(); ++i)
+                        lists[static_cast<std::size_t>(f)].push_back(
+                            {std::string(Trim(list[i])), static_cast<int>(i)});
+                }
             }
         }
+        return lists;
+    }();
+    text = Trim(text);
+    if (text.empty() || field < 0 || field >= kGridCols)
+        return -1;
+    for (const Entry &entry : kLists[static_cast<std::size_t>(field)]) {
+        if (SameIgnoringCase(entry.text, text))
+            return entry.position;
     }
     return -1;
 }
