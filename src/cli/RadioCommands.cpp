@@ -2,7 +2,7 @@
 // transfer's messages go to stderr; Ctrl+C cancels at the transfer's next pump point.
 #include "Cli.h"
 
-#include "radio/PosixSerialPort.h"
+#include "radio/SystemPorts.h"
 #include "radio/TransferEngine.h"
 #include "sim/InProcessLink.h"
 
@@ -11,7 +11,13 @@
 #include <iostream>
 #include <memory>
 
+#ifdef _WIN32
+#include <cstdio>
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace norvik::cli {
 
@@ -25,6 +31,27 @@ extern "C" void OnInterrupt(int)
 }
 
 // Ctrl+C asks the transfer to stop for as long as this lives; a second Ctrl+C ends the program.
+#ifdef _WIN32
+BOOL WINAPI OnConsoleCtrl(DWORD type)
+{
+    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT)
+        return FALSE;
+    if (g_interrupted.exchange(true))
+        return FALSE; // the second one: the default handler ends the program
+    return TRUE;
+}
+
+class InterruptGuard
+{
+public:
+    InterruptGuard()
+    {
+        g_interrupted = false;
+        ::SetConsoleCtrlHandler(OnConsoleCtrl, TRUE);
+    }
+    ~InterruptGuard() { ::SetConsoleCtrlHandler(OnConsoleCtrl, FALSE); }
+};
+#else
 class InterruptGuard
 {
 public:
@@ -46,17 +73,28 @@ private:
     {
     };
 };
+#endif
 
 class CliHost final : public TransferHost
 {
 public:
     CliHost(Lang lang, int retries) : m_lang(lang), m_retriesLeft(retries)
     {
+#ifdef _WIN32
+        m_terminal = ::_isatty(::_fileno(stderr)) != 0;
+#else
         m_terminal = ::isatty(STDERR_FILENO) == 1;
+#endif
     }
-    ~CliHost() override { endBar(); }
+    ~CliHost() override
+    {
+        endBar();
+    }
 
-    Lang language() const override { return m_lang; }
+    Lang language() const override
+    {
+        return m_lang;
+    }
 
     void setStatusText(const std::string &text) override
     {
@@ -67,7 +105,10 @@ public:
         std::cerr << text << '\n';
     }
 
-    void setProgressRange(int maximum) override { m_maximum = maximum > 0 ? maximum : 1; }
+    void setProgressRange(int maximum) override
+    {
+        m_maximum = maximum > 0 ? maximum : 1;
+    }
 
     void setProgressPosition(int position) override
     {
@@ -90,7 +131,10 @@ public:
         }
     }
 
-    bool cancelRequested() override { return g_interrupted.load(); }
+    bool cancelRequested() override
+    {
+        return g_interrupted.load();
+    }
 
     MessageAnswer showMessage(const TransferMessage &message) override
     {
@@ -235,7 +279,7 @@ int RunPorts()
 {
     for (const SerialPortInfo &port : ListSerialPorts()) {
         std::cout << port.device;
-        if (!port.comName.empty())
+        if (!port.comName.empty() && port.comName != port.device)
             std::cout << '\t' << port.comName;
         if (!port.driver.empty())
             std::cout << '\t' << port.driver;

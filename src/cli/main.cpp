@@ -2,12 +2,22 @@
 
 #include <iostream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using namespace norvik::cli;
 
 int main(int argc, char **argv)
 {
+#ifdef _WIN32
+    // Texts are UTF-8 (the Chinese messages too); the console shows them as such.
+    ::SetConsoleOutputCP(CP_UTF8);
+#endif
     CLI::App app{"norvik-cli: read, write and edit the memory of Norvik radios without a window"};
     app.require_subcommand(1);
+    // Options are --name on every system: on Windows a path such as /plans/a.nvk is a path.
+    app.allow_windows_style_options(false);
     Options options;
     app.add_option("--model", options.model, "radio model")
         ->check(CLI::IsMember({"norvik", "nav"}));

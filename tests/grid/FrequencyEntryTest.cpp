@@ -17,7 +17,8 @@ struct TenHzCase
 };
 
 class FrequencyScaling : public ::testing::TestWithParam<TenHzCase>
-{};
+{
+};
 
 TEST_P(FrequencyScaling, IsExactInDecimal)
 {
@@ -52,7 +53,8 @@ struct EntryCase
 };
 
 class FrequencyCheckTest : public ::testing::TestWithParam<EntryCase>
-{};
+{
+};
 
 TEST_P(FrequencyCheckTest, StoresOrRefuses)
 {
@@ -65,8 +67,7 @@ TEST_P(FrequencyCheckTest, StoresOrRefuses)
 
 const std::string kFormat = "Error Data Format，Please input again";
 const std::string kRange = "Out Of Range";
-const std::string kStep =
-    "Error data Value，Please input according the step value(6.25K/5k/2.5k)";
+const std::string kStep = "Error data Value，Please input according the step value(6.25K/5k/2.5k)";
 constexpr auto kLeave = EntryEvent::LeaveCell;
 constexpr auto kEnter = EntryEvent::Enter;
 
@@ -87,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"-435", 400, 480, kEnter, "", {kFormat}},
         EntryCase{"435,125", 400, 480, kLeave, "435.00000", {}},
         EntryCase{" +4.35125e2xyz", 400, 480, kLeave, "435.12500", {}},
-        EntryCase{"435.125", 0, 0, kLeave, "", {kRange}},
-        EntryCase{"", 400, 480, kLeave, "", {}},
+        EntryCase{"435.125", 0, 0, kLeave, "", {kRange}}, EntryCase{"", 400, 480, kLeave, "", {}},
         // Out of band and off-step: Enter reports both, leaving the cell only the first.
         EntryCase{"480.1234", 400, 480, kEnter, "", {kRange, kStep}},
         EntryCase{"480.1234", 400, 480, kLeave, "", {kRange}},
@@ -116,6 +116,9 @@ namespace {
 // system's locale sources into a scratch directory that LOCPATH points at.
 bool UseDecimalCommaLocale()
 {
+#ifdef _WIN32
+    return std::setlocale(LC_NUMERIC, "German_Germany.1252") || std::setlocale(LC_NUMERIC, "de-DE");
+#else
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         return true;
     static const std::string dir = [] {
@@ -135,6 +138,7 @@ bool UseDecimalCommaLocale()
         return false;
     setenv("LOCPATH", dir.c_str(), 1);
     return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+#endif
 }
 
 } // namespace
@@ -178,9 +182,9 @@ std::vector<std::string> Row(const ChannelTable &t, int row)
     return out;
 }
 
-const std::vector<std::string> kNewChannel = {"435.12500", "435.12500", "OFF", "OFF",
-                                              "Wide",      "Yes",       "High", "DTMF",
-                                              "ON",        "Close",     "Forward", "Off", ""};
+const std::vector<std::string> kNewChannel = {"435.12500", "435.12500", "OFF",  "OFF", "Wide",
+                                              "Yes",       "High",      "DTMF", "ON",  "Close",
+                                              "Forward",   "Off",       ""};
 
 } // namespace
 
@@ -189,9 +193,8 @@ TEST(CommitFrequency, FirstFrequencyOfARowCreatesAChannel)
     for (EntryEvent event : {kEnter, kLeave}) {
         ChannelTable t = EmptyTable();
         t.setText(5, kColName, "KEEP");
-        EXPECT_TRUE(CommitFrequency(t, 5, kColRxFreq, "435.125", {400, 480}, event,
-                                    Lang::English)
-                        .empty());
+        EXPECT_TRUE(
+            CommitFrequency(t, 5, kColRxFreq, "435.125", {400, 480}, event, Lang::English).empty());
         std::vector<std::string> expected = kNewChannel;
         expected[12] = event == kEnter ? "KEEP" : ""; // Enter leaves the name alone
         EXPECT_EQ(Row(t, 5), expected);

@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -356,8 +357,13 @@ std::string CIniFile::Save(bool backup)
             m_strBackupName = nextBackupName();
         std::error_code ec;
         // A failed copy does not stop the save.
+#ifdef _WIN32
+        // MinGW's copy_file refuses to overwrite (it takes any two files for the same one).
+        backedUp = ::CopyFileW(path.c_str(), toPath(m_strBackupName).c_str(), FALSE) != 0;
+#else
         backedUp =
             fs::copy_file(path, toPath(m_strBackupName), fs::copy_options::overwrite_existing, ec);
+#endif
     }
 
     std::string text;

@@ -3,7 +3,7 @@
 #include "app/AppGlobals.h"
 #include "view/ProgramView.h"
 
-#include "radio/PosixSerialPort.h"
+#include "radio/SystemPorts.h"
 
 #include <QAction>
 #include <QActionGroup>
