@@ -289,13 +289,16 @@ int RunPorts()
     return kExitOk;
 }
 
+#ifdef _WIN32
+constexpr const char *kPortHelp = "COM1..COM256, or sim for the built-in virtual radio";
+#else
+constexpr const char *kPortHelp =
+    "COM1..COM4, a device path such as /dev/ttyUSB0, or sim for the built-in virtual radio";
+#endif
+
 void AddTransferOptions(CLI::App *command, TransferArgs &args)
 {
-    command
-        ->add_option("--port", args.port,
-                     "COM1..COM4, a device path such as /dev/ttyUSB0, "
-                     "or sim for the built-in virtual radio")
-        ->required();
+    command->add_option("--port", args.port, kPortHelp)->required();
     command
         ->add_option("--retries", args.retries,
                      "answer Retry to this many communication errors (default 0)")
