@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -110,6 +111,37 @@ TEST(Win32SerialPort, PortListHoldsEachComNameOnceInNumberOrder)
         previous = n;
         EXPECT_TRUE(seen.insert(port.device).second) << port.device;
     }
+}
+
+// A real COM port under Wine: scripts/test-windows links a silent norvik-sim's pseudo-terminal
+// as the port named by NORVIK_TEST_COM_PORT. Skipped when no port is given.
+class Win32SerialLine : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char *name = std::getenv("NORVIK_TEST_COM_PORT");
+        if (!name || !*name)
+            GTEST_SKIP() << "NORVIK_TEST_COM_PORT names no port";
+        m_name = name;
+    }
+    std::string m_name;
+};
+
+TEST_F(Win32SerialLine, SilentLineEndsTheReadWithNoBytesAndKeepsTheBuffer)
+{
+    PortOpenResult opened = OpenDevicePort(m_name);
+    ASSERT_TRUE(opened.port) << opened.reason;
+    ASSERT_TRUE(opened.port->configure(CommTimeouts{30, 5, 20, 50, 50}));
+    opened.port->purge(kPurgeAll);
+    const std::uint8_t request[] = {0x02, 0x4E};
+    EXPECT_TRUE(opened.port->write(request));
+    std::uint8_t buffer[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    const ReadResult r = opened.port->read(buffer);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.count, 0u);
+    EXPECT_TRUE(
+        std::all_of(std::begin(buffer), std::end(buffer), [](auto b) { return b == 0xAA; }));
 }
 
 } // namespace
