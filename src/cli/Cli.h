@@ -3,6 +3,7 @@
 // itself through one Add...Commands function.
 #pragma once
 
+#include "files/SafeFiles.h"
 #include "image/RadioImage.h"
 #include "text/Language.h"
 
@@ -28,6 +29,7 @@ struct Options
 {
     std::string model = "norvik"; // norvik | nav
     std::string lang = "en";      // en | zh
+    bool quiet = false;           // no progress or status lines
     Lang language() const { return lang == "zh" ? Lang::Chinese : Lang::English; }
 };
 
@@ -48,15 +50,28 @@ int PrintSettings(const RadioImage &image, Lang lang);
 // Prints "norvik-cli: <message>" on stderr.
 void PrintError(const std::string &message);
 
-// Reads a channel file into image: refused when shorter than the image, only the first
-// image.size() bytes are used when longer. On failure returns false with a message that says what
-// to do. With tail, whatever follows the image in the file is kept there.
-bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::string &error,
-                   std::string *tail = nullptr);
+// The name that stands for standard input or output instead of a file.
+inline constexpr const char *kStandardStream = "-";
 
-// Writes bytes to path through a temporary file beside it and a rename, so that a failure
-// never leaves a half-written file behind.
+// Writes bytes to standard output; a failure (a full disk, a closed pipe) is reported.
+// Returns kExitOk or kExitFile.
+int WriteStandardOutput(const std::string &bytes, Lang lang);
+// Reads all of standard input, at most maxBytes; false with a message otherwise.
+bool ReadStandardInput(std::string &text, std::size_t maxBytes, std::string &error, Lang lang);
+
+// Reads a channel file into image: refused when it is not a plain file or shorter than the
+// image; of a longer one only the first image.size() bytes are read, unless exactly is set (a file
+// a command is going to change must be exactly the image's size). On failure returns false with
+// a message that says what to do.
+bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::string &error,
+                   ReadLength length = ReadLength::AtLeast, Lang lang = Lang::English);
+
+// Writes bytes to path through the core's atomic write (files/SafeFiles.h): a failure never
+// leaves a half-written file, and nothing but a plain file is replaced.
 bool WriteFileAtomically(const std::string &path, const std::uint8_t *data, std::size_t size,
-                         std::string &error);
+                         std::string &error, Lang lang = Lang::English);
+
+// Whether path can be written, checked before a long job such as a read from the radio.
+bool CheckOutputPath(const std::string &path, std::string &error, Lang lang = Lang::English);
 
 } // namespace norvik::cli

@@ -2,8 +2,8 @@
 
 #include "grid/ChannelTable.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace norvik::cli {
 
@@ -26,27 +26,35 @@ int FileError(const std::string &message)
 }
 
 // The start of every command on an existing channel file: the model, then the file, whose first
-// kImageSize bytes are the image; with tail, anything after them is kept there.
+// kImageSize bytes are the image. A file the command changes must be exactly one image.
 int LoadNorvikImage(const Options &options, const std::string &path, RadioImage &image,
-                    std::string *tail = nullptr)
+                    ReadLength length = ReadLength::AtLeast)
 {
     if (int rc = RequireNorvikModel(options))
         return rc;
     std::string error;
-    if (!ReadImageFile(path, image, error, tail))
+    if (!ReadImageFile(path, image, error, length, options.language()))
         return FileError(error);
     return kExitOk;
 }
 
+// A table as dump writes it is about 10 KB; anything far larger is not one.
+constexpr std::size_t kMaxTableBytes = 1u << 20;
+
 // Reads dump's format: a header line, then 128 lines of 14 tab-separated fields, the first
 // of which is the channel number.
-bool ReadTable(const std::string &path, ChannelTable &table, std::string &error)
+bool ReadTable(const Options &options, const std::string &path, ChannelTable &table,
+               std::string &error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path + " (check the file name and that you may read it)";
+    std::string text;
+    if (path == kStandardStream) {
+        if (!ReadStandardInput(text, kMaxTableBytes, error, options.language()))
+            return false;
+    } else if (const auto failure = ReadWholeFile(path, text, kMaxTableBytes)) {
+        error = FileReadErrorText(*failure, options.language());
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     int row = 0;
@@ -76,13 +84,14 @@ bool ReadTable(const std::string &path, ChannelTable &table, std::string &error)
         ++row;
         if (fields.size() != kGridCols) {
             error = path + " line " + std::to_string(lineNo) + ": " +
-                    std::to_string(fields.size()) + " fields where 14 tab-separated fields "
+                    std::to_string(fields.size()) +
+                    " fields where 14 tab-separated fields "
                     "are expected, as dump writes them";
             return false;
         }
         if (fields[0] != std::to_string(row)) {
-            error = path + " line " + std::to_string(lineNo) + ": channel " +
-                    std::to_string(row) + " expected, found '" + fields[0] +
+            error = path + " line " + std::to_string(lineNo) + ": channel " + std::to_string(row) +
+                    " expected, found '" + fields[0] +
                     "'; keep the channel lines in order 1 to 128";
             return false;
         }
@@ -105,13 +114,15 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     static std::string newOut, dumpFile, applyTable, applyInto, settingsFile;
 
     CLI::App *cmdNew = app.add_subcommand("new", "write a fresh image (File New)");
-    cmdNew->add_option("-o,--output", newOut, "the channel file to write")->required();
+    cmdNew->add_option("-o,--output", newOut, "the channel file to write (- for standard output)")
+        ->required();
     commands.push_back({cmdNew, [&options] {
                             if (int rc = RequireNorvikModel(options))
                                 return rc;
                             const RadioImage image = FreshImage();
                             std::string error;
-                            if (!WriteFileAtomically(newOut, image.data(), image.size(), error))
+                            if (!WriteFileAtomically(newOut, image.data(), image.size(), error,
+                                                     options.language()))
                                 return FileError(error);
                             return int(kExitOk);
                         }});
@@ -132,35 +143,31 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                                 }
                                 out += '\n';
                             }
-                            std::cout << out << std::flush;
-                            return std::cout ? int(kExitOk) : int(kExitFile);
+                            return WriteStandardOutput(out, options.language());
                         }});
 
     CLI::App *cmdApply = app.add_subcommand(
         "apply", "replace a file's channels by a table in dump's format and store it");
-    cmdApply->add_option("table", applyTable, "the table (dump's format)")->required();
+    cmdApply->add_option("table", applyTable, "the table (dump's format; - for standard input)")
+        ->required();
     cmdApply->add_option("--into", applyInto, "the channel file to change")->required();
     commands.push_back({cmdApply, [&options] {
                             RadioImage image;
-                            std::string tail;
-                            if (int rc = LoadNorvikImage(options, applyInto, image, &tail))
+                            if (int rc =
+                                    LoadNorvikImage(options, applyInto, image, ReadLength::Exactly))
                                 return rc;
                             ChannelTable table = ImageTable(image, options.language());
                             std::string error;
-                            if (!ReadTable(applyTable, table, error))
+                            if (!ReadTable(options, applyTable, table, error))
                                 return FileError(error);
                             GridToImage(table, TypeBarFromImage(image), image);
-                            std::string bytes(image.begin(), image.end());
-                            bytes += tail;
-                            if (!WriteFileAtomically(
-                                    applyInto, reinterpret_cast<const std::uint8_t *>(bytes.data()),
-                                    bytes.size(), error))
+                            if (!WriteFileAtomically(applyInto, image.data(), image.size(), error,
+                                                     options.language()))
                                 return FileError(error);
                             return int(kExitOk);
                         }});
 
-    CLI::App *cmdSettings =
-        app.add_subcommand("settings", "print the radio-wide values of a file");
+    CLI::App *cmdSettings = app.add_subcommand("settings", "print the radio-wide values of a file");
     cmdSettings->add_option("file", settingsFile, "the channel file")->required();
     commands.push_back({cmdSettings, [&options] {
                             RadioImage image;

@@ -1,78 +1,113 @@
 #include "Cli.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
-#include <vector>
+
+#include <unistd.h>
 
 namespace norvik::cli {
 
+namespace {
+
+constexpr BiText kStdoutFailed{"cannot write to standard output: ", "无法写入标准输出："};
+constexpr BiText kStdinFailed{"cannot read standard input: ", "无法读取标准输入："};
+constexpr BiText kStdinTooLarge{"standard input holds more than a table can hold",
+                                "标准输入的内容超过一个表格的大小"};
+constexpr BiText kBinaryToTerminal{
+    "standard output is a terminal: send the channel file to a file or a pipe (-o FILE, or > FILE)",
+    "标准输出是终端：请把频道文件写入文件或管道（-o 文件，或 > 文件）"};
+
+} // namespace
+
 void PrintError(const std::string &message)
 {
-    std::cerr << "norvik-cli: " << message << '\n';
+    if (!message.empty())
+        std::cerr << "norvik-cli: " << message << '\n';
+}
+
+int WriteStandardOutput(const std::string &bytes, Lang lang)
+{
+    std::cout.flush();
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            PrintError(std::string(kStdoutFailed.pick(lang)) + std::strerror(errno));
+            return kExitFile;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return kExitOk;
+}
+
+bool ReadStandardInput(std::string &text, std::size_t maxBytes, std::string &error, Lang lang)
+{
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = std::string(kStdinFailed.pick(lang)) + std::strerror(errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > maxBytes) {
+            error = kStdinTooLarge.pick(lang);
+            return false;
+        }
+    }
 }
 
 bool ReadImageFile(const std::string &path, std::span<std::uint8_t> image, std::string &error,
-                   std::string *tail)
+                   ReadLength length, Lang lang)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path + ": " + std::strerror(errno) +
-                " (check the file name and that you may read it)";
+    if (const auto failure = ReadFilePrefix(path, image, length)) {
+        error = FileReadErrorText(*failure, lang);
         return false;
-    }
-    std::vector<char> bytes(image.size());
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got < image.size()) {
-        error = path + " holds " + std::to_string(got) + " bytes, but a channel file holds " +
-                std::to_string(image.size()) + ": it is not a channel file of this radio";
-        return false;
-    }
-    for (std::size_t i = 0; i < image.size(); ++i)
-        image[i] = static_cast<std::uint8_t>(bytes[i]);
-    if (tail) {
-        std::ostringstream rest;
-        rest << in.rdbuf();
-        *tail = rest.str();
     }
     return true;
 }
 
 bool WriteFileAtomically(const std::string &path, const std::uint8_t *data, std::size_t size,
-                         std::string &error)
+                         std::string &error, Lang lang)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp-norvik";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + path + ": " + std::strerror(errno) +
-                    " (check the folder exists and that you may write there)";
+    if (path == kStandardStream) {
+        if (::isatty(STDOUT_FILENO)) {
+            error = kBinaryToTerminal.pick(lang);
             return false;
         }
-        out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + path + ": " + std::strerror(errno);
-            out.close();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
+        // The message of a failure has been printed already.
+        if (WriteStandardOutput(std::string(reinterpret_cast<const char *>(data), size), lang) !=
+            kExitOk) {
+            error.clear();
             return false;
         }
+        return true;
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        fs::remove(temp, ec);
+    if (const auto failure = norvik::WriteFileAtomically(path, std::span(data, size))) {
+        error = FileWriteErrorText(*failure, lang);
+        return false;
+    }
+    return true;
+}
+
+bool CheckOutputPath(const std::string &path, std::string &error, Lang lang)
+{
+    if (path == kStandardStream) {
+        if (::isatty(STDOUT_FILENO)) {
+            error = kBinaryToTerminal.pick(lang);
+            return false;
+        }
+        return true;
+    }
+    if (const auto failure = CheckWritable(path)) {
+        error = FileWriteErrorText(*failure, lang);
         return false;
     }
     return true;

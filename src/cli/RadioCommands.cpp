@@ -30,7 +30,8 @@ extern "C" void OnInterrupt(int)
     g_interrupted = true;
 }
 
-// Ctrl+C asks the transfer to stop for as long as this lives; a second Ctrl+C ends the program.
+// Ctrl+C (or SIGTERM, SIGHUP) asks the transfer to stop for as long as this lives; a second one
+// ends the program.
 #ifdef _WIN32
 BOOL WINAPI OnConsoleCtrl(DWORD type)
 {
@@ -64,21 +65,27 @@ public:
         action.sa_handler = OnInterrupt;
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_previous);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &action, &m_previous[i]);
     }
-    ~InterruptGuard() { sigaction(SIGINT, &m_previous, nullptr); }
+    ~InterruptGuard()
+    {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &m_previous[i], nullptr);
+    }
 
 private:
-    struct sigaction m_previous
-    {
-    };
+    // Ctrl+C, kill's default and a closed terminal all stop the transfer the same clean way.
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_previous[std::size(kSignals)] = {};
 };
 #endif
 
 class CliHost final : public TransferHost
 {
 public:
-    CliHost(Lang lang, int retries) : m_lang(lang), m_retriesLeft(retries)
+    CliHost(Lang lang, int retries, bool quiet)
+        : m_lang(lang), m_retriesLeft(retries), m_quiet(quiet)
     {
 #ifdef _WIN32
         m_terminal = ::_isatty(::_fileno(stderr)) != 0;
@@ -99,7 +106,7 @@ public:
     void setStatusText(const std::string &text) override
     {
         // Block counts are shown by the bar.
-        if (text.empty() || text.find_first_not_of("0123456789") == std::string::npos)
+        if (m_quiet || text.empty() || text.find_first_not_of("0123456789") == std::string::npos)
             return;
         endBar();
         std::cerr << text << '\n';
@@ -112,7 +119,7 @@ public:
 
     void setProgressPosition(int position) override
     {
-        if (position <= 0)
+        if (m_quiet || position <= 0)
             return;
         if (m_terminal) {
             constexpr int kWidth = 40;
@@ -150,7 +157,8 @@ public:
         case MessageButtons::RetryCancel:
             if (m_retriesLeft > 0 && !g_interrupted) {
                 --m_retriesLeft;
-                std::cerr << "norvik-cli: retrying (" << m_retriesLeft << " more after this)\n";
+                if (!m_quiet)
+                    std::cerr << "norvik-cli: retrying (" << m_retriesLeft << " more after this)\n";
                 return MessageAnswer::Retry;
             }
             return MessageAnswer::Cancel;
@@ -169,6 +177,7 @@ private:
 
     Lang m_lang;
     int m_retriesLeft;
+    bool m_quiet;
     bool m_terminal = false;
     bool m_barOpen = false;
     int m_maximum = 1;
@@ -184,20 +193,21 @@ struct TransferArgs
 };
 
 bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image,
-               std::string &error)
+               std::string &error, Lang lang)
 {
     image.resize(size);
-    return ReadImageFile(path, image, error);
+    return ReadImageFile(path, image, error, ReadLength::AtLeast, lang);
 }
 
 // The opener for this run: "sim" is a virtual radio, with --sim-image as its memory.
-bool MakeOpener(const ModelProfile &profile, const TransferArgs &args, PortOpener &opener)
+bool MakeOpener(const ModelProfile &profile, const TransferArgs &args, Lang lang,
+                PortOpener &opener)
 {
     std::shared_ptr<VirtualRadio> radio;
     if (!args.simImage.empty()) {
         std::vector<std::uint8_t> memory;
         std::string error;
-        if (!LoadImage(args.simImage, profile.imageSize, memory, error)) {
+        if (!LoadImage(args.simImage, profile.imageSize, memory, error, lang)) {
             PrintError(error);
             return false;
         }
@@ -229,14 +239,20 @@ int Finish(const TransferResult &result, bool writing)
 int RunRead(const Options &options, const TransferArgs &args)
 {
     const ModelProfile &profile = ProfileFor(*ModelFromName(options.model));
+    // A file that cannot be written is found now, not after the whole read.
+    std::string error;
+    if (!CheckOutputPath(args.file, error, options.language())) {
+        PrintError(error);
+        return kExitFile;
+    }
     PortOpener opener;
-    if (!MakeOpener(profile, args, opener))
+    if (!MakeOpener(profile, args, options.language(), opener))
         return kExitFile;
     // Bytes the radio does not send are those of a fresh image.
     const RadioImage fresh = FreshImage();
     std::vector<std::uint8_t> image(fresh.begin(),
                                     fresh.begin() + static_cast<long>(profile.imageSize));
-    CliHost host(options.language(), args.retries);
+    CliHost host(options.language(), args.retries, options.quiet);
     TransferResult result;
     {
         InterruptGuard guard;
@@ -245,8 +261,7 @@ int RunRead(const Options &options, const TransferArgs &args)
     }
     if (!result.completed())
         return Finish(result, false);
-    std::string error;
-    if (!WriteFileAtomically(args.file, image.data(), image.size(), error)) {
+    if (!WriteFileAtomically(args.file, image.data(), image.size(), error, options.language())) {
         PrintError(error);
         return kExitFile;
     }
@@ -258,14 +273,14 @@ int RunWrite(const Options &options, const TransferArgs &args)
     const ModelProfile &profile = ProfileFor(*ModelFromName(options.model));
     std::vector<std::uint8_t> image;
     std::string error;
-    if (!LoadImage(args.file, profile.imageSize, image, error)) {
+    if (!LoadImage(args.file, profile.imageSize, image, error, options.language())) {
         PrintError(error);
         return kExitFile;
     }
     PortOpener opener;
-    if (!MakeOpener(profile, args, opener))
+    if (!MakeOpener(profile, args, options.language(), opener))
         return kExitFile;
-    CliHost host(options.language(), args.retries);
+    CliHost host(options.language(), args.retries, options.quiet);
     TransferResult result;
     {
         InterruptGuard guard;
@@ -275,18 +290,19 @@ int RunWrite(const Options &options, const TransferArgs &args)
     return Finish(result, true);
 }
 
-int RunPorts()
+int RunPorts(const Options &options)
 {
+    std::string out;
     for (const SerialPortInfo &port : ListSerialPorts()) {
-        std::cout << port.device;
+        out += port.device;
         if (!port.comName.empty() && port.comName != port.device)
-            std::cout << '\t' << port.comName;
+            out += '\t' + port.comName;
         if (!port.driver.empty())
-            std::cout << '\t' << port.driver;
-        std::cout << '\n';
+            out += '\t' + port.driver;
+        out += '\n';
     }
-    std::cout << kSimPortName << "\tbuilt-in virtual radio (demonstration channel plan)\n";
-    return kExitOk;
+    out += std::string(kSimPortName) + "\tbuilt-in virtual radio (demonstration channel plan)\n";
+    return WriteStandardOutput(out, options.language());
 }
 
 #ifdef _WIN32
@@ -298,15 +314,20 @@ constexpr const char *kPortHelp =
 
 void AddTransferOptions(CLI::App *command, TransferArgs &args)
 {
-    command->add_option("--port", args.port, kPortHelp)->required();
+    command->add_option("--port", args.port, kPortHelp)
+        ->required()
+        ->check([](const std::string &port) {
+            return port.empty() ? std::string("a port name is needed, such as COM1, "
+                                              "/dev/ttyUSB0 or sim")
+                                : std::string();
+        });
     command
         ->add_option("--retries", args.retries,
                      "answer Retry to this many communication errors (default 0)")
         ->check(CLI::NonNegativeNumber);
-    command
-        ->add_option("--sim-image", args.simImage,
-                     "memory of the virtual radio of --port sim (default: a demonstration plan)")
-        ->check(CLI::ExistingFile);
+    command->add_option(
+        "--sim-image", args.simImage,
+        "memory of the virtual radio of --port sim (default: a demonstration plan)");
 }
 
 } // namespace
@@ -317,7 +338,9 @@ void AddRadioCommands(CLI::App &app, const Options &options, CommandList &comman
     CLI::App *read = app.add_subcommand(
         "read", "read the radio's memory into FILE; FILE is written only after a complete read");
     AddTransferOptions(read, *readArgs);
-    read->add_option("-o,--output", readArgs->file, "the channel file to write")->required();
+    read->add_option("-o,--output", readArgs->file,
+                     "the channel file to write (- for standard output)")
+        ->required();
     commands.push_back({read, [&options, readArgs] { return RunRead(options, *readArgs); }});
 
     auto writeArgs = std::make_shared<TransferArgs>();
@@ -327,7 +350,7 @@ void AddRadioCommands(CLI::App &app, const Options &options, CommandList &comman
     commands.push_back({write, [&options, writeArgs] { return RunWrite(options, *writeArgs); }});
 
     CLI::App *ports = app.add_subcommand("ports", "serial ports found on this machine");
-    commands.push_back({ports, [] { return RunPorts(); }});
+    commands.push_back({ports, [&options] { return RunPorts(options); }});
 }
 
 } // namespace norvik::cli

@@ -2,16 +2,14 @@
 
 #include "image/SettingsBlock.h"
 
-#include <iostream>
-
 namespace norvik::cli {
 
 int PrintSettings(const RadioImage &image, Lang lang)
 {
+    std::string out;
     for (const auto &[caption, value] : DescribeSettings(image, lang))
-        std::cout << caption << ": " << value << '\n';
-    std::cout << std::flush;
-    return std::cout ? kExitOk : kExitFile;
+        out += caption + ": " + value + '\n';
+    return WriteStandardOutput(out, lang);
 }
 
 } // namespace norvik::cli

@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #ifdef _WIN32
@@ -8,25 +9,60 @@
 
 using namespace norvik::cli;
 
+namespace {
+
+// The language of a zh locale is Chinese, of any other English: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set decides, as for the desktop program.
+std::string LanguageFromEnvironment()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *value = std::getenv(name);
+        if (value && *value)
+            return std::string(value).rfind("zh", 0) == 0 ? "zh" : "en";
+    }
+#ifdef _WIN32
+    // Windows sets none of them: its user-interface language decides.
+    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_CHINESE ? "zh" : "en";
+#else
+    return "en";
+#endif
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
 #ifdef _WIN32
     // Texts are UTF-8 (the Chinese messages too); the console shows them as such.
     ::SetConsoleOutputCP(CP_UTF8);
 #endif
-    CLI::App app{"norvik-cli: read, write and edit the memory of Norvik radios without a window"};
-    app.require_subcommand(1);
+    CLI::App app{"norvik-cli: read, write and edit the memory of Norvik radios without a window",
+                 "norvik-cli"};
+    // Extras are collected, not refused, so that an unknown command is named as one.
+    app.allow_extras();
     // Options are --name on every system: on Windows a path such as /plans/a.nvk is a path.
     app.allow_windows_style_options(false);
     Options options;
+    options.lang = LanguageFromEnvironment();
     app.add_option("--model", options.model, "radio model")
         ->check(CLI::IsMember({"norvik", "nav"}));
-    app.add_option("--lang", options.lang, "language of the texts and messages")
+    app.add_option("--lang", options.lang,
+                   "language of the texts and messages (default: from LANG, Chinese for zh)")
         ->check(CLI::IsMember({"en", "zh"}));
+    app.add_flag("-q,--quiet", options.quiet, "no progress or status lines, only errors");
+    app.set_version_flag("--version", std::string("norvik-cli ") + NORVIK_VERSION);
 
     CommandList commands;
     AddFileCommands(app, options, commands);
     AddRadioCommands(app, options, commands);
+    std::string names;
+    for (const Command &command : commands) {
+        // Global options are taken after the command too; anything else it does not know is
+        // an error of that command.
+        command.app->fallthrough();
+        command.app->allow_extras(false);
+        names += (names.empty() ? "" : ", ") + command.app->get_name();
+    }
 
     try {
         app.parse(argc, argv);
@@ -34,9 +70,22 @@ int main(int argc, char **argv)
         const int code = app.exit(e);
         return code == 0 ? kExitOk : kExitUsage;
     }
+    const std::vector<std::string> extras = app.remaining();
+    const Command *chosen = nullptr;
     for (const Command &command : commands) {
         if (command.app->parsed())
-            return command.run();
+            chosen = &command;
     }
-    return kExitUsage;
+    if (!chosen || !extras.empty()) {
+        if (!chosen && !extras.empty() && extras.front().rfind('-', 0) != 0)
+            PrintError("unknown command '" + extras.front() + "'; the commands are " + names);
+        else if (!chosen)
+            PrintError("a command is needed: " + names);
+        else
+            PrintError("unexpected argument '" + extras.front() + "' for " +
+                       chosen->app->get_name());
+        std::cerr << "Run norvik-cli --help for more information.\n";
+        return kExitUsage;
+    }
+    return chosen->run();
 }

@@ -1,16 +1,13 @@
 // norvik-sim: a virtual radio of either model on a pseudo-terminal, for trying the programs
 // without hardware and for testing them against every fault a real line can show.
+#include "files/SafeFiles.h"
 #include "sim/RadioServer.h"
 #include "sim/VirtualRadio.h"
 
 #include <CLI/CLI.hpp>
 
 #include <csignal>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <pthread.h>
 
 using namespace norvik;
@@ -19,38 +16,19 @@ namespace {
 
 bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &memory)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "norvik-sim: cannot open " << path << "\n";
-        return false;
-    }
-    memory.assign(std::istreambuf_iterator<char>(in), {});
-    if (memory.size() < size) {
-        std::cerr << "norvik-sim: " << path << " holds " << memory.size()
-                  << " bytes, this radio's memory " << size << "\n";
-        return false;
-    }
     memory.resize(size);
+    if (const auto error = ReadFilePrefix(path, memory, ReadLength::AtLeast)) {
+        std::cerr << "norvik-sim: " << FileReadErrorText(*error, Lang::English) << "\n";
+        return false;
+    }
     return true;
 }
 
-// Through a temporary file, so that a reader never sees half an image.
+// Through the atomic write, so that a reader never sees half an image.
 void SaveImage(const std::string &path, const std::vector<std::uint8_t> &memory)
 {
-    const std::string temp = path + ".tmp-norvik-sim";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(memory.data()),
-                  static_cast<std::streamsize>(memory.size()));
-        if (!out) {
-            std::cerr << "norvik-sim: cannot write " << temp << "\n";
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec)
-        std::cerr << "norvik-sim: cannot write " << path << ": " << ec.message() << "\n";
+    if (const auto error = WriteFileAtomically(path, memory))
+        std::cerr << "norvik-sim: " << FileWriteErrorText(*error, Lang::English) << "\n";
     else
         std::cerr << "norvik-sim: write complete, memory saved to " << path << "\n";
 }
@@ -60,7 +38,8 @@ void SaveImage(const std::string &path, const std::vector<std::uint8_t> &memory)
 int main(int argc, char **argv)
 {
     CLI::App app{"norvik-sim: a virtual Norvik radio on a pseudo-terminal. Prints the terminal's "
-                 "path as its first line, then serves transfers until it is terminated."};
+                 "path as its first line, then serves transfers until it is terminated.",
+                 "norvik-sim"};
     std::string modelName = "norvik";
     std::string imagePath;
     std::string savePath;
@@ -69,11 +48,11 @@ int main(int argc, char **argv)
     bool wireDelay = false;
     std::vector<std::string> faultTexts;
     app.add_option("--model", modelName, "radio model")->check(CLI::IsMember({"norvik", "nav"}));
-    app.add_option("--image", imagePath, "the radio's memory (default: a demonstration plan)")
-        ->check(CLI::ExistingFile);
+    app.add_option("--image", imagePath, "the radio's memory (default: a demonstration plan)");
     app.add_option("--save", savePath, "write the memory here after each completed write");
-    app.add_option("--version", version, "firmware version in the identification")
+    app.add_option("--firmware-version", version, "firmware version in the identification")
         ->check(CLI::Range(0, 255));
+    app.set_version_flag("--version", std::string("norvik-sim ") + NORVIK_VERSION);
     app.add_option("--model-id", modelId, "model identifier in the identification (4 chars)")
         ->check([](const std::string &id) {
             return id.size() == 4 ? std::string() : std::string("needs 4 characters");
@@ -103,6 +82,12 @@ int main(int argc, char **argv)
     if (!imagePath.empty() &&
         !LoadImage(imagePath, ProfileFor(config.model).imageSize, config.memory))
         return 2;
+    if (!savePath.empty()) {
+        if (const auto error = CheckWritable(savePath)) {
+            std::cerr << "norvik-sim: " << FileWriteErrorText(*error, Lang::English) << "\n";
+            return 2;
+        }
+    }
 
     // The serving threads inherit this mask; only sigwait below takes the signals.
     sigset_t stopSignals;

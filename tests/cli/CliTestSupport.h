@@ -47,16 +47,24 @@ inline void WriteFile(const std::string &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs norvik-cli with the arguments (a shell word list) and collects its output.
-inline RunResult RunCli(const TempDir &dir, const std::string &args)
+// Runs norvik-cli with the arguments (a shell word list) and collects its output; with a time
+// limit in seconds, a run that takes longer is killed (status 124).
+// environment goes before the command (NAME=value ...); input is standard input's file, output
+// standard output's (by default a file whose text the result holds).
+inline RunResult RunCli(const TempDir &dir, const std::string &args, int timeLimit = 0,
+                        const std::string &environment = {}, const std::string &input = "/dev/null",
+                        const std::string &output = {})
 {
-    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const std::string command =
-        std::string(NORVIK_CLI_PATH) + " " + args + " >" + out + " 2>" + err + " </dev/null";
+    const std::string out = output.empty() ? dir.file("stdout.txt") : output;
+    const std::string err = dir.file("stderr.txt");
+    const std::string limit =
+        timeLimit > 0 ? "timeout -k 2 " + std::to_string(timeLimit) + " " : std::string();
+    const std::string command = environment + " " + limit + std::string(NORVIK_CLI_PATH) + " " +
+                                args + " >" + out + " 2>" + err + " <" + input;
     const int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadFile(out);
+    r.out = output.empty() ? ReadFile(out) : std::string();
     r.err = ReadFile(err);
     return r;
 }

@@ -20,7 +20,10 @@ std::vector<std::string> Lines(const std::string &text)
     return lines;
 }
 
-std::string ImageBytes(const RadioImage &image) { return std::string(image.begin(), image.end()); }
+std::string ImageBytes(const RadioImage &image)
+{
+    return std::string(image.begin(), image.end());
+}
 
 } // namespace
 
@@ -51,7 +54,8 @@ TEST(CliApply, DumpApplyDumpGivesTheSameTexts)
             b = static_cast<std::uint8_t>(rng());
         WriteFile(dir.file("r.nvk"), ImageBytes(image));
         for (const char *lang : {"en", "zh"}) {
-            const std::string dumpCmd = std::string("--lang ") + lang + " dump " + dir.file("r.nvk");
+            const std::string dumpCmd =
+                std::string("--lang ") + lang + " dump " + dir.file("r.nvk");
             const RunResult first = RunCli(dir, dumpCmd);
             ASSERT_EQ(first.status, 0);
             WriteFile(dir.file("table.txt"), first.out);
@@ -68,8 +72,9 @@ TEST(CliApply, EditedTableReachesTheImage)
     TempDir dir;
     ASSERT_EQ(RunCli(dir, "new -o " + dir.file("f.nvk")).status, 0);
     auto lines = Lines(RunCli(dir, "dump " + dir.file("f.nvk")).out);
-    lines[3] = "3\t446.00625\t446.00625\t67.0\tD023N\tWide\tYes\tHigh\tDTMF\tON\tClose\tForward\tOff"
-               "\tBASE";
+    lines[3] =
+        "3\t446.00625\t446.00625\t67.0\tD023N\tWide\tYes\tHigh\tDTMF\tON\tClose\tForward\tOff"
+        "\tBASE";
     std::string table;
     for (const auto &l : lines)
         table += l + "\r\n"; // a table saved on Windows reads the same
@@ -109,7 +114,8 @@ TEST(CliErrors, BadInputIsRefusedWithAMessageAndNothingWritten)
     };
     for (const ErrorCase &c : cases) {
         WriteFile(dir.file("t.txt"), c.tableText);
-        const RunResult r = RunCli(dir, "apply " + dir.file("t.txt") + " --into " + dir.file("f.nvk"));
+        const RunResult r =
+            RunCli(dir, "apply " + dir.file("t.txt") + " --into " + dir.file("f.nvk"));
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_NE(r.err.find("norvik-cli: "), std::string::npos) << c.what;
         EXPECT_EQ(ReadFile(dir.file("f.nvk")), original) << c.what;
@@ -117,7 +123,8 @@ TEST(CliErrors, BadInputIsRefusedWithAMessageAndNothingWritten)
 
     const RunResult missing = RunCli(dir, "dump " + dir.file("nothing.nvk"));
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
+    EXPECT_NE(missing.err.find("cannot read " + dir.file("nothing.nvk") + ": No such file"),
+              std::string::npos);
 
     WriteFile(dir.file("short.nvk"), original.substr(0, 4095));
     const RunResult shortFile = RunCli(dir, "dump " + dir.file("short.nvk"));
@@ -125,7 +132,8 @@ TEST(CliErrors, BadInputIsRefusedWithAMessageAndNothingWritten)
     EXPECT_NE(shortFile.err.find("4095 bytes"), std::string::npos) << shortFile.err;
     EXPECT_TRUE(shortFile.out.empty());
     WriteFile(dir.file("t.txt"), good);
-    EXPECT_EQ(RunCli(dir, "apply " + dir.file("t.txt") + " --into " + dir.file("short.nvk")).status, 2);
+    EXPECT_EQ(RunCli(dir, "apply " + dir.file("t.txt") + " --into " + dir.file("short.nvk")).status,
+              2);
     EXPECT_EQ(ReadFile(dir.file("short.nvk")), original.substr(0, 4095));
 
     EXPECT_EQ(RunCli(dir, "dump").status, 1);
@@ -133,7 +141,8 @@ TEST(CliErrors, BadInputIsRefusedWithAMessageAndNothingWritten)
     EXPECT_EQ(RunCli(dir, "--lang fr dump " + dir.file("f.nvk")).status, 1);
 }
 
-TEST(CliFiles, LongerFileIsReadForItsFirstImageAndKeepsItsTail)
+// A longer file is read for its first image; only a file of exactly one image is changed.
+TEST(CliFiles, LongerFileIsDumpedForItsFirstImageButNotChanged)
 {
     TempDir dir;
     RadioImage image = FreshImage();
@@ -143,10 +152,13 @@ TEST(CliFiles, LongerFileIsReadForItsFirstImageAndKeepsItsTail)
     ASSERT_EQ(dump.status, 0);
     EXPECT_EQ(Lines(dump.out)[1].substr(0, 11), "1\t435.12500");
     WriteFile(dir.file("t.txt"), dump.out);
-    ASSERT_EQ(RunCli(dir, "apply " + dir.file("t.txt") + " --into " + dir.file("long.nvk")).status, 0);
-    const std::string after = ReadFile(dir.file("long.nvk"));
-    EXPECT_EQ(after.size(), 4100u);
-    EXPECT_EQ(after.substr(4096), "TAIL");
+    const RunResult apply =
+        RunCli(dir, "apply " + dir.file("t.txt") + " --into " + dir.file("long.nvk"));
+    EXPECT_EQ(apply.status, 2);
+    EXPECT_NE(apply.err.find("holds 4100 bytes, a channel file of this radio holds exactly 4096"),
+              std::string::npos)
+        << apply.err;
+    EXPECT_EQ(ReadFile(dir.file("long.nvk")), ImageBytes(image) + "TAIL");
 }
 
 TEST(CliSettings, PrintsOneCaptionValueLineEach)

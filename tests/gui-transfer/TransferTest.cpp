@@ -23,6 +23,8 @@
 #include "sim/RadioServer.h"
 #include "sim/VirtualRadio.h"
 
+#include <cstring>
+
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
@@ -588,8 +590,11 @@ private slots:
         QVERIFY(waitFinished(finished, kShortTimeoutMs));
         QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Failed));
         QCOMPARE(m_boxes.size(), 1);
+        // The program's own text, then the device and the system's reason.
         QCOMPARE(m_boxes[0].text, QStringLiteral("Could not Open the Port,Please check whether "
-                                                 "the Port are occupied or the device are ok"));
+                                                 "the Port are occupied or the device are ok\n"
+                                                 "/dev/norvik-no-such-port: ") +
+                                      QString::fromLocal8Bit(std::strerror(ENOENT)));
         QVERIFY(!dlg->isVisible());
         QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
         QVERIFY(!m_doc->IsModified());

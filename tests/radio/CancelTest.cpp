@@ -1,6 +1,6 @@
-// Cancel is honoured at every pump point: the transfer stops there, shows nothing, sends
-// nothing more (no closing command), closes the port, and a read leaves the caller's image as
-// it was.
+// Cancel is honoured at every pump point and in every wait on the line: the transfer stops
+// there at once, shows nothing, sends nothing more (no closing command), closes the port, and a
+// read leaves the caller's image as it was.
 #include "RadioTestSupport.h"
 
 namespace norvik::test {
@@ -16,6 +16,8 @@ struct CancelCase
     std::optional<std::uint8_t> version;
     std::optional<std::string> cancelAtStatus;
     int cancelAfterPolls = -1;
+    std::optional<MessageId> cancelAtBox;
+    int cancelAfterBytesSent = -1; // raise Cancel once the host has sent this many bytes
     std::vector<MessageId> boxes;
     std::map<MessageId, std::deque<MessageAnswer>> answers;
     // What the radio received in all, given the profile and the image.
@@ -35,11 +37,40 @@ Bytes Handshake(const ModelProfile &p)
     return log;
 }
 
+// The port the engine gets, passing everything through and raising Cancel in the host once
+// the host has written a given number of bytes: a point in the exchange, independent of timing.
+class CancelAfterBytesPort final : public SerialPort
+{
+public:
+    CancelAfterBytesPort(SerialPortPtr inner, ScriptedHost &host, int bytes)
+        : m_inner(std::move(inner)), m_host(host), m_left(bytes)
+    {
+        m_inner->setCancelTest([this] { return cancelRequested(); });
+    }
+    bool configure(const CommTimeouts &timeouts) override { return m_inner->configure(timeouts); }
+    void purge(unsigned flags) override { m_inner->purge(flags); }
+    bool write(std::span<const std::uint8_t> bytes) override
+    {
+        const bool sent = m_inner->write(bytes);
+        setWriteCancelled(m_inner->writeCancelled());
+        m_left -= int(bytes.size());
+        if (m_left <= 0)
+            m_host.cancel = true;
+        return sent;
+    }
+    ReadResult read(std::span<std::uint8_t> buffer) override { return m_inner->read(buffer); }
+
+private:
+    SerialPortPtr m_inner;
+    ScriptedHost &m_host;
+    int m_left;
+};
+
 class Cancel : public testing::TestWithParam<CancelCase>
 {
 };
 
-TEST_P(Cancel, StopsAtTheNextPumpPointAndSendsNothingMore)
+TEST_P(Cancel, StopsAtOnceAndSendsNothingMore)
 {
     const CancelCase &c = GetParam();
     const ModelProfile p = ShortProfile(c.model, 6, true);
@@ -51,8 +82,18 @@ TEST_P(Cancel, StopsAtTheNextPumpPointAndSendsNothingMore)
     ScriptedHost host;
     host.cancelAtStatus = c.cancelAtStatus;
     host.cancelAfterPolls = c.cancelAfterPolls;
+    host.cancelAtBox = c.cancelAtBox;
     host.answers = c.answers;
-    TransferEngine engine(p, host, rig.opener());
+    PortOpener opener = rig.opener();
+    if (c.cancelAfterBytesSent >= 0) {
+        opener = [&, inner = opener](const std::string &name) {
+            PortOpenResult opened = inner(name);
+            opened.port = std::make_unique<CancelAfterBytesPort>(std::move(opened.port), host,
+                                                                 c.cancelAfterBytesSent);
+            return opened;
+        };
+    }
+    TransferEngine engine(p, host, opener);
     Bytes image = PatternImage(p.imageSize, 0x61);
     const Bytes imageBefore = image;
 
@@ -107,16 +148,24 @@ const CancelCase kCancelCases[] = {
              return Concat(Handshake(p), WriteBlocksLog(p, 4, image, false));
          },
      .blocksWritten = 4},
-    // The pass pump takes the first 7 cancel tests; the next one is in the 601-cycle pump.
-    {.name = "DuringThePumpAfterAMissingFinalAck",
+    // The radio never acknowledges the identification: Cancel during that wait.
+    {.name = "WhileWaitingForTheFinalAck",
      .faults = {"no-final-ack"},
-     .cancelAfterPolls = 7,
+     .cancelAfterBytesSent = 10,
      .log = [](const ModelProfile &p, const Bytes &) { return Handshake(p); }},
-    // Each nav attempt starts with its own pump: cancelled before the fourth request.
-    {.name = "BetweenNavAttempts",
+    // A silent radio: Cancel while the first request's answer is awaited, not after four
+    // attempts and a "Synchronization Error".
+    {.name = "WhileASilentRadioIsAwaitedPty",
+     .link = LinkKind::Pty,
+     .faults = {"silent"},
+     .cancelAfterBytesSent = 7,
+     .log = [](const ModelProfile &p,
+               const Bytes &) { return Bytes(p.requests[0].begin(), p.requests[0].end()); }},
+    // Each nav attempt reads its answer twice: Cancel in the third attempt's wait.
+    {.name = "WhileASilentNavRadioIsAwaited",
      .model = RadioModel::Nav,
      .faults = {"silent"},
-     .cancelAfterPolls = 21,
+     .cancelAfterBytesSent = 21,
      .log =
          [](const ModelProfile &p, const Bytes &) {
              Bytes log;
@@ -124,12 +173,34 @@ const CancelCase kCancelCases[] = {
                  log.insert(log.end(), p.requests[0].begin(), p.requests[0].end());
              return log;
          }},
+    // The reply to block 2 never comes: Cancel in its wait, no error box, no closing command.
+    {.name = "WhileABlockReplyIsAwaited",
+     .faults = {"short-reply=2:0"},
+     .cancelAfterBytesSent = 10 + 2 * 5 + 4,
+     .log =
+         [](const ModelProfile &p, const Bytes &) {
+             Bytes log = Concat(Handshake(p), ReadBlocksLog(p, 2, false));
+             Append(log, {kReadCommand, 0x00, 0x10, 8});
+             return log;
+         }},
+    // Block 1 of a nav write is not acknowledged: Cancel while the acknowledgement is awaited.
+    {.name = "WhileABlockAckIsAwaitedNav",
+     .model = RadioModel::Nav,
+     .writing = true,
+     .faults = {"no-ack=1"},
+     .version = 0xFF,
+     .cancelAfterBytesSent = 10 + 2 * 12,
+     .log =
+         [](const ModelProfile &p, const Bytes &image) {
+             return Concat(Handshake(p), WriteBlocksLog(p, 2, image, false));
+         },
+     .blocksWritten = 1}, // the radio keeps a block it does not acknowledge out of its memory
     // OK on the nav version box pumps 351 cycles before the new handshake.
     {.name = "DuringThePumpAfterTheNavVersionBox",
      .model = RadioModel::Nav,
      .writing = true,
      .version = 9,
-     .cancelAfterPolls = 7,
+     .cancelAtBox = MessageId::VersionMismatch,
      .boxes = {MessageId::VersionMismatch},
      .answers = {{MessageId::VersionMismatch, {MessageAnswer::Ok}}},
      .log =
@@ -141,7 +212,7 @@ const CancelCase kCancelCases[] = {
     // Cancel is also seen in the pass pump after Retry.
     {.name = "InThePassPumpAfterRetry",
      .faults = {"no-final-ack"},
-     .cancelAfterPolls = 7 + 601,
+     .cancelAtBox = MessageId::CommunicationError,
      .boxes = {MessageId::CommunicationError},
      .answers = {{MessageId::CommunicationError, {MessageAnswer::Retry}}},
      .log = [](const ModelProfile &p, const Bytes &) { return Handshake(p); }},

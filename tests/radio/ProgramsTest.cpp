@@ -9,9 +9,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -117,6 +119,7 @@ public:
     }
     ~TempDir() { fs::remove_all(m_path); }
     fs::path operator/(const char *name) const { return m_path / name; }
+    const fs::path &path() const { return m_path; }
 
 private:
     fs::path m_path;
@@ -175,7 +178,7 @@ TEST(NorvikSim, WriteThroughItsPtyIsSavedAndReadBack)
 
 TEST(NorvikSim, HangupLaysANewLineAndServesOnIt)
 {
-    auto sim = Spawn({NORVIK_SIM_EXE, "--fault", "hangup=1", "--version", "255"});
+    auto sim = Spawn({NORVIK_SIM_EXE, "--fault", "hangup=1", "--firmware-version", "255"});
     const std::string first = ReadLine(sim->out);
     ScriptedHost host;
     TransferEngine engine(ShortProfile(RadioModel::Norvik, 3), host, OpenDevicePort);
@@ -190,6 +193,15 @@ TEST(NorvikSim, HangupLaysANewLineAndServesOnIt)
     EXPECT_TRUE(engine2.read(second, image).completed());
 }
 
+TEST(NorvikSim, VersionIsTheProgramsAndTheFirmwareOptionIsNamedSo)
+{
+    auto version = Spawn({NORVIK_SIM_EXE, "--version"});
+    EXPECT_EQ(version->wait(), 0);
+    EXPECT_EQ(ReadAll(version->out).rfind("norvik-sim 0.", 0), 0u);
+    auto badFirmware = Spawn({NORVIK_SIM_EXE, "--firmware-version", "256"});
+    EXPECT_EQ(badFirmware->wait(), 1);
+}
+
 TEST(NorvikSim, RefusesUnknownFaultsAndShortImages)
 {
     TempDir dir;
@@ -199,6 +211,23 @@ TEST(NorvikSim, RefusesUnknownFaultsAndShortImages)
     EXPECT_NE(ReadAll(bad->err).find("unknown fault"), std::string::npos);
     auto shortImage = Spawn({NORVIK_SIM_EXE, "--image", (dir / "short.bin").string()});
     EXPECT_EQ(shortImage->wait(), 2);
+    // Nothing but a plain file is read, and never more than the memory's size; a --save path
+    // that cannot be written is found at the start.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::pair<std::vector<std::string>, const char *> refused[] = {
+        {{"--image", "/dev/zero"}, "it is a device, not a file"},
+        {{"--image", (dir / "fifo").string()}, "named pipe"},
+        {{"--image", dir.path().string()}, "it is a folder"},
+        {{"--save", (dir / "missing/saved.bin").string()}, "No such file or directory"},
+        {{"--save", (dir / "fifo").string()}, "named pipe"},
+    };
+    for (const auto &[args, message] : refused) {
+        std::vector<std::string> argv{NORVIK_SIM_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        auto sim = Spawn(argv);
+        EXPECT_EQ(sim->wait(), 2) << args[1];
+        EXPECT_NE(ReadAll(sim->err).find(message), std::string::npos) << args[1];
+    }
 }
 
 TEST(CliTransfer, ReadFromTheBuiltInRadioWritesTheFileWhenComplete)
@@ -294,17 +323,101 @@ TEST(CliTransfer, CtrlCCancelsClosesThePortAndWritesNoFile)
     rig.settle();
     const Bytes log = rig.radio->received();
     const ModelProfile &p = NorvikProfile();
-    // The log ends with a complete block exchange: no closing command after Cancel.
+    // The log ends with a complete block exchange, or with the header of a block whose reply was
+    // being awaited: no closing command after Cancel.
     ASSERT_GE(log.size(), 10u);
-    EXPECT_EQ((log.size() - 10) % 5, 0u);
-    EXPECT_EQ(log.back(), kAck);
-    EXPECT_EQ(log, Concat(
-                       [&] {
-                           Bytes h;
-                           AppendHandshake(h, p);
-                           return h;
-                       }(),
-                       ReadBlocksLog(p, int(log.size() - 10) / 5, false)));
+    const std::size_t blockBytes = log.size() - 10;
+    EXPECT_TRUE(blockBytes % 5 == 0 || blockBytes % 5 == 4) << blockBytes;
+    Bytes expected = Concat(
+        [&] {
+            Bytes h;
+            AppendHandshake(h, p);
+            return h;
+        }(),
+        ReadBlocksLog(p, int(blockBytes / 5) + 1, false));
+    expected.resize(std::min(expected.size(), log.size()));
+    EXPECT_EQ(log, expected);
+}
+
+// Ctrl+C while the handshake waits for a radio that does not answer ends the program at once
+// with exit 4, for both models: the wait on the line looks at Cancel, not only the pump points.
+// SIGTERM and SIGHUP stop it the same way.
+struct HandshakeInterruptCase
+{
+    const char *name;
+    RadioModel model;
+    std::vector<std::string> faults;
+    std::size_t interruptAfterBytes; // the radio has received this much: the host now waits
+    int signal = SIGINT;
+};
+
+void PrintTo(const HandshakeInterruptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HandshakeInterrupt : public testing::TestWithParam<HandshakeInterruptCase>
+{
+};
+
+TEST_P(HandshakeInterrupt, EndsWithExitFourWithinHalfASecond)
+{
+    const HandshakeInterruptCase &c = GetParam();
+    TempDir dir;
+    const fs::path out = dir / "never.bin";
+    VirtualRadioConfig config = Config(c.model);
+    ASSERT_TRUE(ParseFaults(c.faults, config.faults));
+    RadioRig rig(LinkKind::Pty, config);
+    auto cli = Spawn({NORVIK_CLI_EXE, "--model", c.model == RadioModel::Nav ? "nav" : "norvik",
+                      "read", "--port", rig.devicePath(), "-o", out.string()});
+    for (int i = 0; i < 2000 && rig.radio->received().size() < c.interruptAfterBytes; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GE(rig.radio->received().size(), c.interruptAfterBytes);
+    // Well inside the answer's time-out, which is 590 ms and more.
+    std::this_thread::sleep_for(50ms);
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(cli->pid, c.signal);
+    const int status = cli->wait();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - sent);
+    std::cout << "[ figure   ] " << c.name << ": exit " << status << " " << elapsed.count()
+              << " ms after signal " << c.signal << "\n";
+    EXPECT_EQ(status, 4) << ReadAll(cli->err);
+    EXPECT_LT(elapsed, 500ms);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(OpenPosixSerialPort(rig.devicePath()).port) << "port left open";
+}
+
+const HandshakeInterruptCase kHandshakeInterruptCases[] = {
+    {"SilentNorvik", RadioModel::Norvik, {"silent"}, 7},
+    {"SilentNav", RadioModel::Nav, {"silent"}, 7},
+    {"NoIdentificationNorvik", RadioModel::Norvik, {"no-ident"}, 9},
+    {"NoIdentificationNav", RadioModel::Nav, {"no-ident"}, 9},
+    {"SigtermNorvik", RadioModel::Norvik, {"silent"}, 7, SIGTERM},
+    {"SighupNav", RadioModel::Nav, {"silent"}, 7, SIGHUP},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, HandshakeInterrupt, testing::ValuesIn(kHandshakeInterruptCases),
+                         [](const testing::TestParamInfo<HandshakeInterruptCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The slow fault answers late, but inside every time-out the host applies with room to spare,
+// so a busy machine does not turn it into a broken line: for each reply the protocol reads
+// (the 1-byte answers, the 8-byte identification, the 12-byte block reply), the last byte comes
+// within three quarters of the total time-out, and the gaps are at most half the interval.
+TEST(SimFaults, SlowFitsTheTimeoutsWithMargin)
+{
+    const SimFaults slow;
+    for (const ModelProfile *p : {&NorvikProfile(), &NavProfile()}) {
+        const CommTimeouts &t = p->timeouts;
+        EXPECT_LE(2 * slow.slowGapMs, t.readIntervalMs) << p->name;
+        for (std::size_t n : {std::size_t(1), kIdentReplySize, kReadReplySize}) {
+            const int last = slow.slowDelayMs + int(n - 1) * slow.slowGapMs;
+            const int total = t.readTotalConstantMs + t.readTotalMultiplierMs * int(n);
+            EXPECT_LE(4 * last, 3 * total) << p->name << " reply of " << n;
+        }
+    }
 }
 
 } // namespace

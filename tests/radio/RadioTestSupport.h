@@ -57,6 +57,8 @@ public:
     {
         std::lock_guard lock(m_mutex);
         messages.push_back(message);
+        if (cancelAtBox && message.id == *cancelAtBox)
+            cancel = true;
         auto &script = answers[message.id];
         if (!script.empty()) {
             const MessageAnswer answer = script.front();
@@ -78,6 +80,7 @@ public:
     std::map<MessageId, std::deque<MessageAnswer>> answers;
     std::optional<std::string> cancelAtStatus; // raise Cancel when this status text appears
     int cancelAfterPolls = -1;                 // raise Cancel after this many cancel tests
+    std::optional<MessageId> cancelAtBox;      // raise Cancel when this box is answered
     std::atomic<bool> cancel{false};
     std::atomic<int> cancelPolls{0};
     std::atomic<int> positionUpdates{0};

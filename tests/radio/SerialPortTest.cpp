@@ -7,7 +7,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -183,10 +187,21 @@ TEST(PosixSerialPort, MissingDeviceAndNonTtyFailToOpen)
 TEST(PortNames, ComNamesMapToTtySAndOtherNamesStay)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"COM1", "/dev/ttyS0"},  {"COM4", "/dev/ttyS3"},
-        {"COM10", "/dev/ttyS9"}, {"COM0", "COM0"},
-        {"com1", "com1"},        {"COM", "COM"},
-        {"COM1x", "COM1x"},      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"COM1", "/dev/ttyS0"},
+        {"COM4", "/dev/ttyS3"},
+        {"COM10", "/dev/ttyS9"},
+        {"COM100", "/dev/ttyS99"},
+        {"COM01", "/dev/ttyS0"},
+        {"COM0", "COM0"},
+        {"COM000", "COM000"},
+        {"com1", "com1"},
+        {"COM", "COM"},
+        {"COM1x", "COM1x"},
+        {"COM-1", "COM-1"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        // Far beyond any integer type: mapped digit by digit, never thrown out of.
+        {"COM99999999999999999999", "/dev/ttyS99999999999999999998"},
+        {"COM100000000000000000000000000000", "/dev/ttyS99999999999999999999999999999"},
     };
     for (const auto &[name, path] : cases)
         EXPECT_EQ(DevicePathForPort(name), path) << name;
@@ -209,6 +224,79 @@ TEST(PortOpenFailure, PermissionProblemTellsHowToGetAccess)
               "无法打开串口，请检查该设备是否正常，或是否被占用");
 }
 
+// Every way a port can fail to open names the device and the reason after the program's text.
+struct OpenFailureCase
+{
+    const char *name;
+    std::function<std::string(const std::string &dir, std::unique_ptr<RawPty> &pty,
+                              SerialPortPtr &holder)>
+        make; // makes the path to open
+    std::string reason;
+};
+
+void PrintTo(const OpenFailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PortOpenFailures : public testing::TestWithParam<OpenFailureCase>
+{
+};
+
+TEST_P(PortOpenFailures, NameTheDeviceAndTheReason)
+{
+    const OpenFailureCase &c = GetParam();
+    char pattern[] = "/tmp/norvik-port-XXXXXX";
+    const std::string dir = ::mkdtemp(pattern);
+    std::unique_ptr<RawPty> pty;
+    SerialPortPtr holder;
+    const std::string path = c.make(dir, pty, holder);
+    const PortOpenResult r = OpenPosixSerialPort(path);
+    EXPECT_FALSE(r.port);
+    const std::string text = PortOpenFailureText(r, Lang::English);
+    EXPECT_EQ(text, std::string(transfer_text::kPortOpenFailed.en) + "\n" + path + ": " + c.reason);
+    const std::string zh = PortOpenFailureText(r, Lang::Chinese);
+    EXPECT_EQ(zh.rfind(transfer_text::kPortOpenFailed.zh, 0), 0u);
+    EXPECT_NE(zh.find(path + "："), std::string::npos) << zh;
+    std::filesystem::remove_all(dir);
+}
+
+const OpenFailureCase kOpenFailureCases[] = {
+    {"MissingPath", [](const std::string &dir, auto &, auto &) { return dir + "/ttyNone"; },
+     std::strerror(ENOENT)},
+    {"Directory", [](const std::string &dir, auto &, auto &) { return dir; },
+     std::strerror(EISDIR)},
+    {"RegularFile",
+     [](const std::string &dir, auto &, auto &) {
+         const std::string path = dir + "/file";
+         std::ofstream(path) << "x";
+         return path;
+     },
+     transfer_text::kNotSerial.en},
+    {"DevNull", [](const std::string &, auto &, auto &) { return std::string("/dev/null"); },
+     transfer_text::kNotSerial.en},
+    {"Fifo",
+     [](const std::string &dir, auto &, auto &) {
+         const std::string path = dir + "/fifo";
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return path;
+     },
+     transfer_text::kNotSerial.en},
+    {"PortInUse",
+     [](const std::string &, std::unique_ptr<RawPty> &pty, SerialPortPtr &holder) {
+         pty = std::make_unique<RawPty>();
+         holder = OpenPosixSerialPort(pty->path).port;
+         EXPECT_TRUE(holder);
+         return pty->path;
+     },
+     transfer_text::kPortInUse.en},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, PortOpenFailures, testing::ValuesIn(kOpenFailureCases),
+                         [](const testing::TestParamInfo<OpenFailureCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(PortOpenFailure, EngineShowsTheBoxAndSendsNothing)
 {
     for (Lang lang : {Lang::English, Lang::Chinese}) {
@@ -220,7 +308,10 @@ TEST(PortOpenFailure, EngineShowsTheBoxAndSendsNothing)
         EXPECT_EQ(r.message, MessageId::PortOpenFailed);
         EXPECT_FALSE(r.keepDialogOpen);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, transfer_text::kPortOpenFailed.pick(lang));
+        EXPECT_EQ(host.messages[0].text, std::string(transfer_text::kPortOpenFailed.pick(lang)) +
+                                             "\n/dev/norvik-no-such-port" +
+                                             (lang == Lang::English ? ": " : "：") +
+                                             std::strerror(ENOENT));
         EXPECT_EQ(host.messages[0].kind, MessageKind::Application);
         EXPECT_TRUE(host.statuses.empty());
         EXPECT_EQ(image, Bytes(kImageSize, 0x33));

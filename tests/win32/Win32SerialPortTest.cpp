@@ -85,6 +85,7 @@ TEST(Win32SerialPort, MissingPortAndPlainFileFailToOpen)
     const PortOpenResult missing = OpenDevicePort("COM250");
     EXPECT_FALSE(missing.port);
     EXPECT_EQ(missing.device, R"(\\.\COM250)");
+    EXPECT_EQ(missing.problem, PortProblem::System);
     EXPECT_FALSE(missing.reason.empty());
     // Windows has no group to join: the permission hint is for POSIX only.
     EXPECT_FALSE(missing.permissionDenied);
@@ -94,7 +95,7 @@ TEST(Win32SerialPort, MissingPortAndPlainFileFailToOpen)
     const PortOpenResult plain = OpenSerialPort(file.string());
     std::filesystem::remove(file);
     EXPECT_FALSE(plain.port);
-    EXPECT_EQ(plain.reason, "not a serial device");
+    EXPECT_EQ(plain.problem, PortProblem::NotSerial);
 }
 
 TEST(Win32SerialPort, PortListHoldsEachComNameOnceInNumberOrder)

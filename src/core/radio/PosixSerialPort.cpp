@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,6 +65,7 @@ public:
 
     bool write(std::span<const std::uint8_t> bytes) override
     {
+        setWriteCancelled(false);
         const auto deadline = Clock::now() + WriteTimeAllowed(m_timeouts, bytes.size());
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -75,8 +79,12 @@ public:
             const auto left = deadline - Clock::now();
             if (left <= Clock::duration::zero())
                 return false;
+            if (cancelRequested()) {
+                setWriteCancelled(true);
+                return false;
+            }
             pollfd pfd{m_fd, POLLOUT, 0};
-            const timespec ts = ToTimespec(left);
+            const timespec ts = ToTimespec(std::min<Clock::duration>(left, kCancelPollInterval));
             const int r = ::ppoll(&pfd, 1, &ts, nullptr);
             if (r < 0 && errno != EINTR)
                 return false;
@@ -106,8 +114,11 @@ public:
                 ReadTimeLeft(m_timeouts, buffer.size(), start, got, lastByte, Clock::now());
             if (left <= std::chrono::nanoseconds::zero())
                 break;
+            if (cancelRequested())
+                return {false, got, true};
             pollfd pfd{m_fd, POLLIN, 0};
-            const timespec ts = ToTimespec(left);
+            const timespec ts =
+                ToTimespec(std::min<std::chrono::nanoseconds>(left, kCancelPollInterval));
             const int r = ::ppoll(&pfd, 1, &ts, nullptr);
             if (r < 0 && errno != EINTR)
                 return {false, got};
@@ -129,14 +140,41 @@ private:
 
 } // namespace
 
+namespace {
+
+// n - 1 of a decimal number of any length, leading zeros dropped; empty when it is zero.
+std::string DecimalLessOne(std::string_view digits)
+{
+    std::string n(digits.substr(std::min(digits.find_first_not_of('0'), digits.size())));
+    if (n.empty())
+        return {};
+    for (std::size_t i = n.size(); i-- > 0;) {
+        if (n[i] != '0') {
+            --n[i];
+            break;
+        }
+        n[i] = '9';
+    }
+    if (n.size() > 1 && n.front() == '0')
+        n.erase(0, 1);
+    return n;
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
 std::string DevicePathForPort(const std::string &portName)
 {
-    if (portName.size() > 3 && portName.compare(0, 3, "COM") == 0 &&
-        std::all_of(portName.begin() + 3, portName.end(),
-                    [](char c) { return c >= '0' && c <= '9'; })) {
-        const int n = std::stoi(portName.substr(3));
-        if (n >= 1)
-            return "/dev/ttyS" + std::to_string(n - 1);
+    const std::string_view name(portName);
+    if (name.size() > 3 && name.substr(0, 3) == "COM" && AllDigits(name.substr(3))) {
+        const std::string index = DecimalLessOne(name.substr(3));
+        if (!index.empty())
+            return "/dev/ttyS" + index;
     }
     return portName;
 }
@@ -145,22 +183,43 @@ PortOpenResult OpenPosixSerialPort(const std::string &devicePath)
 {
     PortOpenResult result;
     result.device = devicePath;
+    auto systemFailure = [&result](int err) {
+        result.problem = PortProblem::System;
+        result.reason = std::strerror(err);
+        result.permissionDenied = err == EACCES || err == EPERM;
+    };
+    // Only a character device can be a serial line; anything else is refused unopened (opening
+    // a FIFO or a file has effects of its own).
+    struct stat st = {};
+    if (::stat(devicePath.c_str(), &st) != 0) {
+        systemFailure(errno);
+        return result;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        systemFailure(EISDIR);
+        return result;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        result.problem = PortProblem::NotSerial;
+        return result;
+    }
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        result.reason = std::strerror(err);
-        result.permissionDenied = err == EACCES || err == EPERM;
+        systemFailure(err);
+        if (err == EBUSY) // another program opened it for exclusive use
+            result.problem = PortProblem::InUse;
         return result;
     }
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
-        result.reason = "not a serial device";
+        result.problem = PortProblem::NotSerial;
         ::close(fd);
         return result;
     }
     // Share mode 0 of the original: one program owns the port at a time.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        result.reason = "the port is in use by another program";
+        result.problem = PortProblem::InUse;
         ::close(fd);
         return result;
     }
@@ -204,7 +263,8 @@ std::vector<SerialPortInfo> ListSerialPorts()
                 if (!known)
                     continue;
             }
-            info.comName = "COM" + std::to_string(std::stoi(name.substr(4)) + 1);
+            const std::string index = name.substr(4);
+            info.comName = "COM" + std::to_string(std::strtoul(index.c_str(), nullptr, 10) + 1);
         }
         ports.push_back(std::move(info));
     }

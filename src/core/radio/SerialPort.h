@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,13 +35,17 @@ enum PurgeFlag : unsigned {
 inline constexpr unsigned kPurgeAll = 15;
 inline constexpr unsigned kPurgeClear = kPurgeTxClear | kPurgeRxClear; // 12
 
-// Outcome of one read call: ok is false only when the call itself failed (line gone, I/O error);
-// a time-out is a successful call that returns fewer bytes than asked for.
+// Outcome of one read call: ok is false only when the call itself failed (line gone, I/O error)
+// or was cancelled; a time-out is a successful call that returns fewer bytes than asked for.
 struct ReadResult
 {
     bool ok = false;
     std::size_t count = 0;
+    bool cancelled = false; // the cancel test said stop while the call waited
 };
+
+// How often a waiting read or write looks at the cancel test.
+inline constexpr std::chrono::milliseconds kCancelPollInterval{10};
 
 class SerialPort
 {
@@ -52,11 +57,26 @@ public:
     virtual bool configure(const CommTimeouts &timeouts) = 0;
     // Flags of PurgeFlag. Clearing the receive side drops bytes not yet read.
     virtual void purge(unsigned flags) = 0;
-    // One write call; false when not every byte could be handed to the line in time.
+    // One write call; false when not every byte could be handed to the line in time, or when
+    // cancelled while it waited.
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
     // One read call of buffer.size() bytes under the time-out rules; bytes that do not arrive
     // leave their places in buffer as they were.
     virtual ReadResult read(std::span<std::uint8_t> buffer) = 0;
+
+    // A test that ends a waiting read or write early (the user pressed Cancel): looked at
+    // whenever the call has to wait, at least every kCancelPollInterval. Empty: never.
+    void setCancelTest(std::function<bool()> test) { m_cancelTest = std::move(test); }
+    // Whether the last write ended because of the cancel test.
+    bool writeCancelled() const { return m_writeCancelled; }
+
+protected:
+    bool cancelRequested() const { return m_cancelTest && m_cancelTest(); }
+    void setWriteCancelled(bool cancelled) { m_writeCancelled = cancelled; }
+
+private:
+    std::function<bool()> m_cancelTest;
+    bool m_writeCancelled = false;
 };
 
 using SerialPortPtr = std::unique_ptr<SerialPort>;

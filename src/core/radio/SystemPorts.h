@@ -10,20 +10,29 @@
 
 namespace norvik {
 
-// Result of opening a port: port is empty on failure, with the system's reason and whether the
-// cause is a missing permission (the user is then told how to get access).
+// Why a port could not be opened, beyond the system's own words.
+enum class PortProblem {
+    System,    // reason holds the system's words
+    NotSerial, // the path is something else: a file, a pipe, another kind of device
+    InUse,     // another program holds the port
+};
+
+// Result of opening a port: port is empty on failure, with the reason and whether the cause is a
+// missing permission (the user is then told how to get access).
 struct PortOpenResult
 {
     SerialPortPtr port;
     std::string device; // the path that was opened, or tried
-    std::string reason; // the system's text on failure
+    PortProblem problem = PortProblem::System;
+    std::string reason; // for System: the system's words (strerror, FormatMessage)
     bool permissionDenied = false;
 };
 
 inline constexpr const char *kSimPortName = "sim";
 
-// The device a port name stands for: on POSIX "COMn" names /dev/ttyS(n-1), on Windows "COMn"
-// names \\.\COMn; every other name is taken as a device path unchanged.
+// The device a port name stands for: on POSIX "COMn" names /dev/ttyS(n-1), however many digits
+// n has; on Windows COM1 to COM256 name \\.\COMn; every other name is taken as a device path
+// unchanged.
 std::string DevicePathForPort(const std::string &portName);
 
 // Opens a device for exclusive use: another program holding it makes the open fail.

@@ -49,6 +49,20 @@ std::string MessageText(MessageId id, Lang lang)
 std::string PortOpenFailureText(const PortOpenResult &result, Lang lang)
 {
     std::string text = MessageText(MessageId::PortOpenFailed, lang);
+    std::string reason;
+    switch (result.problem) {
+    case PortProblem::System:
+        reason = result.reason;
+        break;
+    case PortProblem::NotSerial:
+        reason = transfer_text::kNotSerial.pick(lang);
+        break;
+    case PortProblem::InUse:
+        reason = transfer_text::kPortInUse.pick(lang);
+        break;
+    }
+    if (!result.device.empty() && !reason.empty())
+        text += "\n" + result.device + (lang == Lang::Chinese ? "：" : ": ") + reason;
     if (result.permissionDenied) {
         std::string hint = transfer_text::kPermissionHint.pick(lang);
         const auto at = hint.find("%s");
@@ -115,6 +129,8 @@ public:
         m_host.setProgressRange(p.progressMaximum);
         m_host.setProgressPosition(0);
         m_port->configure(p.timeouts); // like the original, a refused setting is not fatal
+        // Cancel is seen in every wait on the line too, not only at the pump points.
+        m_port->setCancelTest([this] { return m_host.cancelRequested(); });
         m_host.setStatusText(transfer_text::kDetecting);
         m_rx.fill(0);
         m_failures = 1;
@@ -165,12 +181,34 @@ private:
         m_result = TransferResult{TransferOutcome::Failed, id, MessageText(id, m_lang), false};
     }
 
+    bool send(std::span<const std::uint8_t> bytes)
+    {
+        const bool sent = m_port->write(bytes);
+        if (!sent && m_port->writeCancelled())
+            m_cancelled = true;
+        return sent;
+    }
     bool send(std::initializer_list<std::uint8_t> bytes)
     {
-        return m_port->write(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
+        return send(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
     }
 
-    ReadResult receive(std::size_t n) { return m_port->read(std::span(m_rx).first(n)); }
+    ReadResult receive(std::size_t n)
+    {
+        const ReadResult r = m_port->read(std::span(m_rx).first(n));
+        if (r.cancelled)
+            m_cancelled = true;
+        return r;
+    }
+
+    // Cancel seen while waiting on the line: the transfer ends like at a pump point.
+    bool endIfCancelled()
+    {
+        if (!m_cancelled)
+            return false;
+        endCancelled();
+        return true;
+    }
 
     bool ackReceived()
     {
@@ -235,10 +273,15 @@ private:
         sleepMs(p.identByteSleepMs);
         m_port->purge(kPurgeClear);
         send({kIdentCommand});
+        if (endIfCancelled())
+            return Step::Ended;
         sleepMs(p.identByteSleepMs);
         m_port->purge(kPurgeClear);
         send({kIdentArgument});
-        if (!receive(kIdentReplySize).ok)
+        const bool identified = receive(kIdentReplySize).ok;
+        if (endIfCancelled())
+            return Step::Ended;
+        if (!identified)
             return Step::CommunicationError;
 
         if (m_identityCheck) {
@@ -250,6 +293,8 @@ private:
         // Acknowledge the identification, re-sending a bounded number of times.
         m_port->purge(kPurgeClear);
         for (int resends = 0; !send({kAck}); ++resends) {
+            if (endIfCancelled())
+                return Step::Ended;
             if (resends == p.maxAckResends)
                 return Step::CommunicationError;
             box(MessageId::SendOrderError, MessageKind::Application);
@@ -258,6 +303,8 @@ private:
 
         m_rx[0] = 0;
         const ReadResult r = receive(1);
+        if (endIfCancelled())
+            return Step::Ended;
         if (!r.ok)
             return Step::CommunicationError;
         if (r.count == 1 && m_rx[0] == kAck)
@@ -282,11 +329,15 @@ private:
                 sleepMs(p.requestByteSleepMs);
                 m_port->purge(kPurgeClear);
                 send({byte});
+                if (m_cancelled)
+                    return Attempts::Cancelled;
             }
             sleepMs(p.afterRequestSleepMs);
             for (int read = 0; read < p.answerReads; ++read) {
                 if (ackReceived())
                     return Attempts::Answered;
+                if (m_cancelled)
+                    return Attempts::Cancelled;
             }
             ++m_failures;
             sleepMs(p.pauseAfterFailedAttemptMs);
@@ -357,6 +408,8 @@ private:
             m_port->purge(kPurgeClear);
             sendHeader(kReadCommand, address, kBlockSize);
             const ReadResult reply = receive(kReadReplySize);
+            if (endIfCancelled())
+                return m_result;
             // A short reply would leave stale bytes of the previous block in the image: every
             // byte of the reply must arrive.
             if (!reply.ok || reply.count < kReadReplySize) {
@@ -369,7 +422,10 @@ private:
             sleepMs(p.readAckDelayMs);
             m_port->purge(kPurgeClear);
             send({kAck});
-            if (!ackReceived()) {
+            const bool acknowledged = ackReceived();
+            if (endIfCancelled())
+                return m_result;
+            if (!acknowledged) {
                 error = MessageId::ReadAckError;
                 break;
             }
@@ -388,11 +444,15 @@ private:
             sendHeader(kReadCommand, c.address, c.readLength);
             const std::size_t replySize = std::min<std::size_t>(4 + c.readLength, m_rx.size());
             const ReadResult reply = receive(replySize);
+            if (endIfCancelled())
+                return m_result;
             closingComplete = reply.ok && reply.count == replySize;
             if (closingComplete && c.address + c.copyLength <= m_target.size())
                 std::copy_n(m_rx.begin() + 4, c.copyLength, m_target.begin() + c.address);
             send({kAck});
             receive(1);
+            if (endIfCancelled())
+                return m_result;
         }
         closePort();
         if (error) {
@@ -416,10 +476,15 @@ private:
             const std::size_t address = kBlockSize * static_cast<std::size_t>(k);
             m_port->purge(kPurgeClear);
             sendHeader(kWriteCommand, address, kBlockSize);
+            if (endIfCancelled())
+                return m_result;
             sleepMs(p.writeDataDelayMs);
             m_port->purge(kPurgeClear);
-            m_port->write(m_source.subspan(address, kBlockSize));
-            if (!ackReceived()) {
+            send(m_source.subspan(address, kBlockSize));
+            const bool acknowledged = ackReceived();
+            if (endIfCancelled())
+                return m_result;
+            if (!acknowledged) {
                 error = MessageId::ProgramInterrupt;
                 break;
             }
@@ -436,8 +501,10 @@ private:
         if (p.closing && p.closing->address + p.closing->writeLength <= m_source.size()) {
             const ClosingCommand &c = *p.closing;
             sendHeader(kWriteCommand, c.address, c.writeLength);
-            m_port->write(m_source.subspan(c.address, c.writeLength));
+            send(m_source.subspan(c.address, c.writeLength));
             receive(1); // not examined, as in the original
+            if (endIfCancelled())
+                return m_result;
         }
         closePort();
         m_host.setProgressPosition(p.progressMaximum);
@@ -460,6 +527,7 @@ private:
     int m_failures = 1;
     bool m_identityCheck = true;
     int m_position = 0;
+    bool m_cancelled = false; // a wait on the line ended because of Cancel
     TransferResult m_result;
 };
 

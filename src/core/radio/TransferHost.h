@@ -79,6 +79,11 @@ inline constexpr BiText kProgramInterrupt{
 inline constexpr BiText kVersionMismatch{
     "The radio's firmware version differs from the version of this data. Write anyway?",
     "对讲机固件版本与数据版本不一致，是否继续写入？"};
+// Why a port could not be opened, after its device path, where the system's words say nothing.
+inline constexpr BiText kNotSerial{"not a serial device (a file, a pipe or another kind of device)",
+                                   "不是串口设备（是文件、管道或其他设备）"};
+inline constexpr BiText kPortInUse{"the port is in use by another program",
+                                   "该串口正被其他程序占用"};
 // Added to the open failure when the system refused access to the device.
 inline constexpr BiText kPermissionHint{
     "Access to %s was refused. Add your user to the dialout group (sudo usermod -aG dialout "

@@ -166,16 +166,18 @@ PortOpenResult OpenWin32SerialPort(const std::string &devicePath)
         const DWORD error = ::GetLastError();
         // Windows answers a port held by another program with "access denied"; there is no
         // permission to ask for, so the user is not sent to look for one.
-        if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
-            result.reason = "the port is in use by another program";
-        else
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+            result.problem = PortProblem::InUse;
+        } else {
+            result.problem = PortProblem::System;
             result.reason = systemMessage(error);
+        }
         return result;
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (::GetFileType(handle) != FILE_TYPE_CHAR || !::GetCommState(handle, &dcb)) {
-        result.reason = "not a serial device";
+        result.problem = PortProblem::NotSerial;
         ::CloseHandle(handle);
         return result;
     }

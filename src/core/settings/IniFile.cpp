@@ -1,20 +1,12 @@
 #include "settings/IniFile.h"
 
+#include "files/SafeFiles.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -24,6 +16,8 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\n\v\f\r";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A settings file is a few lines; a backup copy of anything larger is not attempted.
+constexpr std::size_t kMaxSettingsFileBytes = 16u << 20;
 
 std::string_view trimmed(std::string_view s)
 {
@@ -84,63 +78,6 @@ bool readWhole(std::FILE *file, std::string &text)
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, n);
     return !std::ferror(file);
-}
-
-// Writes data to a fresh file beside target and renames it over target, so that a reader (or a
-// crash) sees either the old file or the new one, never a part of either.
-bool replaceFileAtomically(const fs::path &target, const std::string &data)
-{
-    std::error_code ec;
-    fs::path real = target;
-    if (fs::is_symlink(target, ec)) {
-        // Replace the file the link points at, not the link.
-        real = fs::canonical(target, ec);
-        if (ec)
-            return false;
-    }
-    const fs::path dir = real.parent_path();
-    // A leading dot keeps a left-over temporary out of the backup numbering.
-    const std::string tempName = "." + fromPath(real.filename()) + ".tmp.";
-#ifdef _WIN32
-    std::random_device random;
-    fs::path temp;
-    FILE *file = nullptr;
-    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temp = dir / toPath(tempName + std::to_string(random()));
-        file = openFile(temp, "wbx");
-    }
-    if (!file)
-        return false;
-    const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size() &&
-                         std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-#else
-    std::string pattern = fromPath(dir.empty() ? fs::path(".") : dir) + "/" + tempName + "XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    const fs::path temp(pattern);
-    struct stat old = {};
-    ::fchmod(fd, ::stat(real.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    bool written = true;
-    for (std::size_t done = 0; written && done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        if (written)
-            done += static_cast<std::size_t>(n);
-    }
-    written = written && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-#endif
-    if (written && closed) {
-        fs::rename(temp, real, ec);
-        if (!ec)
-            return true;
-    }
-    fs::remove(temp, ec);
-    return false;
 }
 
 } // namespace
@@ -350,20 +287,14 @@ std::string CIniFile::Save(bool backup)
     if (!m_bDirty || m_strPath.empty())
         return {};
 
-    const fs::path path = toPath(m_strPath);
     bool backedUp = false;
     if (backup) {
         if (m_strBackupName.empty())
             m_strBackupName = nextBackupName();
-        std::error_code ec;
-        // A failed copy does not stop the save.
-#ifdef _WIN32
-        // MinGW's copy_file refuses to overwrite (it takes any two files for the same one).
-        backedUp = ::CopyFileW(path.c_str(), toPath(m_strBackupName).c_str(), FALSE) != 0;
-#else
-        backedUp =
-            fs::copy_file(path, toPath(m_strBackupName), fs::copy_options::overwrite_existing, ec);
-#endif
+        // A failed copy does not stop the save. The copy is written like the file itself.
+        std::string old;
+        backedUp = !ReadWholeFile(m_strPath, old, kMaxSettingsFileBytes) &&
+                   !WriteFileAtomically(m_strBackupName, old);
     }
 
     std::string text;
@@ -387,7 +318,7 @@ std::string CIniFile::Save(bool backup)
     // keeps them only if another mark stands in front.
     if (text.starts_with(kByteOrderMark))
         text.insert(0, kByteOrderMark);
-    if (!replaceFileAtomically(path, text))
+    if (WriteFileAtomically(m_strPath, text))
         return {};
     m_bDirty = false;
     return backedUp ? m_strBackupName : std::string();

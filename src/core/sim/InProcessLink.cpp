@@ -2,6 +2,7 @@
 
 #include "sim/RadioServer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -115,6 +116,7 @@ public:
 
     bool write(std::span<const std::uint8_t> bytes) override
     {
+        setWriteCancelled(false); // never waits
         std::lock_guard lock(m_line->mutex);
         if (m_line->dropped)
             return false;
@@ -141,7 +143,10 @@ public:
                 ReadTimeLeft(m_timeouts, buffer.size(), start, got, lastByte, Clock::now());
             if (left <= std::chrono::nanoseconds::zero())
                 return {true, got};
-            m_line->changed.wait_for(lock, left);
+            if (cancelRequested())
+                return {false, got, true};
+            m_line->changed.wait_for(lock,
+                                     std::min<std::chrono::nanoseconds>(left, kCancelPollInterval));
         }
     }
 

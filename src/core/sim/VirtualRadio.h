@@ -30,9 +30,12 @@ struct SimFaults
     std::set<int> badAck;          // block K acknowledged with a wrong byte
     std::optional<int> hangup;     // the line drops at block K
     bool noise = false;            // stray bytes while the request is being sent
-    bool slow = false;             // answers just inside the host's time-outs
-    int slowDelayMs = 450;         // before the first byte of each answer (< 590)
-    int slowGapMs = 20;            // between the bytes of an answer (< 30)
+    // Answers well inside the host's time-outs, so a busy machine does not turn "slow" into a
+    // broken line: the first byte after about two thirds of the 590 ms a one-byte read waits,
+    // the others half the 30 ms interval apart.
+    bool slow = false;
+    int slowDelayMs = 400;
+    int slowGapMs = 15;
 };
 
 // Parses "NAME" or "NAME=ARG" as norvik-sim's --fault takes it; false with a message otherwise.

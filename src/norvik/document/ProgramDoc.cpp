@@ -1,12 +1,13 @@
 #include "ProgramDoc.h"
 
 #include "MessageBox.h"
+#include "app/AppGlobals.h"
+#include "files/SafeFiles.h"
 #include "view/ProgramView.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using norvik::gui::FileDialogKind;
 using norvik::gui::FileDialogRequest;
@@ -102,15 +103,14 @@ bool CProgramDoc::OnSaveDocument(const QString &pathName)
         m_pView->CommitCellEdit();
         m_pView->GridToImage();
     }
-    QSaveFile file(pathName);
+    // The core's atomic write: a fresh temporary file, flushed, renamed over the old one.
     const QString shown = QDir::toNativeSeparators(pathName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char *>(m_Image.data()), qint64(m_Image.size())) !=
-            qint64(m_Image.size()) ||
-        !file.commit()) {
-        norvik::gui::showError(m_pDialogParent,
-                               tr("Cannot save the file %1: %2.\nThe file was not changed.")
-                                   .arg(shown, file.errorString()));
+    if (const auto error = norvik::WriteFileAtomically(pathName.toStdString(), m_Image)) {
+        const QString reason =
+            QString::fromStdString(norvik::FileErrorReason(*error, currentLang()));
+        norvik::gui::showError(
+            m_pDialogParent,
+            tr("Cannot save the file %1: %2.\nThe file was not changed.").arg(shown, reason));
         return false;
     }
     return true;
