@@ -4,6 +4,9 @@
 #include <iostream>
 
 #ifdef _WIN32
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -35,6 +38,10 @@ int main(int argc, char **argv)
 #ifdef _WIN32
     // Texts are UTF-8 (the Chinese messages too); the console shows them as such.
     ::SetConsoleOutputCP(CP_UTF8);
+    // Standard input and output carry channel files and tables byte for byte, as on POSIX: no
+    // CR added before each LF, no end at a 0x1A byte.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stdin), _O_BINARY);
 #endif
     CLI::App app{"norvik-cli: read, write and edit the memory of Norvik radios without a window",
                  "norvik-cli"};
