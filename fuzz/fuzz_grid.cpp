@@ -1,10 +1,12 @@
-// Image -> grid -> image: whatever bytes an image holds, what the grid shows must store back
-// to an image that shows the same, and storing that again must change nothing. Texts typed
-// into cells go through the same conversions and must never crash them.
+// Image -> grid -> image, for both models' grids: whatever bytes an image holds, what the grid
+// shows must store back to an image that shows the same, and storing that again must change
+// nothing. Texts typed into cells go through the same conversions and must never crash them.
 #include "grid/ChannelTable.h"
 #include "grid/FrequencyEntry.h"
+#include "image/NavImage.h"
 #include "image/ToneTable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -27,6 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         GridToImage(table, TypeBar{data[0] % 4 - 1, data[0] % 3 - 1, {data[0], 999}}, image);
         (void)CommitFrequency(table, 1, kColRxFreq, text, {400, 480}, EntryEvent::LeaveCell,
                               Lang::English);
+        ChannelTable navTable(NavGrid());
+        for (int col = 1; col < navTable.cols(); ++col)
+            navTable.setText(1 + data[0] % 128, col, std::string(text));
+        NavImage nav = FreshNavImage();
+        GridToImage(navTable, nav);
+        (void)CommitFrequency(navTable, 2, kColTxFreq, text, kWholeBand, EntryEvent::Enter,
+                              Lang::Chinese);
+        (void)EntryFrequencyFromText(text);
+        (void)EntryToneFromText(text);
         return 0;
     }
     RadioImage image;
@@ -41,6 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         RadioImage again = stored;
         GridToImage(ImageTable(stored, lang), TypeBarFromImage(stored), again);
         if (!(again == stored))
+            std::abort();
+
+        // norvik-nav: the same bytes as its smaller image, through its own grid model.
+        NavImage nav;
+        std::copy_n(image.begin(), nav.size(), nav.begin());
+        const ChannelTable navShown = ImageTable(NavGrid(), nav, lang);
+        NavImage navStored = nav;
+        GridToImage(navShown, navStored);
+        if (!(ImageTable(NavGrid(), navStored, lang) == navShown))
+            std::abort();
+        NavImage navAgain = navStored;
+        GridToImage(ImageTable(NavGrid(), navStored, lang), navAgain);
+        if (!(navAgain == navStored))
+            std::abort();
+        // Only channel records and names are written.
+        if (!std::equal(nav.begin() + 0x800, nav.begin() + 0x850, navStored.begin() + 0x800) ||
+            !std::equal(nav.begin() + 0xC50, nav.end(), navStored.begin() + 0xC50))
             std::abort();
     }
     return 0;

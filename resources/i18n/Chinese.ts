@@ -143,32 +143,32 @@
         <translation>选择侧键的功能</translation>
     </message>
     <message>
-        <source>COM1(&amp;P)	Ctrl+C</source>
-        <translation>COM1(&amp;P)	Ctrl+C</translation>
+        <source>COM1(&amp;P)</source>
+        <translation>COM1(&amp;P)</translation>
     </message>
     <message>
         <source>Talk to the radio through serial port COM1</source>
         <translation>通过串口 COM1 连接对讲机</translation>
     </message>
     <message>
-        <source>COM2(&amp;Q)	Ctrl+D</source>
-        <translation>COM2(&amp;Q)	Ctrl+D</translation>
+        <source>COM2(&amp;Q)</source>
+        <translation>COM2(&amp;Q)</translation>
     </message>
     <message>
         <source>Talk to the radio through serial port COM2</source>
         <translation>通过串口 COM2 连接对讲机</translation>
     </message>
     <message>
-        <source>COM3(&amp;S)	Ctrl+E</source>
-        <translation>COM3(&amp;S)	Ctrl+E</translation>
+        <source>COM3(&amp;S)</source>
+        <translation>COM3(&amp;S)</translation>
     </message>
     <message>
         <source>Talk to the radio through serial port COM3</source>
         <translation>通过串口 COM3 连接对讲机</translation>
     </message>
     <message>
-        <source>COM4(&amp;T)	Ctrl+F</source>
-        <translation>COM4(&amp;T)	Ctrl+F</translation>
+        <source>COM4(&amp;T)</source>
+        <translation>COM4(&amp;T)</translation>
     </message>
     <message>
         <source>Talk to the radio through serial port COM4</source>
@@ -283,6 +283,10 @@
         <translation>就绪</translation>
     </message>
     <message>
+        <source>Port: %1</source>
+        <translation>端口：%1</translation>
+    </message>
+    <message>
         <source>Open this file</source>
         <translation>打开此文件</translation>
     </message>
@@ -310,10 +314,16 @@
 <context>
     <name>CProgramApp</name>
     <message>
-        <source>Usage: norvik [FILE] | norvik --print FILE
-&quot;%1&quot; is not an option of Norvik.</source>
-        <translation>用法：norvik [文件] | norvik --print 文件
-“%1”不是 Norvik 的选项。</translation>
+        <source>Usage: norvik [FILE] | norvik --print FILE | norvik --print-to-pdf OUT.pdf FILE</source>
+        <translation>用法：norvik [文件] | norvik --print 文件 | norvik --print-to-pdf 输出.pdf 文件</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; needs the file names shown above.</source>
+        <translation>“%1”需要上面所示的文件名。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an option of Norvik.</source>
+        <translation>“%1”不是 Norvik 的选项。</translation>
     </message>
     <message>
         <source>Norvik opens one file at a time; &quot;%1&quot; was not opened.</source>
@@ -399,6 +409,22 @@ The file was not changed.</source>
     <message>
         <source>Contents</source>
         <translation>目录</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Drive</source>
+        <translation>驱动器</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
     </message>
 </context>
 </TS>

@@ -143,32 +143,32 @@
         <translation>Choose the functions of the side keys</translation>
     </message>
     <message>
-        <source>COM1(&amp;P)	Ctrl+C</source>
-        <translation>COM1(&amp;P)	Ctrl+C</translation>
+        <source>COM1(&amp;P)</source>
+        <translation>COM1(&amp;P)</translation>
     </message>
     <message>
         <source>Talk to the radio through serial port COM1</source>
         <translation>Talk to the radio through serial port COM1</translation>
     </message>
     <message>
-        <source>COM2(&amp;Q)	Ctrl+D</source>
-        <translation>COM2(&amp;Q)	Ctrl+D</translation>
+        <source>COM2(&amp;Q)</source>
+        <translation>COM2(&amp;Q)</translation>
     </message>
     <message>
         <source>Talk to the radio through serial port COM2</source>
         <translation>Talk to the radio through serial port COM2</translation>
     </message>
     <message>
-        <source>COM3(&amp;S)	Ctrl+E</source>
-        <translation>COM3(&amp;S)	Ctrl+E</translation>
+        <source>COM3(&amp;S)</source>
+        <translation>COM3(&amp;S)</translation>
     </message>
     <message>
         <source>Talk to the radio through serial port COM3</source>
         <translation>Talk to the radio through serial port COM3</translation>
     </message>
     <message>
-        <source>COM4(&amp;T)	Ctrl+F</source>
-        <translation>COM4(&amp;T)	Ctrl+F</translation>
+        <source>COM4(&amp;T)</source>
+        <translation>COM4(&amp;T)</translation>
     </message>
     <message>
         <source>Talk to the radio through serial port COM4</source>
@@ -283,6 +283,10 @@
         <translation>Ready</translation>
     </message>
     <message>
+        <source>Port: %1</source>
+        <translation>Port: %1</translation>
+    </message>
+    <message>
         <source>Open this file</source>
         <translation>Open this file</translation>
     </message>
@@ -310,10 +314,16 @@
 <context>
     <name>CProgramApp</name>
     <message>
-        <source>Usage: norvik [FILE] | norvik --print FILE
-&quot;%1&quot; is not an option of Norvik.</source>
-        <translation>Usage: norvik [FILE] | norvik --print FILE
-&quot;%1&quot; is not an option of Norvik.</translation>
+        <source>Usage: norvik [FILE] | norvik --print FILE | norvik --print-to-pdf OUT.pdf FILE</source>
+        <translation>Usage: norvik [FILE] | norvik --print FILE | norvik --print-to-pdf OUT.pdf FILE</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; needs the file names shown above.</source>
+        <translation>&quot;%1&quot; needs the file names shown above.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an option of Norvik.</source>
+        <translation>&quot;%1&quot; is not an option of Norvik.</translation>
     </message>
     <message>
         <source>Norvik opens one file at a time; &quot;%1&quot; was not opened.</source>

@@ -5,12 +5,15 @@
 
 #include "files/SafeFiles.h"
 #include "image/RadioImage.h"
+#include "radio/ModelProfile.h"
+#include "radio/TransferHost.h"
 #include "text/Language.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@ struct Options
     std::string lang = "en";      // en | zh
     bool quiet = false;           // no progress or status lines
     Lang language() const { return lang == "zh" ? Lang::Chinese : Lang::English; }
+    RadioModel radioModel() const { return model == "nav" ? RadioModel::Nav : RadioModel::Norvik; }
 };
 
 // A subcommand and what runs when it was chosen; run returns the exit status.
@@ -43,9 +47,20 @@ using CommandList = std::vector<Command>;
 
 void AddFileCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands);
+void AddEntryCommands(CLI::App &app, const Options &options, CommandList &commands);
 
-// Prints the radio-wide values, one "Caption: value" line each.
-int PrintSettings(const RadioImage &image, Lang lang);
+// The host of the transfers: progress on stderr, boxes printed, Retry given retries times.
+std::unique_ptr<TransferHost> MakeCliHost(Lang lang, int retries, bool quiet = false);
+// Ctrl+C asks the running transfer to stop for as long as the result lives.
+std::shared_ptr<void> CatchInterrupt();
+bool Interrupted();
+
+// True, with a message naming the program to use, when path holds exactly the image of a model
+// other than model: a channel file of the other radio.
+bool OtherModelFile(const std::string &path, RadioModel model, std::string &error);
+
+// Prints the radio-wide values of an image of model, one "Caption: value" line each.
+int PrintSettings(std::span<const std::uint8_t> image, RadioModel model, Lang lang);
 
 // Prints "norvik-cli: <message>" on stderr.
 void PrintError(const std::string &message);

@@ -2,6 +2,7 @@
 
 #include "grid/ChannelTable.h"
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -9,30 +10,22 @@ namespace norvik::cli {
 
 namespace {
 
-int RequireNorvikModel(const Options &options)
-{
-    if (options.model != "norvik") {
-        PrintError("this command works on norvik channel files; --model " + options.model +
-                   " is not supported here");
-        return kExitUsage;
-    }
-    return kExitOk;
-}
-
 int FileError(const std::string &message)
 {
     PrintError(message);
     return kExitFile;
 }
 
-// The start of every command on an existing channel file: the model, then the file, whose first
-// kImageSize bytes are the image. A file the command changes must be exactly one image.
-int LoadNorvikImage(const Options &options, const std::string &path, RadioImage &image,
-                    ReadLength length = ReadLength::AtLeast)
+// The start of every command on an existing channel file: the file, whose first bytes are the
+// image of the --model radio. A file of the other radio is refused; a file the command changes
+// must be exactly one image.
+int LoadModelImage(const Options &options, const std::string &path,
+                   std::vector<std::uint8_t> &image, ReadLength length = ReadLength::AtLeast)
 {
-    if (int rc = RequireNorvikModel(options))
-        return rc;
     std::string error;
+    if (OtherModelFile(path, options.radioModel(), error))
+        return FileError(error);
+    image.resize(ProfileFor(options.radioModel()).imageSize);
     if (!ReadImageFile(path, image, error, length, options.language()))
         return FileError(error);
     return kExitOk;
@@ -40,6 +33,20 @@ int LoadNorvikImage(const Options &options, const std::string &path, RadioImage 
 
 // A table as dump writes it is about 10 KB; anything far larger is not one.
 constexpr std::size_t kMaxTableBytes = 1u << 20;
+
+// Stores the table as saving from the grid does: norvik also stores its type bar as the image
+// shows it; norvik-nav has none.
+void StoreTable(const ChannelTable &table, RadioModel model, std::vector<std::uint8_t> &image)
+{
+    if (model == RadioModel::Nav) {
+        GridToImage(table, image);
+        return;
+    }
+    RadioImage radio;
+    std::copy(image.begin(), image.end(), radio.begin());
+    GridToImage(table, TypeBarFromImage(radio), radio);
+    std::copy(radio.begin(), radio.end(), image.begin());
+}
 
 // Reads dump's format: a header line, then 128 lines of 14 tab-separated fields, the first
 // of which is the channel number.
@@ -82,11 +89,11 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
             start = tab + 1;
         }
         ++row;
-        if (fields.size() != kGridCols) {
+        const auto cols = static_cast<std::size_t>(table.cols());
+        if (fields.size() != cols) {
             error = path + " line " + std::to_string(lineNo) + ": " +
-                    std::to_string(fields.size()) +
-                    " fields where 14 tab-separated fields "
-                    "are expected, as dump writes them";
+                    std::to_string(fields.size()) + " fields where " + std::to_string(cols) +
+                    " tab-separated fields are expected, as dump writes them";
             return false;
         }
         if (fields[0] != std::to_string(row)) {
@@ -95,7 +102,7 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
                     "'; keep the channel lines in order 1 to 128";
             return false;
         }
-        for (int col = 0; col < kGridCols; ++col)
+        for (int col = 0; col < table.cols(); ++col)
             table.setText(row, col, fields[static_cast<std::size_t>(col)]);
     }
     if (row != kGridRows - 1) {
@@ -117,9 +124,8 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     cmdNew->add_option("-o,--output", newOut, "the channel file to write (- for standard output)")
         ->required();
     commands.push_back({cmdNew, [&options] {
-                            if (int rc = RequireNorvikModel(options))
-                                return rc;
-                            const RadioImage image = FreshImage();
+                            const std::vector<std::uint8_t> image =
+                                FreshImageFor(options.radioModel());
                             std::string error;
                             if (!WriteFileAtomically(newOut, image.data(), image.size(), error,
                                                      options.language()))
@@ -130,13 +136,14 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     CLI::App *cmdDump = app.add_subcommand("dump", "print the channel grid of a file as text");
     cmdDump->add_option("file", dumpFile, "the channel file")->required();
     commands.push_back({cmdDump, [&options] {
-                            RadioImage image;
-                            if (int rc = LoadNorvikImage(options, dumpFile, image))
+                            std::vector<std::uint8_t> image;
+                            if (int rc = LoadModelImage(options, dumpFile, image))
                                 return rc;
-                            const ChannelTable table = ImageTable(image, options.language());
+                            const ChannelTable table = ImageTable(GridFor(options.radioModel()),
+                                                                  image, options.language());
                             std::string out;
                             for (int row = 0; row < kGridRows; ++row) {
-                                for (int col = 0; col < kGridCols; ++col) {
+                                for (int col = 0; col < table.cols(); ++col) {
                                     if (col)
                                         out += '\t';
                                     out += table.text(row, col);
@@ -152,15 +159,16 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
         ->required();
     cmdApply->add_option("--into", applyInto, "the channel file to change")->required();
     commands.push_back({cmdApply, [&options] {
-                            RadioImage image;
+                            std::vector<std::uint8_t> image;
                             if (int rc =
-                                    LoadNorvikImage(options, applyInto, image, ReadLength::Exactly))
+                                    LoadModelImage(options, applyInto, image, ReadLength::Exactly))
                                 return rc;
-                            ChannelTable table = ImageTable(image, options.language());
+                            ChannelTable table = ImageTable(GridFor(options.radioModel()), image,
+                                                            options.language());
                             std::string error;
                             if (!ReadTable(options, applyTable, table, error))
                                 return FileError(error);
-                            GridToImage(table, TypeBarFromImage(image), image);
+                            StoreTable(table, options.radioModel(), image);
                             if (!WriteFileAtomically(applyInto, image.data(), image.size(), error,
                                                      options.language()))
                                 return FileError(error);
@@ -170,10 +178,10 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     CLI::App *cmdSettings = app.add_subcommand("settings", "print the radio-wide values of a file");
     cmdSettings->add_option("file", settingsFile, "the channel file")->required();
     commands.push_back({cmdSettings, [&options] {
-                            RadioImage image;
-                            if (int rc = LoadNorvikImage(options, settingsFile, image))
+                            std::vector<std::uint8_t> image;
+                            if (int rc = LoadModelImage(options, settingsFile, image))
                                 return rc;
-                            return PrintSettings(image, options.language());
+                            return PrintSettings(image, options.radioModel(), options.language());
                         }});
 }
 

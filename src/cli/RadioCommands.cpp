@@ -195,6 +195,8 @@ struct TransferArgs
 bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image,
                std::string &error, Lang lang)
 {
+    if (OtherModelFile(path, size == kNavImageSize ? RadioModel::Nav : RadioModel::Norvik, error))
+        return false;
     image.resize(size);
     return ReadImageFile(path, image, error, ReadLength::AtLeast, lang);
 }
@@ -249,9 +251,7 @@ int RunRead(const Options &options, const TransferArgs &args)
     if (!MakeOpener(profile, args, options.language(), opener))
         return kExitFile;
     // Bytes the radio does not send are those of a fresh image.
-    const RadioImage fresh = FreshImage();
-    std::vector<std::uint8_t> image(fresh.begin(),
-                                    fresh.begin() + static_cast<long>(profile.imageSize));
+    std::vector<std::uint8_t> image = FreshImageFor(profile.model);
     CliHost host(options.language(), args.retries, options.quiet);
     TransferResult result;
     {
@@ -331,6 +331,21 @@ void AddTransferOptions(CLI::App *command, TransferArgs &args)
 }
 
 } // namespace
+
+std::unique_ptr<TransferHost> MakeCliHost(Lang lang, int retries, bool quiet)
+{
+    return std::make_unique<CliHost>(lang, retries, quiet);
+}
+
+std::shared_ptr<void> CatchInterrupt()
+{
+    return std::make_shared<InterruptGuard>();
+}
+
+bool Interrupted()
+{
+    return g_interrupted.load();
+}
 
 void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands)
 {

@@ -62,6 +62,7 @@ int main(int argc, char **argv)
     CommandList commands;
     AddFileCommands(app, options, commands);
     AddRadioCommands(app, options, commands);
+    AddEntryCommands(app, options, commands);
     std::string names;
     for (const Command &command : commands) {
         // Global options are taken after the command too; anything else it does not know is

@@ -33,9 +33,18 @@ QString languageFilePath(const QString &dataDir, const QString &name)
     if (!isSafeLanguageName(name) || dataDir.isEmpty())
         return QString();
     const QFileInfo file(QDir(dataDir), name + QLatin1String(".qm"));
-    if (!file.isFile())
-        return QString();
-    return file.absoluteFilePath();
+    if (file.isFile())
+        return file.absoluteFilePath();
+    // Settings files are written by hand: "english" finds English.qm, as on a file system that
+    // ignores letter case.
+    const QString wanted = name + QLatin1String(".qm");
+    const QFileInfoList files =
+        QDir(dataDir).entryInfoList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &candidate : files) {
+        if (candidate.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return candidate.absoluteFilePath();
+    }
+    return QString();
 }
 
 bool loadQtChineseTranslations(QTranslator &translator, const QString &dataDir)

@@ -17,8 +17,8 @@ QString programDataDirectory(const QString &programPath, const QString &appName)
 // A name that can stand for a file in the data directory: not empty, no path separator, no "..".
 bool isSafeLanguageName(const QString &name);
 
-// <dataDir>/<name>.qm when the name is safe and that file exists; otherwise empty. The name
-// keeps its case ("english" looks for english.qm).
+// <dataDir>/<name>.qm when the name is safe and that file exists, its name's letter case
+// ignored when no file has the exact name ("english" finds English.qm); otherwise empty.
 QString languageFilePath(const QString &dataDir, const QString &name);
 
 // Loads Qt's own translations of its standard dialogs (buttons, file dialogs) for Simplified

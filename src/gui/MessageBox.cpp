@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 
 namespace norvik::gui {
 
@@ -18,6 +21,28 @@ FileDialogHook &fileHook()
     static FileDialogHook hook;
     return hook;
 }
+
+// The file dialog's sizes and dates in the language of the program: Qt writes them in the
+// system's locale ("4 bytes", "16 Dec 2026"), whatever language the program speaks.
+class ProgramLocaleFiles : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        // A folder shows no size; neither does anything Qt leaves without one.
+        if (QIdentityProxyModel::data(index, role).toString().isEmpty())
+            return QString();
+        if (index.column() == 1)
+            return QLocale().formattedDataSize(files->size(source));
+        return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+};
 } // namespace
 
 QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
@@ -48,6 +73,7 @@ QString fileDialog(QWidget *parent, const FileDialogRequest &request)
         return fileHook()(request);
     QFileDialog dialog(parent, request.caption, request.directory, request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setProxyModel(new ProgramLocaleFiles(&dialog));
     if (request.kind == FileDialogKind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

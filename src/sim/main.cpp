@@ -1,6 +1,7 @@
 // norvik-sim: a virtual radio of either model on a pseudo-terminal, for trying the programs
 // without hardware and for testing them against every fault a real line can show.
 #include "files/SafeFiles.h"
+#include "image/NavImage.h"
 #include "sim/RadioServer.h"
 #include "sim/VirtualRadio.h"
 
@@ -60,7 +61,9 @@ int main(int argc, char **argv)
     app.add_flag("--wire-delay", wireDelay, "pace every byte like a 9600-baud line");
     app.add_option("--fault", faultTexts,
                    "silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
-                   "no-ack=K, bad-ack=K, hangup=K, noise, slow");
+                   "no-ack=K, bad-ack=K, hangup=K, noise, slow, no-h=K[:N] (norvik-nav: the 'H' "
+                   "of direct entry step K withheld: 1 the entry command, 2 the frequency "
+                   "packet, 3 the tone packet)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -103,6 +106,11 @@ int main(int argc, char **argv)
         radio->setWriteCompleteHandler(
             [savePath](const std::vector<std::uint8_t> &memory) { SaveImage(savePath, memory); });
     }
+    // One line on stdout for each direct entry taken (norvik-nav).
+    radio->setEntryHandler([](const ReceivedEntry &entry) {
+        std::cout << EntryReceivedLine(entry.entry, entry.frequencyPacket, entry.tonePacket)
+                  << std::endl;
+    });
     std::string error;
     auto server = PtyRadioServer::start(radio, wireDelay, error);
     if (!server) {

@@ -66,7 +66,7 @@ const ToolCase kToolCases[] = {
     {"LangAfterTheCommand", [](const TempDir &d) { return "dump " + Fresh(d) + " --lang zh"; }, 0,
      "频道\t"},
     {"ModelAfterTheCommand", [](const TempDir &d) { return "dump " + Fresh(d) + " --model nav"; },
-     1, nullptr, "--model nav is not supported here"},
+     2, nullptr, "it is a norvik channel file (.nvk)"},
     {"UnknownCommand", [](const TempDir &) { return std::string("frobnicate x"); }, 1, nullptr,
      "norvik-cli: unknown command 'frobnicate'; the commands are new, dump"},
     {"NoCommand", [](const TempDir &) { return std::string("--lang zh"); }, 1, nullptr,

@@ -272,14 +272,51 @@ TEST(CommitText, OnlyARowInUseTakesAText)
     EXPECT_EQ(t.text(2, kColName), "NEW");
 }
 
-TEST(TypedTone, StoresTheListsSpellingOfATypedEntryAndOffForAnythingElse)
+struct TypedToneCase
 {
-    EXPECT_EQ(TypedToneText("d023n"), "D023N"); // as typed it would store no tone
-    EXPECT_EQ(TextToTone(TypedToneText("d023n")), (ToneBytes{0x23, 0x80}));
-    EXPECT_EQ(TypedToneText("100.0"), "100.0");
-    EXPECT_EQ(TypedToneText("100"), "OFF");
-    EXPECT_EQ(TypedToneText(""), "OFF");
-    EXPECT_EQ(TypedToneText("off"), "OFF");
+    const char *typed;
+    const char *stored; // nullptr: refused
+};
+
+class TypedTone : public ::testing::TestWithParam<TypedToneCase>
+{
+};
+
+// The list's spelling of the entry a text names; a text that names none is refused, never
+// stored as OFF.
+TEST_P(TypedTone, StoresTheListsSpellingOrRefuses)
+{
+    const TypedToneCase &c = GetParam();
+    const std::optional<std::string> tone = TypedToneText(c.typed);
+    const ToneCheck check = CheckToneEntry(c.typed, Lang::Chinese);
+    if (c.stored) {
+        EXPECT_EQ(tone, std::string(c.stored));
+        EXPECT_FALSE(check.refused());
+        EXPECT_EQ(check.text, c.stored);
+    } else {
+        EXPECT_EQ(tone, std::nullopt);
+        EXPECT_TRUE(check.refused());
+        EXPECT_TRUE(check.text.empty());
+        EXPECT_NE(check.message.find("信令"), std::string::npos) << check.message;
+        EXPECT_NE(CheckToneEntry(c.typed, Lang::English).message.find("D023N"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedTone,
+    ::testing::Values(TypedToneCase{"d023n", "D023N"}, TypedToneCase{"100.0", "100.0"},
+                      TypedToneCase{"100", "100.0"}, TypedToneCase{"67", "67.0"},
+                      TypedToneCase{"67.00", "67.0"}, TypedToneCase{"067", "67.0"},
+                      TypedToneCase{" 88.5 ", "88.5"}, TypedToneCase{"", "OFF"},
+                      TypedToneCase{"off", "OFF"}, TypedToneCase{"OFF67.0", nullptr},
+                      TypedToneCase{"F67.0", nullptr}, TypedToneCase{"67.04", nullptr},
+                      TypedToneCase{"67.0.", nullptr}, TypedToneCase{"66", nullptr},
+                      TypedToneCase{"D02", nullptr}, TypedToneCase{"D023X", nullptr},
+                      TypedToneCase{".", nullptr}, TypedToneCase{"abc", nullptr}));
+
+TEST(TypedTone, ACodeTypedInSmallLettersStoresTheCode)
+{
+    EXPECT_EQ(TextToTone(*TypedToneText("d023n")), (ToneBytes{0x23, 0x80}));
 }
 
 TEST(PreloadEntry, PrefixThenTheSameOptSignalCodeThenTheFirstEntry)

@@ -20,9 +20,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -33,6 +36,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QXmlStreamReader>
 
 #include <climits>
@@ -81,14 +85,14 @@ QByteArray storedFromGrid(const QByteArray &bytes)
     return imageBytes(image);
 }
 
-// A scratch installation with its settings file, <tmp>/bin/MAIN.ini, written as a test needs.
+// A scratch installation with its settings file, <tmp>/bin/norvik.ini, written as a test needs.
 struct Install : norvik::test::ScratchInstall
 {
     using ScratchInstall::ScratchInstall;
 
     void writeSettings(const QString &force, const QString &language) const
     {
-        writeFile(tmp.filePath(QStringLiteral("bin/MAIN.ini")),
+        writeFile(tmp.filePath(QStringLiteral("bin/norvik.ini")),
                   QStringLiteral("[MAIN]\nLANGUAGE_FORCE=%1\nLANGUAGE=%2\n")
                       .arg(force, language)
                       .toUtf8());
@@ -156,9 +160,11 @@ private slots:
         QTest::addColumn<QString>("programPath");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no dot") << "/opt/norvik/bin/norvik"
-                                << "MAIN.ini";
+                                << "norvik.ini";
+        QTest::newRow("the sibling program") << "/opt/norvik/bin/norvik-nav"
+                                             << "norvik-nav.ini";
         QTest::newRow("dot in the directory only") << "/opt/radio.tools/norvik"
-                                                   << "MAIN.ini";
+                                                   << "norvik.ini";
         QTest::newRow("extension") << "/opt/norvik/norvik.exe"
                                    << "norvik.ini";
         QTest::newRow("Windows program") << "C:/Program Files/Norvik/norvik.exe"
@@ -168,7 +174,9 @@ private slots:
         QTest::newRow("trailing blanks") << "/opt/norvik.exe  \t"
                                          << "norvik.ini";
         QTest::newRow("bare name") << "norvik"
-                                   << "MAIN.ini";
+                                   << "norvik.ini";
+        QTest::newRow("no file name") << "/opt/norvik/"
+                                      << "MAIN.ini";
     }
     void settingsFileName()
     {
@@ -316,6 +324,49 @@ private slots:
         QCOMPARE(norvik::ToneTexts().front(), std::string("OFF"));
     }
 
+    // A language named in the settings file finds its file whatever the letter case, as the
+    // file system the settings files come from does; only the data directory is searched.
+    void languageNameInAnyCase_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("file"); // empty: start-up stops with its message
+        QTest::addColumn<QString>("fileMenu");
+        QTest::newRow("english on a Chinese system") << "zh_CN"
+                                                     << "english" << false << "English.qm"
+                                                     << "&File";
+        QTest::newRow("CHINESE on an English system") << "en_US"
+                                                      << "CHINESE" << true << "Chinese.qm"
+                                                      << "文件(&F)";
+        QTest::newRow("a path is still no language") << "en_US"
+                                                     << "../data/english" << true << ""
+                                                     << "";
+    }
+    void languageNameInAnyCase()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QFETCH(bool, chinese);
+        QFETCH(QString, file);
+        QFETCH(QString, fileMenu);
+        MessageRecorder messages;
+        m_install = std::make_unique<Install>();
+        m_install->writeSettings(QStringLiteral("1"), language);
+        m_app = std::make_unique<CProgramApp>(m_install->options(locale));
+        QCOMPARE(m_app->InitInstance(), !file.isEmpty());
+        if (file.isEmpty()) {
+            QCOMPARE(messages.asked.size(), 1);
+            QCOMPARE(m_app->ExitCode(), CProgramApp::kExitLanguageMissing);
+            return;
+        }
+        QVERIFY(messages.asked.isEmpty());
+        QCOMPARE(LanguageMode != 0, chinese);
+        QCOMPARE(g_strLanguage, language);
+        QCOMPARE(QFileInfo(m_app->decision().languageFile).fileName(), file);
+        QCOMPARE(m_app->mainFrame()->menus().at(0)->title(), fileMenu);
+    }
+
     void missingLanguageFile_data()
     {
         QTest::addColumn<QString>("locale");
@@ -399,8 +450,10 @@ private slots:
         m_install = std::make_unique<Install>();
         m_app = std::make_unique<CProgramApp>(m_install->options(QStringLiteral("en_US")));
         QVERIFY(m_app->InitInstance());
-        QCOMPARE(m_app->decision().settingsPath, m_install->file(QStringLiteral("bin/MAIN.ini")));
-        QVERIFY(QFileInfo::exists(m_install->file(QStringLiteral("bin/MAIN.ini"))));
+        QCOMPARE(m_app->decision().settingsPath, m_install->file(QStringLiteral("bin/norvik.ini")));
+        QVERIFY(QFileInfo::exists(m_install->file(QStringLiteral("bin/norvik.ini"))));
+        // Not the name every program without an extension would share.
+        QVERIFY(!QFileInfo::exists(m_install->file(QStringLiteral("bin/MAIN.ini"))));
         m_app.reset();
 
         // A program directory that cannot hold a settings file: the user's directory.
@@ -447,6 +500,177 @@ private slots:
         QVERIFY(count > 50);
     }
 
+    // --help and --version print on the terminal and end with status 0, without a display;
+    // so does --print-to-pdf, whose failure is said on the terminal too.
+    void terminalCommands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out"); // part of stdout
+        QTest::addColumn<QString>("err"); // part of stderr
+        QTest::addColumn<QString>("pdf"); // a file that must then begin with %PDF
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--print-to-pdf OUT.pdf FILE"
+                              << ""
+                              << "";
+        QTest::newRow("short help") << QStringList{"-h"} << 0 << "Usage: norvik"
+                                    << ""
+                                    << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "norvik " NORVIK_TEST_VERSION
+                                 << ""
+                                 << "";
+        QTest::newRow("help after a file name")
+            << QStringList{"plan.nvk", "-v"} << 0 << "norvik " NORVIK_TEST_VERSION << ""
+            << "";
+        QTest::newRow("report to PDF")
+            << QStringList{"--print-to-pdf", "out.pdf", "plan.nvk"} << 0 << ""
+            << ""
+            << "out.pdf";
+        QTest::newRow("report to PDF, folder missing")
+            << QStringList{"--print-to-pdf", "missing/out.pdf", "plan.nvk"}
+            << int(CProgramApp::kExitPrintFailed) << ""
+            << "could not be printed"
+            << "";
+    }
+    void terminalCommands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(QString, pdf);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("plan.nvk")), pattern(40)));
+        QProcess norvik;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        norvik.setProcessEnvironment(env);
+        norvik.setWorkingDirectory(dir.path());
+        norvik.start(QDir(kDataDir).filePath(QStringLiteral("norvik")), arguments);
+        QVERIFY(norvik.waitForFinished(20000));
+        const QString stdOut = QString::fromLocal8Bit(norvik.readAllStandardOutput());
+        const QString stdErr = QString::fromLocal8Bit(norvik.readAllStandardError());
+        QCOMPARE(norvik.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(norvik.exitCode() == exitCode, qPrintable(stdErr));
+        QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        if (!pdf.isEmpty())
+            QCOMPARE(readFile(dir.filePath(pdf)).left(5), QByteArray("%PDF-"));
+    }
+
+    // The window's caption is the application title alone, in both languages: the platform
+    // adds the display name to a caption that does not end in it.
+    void captionIsTheTitleOnce_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << "en_US"
+                                 << "Norvik";
+        QTest::newRow("Chinese") << "zh_CN"
+                                 << "Norvik 写频软件";
+    }
+    void captionIsTheTitleOnce()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        MessageRecorder messages;
+        CMainFrame *frame = start(locale);
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QCOMPARE(frame->windowTitle(), title);
+        QVERIFY(frame->windowHandle()->title().endsWith(QGuiApplication::applicationDisplayName()));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), title);
+        // After a switch, the other language's title, still once.
+        messages.answers.push_back(QMessageBox::Yes);
+        frame->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
+        const QString other = title == QLatin1String("Norvik") ? QStringLiteral("Norvik 写频软件")
+                                                               : QStringLiteral("Norvik");
+        QCOMPARE(frame->windowTitle(), other);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), other);
+    }
+
+    // The status bar names the chosen port in the program's language, without mnemonics.
+    void portPaneFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("com");
+        QTest::addColumn<QString>("virtualRadio");
+        QTest::newRow("English") << "en_US"
+                                 << "Port: COM1"
+                                 << "Port: Virtual radio";
+        QTest::newRow("Chinese") << "zh_CN"
+                                 << "端口：COM1"
+                                 << "端口：虚拟对讲机";
+    }
+    void portPaneFollowsTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, com);
+        QFETCH(QString, virtualRadio);
+        MessageRecorder messages;
+        CMainFrame *frame = start(locale);
+        QVERIFY(frame);
+        auto *pane = frame->findChild<QLabel *>(QStringLiteral("portPane"));
+        QVERIFY(pane);
+        QCOMPARE(pane->text(), com);
+        frame->action(ID_PORT_VIRTUAL_RADIO)->trigger();
+        QCOMPARE(pane->text(), virtualRadio);
+    }
+
+    // Qt's standard file dialog speaks Chinese with the program: folder and file types, sizes
+    // and dates in Chinese, none of Qt's English words left.
+    void fileDialogInChinese()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start(QStringLiteral("zh_CN"));
+        QVERIFY(frame);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("plans")));
+        // Short enough for its size in bytes.
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("radio.nvk")), pattern(41).left(100)));
+        QStringList folderRow;
+        QStringList fileRow;
+        bool looked = false;
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QVERIFY(view);
+            QAbstractItemModel *model = view->model();
+            auto rowOf = [&](const QString &name) {
+                QStringList texts;
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < model->rowCount(root); ++row) {
+                    if (model->index(row, 0, root).data().toString() != name)
+                        continue;
+                    for (int col = 0; col < model->columnCount(root); ++col)
+                        texts << model->index(row, col, root).data().toString();
+                }
+                return texts;
+            };
+            QTRY_VERIFY(!rowOf(QStringLiteral("radio.nvk")).isEmpty() &&
+                        !rowOf(QStringLiteral("plans")).isEmpty());
+            QTRY_VERIFY(!rowOf(QStringLiteral("radio.nvk")).at(3).isEmpty());
+            folderRow = rowOf(QStringLiteral("plans"));
+            fileRow = rowOf(QStringLiteral("radio.nvk"));
+            looked = true;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        const QString chosen = norvik::gui::fileDialog(frame, {norvik::gui::FileDialogKind::Open,
+                                                               QStringLiteral("打开"), dir.path(),
+                                                               QStringLiteral("*"), QString()});
+        QVERIFY(looked);
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(folderRow.value(2), QStringLiteral("文件夹"));
+        QVERIFY2(fileRow.value(1).contains(QStringLiteral("字节")), qPrintable(fileRow.join('|')));
+        const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+        for (const QString &text :
+             {fileRow.value(1), fileRow.value(2), fileRow.value(3), folderRow.value(3)})
+            QVERIFY2(!text.contains(latinWord), qPrintable(fileRow.join('|')));
+    }
+
     void menuStructure_data()
     {
         QTest::addColumn<QString>("locale");
@@ -465,9 +689,8 @@ private slots:
                     e("P&rint Setup...", 57606), sep, e("E&xit", 57665)},
                    {e("&Read From Radio\tCtrl+R", 32771), e("&Write To Radio\tCtrl+W", 32772), sep,
                     e("&Optional Features\tCtrl+O", 32784), e("Side Key", 32786)},
-                   {e("COM1(&P)\tCtrl+C", 32773), e("COM2(&Q)\tCtrl+D", 32775),
-                    e("COM3(&S)\tCtrl+E", 32776), e("COM4(&T)\tCtrl+F", 32777), sep,
-                    e("&Virtual radio", 32778), e("&Other...", 32779)},
+                   {e("COM1(&P)", 32773), e("COM2(&Q)", 32775), e("COM3(&S)", 32776),
+                    e("COM4(&T)", 32777), sep, e("&Virtual radio", 32778), e("&Other...", 32779)},
                    {e("&Toolbar", 59392), e("&Status Bar", 59393), e("Switch to Chinese", 32785)},
                    {e("&Help Topics", 57667), sep, e("&About Norvik...", 57664)}};
         QTest::newRow("Chinese")
@@ -479,9 +702,8 @@ private slots:
                     e("打印设置(&R)...", 57606), sep, e("退出(&X)", 57665)},
                    {e("从对讲机读取(&R)\tCtrl+R", 32771), e("写入对讲机(&W)\tCtrl+W", 32772), sep,
                     e("可选功能(&O)\tCtrl+O", 32784), e("侧键", 32786)},
-                   {e("COM1(&P)\tCtrl+C", 32773), e("COM2(&Q)\tCtrl+D", 32775),
-                    e("COM3(&S)\tCtrl+E", 32776), e("COM4(&T)\tCtrl+F", 32777), sep,
-                    e("虚拟对讲机(&V)", 32778), e("其他(&O)...", 32779)},
+                   {e("COM1(&P)", 32773), e("COM2(&Q)", 32775), e("COM3(&S)", 32776),
+                    e("COM4(&T)", 32777), sep, e("虚拟对讲机(&V)", 32778), e("其他(&O)...", 32779)},
                    {e("工具栏(&T)", 59392), e("状态栏(&S)", 59393), e("切换到英文", 32785)},
                    {e("帮助主题(&H)", 57667), sep, e("关于 Norvik(&A)...", 57664)}};
     }

@@ -2,6 +2,7 @@
 // what Cancel leaves alone, the keyboard rules of its boxes and where its controls lie.
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "DialogTestSupport.h"
+#include "GuiRecorders.h"
 #include "image/SettingsBlock.h"
 
 #include <QAbstractItemView>
@@ -574,39 +575,55 @@ void OptionalFeaturesDlgTest::voxGainOffChosenFromDroppedList()
 
 void OptionalFeaturesDlgTest::typedTextInListBoxes_data()
 {
+    QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("address");
     QTest::addColumn<int>("stored");
-    // Text that is an entry selects it; other text is no selection, which keeps the byte.
-    QTest::newRow("squelch entry") << "squelchLevel"
-                                   << "07" << 0x813 << 7;
-    QTest::newRow("squelch no entry") << "squelchLevel"
-                                      << "7" << 0x813 << 5;
-    QTest::newRow("priority entry") << "priorityChannel"
-                                    << "12" << 0x81B << 12;
-    QTest::newRow("priority no entry") << "priorityChannel"
-                                       << "200" << 0x81B << 1;
-    QTest::newRow("roger entry") << "roger"
-                                 << "On" << 0x819 << 1;
-    QTest::newRow("roger emptied") << "roger"
-                                   << "" << 0x819 << 0;
-    QTest::newRow("opt signal entry") << "optSignal"
-                                      << "CCIR" << 0x816 << 0x02;
-    QTest::newRow("language entry") << "languageChoose"
-                                    << "Chinese" << 0x812 << 0x46;
-    // Without a language the shared byte keeps its other bits, the manual bit included.
-    QTest::newRow("language no entry") << "languageChoose"
-                                       << "Klingon" << 0x812 << 0xC4;
+    QTest::addColumn<QString>("refusal"); // part of the message; empty: stored at once
+    // Text that is an entry selects it (letter case ignored); an emptied box keeps the byte.
+    QTest::newRow("squelch entry") << 0 << "squelchLevel"
+                                   << "07" << 0x813 << 7 << "";
+    QTest::newRow("priority entry") << 0 << "priorityChannel"
+                                    << "12" << 0x81B << 12 << "";
+    QTest::newRow("roger entry") << 0 << "roger"
+                                 << "On" << 0x819 << 1 << "";
+    QTest::newRow("roger entry in small letters") << 0 << "roger"
+                                                  << "on" << 0x819 << 1 << "";
+    QTest::newRow("roger emptied") << 0 << "roger"
+                                   << "" << 0x819 << 0 << "";
+    QTest::newRow("opt signal entry") << 0 << "optSignal"
+                                      << "CCIR" << 0x816 << 0x02 << "";
+    QTest::newRow("language entry") << 0 << "languageChoose"
+                                    << "Chinese" << 0x812 << 0x46 << "";
+    // Text the box cannot store is refused with what it takes; the dialog stays open on it.
+    QTest::newRow("squelch no entry")
+        << 0 << "squelchLevel"
+        << "abc" << 0x813 << 5 << "Squelch Level: \"abc\" is not one of its choices";
+    QTest::newRow("squelch not written as listed") << 0 << "squelchLevel"
+                                                   << "7" << 0x813 << 5 << "Squelch Level";
+    QTest::newRow("priority no entry")
+        << 0 << "priorityChannel"
+        << "200" << 0x81B << 1 << "Choose one from the list: 1 to 128.";
+    QTest::newRow("language no entry") << 0 << "languageChoose"
+                                       << "Klingon" << 0x812 << 0xC4 << "Language Choose";
+    QTest::newRow("priority no entry, Chinese")
+        << 1 << "priorityChannel"
+        << "200" << 0x81B << 1 << "优先信道：“200”不是可选的值。请从列表中选择：1 到 128。";
 }
 
 void OptionalFeaturesDlgTest::typedTextInListBoxes()
 {
+    QFETCH(int, mode);
     QFETCH(QString, name);
     QFETCH(QString, typed);
     QFETCH(int, address);
     QFETCH(int, stored);
+    QFETCH(QString, refusal);
+    LanguageScope language(mode);
+    norvik::test::MessageRecorder messages;
     RadioImage image = norvik::FreshImage();
+    const RadioImage before = image;
     COptionalFeaturesDlg dialog(image);
     QVERIFY(showActive(dialog));
     auto *box = control<QComboBox>(dialog, name);
@@ -614,7 +631,26 @@ void OptionalFeaturesDlgTest::typedTextInListBoxes()
     box->setFocus();
     typeInto(box, typed);
     QTest::mouseClick(control(dialog, "okButton"), Qt::LeftButton);
-    QCOMPARE(image[address], stored);
+    if (refusal.isEmpty()) {
+        QVERIFY(messages.asked.isEmpty());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(image[address], stored);
+        return;
+    }
+    QCOMPARE(messages.asked.size(), 1);
+    QVERIFY2(messages.asked[0].text.contains(refusal), qPrintable(messages.asked[0].text));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(changedAddresses(before, image), QList<int>{});
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->lineEdit()->selectedText(), typed);
+    // Typing over the selected text, then OK, stores it.
+    QTest::keyClicks(box->lineEdit(), box->itemText(2));
+    QTest::mouseClick(control(dialog, "okButton"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(messages.asked.size(), 1);
+    COptionalFeaturesDlg reopened(image);
+    QVERIFY(showActive(reopened));
+    QCOMPARE(control<QComboBox>(reopened, name)->currentIndex(), 2);
 }
 
 void OptionalFeaturesDlgTest::endingWithoutOkWritesNothing_data()

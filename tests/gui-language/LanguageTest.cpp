@@ -102,11 +102,11 @@ QByteArray demoBytes()
     return QByteArray(reinterpret_cast<const char *>(demo.data()), int(demo.size()));
 }
 
-// A scratch installation with MAIN.ini beside the program and a channel file in <tmp>.
+// A scratch installation with norvik.ini beside the program and a channel file in <tmp>.
 struct Install : norvik::test::ScratchInstall
 {
     QString channelFile = tmp.filePath(QStringLiteral("plan.nvk"));
-    QString settingsFile = tmp.filePath(QStringLiteral("bin/MAIN.ini"));
+    QString settingsFile = tmp.filePath(QStringLiteral("bin/norvik.ini"));
 
     bool removeData(const QString &name) const
     {

@@ -399,6 +399,54 @@ private slots:
                  report.pageCount(ReportPrinter().pageLayout(), ReportPrinter().resolution()));
     }
 
+    // --print-to-pdf OUT FILE needs no printer: the report of FILE in OUT, exit status 0,
+    // nothing asked; an OUT that cannot be written is reported, exit status 4.
+    void commandLinePrintToPdf_data()
+    {
+        QTest::addColumn<QString>("out"); // under the scratch directory
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("written") << "report.pdf" << 0;
+        QTest::newRow("no such folder")
+            << "missing/report.pdf" << int(CProgramApp::kExitPrintFailed);
+    }
+    void commandLinePrintToPdf()
+    {
+        QFETCH(QString, out);
+        QFETCH(int, exitCode);
+        MessageRecorder messages;
+        const norvik::test::ScratchInstall install(QStringList{});
+        QVERIFY(install.copyData(QStringLiteral("English.qm"), QStringLiteral("English.qm")));
+        const QString file = install.tmp.filePath(QStringLiteral("plan.nvk"));
+        {
+            const norvik::RadioImage image = demoImage();
+            QFile plan(file);
+            QVERIFY(plan.open(QIODevice::WriteOnly));
+            plan.write(reinterpret_cast<const char *>(image.data()), qint64(image.size()));
+        }
+        const QString pdf = install.tmp.filePath(out);
+        auto app = std::make_unique<CProgramApp>(install.options(
+            QStringLiteral("en_US"), {QStringLiteral("--print-to-pdf"), pdf, file}));
+        QVERIFY(!app->InitInstance());
+        QCOMPARE(app->ExitCode(), exitCode);
+        if (exitCode != 0) {
+            QCOMPARE(messages.asked.size(), 1);
+            QVERIFY2(messages.asked[0].text.contains(pdf), qPrintable(messages.asked[0].text));
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        QVERIFY(messages.asked.isEmpty());
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(5), QByteArray("%PDF-"));
+        written.close();
+        CChannelReport report(CChannelReport::FromView(*app->mainFrame()->GetActiveView()));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QCOMPARE(pdfPageCount(pdf),
+                 report.pageCount(CChannelReport::DefaultLayout(), printer.resolution()));
+        QVERIFY(report.content().channels.size() > 0);
+    }
+
     // --print FILE with no printer installed: the message, and exit status 4.
     void commandLinePrintWithoutPrinter_data()
     {
@@ -406,9 +454,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("English")
             << "en_US"
-            << "There is no printer to print on. Install a printer, then print again.";
+            << "There is no printer to print on. Install a printer, then print again, or write "
+               "the report to a PDF file: norvik --print-to-pdf OUT.pdf FILE";
         QTest::newRow("Chinese") << "zh_CN"
-                                 << "没有可用的打印机，请先安装打印机再打印。";
+                                 << "没有可用的打印机，请先安装打印机再打印，或把报表写成 PDF "
+                                    "文件：norvik --print-to-pdf OUT.pdf FILE";
     }
     void commandLinePrintWithoutPrinter()
     {

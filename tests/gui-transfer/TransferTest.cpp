@@ -50,6 +50,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
+const QString kPartlyWrittenEn = QStringLiteral(
+    "The write stopped before it was complete: the radio now holds a partly written memory, "
+    "part new and part old. Write to the radio again before you use it.");
+
 namespace text = norvik::transfer_text;
 
 constexpr int kShortBlocks = 6;
@@ -304,24 +308,36 @@ private slots:
         QStringList items;
         for (QAction *action : menu->actions())
             if (!action->isSeparator() && action->objectName() != QLatin1String("foundPort"))
-                items << action->text().section(QLatin1Char('\t'), 0, 0);
+                items << action->text();
+        // No shortcut hints: no key is bound to a port.
         QCOMPARE(items, QStringList({"COM1(&P)", "COM2(&Q)", "COM3(&S)", "COM4(&T)",
                                      "&Virtual radio", "&Other..."}));
+        auto *portPane = m_frame->findChild<QLabel *>(QStringLiteral("portPane"));
+        QVERIFY(portPane);
+        QCOMPARE(portPane->text(), QStringLiteral("Port: COM1"));
         QTest::keyClick(menu, Qt::Key_V);
         QCOMPARE(m_view->m_strPort, QStringLiteral("sim"));
         QCOMPARE(checkedPort(), QStringLiteral("&Virtual radio"));
+        QCOMPARE(portPane->text(), QStringLiteral("Port: Virtual radio"));
 
         m_frame->action(ID_PORT_COM3)->trigger();
         QCOMPARE(m_view->m_strPort, QStringLiteral("COM3"));
         QCOMPARE(checkedPort(), QStringLiteral("COM3(&S)"));
+        QCOMPARE(portPane->text(), QStringLiteral("Port: COM3"));
 
+        // The path chosen under Other... shows in its item and in the status bar.
         chooseOtherPort(QStringLiteral("/dev/ttyNorvikCable"));
         QCOMPARE(m_view->m_strPort, QStringLiteral("/dev/ttyNorvikCable"));
-        QCOMPARE(checkedPort(), QStringLiteral("&Other..."));
+        QCOMPARE(checkedPort(), QStringLiteral("&Other (/dev/ttyNorvikCable)..."));
+        QCOMPARE(portPane->text(), QStringLiteral("Port: /dev/ttyNorvikCable"));
         // Cancelled: the port stays, and so does the check mark.
         chooseOtherPort(QString());
         QCOMPARE(m_view->m_strPort, QStringLiteral("/dev/ttyNorvikCable"));
-        QCOMPARE(checkedPort(), QStringLiteral("&Other..."));
+        QCOMPARE(checkedPort(), QStringLiteral("&Other (/dev/ttyNorvikCable)..."));
+        // Another choice gives the item its plain text back.
+        m_frame->action(ID_PORT_COM2)->trigger();
+        QCOMPARE(m_frame->action(ID_PORT_OTHER)->text(), QStringLiteral("&Other..."));
+        QCOMPARE(portPane->text(), QStringLiteral("Port: COM2"));
 
         // The choice is not kept: a new start is on COM1 again.
         cleanup();
@@ -529,18 +545,27 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("then"); // a second box, after the one that ended it
         const int failed = int(norvik::TransferOutcome::Failed);
-        QTest::newRow("another model")
-            << int(ID_RADIO_READ) << "wrong-model" << -1 << "Radio model does not match" << failed;
+        QTest::newRow("another model") << int(ID_RADIO_READ) << "wrong-model" << -1
+                                       << "Radio model does not match" << failed << QString();
         QTest::newRow("earlier version, then read")
             << int(ID_RADIO_READ) << "" << 54
             << "Radio is an earlier version, Some features do not work"
-            << int(norvik::TransferOutcome::Completed);
+            << int(norvik::TransferOutcome::Completed) << QString();
         QTest::newRow("short reply") << int(ID_RADIO_READ) << "short-reply=2:4" << -1
-                                     << "not received enough  byte" << failed;
+                                     << "not received enough  byte" << failed << QString();
         QTest::newRow("block not acknowledged on writing")
             << int(ID_RADIO_WRITE) << "no-ack=0" << -1
-            << qs(" Program Interrupt，Please reset the radio and try again") << failed;
+            << qs(" Program Interrupt，Please reset the radio and try again") << failed
+            << kPartlyWrittenEn;
+        QTest::newRow("block 5 not acknowledged on writing")
+            << int(ID_RADIO_WRITE) << "no-ack=5" << -1
+            << qs(" Program Interrupt，Please reset the radio and try again") << failed
+            << kPartlyWrittenEn;
+        QTest::newRow("another model, writing")
+            << int(ID_RADIO_WRITE) << "wrong-model" << -1 << "Radio model does not match" << failed
+            << QString();
     }
 
     // The box, with an OK button only; the dialog closes; a read changes the document only
@@ -552,6 +577,7 @@ private slots:
         QFETCH(int, version);
         QFETCH(QString, message);
         QFETCH(int, outcome);
+        QFETCH(QString, then);
         const norvik::RadioImage before = otherImage();
         QVERIFY(start(before));
         norvik::VirtualRadioConfig config = demoRadio();
@@ -567,9 +593,11 @@ private slots:
         click(dialog()->startButton());
         QVERIFY(waitFinished(finished, kShortTimeoutMs));
         QCOMPARE(outcomeOf(finished), outcome);
-        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.size(), then.isEmpty() ? 1 : 2);
         QCOMPARE(m_boxes[0].text, message);
         QCOMPARE(m_boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        if (!then.isEmpty())
+            QCOMPARE(m_boxes[1].text, then);
         QVERIFY(!dialog()->isVisible());
         if (command == ID_RADIO_READ) {
             const bool completed = outcome == int(norvik::TransferOutcome::Completed);
@@ -659,15 +687,20 @@ private slots:
         QVERIFY(waitFinished(finished, kShortTimeoutMs));
         QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Cancelled));
         QVERIFY(!dlg->isVisible());
-        QVERIFY(m_boxes.isEmpty());
         QVERIFY(dlg->progressBar()->value() < 397);
         QCOMPARE(gridTexts(), gridBefore);
         QVERIFY(!m_doc->IsModified());
         QCOMPARE(m_radio->completedReads() + m_radio->completedWrites(), 0);
         if (command == ID_RADIO_READ) {
+            // A cancelled read changes nothing and says nothing.
+            QVERIFY(m_boxes.isEmpty());
             QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
             return;
         }
+        // A cancelled write is no success: the user is told the radio is half written.
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, kPartlyWrittenEn);
+        QCOMPARE(m_boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         // The radio holds the blocks written before Cancel, then its own memory; no closing
         // command followed.
         const Bytes stored = bytesOf(m_doc->m_Image);

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 
@@ -381,10 +383,11 @@ private slots:
         QCOMPARE(m_grid->TextMatrix(2, 5),
                  languageMode ? QStringLiteral("宽") : QStringLiteral("Wide"));
 
+        // Every column its share of the base width, or more where its header needs it.
         const long base = m_grid->ColWidth(norvik::kColOptSignal); // factor 1.0
         for (int col = 0; col < norvik::kGridCols; ++col) {
             QCOMPARE(m_grid->ColAlignment(col), short(CMSFlexGrid::kAlignCenterCenter));
-            QCOMPARE(m_grid->ColWidth(col), long(double(base) * norvik::kColumnWidthFactors[col]));
+            QVERIFY(m_grid->ColWidth(col) >= long(double(base) * norvik::kColumnWidthFactors[col]));
         }
         QCOMPARE(m_grid->model()->index(1, 0).data(Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignCenter));
@@ -557,6 +560,7 @@ private slots:
         QVERIFY(!m_doc->IsModified());
     }
 
+    // A short list drops about 100 pixels tall; the tone list, 261 entries, twenty rows.
     void dropDownListHeight()
     {
         QVERIFY(start(0, fixtureImage()));
@@ -567,9 +571,9 @@ private slots:
             box->hidePopup();
             const int entry = box->view()->sizeHintForRow(0);
             QVERIFY2(entry > 0, name);
-            QCOMPARE(box->maxVisibleItems(), std::max(1, 100 / entry));
+            QCOMPARE(box->maxVisibleItems(),
+                     box == list("toneEditor") ? 20 : std::max(1, 100 / entry));
         }
-        QVERIFY(list("toneEditor")->maxVisibleItems() < 10);
     }
 
     void doubleClickOpens()
@@ -1042,8 +1046,10 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("code in small letters") << "d023n"
                                                << "D023N";
-        QTest::newRow("not a tone") << "100"
-                                    << "OFF";
+        QTest::newRow("tone as a plain number") << "100"
+                                                << "100.0";
+        QTest::newRow("not a tone: refused, the cell kept") << "1000"
+                                                            << "123.0";
         QTest::newRow("tone") << "100.0"
                               << "100.0";
         QTest::newRow("inverted code") << "D754I"
@@ -1065,6 +1071,8 @@ private slots:
         QCOMPARE(list("toneEditor")->currentText(), typed); // no completion
         press(Qt::Key_Return);
         QCOMPARE(m_grid->TextMatrix(2, 4), stored);
+        const bool refused = typed == QLatin1String("1000");
+        QCOMPARE(m_messages->asked.size(), refused ? 1 : 0);
         QCOMPARE(m_grid->Col(), 5);
         QCOMPARE(openEditor(), QStringLiteral("widthEditor"));
         QCOMPARE(list("toneEditor")->count(), norvik::kToneCount); // nothing added to the list
@@ -1078,10 +1086,10 @@ private slots:
                                               << "127.3";
         QTest::newRow("tone named") << "d754i"
                                     << "D754I";
-        QTest::newRow("no tone named") << "100"
-                                       << "123.0";
-        QTest::newRow("code in part") << "D02"
-                                      << "123.0";
+        QTest::newRow("tone as a plain number") << "100"
+                                                << "100.0";
+        QTest::newRow("code in part: refused") << "D02"
+                                               << "123.0";
     }
 
     // Leaving stores an entry of the list: the one the edit field names, else the one chosen.
@@ -1099,6 +1107,7 @@ private slots:
         }
         clickCell(5, 5);
         QCOMPARE(m_grid->TextMatrix(2, 4), stored);
+        QCOMPARE(m_messages->asked.size(), typed == QLatin1String("D02") ? 1 : 0);
         QCOMPARE(m_doc->IsModified(), stored != QLatin1String("123.0"));
         // Saving with the edit still open stores the same.
         clickCell(2, 4);
@@ -1106,6 +1115,216 @@ private slots:
         type(QStringLiteral("d023n"));
         QVERIFY(m_view->CommitCellEdit());
         QCOMPARE(m_grid->TextMatrix(2, 4), QStringLiteral("D023N"));
+    }
+
+    // Every editor opens on its whole text selected, so a tone typed after a click or the
+    // Enter walk replaces "OFF" and is the tone saved.
+    void typedToneIsSaved_data()
+    {
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Enter walk") << false << "67.0"
+                                    << "67.0";
+        QTest::newRow("Enter walk, plain number") << false << "67"
+                                                  << "67.0";
+        QTest::newRow("click") << true << "67.0"
+                               << "67.0";
+        QTest::newRow("click, code in small letters") << true << "d023n"
+                                                      << "D023N";
+    }
+    void typedToneIsSaved()
+    {
+        QFETCH(bool, byClick);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QVERIFY(start(0, norvik::FreshImage()));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tone.nvk"));
+        norvik::gui::setFileDialogHook([&](const FileDialogRequest &) { return path; });
+
+        clickCell(1, 1);
+        type(QStringLiteral("440"));
+        press(Qt::Key_Return);
+        QCOMPARE(textBox("frequencyEditor")->selectedText(), QStringLiteral("440.00000"));
+        if (byClick)
+            clickCell(1, 3);
+        else
+            press(Qt::Key_Return);
+        QCOMPARE(openEditor(), QStringLiteral("toneEditor"));
+        QCOMPARE(list("toneEditor")->lineEdit()->selectedText(), QStringLiteral("OFF"));
+        type(typed);
+        QCOMPARE(list("toneEditor")->currentText(), typed);
+        press(Qt::Key_Return);
+        QCOMPARE(m_grid->TextMatrix(1, 3), stored);
+        press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(m_messages->asked.isEmpty());
+        QVERIFY(!m_doc->IsModified());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QCOMPARE(saved.size(), 4096);
+        const norvik::ToneBytes tone = norvik::TextToTone(stored.toStdString());
+        QCOMPARE(quint8(saved.at(8)), tone.low);
+        QCOMPARE(quint8(saved.at(9)), tone.high);
+        QVERIFY(!(tone == norvik::TextToTone("OFF")));
+        const QStringList channel = {"440.00000", "440.00000", stored, "OFF", "Wide",
+                                     "Yes",       "High",      "DTMF", "ON",  "Close",
+                                     "Forward",   "Off",       ""};
+        const norvik::RadioImage expected =
+            imageOf(tableWith({{1, channel}}), norvik::TypeBarFromImage(norvik::FreshImage()));
+        QCOMPARE(saved.toHex(), bytesOf(expected).toHex());
+    }
+
+    // A text that names no tone is refused in the current language, and the cell keeps its
+    // value, on Enter and on leaving the cell alike.
+    void unknownToneIsRefused_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("words"); // part of the message
+        QTest::newRow("Enter") << 0 << true << "OFF67.0"
+                               << "not a tone of the list";
+        QTest::newRow("leaving") << 0 << false << "F67.0"
+                                 << "not a tone of the list";
+        QTest::newRow("Enter, Chinese") << 1 << true << "abc"
+                                        << "列表中没有这个信令";
+        QTest::newRow("leaving, Chinese") << 1 << false << "67.04"
+                                          << "列表中没有这个信令";
+    }
+    void unknownToneIsRefused()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(bool, enter);
+        QFETCH(QString, typed);
+        QFETCH(QString, words);
+        QVERIFY(start(languageMode, fixtureImage()));
+        clickCell(1, 3); // 67.0
+        type(typed);
+        if (enter)
+            press(Qt::Key_Return);
+        else
+            clickCell(2, 1);
+        QCOMPARE(m_messages->asked.size(), 1);
+        QVERIFY2(m_messages->asked[0].text.contains(words), qPrintable(m_messages->asked[0].text));
+        QCOMPARE(m_grid->TextMatrix(1, 3), QStringLiteral("67.0"));
+        QVERIFY(!m_doc->IsModified());
+        // Enter still moves on, as after a refused frequency.
+        QCOMPARE(openEditor(),
+                 enter ? QStringLiteral("toneEditor") : QStringLiteral("frequencyEditor"));
+    }
+
+    // Escape closes an editor and keeps the cell as it was: nothing stored, nothing asked; the
+    // next opening shows the cell's value again.
+    void escapeLeavesTheCellAsItWas_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("editorName");
+        QTest::addColumn<QString>("keys"); // typed; "v" stands for the Down key
+        QTest::newRow("frequency") << 2 << "frequencyEditor"
+                                   << "431";
+        QTest::newRow("tone") << 3 << "toneEditor"
+                              << "D023N";
+        QTest::newRow("list") << 5 << "widthEditor"
+                              << "v";
+        QTest::newRow("name") << 13 << "nameEditor"
+                              << "XYZ";
+    }
+    void escapeLeavesTheCellAsItWas()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, editorName);
+        QFETCH(QString, keys);
+        QVERIFY(start(0, fixtureImage()));
+        const QStringList before = rowTexts(2);
+        clickCell(2, col);
+        QCOMPARE(openEditor(), editorName);
+        if (keys == QLatin1String("v"))
+            press(Qt::Key_Down);
+        else
+            type(keys);
+        press(Qt::Key_Escape);
+        QCOMPARE(openEditor(), QString());
+        QCOMPARE(focus(), m_grid);
+        QCOMPARE(rowTexts(2), before);
+        // Opened again on the same cell, it shows the cell's value.
+        clickCell(2, col);
+        QCOMPARE(openEditor(), editorName);
+        QWidget *opened = editor(qPrintable(editorName));
+        const QString shown = qobject_cast<QLineEdit *>(opened)
+                                  ? qobject_cast<QLineEdit *>(opened)->text()
+                                  : qobject_cast<QComboBox *>(opened)->currentText();
+        QCOMPARE(shown, before[col - 1]);
+        if (keys == QLatin1String("v"))
+            press(Qt::Key_Down);
+        else
+            type(keys);
+        press(Qt::Key_Escape);
+        // Leaving the cell now stores nothing either.
+        clickCell(5, 1);
+        QCOMPARE(rowTexts(2), before);
+        QVERIFY(m_messages->asked.isEmpty());
+        QVERIFY(!m_doc->IsModified());
+    }
+
+    // The tone list drops with about twenty rows, as wide as its longest entry, and typing in
+    // it jumps to the entry that begins so.
+    void toneListShowsTwentyRowsAndJumpsToTyped()
+    {
+        QVERIFY(start(0, fixtureImage()));
+        clickCell(2, 4); // 123.0
+        QComboBox *tone = list("toneEditor");
+        QCOMPARE(openEditor(), QStringLiteral("toneEditor"));
+        press(Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView *popup = tone->view();
+        QTRY_VERIFY(popup->isVisible());
+        const int rowHeight = popup->sizeHintForRow(0);
+        QVERIFY2(popup->viewport()->height() >= 18 * rowHeight,
+                 qPrintable(QString::number(popup->viewport()->height() / rowHeight)));
+        int widest = 0;
+        for (int i = 0; i < tone->count(); ++i)
+            widest = std::max(widest, popup->fontMetrics().horizontalAdvance(tone->itemText(i)));
+        QVERIFY(popup->viewport()->width() >= widest);
+        QCOMPARE(popup->currentIndex().data().toString(), QStringLiteral("123.0"));
+
+        QTest::keyClicks(popup, QStringLiteral("D7"));
+        const QString jumped = popup->currentIndex().data().toString();
+        QVERIFY2(jumped.startsWith(QLatin1String("D7")), qPrintable(jumped));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(tone->currentText(), jumped);
+        press(Qt::Key_Return);
+        QCOMPARE(m_grid->TextMatrix(2, 4), jumped);
+
+        // Text typed into the field picks the entry the list opens on.
+        clickCell(1, 4);
+        type(QStringLiteral("d02"));
+        press(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->currentIndex().data().toString(), QStringLiteral("D023N"));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QVERIFY(m_messages->asked.isEmpty());
+    }
+
+    // With garbage in a band box, saving while an editor is open tells of it once.
+    void badBandIsReportedOnceOnSave()
+    {
+        QVERIFY(start(0, fixtureImage()));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.nvk"));
+        norvik::gui::setFileDialogHook([&](const FileDialogRequest &) { return path; });
+        typeBand(m_view->bandLowEdit(), QStringLiteral("4x0"));
+        clickCell(1, 1);
+        type(QStringLiteral("446.1"));
+        press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_messages->texts(), QStringList{kIntegerEn});
+        // A second save says it again, once.
+        m_messages->asked.clear();
+        press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_messages->texts(), QStringList{kIntegerEn});
     }
 
     void nameFilter_data()
@@ -1357,11 +1576,19 @@ void ViewTest::everyColumnFitsTheMainWindow()
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         QCOMPARE(m_frame->size(), QSize(1024, 768));
         QTRY_VERIFY(!m_grid->horizontalScrollBar()->isVisible());
-        for (int col = 0; col < m_grid->Cols(); ++col) {
-            const QString header = m_grid->TextMatrix(0, col).trimmed();
-            QVERIFY2(m_grid->fontMetrics().horizontalAdvance(header) <= m_grid->ColWidth(col),
-                     qPrintable(header));
+        // Every header whole, as the initial update and as the language switch writes them:
+        // a fixed cell draws its text 2 pixels in from its left edge and 3 from its right.
+        for (bool afterSwitch : {false, true}) {
+            m_view->WriteHeaders(currentLang(), afterSwitch);
+            for (int col = 0; col < m_grid->Cols(); ++col) {
+                const QString header = m_grid->TextMatrix(0, col).trimmed();
+                const int room = int(m_grid->CellRect(0, col).width()) - 5;
+                QVERIFY2(m_grid->horizontalHeader()->fontMetrics().horizontalAdvance(header) <=
+                             room,
+                         qPrintable(QStringLiteral("%1 in %2").arg(header).arg(room)));
+            }
         }
+        QTRY_VERIFY(!m_grid->horizontalScrollBar()->isVisible());
     }
 }
 

@@ -154,6 +154,12 @@ TEST_P(Fault, EndsInTheProtocolsMessageAndState)
     if (c.keepDialogOpen) {
         EXPECT_EQ(host.statuses.back(), transfer_text::kNotStart);
     }
+    // A write that sent its first block and did not complete left the radio partly written.
+    const Bytes &log = rig.radio->received();
+    const Bytes firstBlock = {kWriteCommand, 0x00, 0x00, std::uint8_t(kBlockSize)};
+    const bool blockSent =
+        std::search(log.begin(), log.end(), firstBlock.begin(), firstBlock.end()) != log.end();
+    EXPECT_EQ(r.partWritten, c.writing && blockSent && c.outcome != TransferOutcome::Completed);
     if (c.checkLog)
         c.checkLog(p, rig.radio->received(), image);
     if (c.checkRadio)

@@ -2,6 +2,7 @@
 // norvik-cli read and write with their exit statuses, Ctrl+C included.
 #include "RadioTestSupport.h"
 
+#include "image/NavImage.h"
 #include "image/RadioImage.h"
 #include "sim/DemoPlan.h"
 
@@ -417,6 +418,94 @@ TEST(SimFaults, SlowFitsTheTimeoutsWithMargin)
             const int total = t.readTotalConstantMs + t.readTotalMultiplierMs * int(n);
             EXPECT_LE(4 * last, 3 * total) << p->name << " reply of " << n;
         }
+    }
+}
+
+TEST(CliSendEntry, EachEntryReachesNorvikSimWhichPrintsItsLine)
+{
+    TempDir dir;
+    const fs::path file = dir / "plan.nvn";
+    NavImage image = FreshNavImage();
+    EncodeDirectEntry({44600625, 44600625, 670, 0, 3}, image, 2);
+    EncodeDirectEntry({43912500, 43152500, 0, 1230, 9}, image, 3);
+    EncodeDirectEntry({14501250, 14501250, 2541, 2541, 0}, image, 4);
+    EncodeDirectEntry({52100000, 0, 0, 0, 1}, image, 5);
+    WriteFile(file, Bytes(image.begin(), image.end()));
+
+    auto sim = Spawn({NORVIK_SIM_EXE, "--model", "nav", "--wire-delay"});
+    const std::string path = ReadLine(sim->out);
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    const char *lines[] = {
+        "entry 2 rx 446.00625 tx 446.00625 rxtone 67.0 txtone OFF setting 3",
+        "entry 3 rx 439.12500 tx 431.52500 rxtone OFF txtone 123.0 setting 9",
+        "entry 4 rx 145.01250 tx 145.01250 rxtone 254.1 txtone 254.1 setting 0",
+        "entry 5 rx 521.00000 tx 0.00000 rxtone OFF txtone OFF setting 1",
+    };
+    for (int entry = 2; entry <= 5; ++entry) {
+        auto cli = Spawn({NORVIK_CLI_EXE, "--model", "nav", "send-entry", std::to_string(entry),
+                          "--port", path, file.string()});
+        const std::string out = ReadAll(cli->out);
+        EXPECT_EQ(cli->wait(), 0) << ReadAll(cli->err);
+        EXPECT_EQ(out, "Entry " + std::to_string(entry) + " was sent to the radio.\n");
+        EXPECT_EQ(ReadLine(sim->out), lines[entry - 2]);
+    }
+}
+
+TEST(CliSendEntry, UnansweredStepsEndWithTheQuestionAndExitThree)
+{
+    TempDir dir;
+    const fs::path file = dir / "plan.nvn";
+    NavImage image = FreshNavImage();
+    EncodeDirectEntry({44600625, 44600625, 670, 0, 3}, image, 2);
+    WriteFile(file, Bytes(image.begin(), image.end()));
+    for (const char *fault : {"silent", "no-h=1", "no-h=2", "no-h=3"}) {
+        auto sim = Spawn({NORVIK_SIM_EXE, "--model", "nav", "--fault", fault});
+        const std::string path = ReadLine(sim->out);
+        ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+        auto cli = Spawn({NORVIK_CLI_EXE, "--model", "nav", "--lang", "zh", "send-entry", "2",
+                          "--retries", "1", "--port", path, file.string()});
+        const std::string err = ReadAll(cli->err);
+        EXPECT_EQ(cli->wait(), 3) << fault << ": " << err;
+        // Asked twice: once answered Retry, then Cancel.
+        std::size_t asked = 0;
+        for (auto at = err.find("发送直选2时对讲机没有响应"); at != std::string::npos;
+             at = err.find("发送直选2时对讲机没有响应", at + 1))
+            ++asked;
+        EXPECT_EQ(asked, 2u) << fault << ": " << err;
+    }
+}
+
+TEST(CliSendEntry, RefusesBeforeTheWire)
+{
+    TempDir dir;
+    const fs::path nav = dir / "plan.nvn";
+    const NavImage fresh = FreshNavImage();
+    WriteFile(nav, Bytes(fresh.begin(), fresh.end()));
+    const fs::path norvik = dir / "plan.nvk";
+    WriteFile(norvik, Bytes(kImageSize, 0xFF));
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"--model", "nav", "send-entry", "2", "--port", "/dev/norvik-missing", nav.string()},
+         2,
+         "Entry 2 has no receive frequency"},
+        {{"--model", "nav", "send-entry", "2", "--port", "sim", norvik.string()},
+         2,
+         "it is a norvik channel file (.nvk). Open it with norvik"},
+        {{"send-entry", "2", "--port", "sim", nav.string()}, 1, "give --model nav"},
+        {{"--model", "nav", "send-entry", "6", "--port", "sim", nav.string()}, 1, "6"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args{NORVIK_CLI_EXE};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto cli = Spawn(args);
+        const std::string err = ReadAll(cli->err);
+        EXPECT_EQ(cli->wait(), c.status) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
 }
 

@@ -4,6 +4,7 @@
 // exercised with fewer blocks.
 #include "RadioTestSupport.h"
 
+#include "image/ChannelRecord.h"
 #include "sim/DemoPlan.h"
 
 #include <thread>
@@ -246,7 +247,12 @@ TEST(DemoPlan, IsARealisticPlanInsideTheFreshBand)
     const Bytes nav = DemoImage(RadioModel::Nav);
     ASSERT_EQ(nav.size(), kNavImageSize);
     EXPECT_EQ(nav[NavProfile().imageVersionAddress], kNavSimVersion);
-    EXPECT_TRUE(std::equal(nav.begin(), nav.begin() + 0x800, image.begin()));
+    // The same channels, without the scramblers norvik-nav does not have.
+    for (std::size_t a = 0; a < 0x800; ++a) {
+        const bool signalOfChannel = a % kRecordSize == kOffOptSignalScram && image[a] != 0xFF;
+        EXPECT_EQ(nav[a], signalOfChannel ? image[a] & 0x0F : image[a]) << "address " << a;
+    }
+    EXPECT_TRUE(std::equal(nav.begin() + 0x850, nav.begin() + 0xC50, image.begin() + 0x850));
 }
 
 } // namespace

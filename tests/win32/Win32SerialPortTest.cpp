@@ -1,6 +1,7 @@
 // The Windows side of the serial line: what a port name opens, the COMMTIMEOUTS the driver gets
 // for each kind of exchange, and how opening fails.
 #include "radio/Win32SerialPort.h"
+#include "radio/DirectEntry.h"
 #include "radio/ModelProfile.h"
 #include "radio/TransferEngine.h"
 
@@ -74,7 +75,7 @@ TEST_P(DriverTimeouts, AreTheTransfersValuesFieldForField)
 const TimeoutCase kTimeoutCases[] = {
     {"NorvikTransfer", NorvikProfile().timeouts, 30, 500, 90, 50, 50},
     {"NavTransfer", NavProfile().timeouts, 30, 500, 90, 50, 50},
-    {"DirectEntry", CommTimeouts{10, 50, 50, 50, 50}, 10, 50, 50, 50, 50},
+    {"DirectEntry", DirectEntryPacing{}.timeouts, 10, 50, 50, 50, 50},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, DriverTimeouts, testing::ValuesIn(kTimeoutCases),

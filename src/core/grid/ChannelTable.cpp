@@ -7,11 +7,19 @@
 
 namespace norvik {
 
+const std::string &ChannelTable::fieldText(int row, GridColumn field) const
+{
+    static const std::string kNone;
+    const int col = m_model->columnOf(field);
+    return col < 0 ? kNone : text(row, col);
+}
+
 void WriteHeaders(ChannelTable &table, Lang lang, bool afterLanguageSwitch)
 {
     const auto &headers = afterLanguageSwitch ? kSwitchHeaders : kHeaders;
-    for (int col = 0; col < kGridCols; ++col)
-        table.setText(0, col, headers[static_cast<std::size_t>(col)].pick(lang));
+    for (int col = 0; col < table.cols(); ++col)
+        table.setText(0, col,
+                      headers[static_cast<std::size_t>(table.model().field(col))].pick(lang));
 }
 
 void WriteChannelNumbers(ChannelTable &table)
@@ -71,45 +79,85 @@ const char *BusyText(std::uint8_t flags, Lang lang)
 
 } // namespace
 
-void ImageToGrid(const RadioImage &image, ChannelTable &table, Lang lang)
+namespace {
+
+// The text a field of a channel in use shows.
+std::string FlagText(GridColumn field, const std::uint8_t *r, const GridModel &model, Lang lang)
 {
+    const std::uint8_t flags = r[kOffFlags];
+    const std::uint8_t byte12 = r[kOffOptSignalScram];
+    switch (field) {
+    case kColWidth:
+        return (flags & kFlagWide ? kTextWide : kTextNarrow).pick(lang);
+    case kColScan:
+        return (flags & kFlagScan ? kTextYes : kTextNo).pick(lang);
+    case kColPower:
+        return (flags & kFlagHighPower ? kTextHigh : kTextLow).pick(lang);
+    case kColOptSignal: {
+        // The scrambler's bits never change what Opt Signal shows.
+        const std::uint8_t code = byte12 & model.optSignalMask;
+        return code > 4 ? "" : OptSignalText(code, lang);
+    }
+    case kColPttId:
+        return (r[kOffPttId] & 0x01 ? kTextPttOn : kTextPttOff).pick(lang);
+    case kColBusyLock:
+        return BusyText(flags, lang);
+    case kColRepeatInvert:
+        return (flags & kFlagForward ? kTextForward : kTextReverse).pick(lang);
+    case kColScram:
+        return ScramText(static_cast<std::uint8_t>((byte12 & ~model.optSignalMask) >> 4), lang);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void ImageToGrid(std::span<const std::uint8_t> image, ChannelTable &table, Lang lang)
+{
+    const GridModel &model = table.model();
     for (int i = 0; i < kChannelCount; ++i) {
         const int row = i + 1;
         const std::uint8_t *r = image.data() + RecordAddress(i);
         const bool inUse = ChannelInUse(image, i);
-        table.setText(row, kColRxFreq, FrequencyText(r + kOffRxFreq));
-        table.setText(row, kColTxFreq, FrequencyText(r + kOffTxFreq));
-        table.setText(row, kColRxTone, ToneToText({r[kOffRxTone], r[kOffRxTone + 1]}, inUse));
-        table.setText(row, kColTxTone, ToneToText({r[kOffTxTone], r[kOffTxTone + 1]}, inUse));
-        if (inUse) {
-            const std::uint8_t flags = r[kOffFlags];
-            const std::uint8_t signal = r[kOffOptSignalScram];
-            table.setText(row, kColWidth, (flags & kFlagWide ? kTextWide : kTextNarrow).pick(lang));
-            table.setText(row, kColScan, (flags & kFlagScan ? kTextYes : kTextNo).pick(lang));
-            table.setText(row, kColPower,
-                          (flags & kFlagHighPower ? kTextHigh : kTextLow).pick(lang));
-            table.setText(row, kColOptSignal, OptSignalText(signal & 0x0F, lang));
-            table.setText(row, kColPttId,
-                          (r[kOffPttId] & 0x01 ? kTextPttOn : kTextPttOff).pick(lang));
-            table.setText(row, kColBusyLock, BusyText(flags, lang));
-            table.setText(row, kColRepeatInvert,
-                          (flags & kFlagForward ? kTextForward : kTextReverse).pick(lang));
-            table.setText(row, kColScram, ScramText(signal >> 4, lang));
-        } else {
-            for (int col = kColWidth; col <= kColScram; ++col)
-                table.setText(row, col, "");
+        for (int col = 1; col < model.cols(); ++col) {
+            const GridColumn field = model.field(col);
+            switch (field) {
+            case kColRxFreq:
+                table.setText(row, col, FrequencyText(r + kOffRxFreq));
+                break;
+            case kColTxFreq:
+                table.setText(row, col, FrequencyText(r + kOffTxFreq));
+                break;
+            case kColRxTone:
+                table.setText(row, col, ToneToText({r[kOffRxTone], r[kOffRxTone + 1]}, inUse));
+                break;
+            case kColTxTone:
+                table.setText(row, col, ToneToText({r[kOffTxTone], r[kOffTxTone + 1]}, inUse));
+                break;
+            case kColName:
+                table.setText(row, col, DecodeName(image, i));
+                break;
+            default:
+                table.setText(row, col, inUse ? FlagText(field, r, model, lang) : std::string());
+                break;
+            }
         }
-        table.setText(row, kColName, DecodeName(image, i));
     }
 }
 
-ChannelTable ImageTable(const RadioImage &image, Lang lang)
+ChannelTable ImageTable(const GridModel &model, std::span<const std::uint8_t> image, Lang lang)
 {
-    ChannelTable table;
+    ChannelTable table(model);
     ImageToGrid(image, table, lang);
     WriteHeaders(table, lang);
     WriteChannelNumbers(table);
     return table;
+}
+
+ChannelTable ImageTable(const RadioImage &image, Lang lang)
+{
+    return ImageTable(NorvikGrid(), image, lang);
 }
 
 TypeBar TypeBarFromImage(const RadioImage &image)
@@ -132,25 +180,32 @@ void StoreTypeBar(const TypeBar &bar, RadioImage &image)
 
 namespace {
 
-bool Is(const std::string &text, const BiText &pair) { return pair.matches(text); }
+bool Is(const std::string &text, const BiText &pair)
+{
+    return pair.matches(text);
+}
 
 std::uint8_t OptSignalCode(const std::string &text, std::uint8_t current, bool rowInUse)
 {
     // An unnamed signal shows as an empty cell; keep it rather than turn it into MSK.
-    const std::uint8_t nibble = current & 0x0F;
-    if (text.empty() && rowInUse && nibble != 0 && nibble != 1 && nibble != 2 && nibble != 4)
-        return nibble;
+    if (text.empty() && rowInUse && current != 0 && current != 1 && current != 2 && current != 4)
+        return current;
     return OptSignalTextCode(text);
 }
 
 } // namespace
 
-void GridToImage(const ChannelTable &table, const TypeBar &bar, RadioImage &image)
+void GridToImage(const ChannelTable &table, std::span<std::uint8_t> image)
 {
+    const GridModel &model = table.model();
+    const std::uint8_t signalMask = model.optSignalMask;
+    const bool hasScram = model.has(kColScram);
     for (int i = 0; i < kChannelCount; ++i) {
         const int row = i + 1;
         std::uint8_t *r = image.data() + RecordAddress(i);
-        auto text = [&](int col) -> const std::string & { return table.text(row, col); };
+        auto text = [&](GridColumn field) -> const std::string & {
+            return table.fieldText(row, field);
+        };
 
         EncodeFrequency(FrequencyToTenHz(ParseLeadingDouble(text(kColRxFreq))), r + kOffRxFreq);
         EncodeFrequency(FrequencyToTenHz(ParseLeadingDouble(text(kColTxFreq))), r + kOffTxFreq);
@@ -165,11 +220,12 @@ void GridToImage(const ChannelTable &table, const TypeBar &bar, RadioImage &imag
         SetBits(flags, kFlagWide, Is(text(kColWidth), kTextWide));
         const bool scan = Is(text(kColScan), kTextYes);
         SetBits(flags, kFlagScan, scan);
-        SetScanBit(image, i, scan);
+        if (model.scanBitmap)
+            SetScanBit(image, i, scan);
         SetBits(flags, kFlagHighPower, Is(text(kColPower), kTextHigh));
 
-        const std::uint8_t signal =
-            OptSignalCode(text(kColOptSignal), r[kOffOptSignalScram], RowInUse(table, row));
+        const std::uint8_t signal = OptSignalCode(
+            text(kColOptSignal), r[kOffOptSignalScram] & signalMask, RowInUse(table, row));
         SetBits(r[kOffPttId], 0x01, Is(text(kColPttId), kTextPttOn));
         flags &= static_cast<std::uint8_t>(~kFlagBusyMask);
         if (Is(text(kColBusyLock), kTextBusyCarrier))
@@ -179,12 +235,21 @@ void GridToImage(const ChannelTable &table, const TypeBar &bar, RadioImage &imag
         SetBits(flags, kFlagForward, Is(text(kColRepeatInvert), kTextForward));
         r[kOffFlags] = flags;
 
-        const long long scram = ParseLeadingInt(text(kColScram));
+        // The bits of byte 12 outside Opt Signal hold the scrambler, when the model has one.
+        const std::uint8_t others =
+            hasScram ? static_cast<std::uint8_t>(
+                           static_cast<unsigned long long>(ParseLeadingInt(text(kColScram))) << 4)
+                     : r[kOffOptSignalScram];
         r[kOffOptSignalScram] =
-            static_cast<std::uint8_t>((signal & 0x0F) | ((static_cast<unsigned long long>(scram) << 4) & 0xF0));
+            static_cast<std::uint8_t>((signal & signalMask) | (others & ~signalMask));
 
         EncodeName(text(kColName), image, i);
     }
+}
+
+void GridToImage(const ChannelTable &table, const TypeBar &bar, RadioImage &image)
+{
+    GridToImage(table, std::span<std::uint8_t>(image));
     StoreTypeBar(bar, image);
 }
 

@@ -1,31 +1,45 @@
-// The channel table as the grid shows it: 129 rows by 14 columns of texts (row 0 the headers,
-// column 0 the channel numbers), and the conversions between it and the radio image. The
-// desktop view keeps its cells equal to such a table; the command-line tool works on it
-// directly.
+// The channel table as the grid shows it: 129 rows of texts (row 0 the headers, column 0 the
+// channel numbers) with the columns of a radio model's grid (GridModel.h: 14 for norvik, 13 for
+// norvik-nav), and the conversions between it and the radio image. The desktop view keeps its
+// cells equal to such a table; the command-line tool works on it directly.
 #pragma once
 
 #include "grid/CellTexts.h"
+#include "grid/GridModel.h"
 #include "image/ChannelRecord.h"
 #include "image/RadioImage.h"
 
-#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace norvik {
 
 class ChannelTable
 {
 public:
+    explicit ChannelTable(const GridModel &model = NorvikGrid())
+        : m_model(&model), m_cells(static_cast<std::size_t>(kGridRows * model.cols()))
+    {}
+    const GridModel &model() const { return *m_model; }
+    int cols() const { return m_model->cols(); }
     const std::string &text(int row, int col) const { return m_cells[index(row, col)]; }
     void setText(int row, int col, std::string text) { m_cells[index(row, col)] = std::move(text); }
-    bool operator==(const ChannelTable &) const = default;
+    // The cell of a field, or an empty text when the model has no column for it.
+    const std::string &fieldText(int row, GridColumn field) const;
+    bool operator==(const ChannelTable &other) const
+    {
+        return cols() == other.cols() && m_cells == other.m_cells;
+    }
 
 private:
-    static std::size_t index(int row, int col)
+    std::size_t index(int row, int col) const
     {
-        return static_cast<std::size_t>(row) * kGridCols + static_cast<std::size_t>(col);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols()) +
+               static_cast<std::size_t>(col);
     }
-    std::array<std::string, kGridRows * kGridCols> m_cells;
+    const GridModel *m_model;
+    std::vector<std::string> m_cells;
 };
 
 // The type-setting bar's values: the TYPE and Manul Setting list selections (-1 for none)
@@ -46,10 +60,11 @@ void WriteChannelNumbers(ChannelTable &table);
 // A row is in use when its Rx or Tx Frequency cell is not empty.
 bool RowInUse(const ChannelTable &table, int row);
 
-// Columns 1 to 13 of rows 1 to 128 from the image.
-void ImageToGrid(const RadioImage &image, ChannelTable &table, Lang lang);
+// Every column but the channel number, rows 1 to 128, from the image (of the table's model).
+void ImageToGrid(std::span<const std::uint8_t> image, ChannelTable &table, Lang lang);
 // The whole table an image shows after an initial update: headers, channel numbers, cells.
 ChannelTable ImageTable(const RadioImage &image, Lang lang);
+ChannelTable ImageTable(const GridModel &model, std::span<const std::uint8_t> image, Lang lang);
 
 TypeBar TypeBarFromImage(const RadioImage &image);
 void StoreTypeBar(const TypeBar &bar, RadioImage &image);
@@ -58,5 +73,8 @@ void StoreTypeBar(const TypeBar &bar, RadioImage &image);
 // language are recognised), then stores the bar (type, manual bit, 0x811, band limits).
 // Bytes the table does not describe keep their values.
 void GridToImage(const ChannelTable &table, const TypeBar &bar, RadioImage &image);
+// The same for a model without a type bar: only the channel records, the names and (when the
+// model has one) the scan bitmap are written.
+void GridToImage(const ChannelTable &table, std::span<std::uint8_t> image);
 
 } // namespace norvik

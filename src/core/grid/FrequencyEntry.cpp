@@ -3,6 +3,7 @@
 #include "image/ToneTable.h"
 #include "text/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -19,6 +20,11 @@ constexpr BiText kStepMessageLeave{
 constexpr BiText kStepMessageEnter{
     "Error data Value，Please input according the step value(6.25K/5k/2.5k)",
     "输入数据错误，请按6.25K/5k/2.5K的倍数重新输入"};
+constexpr BiText kUnknownToneMessage{
+    "This is not a tone of the list. Type OFF, a CTCSS tone such as 67.0 or 67, or a DCS code "
+    "such as D023N or D023I, or choose one from the list.",
+    "列表中没有这个信令。请输入 OFF、CTCSS 亚音（如 67.0 或 67）或 DCS 数字码（如 D023N 或 "
+    "D023I），或从列表中选择。"};
 
 } // namespace
 
@@ -95,41 +101,80 @@ FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, Entr
     return check;
 }
 
-std::string TypedToneText(std::string_view typed)
+std::optional<std::string> TypedToneText(std::string_view typed)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto trimmed = typed;
+    while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t'))
+        trimmed.remove_prefix(1);
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t'))
+        trimmed.remove_suffix(1);
+    if (trimmed.empty())
+        return std::string("OFF");
+    auto names = [&](std::string_view text, const std::string &tone) {
+        if (tone.size() != text.size())
+            return false;
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            if (lower(tone[i]) != lower(text[i]))
+                return false;
+        }
+        return true;
+    };
     for (const std::string &tone : ToneTexts()) {
-        if (tone.size() != typed.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; same && i < tone.size(); ++i)
-            same = lower(tone[i]) == lower(typed[i]);
-        if (same)
+        if (names(trimmed, tone))
             return tone;
     }
-    return "OFF";
+    // A CTCSS tone typed as a number: "67", "67.00" and "067" all name 67.0. Only digits and one
+    // point count, so "67abc" names nothing.
+    const bool numeric = trimmed.find_first_not_of("0123456789.") == std::string_view::npos &&
+                         std::count(trimmed.begin(), trimmed.end(), '.') <= 1 &&
+                         trimmed.find_first_of("0123456789") != std::string_view::npos;
+    if (numeric) {
+        const std::string tenths = FormatFixed(ParseLeadingDouble(trimmed), 1);
+        for (const std::string &tone : ToneTexts()) {
+            if (tone == tenths &&
+                std::abs(ParseLeadingDouble(trimmed) * 10 - ParseLeadingDouble(tone) * 10) < 1e-6)
+                return tone;
+        }
+    }
+    return std::nullopt;
+}
+
+ToneCheck CheckToneEntry(std::string_view typed, Lang lang)
+{
+    ToneCheck check;
+    if (auto tone = TypedToneText(typed))
+        check.text = std::move(*tone);
+    else
+        check.message = kUnknownToneMessage.pick(lang);
+    return check;
 }
 
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName)
 {
-    for (int col = kColRxTone; col <= kColScram; ++col)
-        table.setText(row, col, NewChannelText(col, lang));
-    if (emptyName)
-        table.setText(row, kColName, "");
+    const GridModel &model = table.model();
+    for (int col = 1; col < model.cols(); ++col) {
+        const GridColumn field = model.field(col);
+        if (field >= kColRxTone && field <= kColScram)
+            table.setText(row, col, NewChannelText(field, lang));
+        else if (field == kColName && emptyName)
+            table.setText(row, col, "");
+    }
 }
 
 std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
-                                         std::string_view entry, BandLimits band,
-                                         EntryEvent event, Lang lang)
+                                         std::string_view entry, BandLimits band, EntryEvent event,
+                                         Lang lang)
 {
     FrequencyCheck check = CheckFrequencyEntry(entry, band, event, lang);
     // A refused entry keeps the cell, its tone and the rest of the row as they were.
     if (check.refused())
         return std::move(check.messages);
+    const GridModel &model = table.model();
     if (!check.text.empty()) {
         bool fresh = true;
-        for (int c = kColRxFreq; c <= kColWidth; ++c)
-            fresh = fresh && table.text(row, c).empty();
+        for (GridColumn f : {kColRxFreq, kColTxFreq, kColRxTone, kColTxTone, kColWidth})
+            fresh = fresh && table.fieldText(row, f).empty();
         if (fresh) {
             FillNewChannel(table, row, lang, event == EntryEvent::LeaveCell);
             if (col == kColRxFreq)
@@ -138,15 +183,17 @@ std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
         table.setText(row, col, check.text);
         return {};
     }
-    table.setText(row, col == kColRxFreq ? kColRxTone : kColTxTone, "");
+    table.setText(row, model.columnOf(col == kColRxFreq ? kColRxTone : kColTxTone), "");
     table.setText(row, col, "");
     const int lastCleared = event == EntryEvent::LeaveCell ? kColTxTone : kColTxFreq;
     bool empty = true;
-    for (int c = kColRxFreq; c <= lastCleared; ++c)
-        empty = empty && table.text(row, c).empty();
+    for (int f = kColRxFreq; f <= lastCleared; ++f)
+        empty = empty && table.fieldText(row, static_cast<GridColumn>(f)).empty();
     if (empty) {
-        for (int c = kColWidth; c <= kColName; ++c)
-            table.setText(row, c, "");
+        for (int c = 1; c < model.cols(); ++c) {
+            if (model.field(c) >= kColWidth)
+                table.setText(row, c, "");
+        }
     }
     return {};
 }

@@ -15,6 +15,8 @@ namespace norvik {
 
 inline constexpr std::uint32_t kLowestTenHz = 6700000;   // 67 MHz
 inline constexpr std::uint32_t kHighestTenHz = 52100000; // 521 MHz
+// The band a model without a type bar checks against: only the absolute limits count.
+inline constexpr BandLimits kWholeBand{67, 521};
 
 // megahertz x 100000, the value first rounded to 15 significant digits and scaled in decimal
 // so that 145.0125 gives 14501250; truncated toward zero. nullopt when the value is not a
@@ -38,23 +40,37 @@ struct FrequencyCheck
 FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, EntryEvent event,
                                    Lang lang);
 
-// Stores the frequency editor's text into cell (row, col) of the table, col 1 or 2, with the
+// Stores the frequency editor's text into cell (row, col) of the table, col 1 or 2 (Rx or Tx
+// Frequency in every model), with the
 // new-channel and emptying rules of the event. A refused entry leaves the table as it was.
 // Returns the messages to show.
 std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
-                                         std::string_view entry, BandLimits band,
-                                         EntryEvent event, Lang lang);
+                                         std::string_view entry, BandLimits band, EntryEvent event,
+                                         Lang lang);
 
 // Stores a list, tone or name editor's text: only a row in use takes a text; in a row not in
 // use the cell becomes empty on leaving and stays as it is on Enter.
 void CommitText(ChannelTable &table, int row, int col, std::string_view text, EntryEvent event);
 
-// What Enter stores from the tone editor's edit field: the tone list's own text when the typed
-// text names one of its entries (letter case ignored), "OFF" otherwise. The list's spelling is
+// What the tone editor stores for a typed text: the tone list's own spelling of the entry the
+// text names (letter case ignored; a CTCSS tone may be typed as a plain number, "67" naming
+// 67.0), "OFF" for an empty text, nullopt when the text names no entry. The list's spelling is
 // stored because a lower-case "d023n" would otherwise reach the radio as no tone at all.
-std::string TypedToneText(std::string_view typed);
+std::optional<std::string> TypedToneText(std::string_view typed);
 
-// Fills columns 3 to 12 with a new channel's values (and empties 13 when asked).
+struct ToneCheck
+{
+    std::string text;    // the entry to store; empty when refused
+    std::string message; // why the text was refused, in the language asked for; empty if not
+    bool refused() const { return !message.empty(); }
+};
+
+// The tone editor's text checked for storing: a text that names no entry is refused with a
+// message that says what the list holds, and the cell keeps its value.
+ToneCheck CheckToneEntry(std::string_view typed, Lang lang);
+
+// Fills the columns from Rx Tone to the last flag with a new channel's values (and empties the
+// name when asked).
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName);
 
 } // namespace norvik

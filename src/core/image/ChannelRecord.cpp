@@ -51,7 +51,7 @@ void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p)
     }
 }
 
-bool ChannelInUse(const RadioImage &image, int channel)
+bool ChannelInUse(std::span<const std::uint8_t> image, int channel)
 {
     const std::uint8_t *r = image.data() + RecordAddress(channel);
     return FrequencyPresent(r + kOffRxFreq) || FrequencyPresent(r + kOffTxFreq);
@@ -83,7 +83,7 @@ std::uint8_t NameCharCode(char c)
     return 0xFF;
 }
 
-std::string DecodeName(const RadioImage &image, int channel)
+std::string DecodeName(std::span<const std::uint8_t> image, int channel)
 {
     std::string name;
     const std::uint8_t *p = image.data() + NameAddress(channel);
@@ -96,20 +96,20 @@ std::string DecodeName(const RadioImage &image, int channel)
     return name;
 }
 
-void EncodeName(std::string_view text, RadioImage &image, int channel)
+void EncodeName(std::string_view text, std::span<std::uint8_t> image, int channel)
 {
     std::uint8_t *p = image.data() + NameAddress(channel);
     for (std::size_t k = 0; k < kNameSize; ++k)
         p[k] = k < text.size() ? NameCharCode(text[k]) : 0xFF;
 }
 
-void SetScanBit(RadioImage &image, int channel, bool on)
+void SetScanBit(std::span<std::uint8_t> image, int channel, bool on)
 {
     std::uint8_t &b = image[kAddrScanBitmap + static_cast<std::size_t>(channel) / 8];
     SetBits(b, static_cast<std::uint8_t>(1u << (channel % 8)), on);
 }
 
-bool ScanBit(const RadioImage &image, int channel)
+bool ScanBit(std::span<const std::uint8_t> image, int channel)
 {
     return image[kAddrScanBitmap + static_cast<std::size_t>(channel) / 8] & (1u << (channel % 8));
 }

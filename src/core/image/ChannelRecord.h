@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,40 +40,55 @@ inline constexpr std::uint8_t kFlagScan = 0x08;
 inline constexpr std::uint8_t kFlagWide = 0x10;
 inline constexpr std::uint8_t kFlagHighPower = 0x20;
 
-inline std::size_t RecordAddress(int channel) { return kRecordSize * static_cast<std::size_t>(channel); }
-inline std::size_t NameAddress(int channel) { return kAddrNames + kNameSize * static_cast<std::size_t>(channel); }
+inline std::size_t RecordAddress(int channel)
+{
+    return kRecordSize * static_cast<std::size_t>(channel);
+}
+inline std::size_t NameAddress(int channel)
+{
+    return kAddrNames + kNameSize * static_cast<std::size_t>(channel);
+}
 
 // A packed-BCD byte read as two digits: high nibble x 10 + low nibble (non-decimal nibbles
 // count with their value, so 0xFA reads as 160).
-inline int BcdByteValue(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
+inline int BcdByteValue(std::uint8_t b)
+{
+    return (b >> 4) * 10 + (b & 0x0F);
+}
 // n from 0 to 99 as packed BCD. Other values give (n / 10) x 16 + n % 10 truncated to a byte,
 // so 100 to 159 put the tens in the high nibble as a non-decimal digit (123 gives 0xC3).
-inline std::uint8_t BcdByte(int n) { return static_cast<std::uint8_t>((n / 10) * 16 + n % 10); }
+inline std::uint8_t BcdByte(int n)
+{
+    return static_cast<std::uint8_t>((n / 10) * 16 + n % 10);
+}
 // The byte that reads back as n under BcdByteValue, for n up to 165: what a byte with
 // non-decimal nibbles showed stores back the same. Other values are packed as BCD digits and
 // truncated to a byte.
 std::uint8_t BcdPairByte(long n);
 
 // True when the frequency whose first byte is at p is present (its top byte is not FF or 00).
-inline bool FrequencyPresent(const std::uint8_t *p) { return p[3] != 0xFF && p[3] != 0x00; }
+inline bool FrequencyPresent(const std::uint8_t *p)
+{
+    return p[3] != 0xFF && p[3] != 0x00;
+}
 // The 10 Hz count of four BCD bytes at p, least significant pair first.
 std::uint32_t DecodeFrequency(const std::uint8_t *p);
 // Stores a 10 Hz count at p; 0 is stored as absent (four 0xFF bytes).
 void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p);
 
-bool ChannelInUse(const RadioImage &image, int channel);
+bool ChannelInUse(std::span<const std::uint8_t> image, int channel);
 
 // Character of a name code, or 0 when the code has no character.
 char NameCodeChar(std::uint8_t code);
 // Code of a name character; 0xFF for any character outside the alphabet.
 std::uint8_t NameCharCode(char c);
 // The name shown for a channel: characters up to the first 0xFF or code without a character.
-std::string DecodeName(const RadioImage &image, int channel);
+std::string DecodeName(std::span<const std::uint8_t> image, int channel);
 // Stores up to 8 bytes of text; positions after the text become 0xFF.
-void EncodeName(std::string_view text, RadioImage &image, int channel);
+void EncodeName(std::string_view text, std::span<std::uint8_t> image, int channel);
 
-void SetScanBit(RadioImage &image, int channel, bool on);
-bool ScanBit(const RadioImage &image, int channel);
+void SetScanBit(std::span<std::uint8_t> image, int channel, bool on);
+bool ScanBit(std::span<const std::uint8_t> image, int channel);
 
 struct BandLimits
 {

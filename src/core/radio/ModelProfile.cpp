@@ -55,6 +55,7 @@ ModelProfile MakeNav()
     p.closing = std::nullopt;
     p.progressMaximum = 394;
     p.stepWhileBelow = 396;
+    p.requestAnswerDelayMs = 20;
     return p;
 }
 
@@ -75,6 +76,16 @@ const ModelProfile &NavProfile()
 const ModelProfile &ProfileFor(RadioModel model)
 {
     return model == RadioModel::Nav ? NavProfile() : NorvikProfile();
+}
+
+std::vector<std::uint8_t> FreshImageFor(RadioModel model)
+{
+    if (model == RadioModel::Nav) {
+        const NavImage image = FreshNavImage();
+        return {image.begin(), image.end()};
+    }
+    const RadioImage image = FreshImage();
+    return {image.begin(), image.end()};
 }
 
 std::optional<RadioModel> ModelFromName(const std::string &name)

@@ -5,6 +5,7 @@
 // not needed.
 #pragma once
 
+#include "image/NavImage.h"
 #include "radio/SerialPort.h"
 
 #include <array>
@@ -29,7 +30,6 @@ inline constexpr std::size_t kRequestSize = 7;
 inline constexpr std::size_t kIdentReplySize = 8;
 inline constexpr std::size_t kReadReplySize = 12;
 inline constexpr std::size_t kBlockSize = 8;
-inline constexpr std::size_t kNavImageSize = 3168;
 
 using ProgramModeRequest = std::array<std::uint8_t, kRequestSize>;
 
@@ -82,6 +82,9 @@ struct ModelProfile
     int stepWhileBelow = 0;  // the bar is stepped while its position is below this
 
     CommTimeouts timeouts;
+    // The radio answers a program-mode request this long after its last byte (the virtual
+    // radio keeps to it; the direct entry command purges the line right after its request).
+    int requestAnswerDelayMs = 0;
 
     // Pacing, in pump cycles and milliseconds.
     int handshakePumpCycles = 7;
@@ -101,6 +104,9 @@ struct ModelProfile
 // another of the profile's size; every other byte of to keeps its value.
 void CopyReadAddresses(const ModelProfile &profile, std::span<const std::uint8_t> from,
                        std::span<std::uint8_t> to);
+
+// The image File New gives for the model (profile.imageSize bytes).
+std::vector<std::uint8_t> FreshImageFor(RadioModel model);
 
 const ModelProfile &NorvikProfile();
 const ModelProfile &NavProfile();

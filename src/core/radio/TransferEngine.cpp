@@ -42,6 +42,12 @@ std::string MessageText(MessageId id, Lang lang)
         return kProgramInterrupt.pick(lang);
     case MessageId::VersionMismatch:
         return kVersionMismatch.pick(lang);
+    case MessageId::EntryNotSendable:
+        return kEntryNotSendable.pick(lang);
+    case MessageId::DirectEntryFailed:
+        return kDirectEntryFailed.pick(lang);
+    case MessageId::DirectEntrySent:
+        return kDirectEntrySent.pick(lang);
     }
     return {};
 }
@@ -137,7 +143,9 @@ public:
         m_identityCheck = true;
         if (!handshake())
             return m_result;
-        return m_writing ? writeBlocks() : readBlocks();
+        TransferResult result = m_writing ? writeBlocks() : readBlocks();
+        result.partWritten = m_writing && m_blockSent && !result.completed();
+        return result;
     }
 
 private:
@@ -475,6 +483,7 @@ private:
         for (int k = 0; k < p.blockCount; ++k) {
             const std::size_t address = kBlockSize * static_cast<std::size_t>(k);
             m_port->purge(kPurgeClear);
+            m_blockSent = true;
             sendHeader(kWriteCommand, address, kBlockSize);
             if (endIfCancelled())
                 return m_result;
@@ -528,6 +537,7 @@ private:
     bool m_identityCheck = true;
     int m_position = 0;
     bool m_cancelled = false; // a wait on the line ended because of Cancel
+    bool m_blockSent = false; // writing: a block has gone out, the radio's memory may differ
     TransferResult m_result;
 };
 

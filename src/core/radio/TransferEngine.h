@@ -37,6 +37,9 @@ struct TransferResult
     std::string text;                 // its text, in the host's language
     // Only after a synchronisation error: the progress dialog stays open, Start enabled again.
     bool keepDialogOpen = false;
+    // A write that ended after its first block went out and before its last was acknowledged:
+    // the radio holds part of the new memory and part of the old.
+    bool partWritten = false;
 
     bool completed() const { return outcome == TransferOutcome::Completed; }
 };

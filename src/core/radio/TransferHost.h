@@ -22,6 +22,10 @@ enum class MessageId {
     ReadAckError,
     ProgramInterrupt,
     VersionMismatch, // norvik-nav, writing: the radio's version differs from the image's
+    // The direct entry command (DirectEntry.h).
+    EntryNotSendable,  // the entry has no receive frequency of 67-521 MHz: nothing is sent
+    DirectEntryFailed, // a step went unanswered: Retry or Cancel
+    DirectEntrySent,   // done
 };
 
 enum class MessageButtons { Ok, RetryCancel, OkCancel };
@@ -84,6 +88,17 @@ inline constexpr BiText kNotSerial{"not a serial device (a file, a pipe or anoth
                                    "不是串口设备（是文件、管道或其他设备）"};
 inline constexpr BiText kPortInUse{"the port is in use by another program",
                                    "该串口正被其他程序占用"};
+// The direct entry command's texts; %d is the entry's number (2-5).
+inline constexpr BiText kEntryNotSendable{
+    "Entry %d has no receive frequency of 67-521 MHz. Set its receive frequency, then send it "
+    "again.",
+    "直选%d没有67-521 MHz之间的接收频率。请先设置接收频率，然后再发送。"};
+inline constexpr BiText kDirectEntryFailed{
+    "The radio did not answer while entry %d was being sent. Check the cable and that the radio "
+    "is switched on, then choose Retry.",
+    "发送直选%d时对讲机没有响应。请检查连接线是否接触良好及对讲机电源是否开启，然后选择重试。"};
+inline constexpr BiText kDirectEntrySent{"Entry %d was sent to the radio.",
+                                         "直选%d已发送到对讲机。"};
 // Added to the open failure when the system refused access to the device.
 inline constexpr BiText kPermissionHint{
     "Access to %s was refused. Add your user to the dialout group (sudo usermod -aG dialout "

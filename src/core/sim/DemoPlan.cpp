@@ -1,9 +1,11 @@
 #include "sim/DemoPlan.h"
 
 #include "image/ChannelRecord.h"
+#include "image/NavImage.h"
 #include "image/RadioImage.h"
 #include "sim/VirtualRadio.h"
 
+#include <span>
 #include <string_view>
 
 namespace norvik {
@@ -93,18 +95,18 @@ void PutTone(std::uint8_t *at, Tone tone)
     at[1] = high;
 }
 
-} // namespace
-
-std::vector<std::uint8_t> DemoImage(RadioModel model)
+// The plan's channels into an image of either model; byte 12 is the whole Opt Signal code on
+// norvik-nav, which has no scrambler.
+void PutChannels(std::span<std::uint8_t> image, RadioModel model)
 {
-    RadioImage image = FreshImage();
     for (const DemoChannel &c : kPlan) {
         std::uint8_t *r = image.data() + RecordAddress(c.index);
         EncodeFrequency(c.rx, r + kOffRxFreq);
         EncodeFrequency(c.tx, r + kOffTxFreq);
         PutTone(r + kOffRxTone, c.rxTone);
         PutTone(r + kOffTxTone, c.txTone);
-        r[kOffOptSignalScram] = static_cast<std::uint8_t>((c.scrambler << 4) | c.optSignal);
+        const int scrambler = model == RadioModel::Nav ? 0 : c.scrambler;
+        r[kOffOptSignalScram] = static_cast<std::uint8_t>((scrambler << 4) | c.optSignal);
         // Bits 6 and 7 are not ours and keep the fresh image's ones; repeat invert "Forward".
         r[kOffFlags] = static_cast<std::uint8_t>(
             0xC0 | (c.high ? kFlagHighPower : 0) | (c.wide ? kFlagWide : 0) |
@@ -112,15 +114,27 @@ std::vector<std::uint8_t> DemoImage(RadioModel model)
         r[kOffPttId] = static_cast<std::uint8_t>(0xFE | (c.pttId ? 1 : 0));
         EncodeName(c.name, image, c.index);
     }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> DemoImage(RadioModel model)
+{
+    if (model == RadioModel::Nav) {
+        NavImage image = FreshNavImage();
+        PutChannels(image, model);
+        // Two direct entries set: a PMR channel and a repeater pair.
+        EncodeDirectEntry({44600625, 44600625, 670, 670, 3}, image, 2);
+        EncodeDirectEntry({43912500, 43152500, 0, 1230, 5}, image, 3);
+        image[kAddrNavVersion] = kNavSimVersion;
+        return {image.begin(), image.end()};
+    }
+    RadioImage image = FreshImage();
+    PutChannels(image, model);
     // The scan bitmap mirrors the scan flag of every record, as storing the grid leaves it.
     for (int i = 0; i < kChannelCount; ++i)
         SetScanBit(image, i, (image[RecordAddress(i) + kOffFlags] & kFlagScan) != 0);
-    std::vector<std::uint8_t> bytes(image.begin(), image.end());
-    if (model == RadioModel::Nav) {
-        bytes.resize(kNavImageSize);
-        bytes[NavProfile().imageVersionAddress] = kNavSimVersion;
-    }
-    return bytes;
+    return {image.begin(), image.end()};
 }
 
 } // namespace norvik

@@ -2,6 +2,9 @@
 
 #include "sim/DemoPlan.h"
 
+#include "image/NavImage.h"
+#include "radio/DirectEntry.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -91,6 +94,20 @@ bool ParseFault(const std::string &faultText, SimFaults &faults, std::string &er
         faults.badAck.insert(block);
         return true;
     }
+    if (name == "no-h") {
+        const auto colon = arg.find(':');
+        int step = 0;
+        int count = -1;
+        if (!hasArg || !ParseInt(arg.substr(0, colon), step) || step < 1 || step > 3 ||
+            (colon != std::string::npos &&
+             (!ParseInt(arg.substr(colon + 1), count) || count == 0))) {
+            error = "--fault no-h=K[:N] needs a step K of 1-3 (1 the entry command, 2 the "
+                    "frequency packet, 3 the tone packet) and a count N of 1 or more";
+            return false;
+        }
+        faults.noEntryAnswer[step] = count;
+        return true;
+    }
     if (name == "hangup") {
         if (!blockArg(block))
             return false;
@@ -99,7 +116,7 @@ bool ParseFault(const std::string &faultText, SimFaults &faults, std::string &er
     }
     error = "unknown fault '" + faultText +
             "' (known: silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
-            "no-ack=K, bad-ack=K, hangup=K, noise, slow)";
+            "no-ack=K, bad-ack=K, hangup=K, noise, slow, no-h=K[:N])";
     return false;
 }
 
@@ -122,18 +139,27 @@ std::vector<Emission> VirtualRadio::receive(std::uint8_t byte)
     std::vector<Emission> out;
     std::function<void(const std::vector<std::uint8_t> &)> handler;
     std::vector<std::uint8_t> snapshot;
+    std::function<void(const ReceivedEntry &)> entryHandler;
+    ReceivedEntry entry;
     {
         std::lock_guard lock(m_mutex);
         m_received.push_back(byte);
         const int writesBefore = m_completedWrites;
+        const std::size_t entriesBefore = m_entries.size();
         out = onByte(byte);
         if (m_completedWrites != writesBefore && m_onWriteComplete) {
             handler = m_onWriteComplete;
             snapshot = m_config.memory;
         }
+        if (m_entries.size() != entriesBefore && m_onEntry) {
+            entryHandler = m_onEntry;
+            entry = m_entries.back();
+        }
     }
     if (handler)
         handler(snapshot);
+    if (entryHandler)
+        entryHandler(entry);
     return out;
 }
 
@@ -188,6 +214,18 @@ void VirtualRadio::setWriteCompleteHandler(
     m_onWriteComplete = std::move(handler);
 }
 
+std::vector<ReceivedEntry> VirtualRadio::entries() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_entries;
+}
+
+void VirtualRadio::setEntryHandler(std::function<void(const ReceivedEntry &)> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_onEntry = std::move(handler);
+}
+
 bool VirtualRadio::consume(int &count)
 {
     if (count < 0)
@@ -235,6 +273,11 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
     case State::WriteData:
         m_collect.push_back(byte);
         return m_collect.size() == m_header[3] ? onWriteData() : std::vector<Emission>{};
+    case State::EntryLetter:
+    case State::EntryRepeat:
+    case State::EntryLength:
+    case State::EntryPackets:
+        return onEntryByte(byte);
     case State::IdentArgument:
         if (byte == kIdentArgument) {
             if (consume(m_config.faults.noIdent)) {
@@ -281,6 +324,8 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
         if (byte == kReadCommand || byte == kWriteCommand) {
             m_header.assign(1, byte);
             m_state = State::Header;
+        } else if (byte == kEntryCommand && m_config.model == RadioModel::Nav) {
+            m_state = State::EntryLetter;
         }
         return {};
     case State::BlockAck: {
@@ -334,7 +379,60 @@ std::vector<Emission> VirtualRadio::onRequest()
     m_blocksRead.clear();
     m_closingWritten = false;
     m_state = State::IdentCommand;
-    return answer({kAck});
+    std::vector<Emission> out = answer({kAck});
+    out.front().delayMs = std::max(out.front().delayMs, m_profile.requestAnswerDelayMs);
+    return out;
+}
+
+std::vector<Emission> VirtualRadio::entryAnswer(int step)
+{
+    const auto it = m_config.faults.noEntryAnswer.find(step);
+    if (it != m_config.faults.noEntryAnswer.end() && consume(it->second)) {
+        m_state = State::Idle;
+        return {};
+    }
+    return answer({kEntryAnswer});
+}
+
+std::vector<Emission> VirtualRadio::onEntryByte(std::uint8_t byte)
+{
+    switch (m_state) {
+    case State::EntryLetter:
+        if (byte < EntryLetter(kFirstEntry) || byte > EntryLetter(kLastEntry)) {
+            m_state = State::Idle;
+            return {};
+        }
+        m_entry = ReceivedEntry{};
+        m_entry.entry = kFirstEntry + (byte - EntryLetter(kFirstEntry));
+        m_state = State::EntryRepeat;
+        return {};
+    case State::EntryRepeat:
+        m_state = byte == EntryLetter(m_entry.entry) ? State::EntryLength : State::Idle;
+        return {};
+    case State::EntryLength:
+        if (byte != kEntryLength) {
+            m_state = State::Idle;
+            return {};
+        }
+        m_collect.clear();
+        m_state = State::EntryPackets;
+        return entryAnswer(1);
+    default:
+        break;
+    }
+    m_collect.push_back(byte);
+    if (m_collect.size() == 8) {
+        std::copy(m_collect.begin(), m_collect.end(), m_entry.frequencyPacket.begin());
+        return entryAnswer(2);
+    }
+    if (m_collect.size() < 16)
+        return {};
+    std::copy(m_collect.begin() + 8, m_collect.end(), m_entry.tonePacket.begin());
+    std::vector<Emission> out = entryAnswer(3);
+    if (!out.empty())
+        m_entries.push_back(m_entry);
+    m_state = State::Idle;
+    return out;
 }
 
 std::vector<Emission> VirtualRadio::onHeader()

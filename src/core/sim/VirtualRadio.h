@@ -7,6 +7,7 @@
 
 #include "radio/ModelProfile.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,6 +37,9 @@ struct SimFaults
     bool slow = false;
     int slowDelayMs = 400;
     int slowGapMs = 15;
+    // Direct entry: the 'H' withheld at step K (1 the entry command, 2 the frequency packet,
+    // 3 the tone packet), with a count as above.
+    std::map<int, int> noEntryAnswer;
 };
 
 // Parses "NAME" or "NAME=ARG" as norvik-sim's --fault takes it; false with a message otherwise.
@@ -63,6 +67,15 @@ struct Emission
     bool dropLine = false;
 };
 
+// A direct entry as the radio received it (norvik-nav).
+struct ReceivedEntry
+{
+    int entry = 0; // 2-5
+    std::array<std::uint8_t, 8> frequencyPacket{};
+    std::array<std::uint8_t, 8> tonePacket{};
+    bool operator==(const ReceivedEntry &) const = default;
+};
+
 class VirtualRadio
 {
 public:
@@ -85,6 +98,10 @@ public:
     int completedReads() const;
     // Called with the memory after each complete write (norvik-sim --save).
     void setWriteCompleteHandler(std::function<void(const std::vector<std::uint8_t> &)> handler);
+    // The direct entries taken, in order.
+    std::vector<ReceivedEntry> entries() const;
+    // Called with each direct entry taken (norvik-sim prints a line for it).
+    void setEntryHandler(std::function<void(const ReceivedEntry &)> handler);
 
 private:
     enum class State {
@@ -98,6 +115,10 @@ private:
         WriteData,     // collecting the data of a write
         BlockAck,      // the host's acknowledgement of a read reply
         Dead,          // the line dropped; only a new request revives it
+        EntryLetter,   // direct entry: after 'x', the entry's letter
+        EntryRepeat,   // the letter again
+        EntryLength,   // 0x08
+        EntryPackets,  // collecting the frequency packet, then the tone packet
     };
 
     std::vector<Emission> onByte(std::uint8_t byte);
@@ -105,6 +126,9 @@ private:
     std::vector<Emission> onRequest();
     std::vector<Emission> onHeader();
     std::vector<Emission> onWriteData();
+    std::vector<Emission> onEntryByte(std::uint8_t byte);
+    // 'H', or nothing when the fault withholds it at this step (the radio then waits idle).
+    std::vector<Emission> entryAnswer(int step);
     int blockOf(std::size_t address, std::size_t length) const;
     bool consume(int &count);
     std::uint8_t memoryAt(std::size_t address) const;
@@ -126,6 +150,9 @@ private:
     int m_completedWrites = 0;
     int m_completedReads = 0;
     std::function<void(const std::vector<std::uint8_t> &)> m_onWriteComplete;
+    ReceivedEntry m_entry;
+    std::vector<ReceivedEntry> m_entries;
+    std::function<void(const ReceivedEntry &)> m_onEntry;
 };
 
 } // namespace norvik

@@ -46,4 +46,10 @@ inline Lang LangFromMode(int languageMode)
     return languageMode == 0 ? Lang::English : Lang::Chinese;
 }
 
+// norvik-nav chooses its grid texts by the language's name: English only for "English".
+inline Lang LangFromName(std::string_view languageName)
+{
+    return languageName == "English" ? Lang::English : Lang::Chinese;
+}
+
 } // namespace norvik

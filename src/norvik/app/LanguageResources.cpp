@@ -4,6 +4,7 @@
 #include "app/AppGlobals.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 
 #include <memory>
@@ -40,6 +41,15 @@ bool LoadLanguageResources(const QString &language, int languageMode, const QStr
         return false;
     g_hLanguageLib = translator.release();
     QCoreApplication::installTranslator(g_hLanguageLib);
+    // Dates, sizes and file types in the standard dialogs follow the program's language, not
+    // the system's.
+    const QLocale system = QLocale::system();
+    if (languageMode != 0)
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    else if (system.language() == QLocale::Chinese)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    else
+        QLocale::setDefault(system);
 
     if (languageMode != 0) {
         auto qtTranslator = std::make_unique<QTranslator>();

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class CMainFrame;
 class CProgramDoc;
@@ -25,6 +26,11 @@ struct StartupOptions
     QStringList arguments; // the command line without the program name
     bool showWindow = true;
 };
+
+// The command-line requests answered on the terminal without a window or a display (--help,
+// --version): the exit status, with the text to print in output; nullopt for everything else.
+std::optional<int> TerminalCommand(const QStringList &arguments, const QString &localeName,
+                                   QString &output);
 
 class CProgramApp : public QObject
 {

@@ -16,7 +16,11 @@ QString SettingsFileName(const QString &programPath)
         path.chop(1);
     const QString fileName = QFileInfo(path).fileName();
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? QStringLiteral("MAIN") : fileName.left(dot);
+    // A program file without an extension (Linux, macOS) gives its whole name, so that norvik
+    // and norvik-nav never share one settings file.
+    QString base = dot < 0 ? fileName : fileName.left(dot);
+    if (base.isEmpty())
+        base = QStringLiteral("MAIN");
     return base + QLatin1String(".ini");
 }
 

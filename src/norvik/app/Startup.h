@@ -9,8 +9,8 @@ namespace norvik {
 class CIniFile;
 }
 
-// The settings file name for a program path: the program file name up to its last dot plus
-// ".ini"; "MAIN.ini" when the file name has no dot.
+// The settings file name for a program path: the program file name up to its last dot, or the
+// whole name when it has none, plus ".ini" ("norvik" and "norvik.exe" give "norvik.ini").
 QString SettingsFileName(const QString &programPath);
 
 // The number at the start of a settings value, read like C's atoi (blanks, a sign, digits);

@@ -1,5 +1,6 @@
 #include "dialogs/OptionalFeaturesDlg.h"
 
+#include "MessageBox.h"
 #include "app/AppGlobals.h"
 
 #include <QCheckBox>
@@ -319,8 +320,65 @@ void COptionalFeaturesDlg::OnInitDialog()
     m_spinTimeout->setFocus();
 }
 
+namespace {
+
+constexpr BiText kNotAChoice{"%1: \"%2\" is not one of its choices. Choose one from the list: %3.",
+                             "%1：“%2”不是可选的值。请从列表中选择：%3。"};
+constexpr BiText kRangeOfChoices{"%1 to %2", "%1 到 %2"};
+constexpr BiText kChoiceSeparator{", ", "、"};
+
+// The entries of a list as a message names them: "1 to 128" for a run of numbers, else each.
+QString choicesOf(const QComboBox *box, Lang lang)
+{
+    QStringList entries;
+    bool run = box->count() > 2;
+    for (int i = 0; i < box->count(); ++i) {
+        entries << box->itemText(i);
+        bool number = false;
+        const int value = entries.last().toInt(&number);
+        run = run && number && (i == 0 || value == entries.first().toInt() + i);
+    }
+    if (run)
+        return QString::fromUtf8(kRangeOfChoices.pick(lang)).arg(entries.first(), entries.last());
+    return entries.join(QString::fromUtf8(kChoiceSeparator.pick(lang)));
+}
+
+} // namespace
+
+bool COptionalFeaturesDlg::acceptTyped(QComboBox *box, const BiText &caption)
+{
+    const QString text = box->currentText().trimmed();
+    // An empty box keeps what the image held, as an unknown stored value opens empty.
+    if (text.isEmpty() || selectedPosition(box) >= 0)
+        return true;
+    const int named = box->findText(text, Qt::MatchFixedString);
+    if (named >= 0) {
+        box->setCurrentIndex(named);
+        return true;
+    }
+    gui::showError(this, QString::fromUtf8(kNotAChoice.pick(m_lang))
+                             .arg(pick(caption, m_lang), text, choicesOf(box, m_lang)));
+    box->setFocus(Qt::OtherFocusReason);
+    if (box->lineEdit())
+        box->lineEdit()->selectAll();
+    return false;
+}
+
 void COptionalFeaturesDlg::OnOK()
 {
+    // Text typed into a box with an edit field must name one of its entries; nothing typed is
+    // dropped without a word. Vox Gain reads its typed number by its own rule.
+    namespace cap = captions;
+    const std::pair<QComboBox *, const BiText *> typedBoxes[] = {
+        {m_cbSquelch, &cap::kSquelchLevel},
+        {m_cbLanguage, &cap::kLanguageChoose},
+        {m_cbPriority, &cap::kPriorityChannel},
+        {m_cbRoger, &cap::kRoger},
+        {m_cbOptSignal, &cap::kOptSignal}};
+    for (const auto &[box, caption] : typedBoxes) {
+        if (!acceptTyped(box, *caption))
+            return;
+    }
     OptionalFeatures f;
     f.timeoutSteps = m_spinTimeout->value();
     f.squelch = selectedPosition(m_cbSquelch);

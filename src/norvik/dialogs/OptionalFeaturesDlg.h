@@ -39,6 +39,9 @@ private:
     void createControls();
     void fillTemplateLists();
     void chainTabOrder();
+    // True when box's text is empty or names one of its entries (letter case ignored, the
+    // entry then chosen); otherwise says what the box takes, puts the focus on it and is false.
+    bool acceptTyped(QComboBox *box, const norvik::BiText &caption);
     QLineEdit *idBox(norvik::IdField field) const { return m_edIds[static_cast<int>(field)]; }
 
     // Everything the window shows, Scrambler Activation row included; it is taller than the

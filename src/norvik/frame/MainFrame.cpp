@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -72,13 +73,13 @@ const CommandText kCommandTexts[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Edit the radio-wide options")},
     {ID_SIDE_KEY, QT_TRANSLATE_NOOP("CMainFrame", "Side Key"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Choose the functions of the side keys")},
-    {ID_PORT_COM1, QT_TRANSLATE_NOOP("CMainFrame", "COM1(&P)\tCtrl+C"), nullptr,
+    {ID_PORT_COM1, QT_TRANSLATE_NOOP("CMainFrame", "COM1(&P)"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM1")},
-    {ID_PORT_COM2, QT_TRANSLATE_NOOP("CMainFrame", "COM2(&Q)\tCtrl+D"), nullptr,
+    {ID_PORT_COM2, QT_TRANSLATE_NOOP("CMainFrame", "COM2(&Q)"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM2")},
-    {ID_PORT_COM3, QT_TRANSLATE_NOOP("CMainFrame", "COM3(&S)\tCtrl+E"), nullptr,
+    {ID_PORT_COM3, QT_TRANSLATE_NOOP("CMainFrame", "COM3(&S)"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM3")},
-    {ID_PORT_COM4, QT_TRANSLATE_NOOP("CMainFrame", "COM4(&T)\tCtrl+F"), nullptr,
+    {ID_PORT_COM4, QT_TRANSLATE_NOOP("CMainFrame", "COM4(&T)"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM4")},
     {ID_PORT_VIRTUAL_RADIO, QT_TRANSLATE_NOOP("CMainFrame", "&Virtual radio"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame",
@@ -280,6 +281,11 @@ void CMainFrame::createStatusBar()
         statusBar()->addPermanentWidget(pane);
         return pane;
     };
+    // The port the next transfer uses, whichever way it was chosen.
+    m_pPortPane = new QLabel(this);
+    m_pPortPane->setObjectName(QStringLiteral("portPane"));
+    m_pPortPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addPermanentWidget(m_pPortPane);
     m_pCapsPane = indicator("capsPane");
     m_pNumPane = indicator("numPane");
     m_pScrollPane = indicator("scrollPane");
@@ -324,6 +330,7 @@ void CMainFrame::connectCommands()
     // Then the ports found on this machine, the virtual radio and Other...
     SetUpPortMenu(m_menus[2], m_pPortGroup, action(ID_PORT_VIRTUAL_RADIO), action(ID_PORT_OTHER),
                   view);
+    connect(view, &CProgramView::portChanged, this, &CMainFrame::UpdatePortDisplay);
 
     connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, m_pToolBar, &QToolBar::setVisible);
     connect(m_pToolBar, &QToolBar::visibilityChanged, action(ID_VIEW_TOOLBAR), [this] {
@@ -349,6 +356,9 @@ void CMainFrame::connectCommands()
 
 void CMainFrame::RetranslateUi()
 {
+    // The caption is the application title alone: the platform adds the display name to a
+    // caption that does not end in it ("Norvik 写频软件 — Norvik"), so the two are one text.
+    QGuiApplication::setApplicationDisplayName(tr("Norvik"));
     setWindowTitle(tr("Norvik"));
     for (int i = 0; i < m_menus.size(); ++i)
         m_menus[i]->setTitle(translate(kMenuTitles[i]));
@@ -363,6 +373,21 @@ void CMainFrame::RetranslateUi()
     m_pMessagePane->setText(tr("Ready"));
     UpdateRecentFileMenu();
     UpdateIndicators();
+    UpdatePortDisplay();
+}
+
+void CMainFrame::UpdatePortDisplay()
+{
+    const QString port = m_pView->m_strPort;
+    QString shown = port;
+    // The menu text without its mnemonic: "&Virtual radio", "虚拟对讲机(&V)".
+    if (port == VirtualRadioPortName())
+        shown = action(ID_PORT_VIRTUAL_RADIO)
+                    ->text()
+                    .remove(QRegularExpression(QStringLiteral("\\(&.\\)")))
+                    .remove(QLatin1Char('&'));
+    m_pPortPane->setText(tr("Port: %1").arg(shown));
+    ShowPortInMenu(m_menus[2]);
 }
 
 void CMainFrame::UpdateRecentFileMenu()

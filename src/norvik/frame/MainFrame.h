@@ -49,6 +49,9 @@ public slots:
     void OnOpenRecentFile(int index);
     void UpdateRecentFileMenu();
     void UpdateIndicators();
+    // The chosen port in the status bar and, when it is a device path typed under Other...,
+    // in that menu item.
+    void UpdatePortDisplay();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -75,6 +78,7 @@ private:
     QActionGroup *m_pPortGroup = nullptr;
     QToolBar *m_pToolBar = nullptr;
     QLabel *m_pMessagePane = nullptr;
+    QLabel *m_pPortPane = nullptr;
     QLabel *m_pCapsPane = nullptr;
     QLabel *m_pNumPane = nullptr;
     QLabel *m_pScrollPane = nullptr;

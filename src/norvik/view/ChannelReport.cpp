@@ -38,8 +38,11 @@ constexpr BiText kManual{"Manual setting", "手动设置"};
 constexpr BiText kNoChannels{"No channel is in use.", "没有使用中的频道。"};
 constexpr BiText kOneChannel{"1 channel in use.", "使用中的频道：1 个。"};
 constexpr BiText kSomeChannels{"%1 channels in use.", "使用中的频道：%1 个。"};
-constexpr BiText kNoPrinter{"There is no printer to print on. Install a printer, then print again.",
-                            "没有可用的打印机，请先安装打印机再打印。"};
+constexpr BiText kNoPrinter{
+    "There is no printer to print on. Install a printer, then print again, or write the report "
+    "to a PDF file: norvik --print-to-pdf OUT.pdf FILE",
+    "没有可用的打印机，请先安装打印机再打印，或把报表写成 PDF 文件：norvik --print-to-pdf "
+    "OUT.pdf FILE"};
 constexpr BiText kPrintFailed{"The report could not be printed on %1.", "无法在 %1 上打印报表。"};
 
 // Type sizes in points; the table shrinks to the page's width down to the smallest.
@@ -512,5 +515,15 @@ bool PrintReportDirect(CProgramView &view)
         norvik::gui::showError(&view, pick(kNoPrinter));
         return false;
     }
+    return printOn(view, printer);
+}
+
+bool PrintReportToPdf(CProgramView &view, const QString &path)
+{
+    view.CommitCellEdit();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageLayout(CChannelReport::DefaultLayout());
     return printOn(view, printer);
 }

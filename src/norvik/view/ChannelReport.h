@@ -91,6 +91,9 @@ private:
 void PrintReportWithDialog(CProgramView &view);
 void PreviewReport(CProgramView &view);
 bool PrintReportDirect(CProgramView &view);
+// Writes the report to the PDF file path, no printer needed; false (after a message) when the
+// file could not be written.
+bool PrintReportToPdf(CProgramView &view, const QString &path);
 
 // The printer of the running program: Print Setup changes it, Print and Print Preview use it.
 // Landscape A4 until the user chooses otherwise.

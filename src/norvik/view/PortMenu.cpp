@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +54,32 @@ public:
                 [view] { view->OnSelectPort(VirtualRadioPortName()); });
         connect(m_pOther, &QAction::triggered, m_pView, [view] { AskForOtherPort(view); });
         connect(m_pMenu, &QMenu::aboutToShow, this, &PortMenuFiller::refresh);
+        setObjectName(QStringLiteral("portMenuFiller"));
+    }
+
+    // The check mark and the Other item's text, from the ports found when the menu last opened.
+    void showPort()
+    {
+        const QString port = m_pView->m_strPort;
+        bool known = isComName(port) || port == VirtualRadioPortName();
+        for (QAction *found : std::as_const(m_found)) {
+            const bool chosen = found->data().toString() == port;
+            found->setChecked(chosen);
+            known = known || chosen;
+        }
+        m_pVirtual->setChecked(port == VirtualRadioPortName());
+        m_pOther->setChecked(!known);
+        // "&Other..." becomes "&Other (/dev/ttyUSB0)...": the menu says which path it holds.
+        QString text = QCoreApplication::translate("CMainFrame", "&Other...");
+        if (!known) {
+            QString path = port;
+            path.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            const QString dots = QStringLiteral("...");
+            if (text.endsWith(dots))
+                text.chop(dots.size());
+            text += QStringLiteral(" (%1)...").arg(path);
+        }
+        m_pOther->setText(text);
     }
 
 private:
@@ -60,8 +87,6 @@ private:
     {
         qDeleteAll(m_found);
         m_found.clear();
-        const QString port = m_pView->m_strPort;
-        bool known = isComName(port) || port == VirtualRadioPortName();
         for (const norvik::SerialPortInfo &info : norvik::ListSerialPorts()) {
             // COM1 to COM4 have their items already.
             if (isComName(QString::fromStdString(info.comName)))
@@ -79,13 +104,10 @@ private:
             m_pMenu->insertAction(m_pFoundEnd, action);
             connect(action, &QAction::triggered, m_pView,
                     [view = m_pView, device] { view->OnSelectPort(device); });
-            action->setChecked(device == port);
-            known = known || device == port;
             m_found.append(action);
         }
         m_pFoundEnd->setVisible(!m_found.isEmpty());
-        m_pVirtual->setChecked(port == VirtualRadioPortName());
-        m_pOther->setChecked(!known);
+        showPort();
     }
 
     QMenu *m_pMenu;
@@ -108,6 +130,14 @@ void SetUpPortMenu(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAct
                    CProgramView *view)
 {
     new PortMenuFiller(menu, group, virtualRadio, other, view);
+}
+
+void ShowPortInMenu(QMenu *menu)
+{
+    // The filler is the menu's child of that name (it has no meta-object of its own).
+    if (auto *filler = menu->findChild<QObject *>(QStringLiteral("portMenuFiller"),
+                                                  Qt::FindDirectChildrenOnly))
+        static_cast<PortMenuFiller *>(filler)->showPort();
 }
 
 bool AskForOtherPort(CProgramView *view)

@@ -30,6 +30,10 @@ QString VirtualRadioPortName();
 void SetUpPortMenu(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAction *other,
                    CProgramView *view);
 
+// Puts the check mark on the view's port and, when that is a path given under "Other...", the
+// path into that item's text; the ports found when the menu last opened count as found.
+void ShowPortInMenu(QMenu *menu);
+
 // Asks for a device path ("Other..."); a path given becomes the view's port. False when the
 // user cancelled or gave nothing.
 bool AskForOtherPort(CProgramView *view);

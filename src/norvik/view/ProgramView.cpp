@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -110,14 +111,46 @@ int headerWidth(const QFontMetrics &metrics, const QString &text)
     return width + metrics.horizontalAdvance(latin);
 }
 
-// The largest base width at which all fourteen columns fit the 1024-pixel main window beside
-// the vertical scroll bar, the frames and the form's margins.
-int baseWidthFor1024()
+// The width a column's header needs to show whole in either language, as the initial update
+// and as the language switch writes it: the text and the fixed cell's margins (2 pixels left,
+// 3 right, and the grid line).
+int headerRoom(const QFontMetrics &metrics, int col)
+{
+    int room = 0;
+    for (const char *text : {norvik::kHeaders[col].en, norvik::kHeaders[col].zh,
+                             norvik::kSwitchHeaders[col].en, norvik::kSwitchHeaders[col].zh})
+        room = std::max(room, headerWidth(metrics, QString::fromUtf8(text).trimmed()) + 6);
+    return room;
+}
+
+// A column's width for a base width: its share, or more when its header needs more.
+long columnWidth(const QFontMetrics &metrics, long base, int col)
+{
+    return std::max(long(double(base) * norvik::kColumnWidthFactors[col]),
+                    long(headerRoom(metrics, col)));
+}
+
+// The room the 1024-pixel main window leaves the columns beside the vertical scroll bar, the
+// frames and the form's margins.
+constexpr long kRoomAt1024 = 1024 - 56;
+
+// The largest base width at which all fourteen columns fit the 1024-pixel main window.
+int baseWidthFor1024(const QFontMetrics &metrics)
 {
     double factors = 0;
     for (double factor : norvik::kColumnWidthFactors)
         factors += factor;
-    return int((1024 - 56) / factors);
+    int base = int(double(kRoomAt1024) / factors);
+    auto total = [&metrics](int b) {
+        long sum = 0;
+        for (int col = 0; col < norvik::kGridCols; ++col)
+            sum += columnWidth(metrics, b, col);
+        return sum;
+    };
+    // Headers wider than their share take room from the base width of the others.
+    while (base > 1 && total(base) > kRoomAt1024)
+        --base;
+    return base;
 }
 
 // The width of column 2 as the form is designed, from which every column takes its width: wide
@@ -125,19 +158,18 @@ int baseWidthFor1024()
 int designBaseWidth(const QFontMetrics &metrics)
 {
     int base = 0;
-    for (int col = 1; col < norvik::kGridCols; ++col) {
-        for (const char *text : {norvik::kHeaders[col].en, norvik::kHeaders[col].zh,
-                                 norvik::kSwitchHeaders[col].en, norvik::kSwitchHeaders[col].zh}) {
-            const int needed = headerWidth(metrics, QString::fromUtf8(text).trimmed()) + 8;
-            base = std::max(base, int(needed / norvik::kColumnWidthFactors[col]) + 1);
-        }
-    }
+    for (int col = 1; col < norvik::kGridCols; ++col)
+        base = std::max(base, int(headerRoom(metrics, col) / norvik::kColumnWidthFactors[col]) + 1);
     return base;
 }
 
-// The drop-down editors over the cells. A dropped list is about kListHeight pixels tall,
-// whatever its number of entries; it is sized when it drops, since its list view is costly to
-// make and most lists are never dropped in a session.
+// Rows the tone editor's dropped list shows of its 261 entries.
+constexpr int kToneListRows = 20;
+
+// The drop-down editors over the cells. A short list drops about kListHeight pixels tall; the
+// tone list, with its 261 entries, shows kToneListRows of them, as wide as its longest entry,
+// on the entry its edit field names or begins. A list is sized when it drops, since its list
+// view is costly to make and most lists are never dropped in a session.
 class CellList : public QComboBox
 {
 public:
@@ -145,9 +177,25 @@ public:
 
     void showPopup() override
     {
-        const int entryHeight = std::max(1, view()->sizeHintForRow(0));
-        setMaxVisibleItems(std::max(1, kListHeight / entryHeight));
+        if (!isEditable()) {
+            const int entryHeight = std::max(1, view()->sizeHintForRow(0));
+            setMaxVisibleItems(std::max(1, kListHeight / entryHeight));
+            QComboBox::showPopup();
+            return;
+        }
+        setMaxVisibleItems(kToneListRows);
+        QAbstractItemView *list = view();
+        const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth() + 8);
+        const QString typed = currentText();
         QComboBox::showPopup();
+        // What was typed picks the entry the list opens on; the field keeps the text.
+        const int match = typed.isEmpty() ? -1 : findText(typed, Qt::MatchStartsWith);
+        if (match >= 0) {
+            const QModelIndex index = model()->index(match, modelColumn(), rootModelIndex());
+            list->setCurrentIndex(index);
+            list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        }
     }
 };
 
@@ -187,7 +235,9 @@ CProgramView::CProgramView(CProgramDoc *document, QWidget *parent)
         m_grid->verticalHeader()->setDefaultSectionSize(rowHeight);
     }
     // The form's design width of column 2; the first initial update scales every column by it.
-    m_grid->SetColWidth(2, std::min(designBaseWidth(m_grid->fontMetrics()), baseWidthFor1024()));
+    const QFontMetrics headerMetrics = m_grid->horizontalHeader()->fontMetrics();
+    m_grid->SetColWidth(2,
+                        std::min(designBaseWidth(headerMetrics), baseWidthFor1024(headerMetrics)));
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
 
@@ -377,8 +427,9 @@ void CProgramView::OnInitialUpdate()
         for (int col = 0; col < m_grid->Cols(); ++col)
             m_grid->SetColAlignment(col, CMSFlexGrid::kAlignCenterCenter);
         const long base = m_grid->ColWidth(2);
+        const QFontMetrics headerMetrics = m_grid->horizontalHeader()->fontMetrics();
         for (int col = 0; col < m_grid->Cols(); ++col)
-            m_grid->SetColWidth(col, long(double(base) * norvik::kColumnWidthFactors[col]));
+            m_grid->SetColWidth(col, columnWidth(headerMetrics, base, col));
         m_cbType->setCurrentIndex(0);
         writeBandToControls();
     }
@@ -428,7 +479,8 @@ void CProgramView::GridToImage()
     if (!m_pDocument)
         return;
     *m_pTable = GridTable();
-    readBandFromControls();
+    readBandFromControls(true);
+    m_bBandReportedByCommit = false;
     const norvik::TypeBar bar{m_cbType->currentIndex(), m_cbManual->currentIndex(), band()};
     norvik::GridToImage(*m_pTable, bar, m_pDocument->m_Image);
 }
@@ -493,7 +545,7 @@ void CProgramView::TranslateCells(norvik::Lang from, norvik::Lang to)
 
 // --- the band boxes ---------------------------------------------------------------------------
 
-bool CProgramView::readBandFromControls()
+bool CProgramView::readBandFromControls(bool quietAfterCommit)
 {
     // The upper box first; a box that fails stops the reading, as the form's exchange does.
     for (auto [edit, member] :
@@ -501,7 +553,10 @@ bool CProgramView::readBandFromControls()
         bool ok = false;
         const int value = edit->text().trimmed().toInt(&ok, 10);
         if (!ok) {
-            showMessage(pick(kPleaseEnterInteger));
+            // Storing the grid right after the edit was stored reads the same boxes again:
+            // the user hears of them once.
+            if (!(quietAfterCommit && m_bBandReportedByCommit))
+                showMessage(pick(kPleaseEnterInteger));
             return false;
         }
         *member = value;
@@ -548,7 +603,7 @@ bool CProgramView::commitFrequency(int row, int col, EntryEvent event)
     const std::string entry = m_editFrequency->text().toStdString();
     // Leaving a cell reads the band only for something to check; Enter has read it already.
     if (event == EntryEvent::LeaveCell && !entry.empty())
-        readBandFromControls();
+        m_bBandReportedByCommit = !readBandFromControls();
     loadRow(row);
     const std::vector<std::string> messages =
         norvik::CommitFrequency(*m_pTable, row, col, entry, band(), event, currentLang());
@@ -565,14 +620,24 @@ void CProgramView::commitText(int row, int col, const QString &text, EntryEvent 
     storeRow(row);
 }
 
-QString CProgramView::toneSelection() const
+bool CProgramView::commitTone(int row, int col, EntryEvent event)
 {
-    // A tone named in the edit field is that entry of the list, whether or not the list has
-    // followed the field yet (it does when the field loses the focus); any other text leaves
-    // the list's choice.
-    const int named = m_cbTone->findText(m_cbTone->currentText(), Qt::MatchFixedString);
-    const int index = named >= 0 ? named : m_cbTone->currentIndex();
-    return index < 0 ? QString() : m_cbTone->itemText(index);
+    loadRow(row);
+    // A row without frequencies takes no tone, whatever was typed.
+    if (!norvik::RowInUse(*m_pTable, row)) {
+        commitText(row, col, QString(), event);
+        return true;
+    }
+    // The edit field holds what the user typed or picked; a text that names no entry of the
+    // list is refused and the cell keeps its value, as with a refused frequency.
+    const norvik::ToneCheck check =
+        norvik::CheckToneEntry(m_cbTone->currentText().toStdString(), currentLang());
+    if (check.refused()) {
+        showMessage(qs(check.message));
+        return false;
+    }
+    commitText(row, col, qs(check.text), event);
+    return true;
 }
 
 void CProgramView::showMessage(const QString &text)
@@ -584,6 +649,7 @@ void CProgramView::showMessage(const QString &text)
 
 bool CProgramView::CommitCellEdit()
 {
+    m_bBandReportedByCommit = false;
     if (!editorsCreated())
         return true;
     const int row = int(m_grid->Row());
@@ -595,7 +661,7 @@ bool CProgramView::CommitCellEdit()
         return true;
     bool accepted = true;
     if (editor == m_cbTone) {
-        commitText(row, col, toneSelection(), EntryEvent::LeaveCell);
+        accepted = commitTone(row, col, EntryEvent::LeaveCell);
     } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
         commitText(row, col, box->currentText(), EntryEvent::LeaveCell);
     } else if (editor == m_editName) {
@@ -726,9 +792,22 @@ void CProgramView::OpenCellEditor(int key)
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);
-    if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && !seeded)
-        edit->selectAll();
+    // Opened without a typed character, an editor's whole text is selected, so that typing
+    // replaces it instead of running on after it ("OFF67.0").
+    if (!seeded) {
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->selectAll();
+        else if (auto *box = qobject_cast<QComboBox *>(editor); box && box->lineEdit())
+            box->lineEdit()->selectAll();
+    }
     m_grid->Refresh();
+}
+
+void CProgramView::cancelEdit(QWidget *editor)
+{
+    hideEditor(editor);
+    // The editor holds the cell's value again for the next opening.
+    OnEnterCell();
 }
 
 // --- keys -------------------------------------------------------------------------------------
@@ -805,9 +884,8 @@ bool CProgramView::handleEnter(QWidget *focus)
     }
     // The tone box's edit field and the controls of the bar.
     if (m_cbTone && !m_cbTone->isHidden()) {
-        // A typed text that names no tone is stored as "OFF".
-        const std::string typed = m_cbTone->currentText().toStdString();
-        commitText(row, col, qs(norvik::TypedToneText(typed)), EntryEvent::LeaveCell);
+        // Stored as leaving the cell stores it; a row not in use takes nothing.
+        commitTone(row, col, EntryEvent::LeaveCell);
         hideEditor(m_cbTone);
         moveRightAndOpen();
         return true;
@@ -824,6 +902,18 @@ bool CProgramView::eventFilter(QObject *watched, QEvent *event)
             return true; // a key an editor left unused does not move the grid
         if (watched == m_editName && !nameKeyAllowed(keyEvent))
             return true;
+        if (keyEvent->key() == Qt::Key_Escape && editorsCreated()) {
+            QWidget *editor = static_cast<QWidget *>(watched);
+            if (editor == m_cbTone->lineEdit())
+                editor = m_cbTone;
+            const bool isEditor =
+                editor == m_editFrequency || editor == m_cbTone || editor == m_editName ||
+                std::find(m_cbLists.begin(), m_cbLists.end(), editor) != m_cbLists.end();
+            if (isEditor && !editor->isHidden()) {
+                cancelEdit(editor);
+                return true;
+            }
+        }
         if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
             QWidget *focus = static_cast<QWidget *>(watched);
             if (m_cbTone && focus == m_cbTone->lineEdit())
@@ -854,6 +944,7 @@ void CProgramView::OnSideKey()
 void CProgramView::OnSelectPort(const QString &port)
 {
     m_strPort = port;
+    emit portChanged(port);
 }
 
 // The channel report (ChannelReport.cpp): the grid as shown, never an empty page.

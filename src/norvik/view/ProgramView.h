@@ -95,6 +95,10 @@ public:
     // Stops a running transfer and waits for it (the main window is closing).
     void EndTransfer();
 
+signals:
+    // m_strPort changed.
+    void portChanged(const QString &port);
+
 public slots:
     void OnRadioRead();
     void OnRadioWrite();
@@ -138,8 +142,9 @@ private:
     void moveRightAndOpen();
 
     // Band limits from the bar's boxes (upper first, as the form reads them); a box that does
-    // not hold a whole number is reported and its limit, and any not yet read, kept.
-    bool readBandFromControls();
+    // not hold a whole number is reported and its limit, and any not yet read, kept. With
+    // quietAfterCommit, not reported again when the commit just before has reported it.
+    bool readBandFromControls(bool quietAfterCommit = false);
     void writeBandToControls();
     norvik::BandLimits band() const { return {m_nBandLow, m_nBandHigh}; }
 
@@ -152,9 +157,11 @@ private:
     bool commitFrequency(int row, int col, norvik::EntryEvent event);
     void commitText(int row, int col, const QString &text, norvik::EntryEvent event);
     void showMessage(const QString &text);
-    // The tone list's entry that leaving the cell stores: the one the edit field names, else
-    // the selected one.
-    QString toneSelection() const;
+    // Stores the tone editor's text; false when it named no entry of the list (a message was
+    // shown and the cell kept its value).
+    bool commitTone(int row, int col, norvik::EntryEvent event);
+    // Closes the open editor without storing anything (Escape).
+    void cancelEdit(QWidget *editor);
 
     CProgramDoc *m_pDocument;
     std::unique_ptr<norvik::ChannelTable> m_pTable;
@@ -171,8 +178,9 @@ private:
     int m_nBandLow = 0;
     int m_nBandHigh = 0;
 
-    bool m_bGridSetUp = false;     // column widths and alignments set by the first update
-    bool m_bListsSwitched = false; // a language switch has refilled the lists
+    bool m_bGridSetUp = false;            // column widths and alignments set by the first update
+    bool m_bListsSwitched = false;        // a language switch has refilled the lists
+    bool m_bBandReportedByCommit = false; // the last commit reported a band box
     QLineEdit *m_editFrequency = nullptr;
     QComboBox *m_cbTone = nullptr;
     // Lists of columns 5 to 12, by column - 5.

@@ -25,6 +25,12 @@ namespace {
 constexpr const char *kReadingCaption = "Reading Data Progress";
 constexpr const char *kWritingCaption = "Writing Data Progress";
 
+// After a write that stopped part-way, the radio holds neither the old memory nor the new.
+constexpr norvik::BiText kPartlyWritten{
+    "The write stopped before it was complete: the radio now holds a partly written memory, "
+    "part new and part old. Write to the radio again before you use it.",
+    "写入未完成就中断了：对讲机中的数据只写入了一部分，新旧数据混杂。使用对讲机前请重新写入。"};
+
 QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
 {
     switch (buttons) {
@@ -229,6 +235,10 @@ void CRadioLink::finish(const TransferResult &result, bool writing,
     // A failure the engine did not show in a box of its own.
     if (result.outcome == TransferOutcome::Failed && !result.message && !result.text.empty())
         norvik::gui::showError(m_pView->window(), QString::fromStdString(result.text));
+    // Cancel shows nothing of its own; for a write it must, or a half-written radio would look
+    // like one that was never touched.
+    if (writing && result.partWritten)
+        norvik::gui::showError(m_pView->window(), pick(kPartlyWritten));
     emit finished(int(result.outcome), writing);
 }
 

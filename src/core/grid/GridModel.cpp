@@ -1,0 +1,39 @@
+#include "grid/GridModel.h"
+
+namespace norvik {
+
+int GridModel::columnOf(GridColumn f) const
+{
+    for (int col = 0; col < cols(); ++col) {
+        if (fields[static_cast<std::size_t>(col)] == f)
+            return col;
+    }
+    return -1;
+}
+
+const GridModel &NorvikGrid()
+{
+    static const GridModel model{{kColChannel, kColRxFreq, kColTxFreq, kColRxTone, kColTxTone,
+                                  kColWidth, kColScan, kColPower, kColOptSignal, kColPttId,
+                                  kColBusyLock, kColRepeatInvert, kColScram, kColName},
+                                 0x0F,
+                                 true};
+    return model;
+}
+
+const GridModel &NavGrid()
+{
+    static const GridModel model{{kColChannel, kColRxFreq, kColTxFreq, kColRxTone, kColTxTone,
+                                  kColWidth, kColScan, kColPower, kColOptSignal, kColPttId,
+                                  kColBusyLock, kColRepeatInvert, kColName},
+                                 0xFF,
+                                 false};
+    return model;
+}
+
+const GridModel &GridFor(RadioModel model)
+{
+    return model == RadioModel::Nav ? NavGrid() : NorvikGrid();
+}
+
+} // namespace norvik

@@ -1,0 +1,165 @@
+#include "radio/DirectEntry.h"
+
+#include "image/NavImage.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace norvik {
+
+namespace {
+
+std::string WithEntry(MessageId id, Lang lang, int entry)
+{
+    const std::string format = MessageText(id, lang);
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), entry);
+    return text;
+}
+
+class EntrySender
+{
+public:
+    EntrySender(const ModelProfile &profile, TransferHost &host, SerialPort &port,
+                std::span<const std::uint8_t> image, int entry, const DirectEntryPacing &pacing)
+        : m_profile(profile), m_host(host), m_port(port), m_image(image), m_entry(entry),
+          m_pacing(pacing)
+    {}
+
+    // Steps 2 to 9; the port is closed by the caller.
+    DirectEntryResult run()
+    {
+        DirectEntryResult out;
+        m_port.purge(kPurgeClear);
+        m_rx.fill(0);
+        for (;;) {
+            if (m_host.cancelRequested()) {
+                out.result = TransferResult{TransferOutcome::Cancelled, std::nullopt, {}, false};
+                return out;
+            }
+            const std::optional<EntryStep> failed = exchange();
+            if (!failed) {
+                out.result = TransferResult{TransferOutcome::Completed, std::nullopt, {}, false};
+                return out;
+            }
+            out.lastFailedStep = failed;
+            const std::string text =
+                WithEntry(MessageId::DirectEntryFailed, m_host.language(), m_entry);
+            const MessageAnswer answer =
+                m_host.showMessage({MessageId::DirectEntryFailed, MessageKind::Application,
+                                    MessageButtons::RetryCancel, text});
+            if (answer != MessageAnswer::Retry) {
+                out.result = TransferResult{TransferOutcome::Failed, MessageId::DirectEntryFailed,
+                                            text, false};
+                return out;
+            }
+        }
+    }
+
+private:
+    void sleepMs(int ms)
+    {
+        if (ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+
+    bool send(std::span<const std::uint8_t> bytes) { return m_port.write(bytes); }
+    bool sendByte(std::uint8_t byte) { return send(std::span(&byte, 1)); }
+
+    // One 1-byte read that must bring expected.
+    bool answered(std::uint8_t expected)
+    {
+        m_rx[0] = 0;
+        const ReadResult r = m_port.read(std::span(m_rx).first(1));
+        return r.ok && r.count == 1 && m_rx[0] == expected;
+    }
+
+    // Steps 3 to 9 once; the step that failed, or nullopt when the radio took the entry.
+    std::optional<EntryStep> exchange()
+    {
+        sleepMs(m_pacing.wakePauseMs);
+        for (std::uint8_t byte : m_profile.requests.front()) {
+            m_port.purge(kPurgeClear);
+            sendByte(byte);
+            sleepMs(m_pacing.byteSleepMs);
+        }
+        m_port.purge(kPurgeClear);
+        if (!answered(kAck) && !answered(kAck))
+            return EntryStep::Answer;
+
+        for (std::uint8_t byte : {kIdentCommand, kIdentArgument}) {
+            sleepMs(m_pacing.byteSleepMs);
+            m_port.purge(kPurgeClear);
+            sendByte(byte);
+        }
+        if (!m_port.read(std::span(m_rx).first(kIdentReplySize)).ok)
+            return EntryStep::Ident;
+
+        if (!sendByte(kAck) || !answered(kAck))
+            return EntryStep::Ack;
+
+        const std::uint8_t letter = EntryLetter(m_entry);
+        const std::array<std::uint8_t, 2> repeat{letter, kEntryLength};
+        if (!sendByte(kEntryCommand) || !sendByte(letter) || !send(repeat) ||
+            !answered(kEntryAnswer))
+            return EntryStep::Command;
+
+        if (!send(EntryFrequencyPacket(m_image, m_entry)) || !answered(kEntryAnswer))
+            return EntryStep::FrequencyPacket;
+        if (!send(EntryTonePacket(m_image, m_entry)) || !answered(kEntryAnswer))
+            return EntryStep::TonePacket;
+        return std::nullopt;
+    }
+
+    const ModelProfile &m_profile;
+    TransferHost &m_host;
+    SerialPort &m_port;
+    std::span<const std::uint8_t> m_image;
+    const int m_entry;
+    const DirectEntryPacing &m_pacing;
+    std::array<std::uint8_t, 20> m_rx{};
+};
+
+} // namespace
+
+DirectEntryResult SendDirectEntry(const ModelProfile &profile, TransferHost &host,
+                                  const PortOpener &opener, const std::string &portName,
+                                  std::span<const std::uint8_t> image, int entry,
+                                  const DirectEntryPacing &pacing)
+{
+    DirectEntryResult out;
+    const Lang lang = host.language();
+    const bool known = entry >= kFirstEntry && entry <= kLastEntry &&
+                       EntryAddress(kLastEntry) + kEntrySize <= image.size();
+    if (!known || !EntrySendable(DecodeDirectEntry(image, entry))) {
+        const std::string text = WithEntry(MessageId::EntryNotSendable, lang, entry);
+        host.showMessage(
+            {MessageId::EntryNotSendable, MessageKind::Application, MessageButtons::Ok, text});
+        out.result =
+            TransferResult{TransferOutcome::Failed, MessageId::EntryNotSendable, text, false};
+        return out;
+    }
+
+    PortOpenResult opened = opener(portName);
+    if (!opened.port) {
+        const std::string text = PortOpenFailureText(opened, lang);
+        host.showMessage(
+            {MessageId::PortOpenFailed, MessageKind::Application, MessageButtons::Ok, text});
+        out.result =
+            TransferResult{TransferOutcome::Failed, MessageId::PortOpenFailed, text, false};
+        return out;
+    }
+    opened.port->configure(pacing.timeouts);
+    out = EntrySender(profile, host, *opened.port, image, entry, pacing).run();
+    opened.port.reset(); // closed before the user hears of the outcome
+    if (out.result.completed()) {
+        const std::string text = WithEntry(MessageId::DirectEntrySent, lang, entry);
+        host.showMessage(
+            {MessageId::DirectEntrySent, MessageKind::Application, MessageButtons::Ok, text});
+    }
+    return out;
+}
+
+} // namespace norvik
