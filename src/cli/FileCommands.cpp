@@ -1,6 +1,9 @@
 #include "Cli.h"
+#include "CliTexts.h"
 
 #include "grid/ChannelTable.h"
+#include "grid/FrequencyEntry.h"
+#include "grid/TableEdits.h"
 
 #include <algorithm>
 #include <iostream>
@@ -34,6 +37,16 @@ int LoadModelImage(const Options &options, const std::string &path,
 // A table as dump writes it is about 10 KB; anything far larger is not one.
 constexpr std::size_t kMaxTableBytes = 1u << 20;
 
+// The band the type bar holds (norvik); norvik-nav has no type bar and takes every frequency.
+BandLimits StoredBand(RadioModel model, const std::vector<std::uint8_t> &image)
+{
+    if (model == RadioModel::Nav)
+        return kWholeBand;
+    RadioImage radio;
+    std::copy(image.begin(), image.end(), radio.begin());
+    return TypeBarFromImage(radio).band;
+}
+
 // Stores the table as saving from the grid does: norvik also stores its type bar as the image
 // shows it; norvik-nav has none.
 void StoreTable(const ChannelTable &table, RadioModel model, std::vector<std::uint8_t> &image)
@@ -61,6 +74,7 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
         error = FileReadErrorText(*failure, options.language());
         return false;
     }
+    const Lang lang = options.language();
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -74,9 +88,7 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
         if (row == kGridRows - 1) {
             if (line.empty())
                 continue;
-            error = path + " line " + std::to_string(lineNo) +
-                    ": more than 128 channel lines; a table holds a header line and 128 "
-                    "channels, as dump writes it";
+            error = Fill(kTooManyLines.pick(lang), path, std::to_string(lineNo));
             return false;
         }
         std::vector<std::string> fields;
@@ -91,24 +103,19 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
         ++row;
         const auto cols = static_cast<std::size_t>(table.cols());
         if (fields.size() != cols) {
-            error = path + " line " + std::to_string(lineNo) + ": " +
-                    std::to_string(fields.size()) + " fields where " + std::to_string(cols) +
-                    " tab-separated fields are expected, as dump writes them";
+            error = Fill(kFieldCount.pick(lang), path, std::to_string(lineNo),
+                         std::to_string(fields.size()), std::to_string(cols));
             return false;
         }
         if (fields[0] != std::to_string(row)) {
-            error = path + " line " + std::to_string(lineNo) + ": channel " + std::to_string(row) +
-                    " expected, found '" + fields[0] +
-                    "'; keep the channel lines in order 1 to 128";
+            error = Fill(kLineOrder.pick(lang), path, std::to_string(lineNo), std::to_string(row));
             return false;
         }
         for (int col = 0; col < table.cols(); ++col)
             table.setText(row, col, fields[static_cast<std::size_t>(col)]);
     }
     if (row != kGridRows - 1) {
-        error = path + " holds " + std::to_string(row) +
-                " channel lines; a table holds a header line and 128 channels, as dump "
-                "writes it";
+        error = Fill(kTooFewLines.pick(lang), path, std::to_string(row));
         return false;
     }
     return true;
@@ -158,22 +165,31 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     cmdApply->add_option("table", applyTable, "the table (dump's format; - for standard input)")
         ->required();
     cmdApply->add_option("--into", applyInto, "the channel file to change")->required();
-    commands.push_back({cmdApply, [&options] {
-                            std::vector<std::uint8_t> image;
-                            if (int rc =
-                                    LoadModelImage(options, applyInto, image, ReadLength::Exactly))
-                                return rc;
-                            ChannelTable table = ImageTable(GridFor(options.radioModel()), image,
-                                                            options.language());
-                            std::string error;
-                            if (!ReadTable(options, applyTable, table, error))
-                                return FileError(error);
-                            StoreTable(table, options.radioModel(), image);
-                            if (!WriteFileAtomically(applyInto, image.data(), image.size(), error,
-                                                     options.language()))
-                                return FileError(error);
-                            return int(kExitOk);
-                        }});
+    commands.push_back(
+        {cmdApply, [&options] {
+             std::vector<std::uint8_t> image;
+             if (int rc = LoadModelImage(options, applyInto, image, ReadLength::Exactly))
+                 return rc;
+             ChannelTable table =
+                 ImageTable(GridFor(options.radioModel()), image, options.language());
+             std::string error;
+             if (!ReadTable(options, applyTable, table, error))
+                 return FileError(error);
+             // Every changed cell as if typed into the grid; one refusal
+             // refuses the table and leaves the file as it was.
+             const GridModel &grid = GridFor(options.radioModel());
+             const std::vector<std::string> refusals = CheckEditedTable(
+                 grid, image, StoredBand(options.radioModel(), image), table, options.language());
+             for (const std::string &refusal : refusals)
+                 PrintError(refusal);
+             if (!refusals.empty())
+                 return int(kExitFile);
+             StoreTable(table, options.radioModel(), image);
+             if (!WriteFileAtomically(applyInto, image.data(), image.size(), error,
+                                      options.language()))
+                 return FileError(error);
+             return int(kExitOk);
+         }});
 
     CLI::App *cmdSettings = app.add_subcommand("settings", "print the radio-wide values of a file");
     cmdSettings->add_option("file", settingsFile, "the channel file")->required();

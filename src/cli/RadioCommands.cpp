@@ -1,6 +1,7 @@
 // norvik-cli read, write and ports: the memory transfer without a window. Progress and the
 // transfer's messages go to stderr; Ctrl+C cancels at the transfer's next pump point.
 #include "Cli.h"
+#include "CliTexts.h"
 
 #include "radio/SystemPorts.h"
 #include "radio/TransferEngine.h"
@@ -152,13 +153,13 @@ public:
             return MessageAnswer::Ok;
         case MessageButtons::OkCancel:
             // Nobody to ask: do not write over a radio whose version does not match.
-            std::cerr << "norvik-cli: not written\n";
+            PrintError(kNotWritten.pick(m_lang));
             return MessageAnswer::Cancel;
         case MessageButtons::RetryCancel:
             if (m_retriesLeft > 0 && !g_interrupted) {
                 --m_retriesLeft;
                 if (!m_quiet)
-                    std::cerr << "norvik-cli: retrying (" << m_retriesLeft << " more after this)\n";
+                    PrintError(Fill(kRetrying.pick(m_lang), std::to_string(m_retriesLeft)));
                 return MessageAnswer::Retry;
             }
             return MessageAnswer::Cancel;
@@ -220,14 +221,13 @@ bool MakeOpener(const ModelProfile &profile, const TransferArgs &args, Lang lang
     return true;
 }
 
-int Finish(const TransferResult &result, bool writing)
+int Finish(const TransferResult &result, bool writing, Lang lang)
 {
     switch (result.outcome) {
     case TransferOutcome::Completed:
         return kExitOk;
     case TransferOutcome::Cancelled:
-        PrintError(writing ? "cancelled: the radio's memory may be partly written; write it again"
-                           : "cancelled: no file was written");
+        PrintError((writing ? kCancelledWrite : kCancelledRead).pick(lang));
         return kExitCancelled;
     case TransferOutcome::Failed:
         // The engine's box has been printed already; a failure without a box has only text.
@@ -260,7 +260,7 @@ int RunRead(const Options &options, const TransferArgs &args)
         result = engine.read(args.port, image);
     }
     if (!result.completed())
-        return Finish(result, false);
+        return Finish(result, false, options.language());
     if (!WriteFileAtomically(args.file, image.data(), image.size(), error, options.language())) {
         PrintError(error);
         return kExitFile;
@@ -287,7 +287,7 @@ int RunWrite(const Options &options, const TransferArgs &args)
         TransferEngine engine(profile, host, opener);
         result = engine.write(args.port, image);
     }
-    return Finish(result, true);
+    return Finish(result, true, options.language());
 }
 
 int RunPorts(const Options &options)

@@ -1,0 +1,50 @@
+// norvik-cli's own messages, in both languages. %1, %2, %3 stand for the values filled in by
+// Fill (a path holding "%2" stays as it is).
+#pragma once
+
+#include "text/Language.h"
+
+#include <string>
+#include <string_view>
+
+namespace norvik::cli {
+
+inline constexpr BiText kTooManyLines{
+    "%1 line %2: more than 128 channel lines; a table holds a header line and 128 channels, as "
+    "dump writes it",
+    "%1 第 %2 行：频道行超过 128 行；表格应有一行表头和 128 个频道，与 dump 的输出相同"};
+inline constexpr BiText kFieldCount{
+    "%1 line %2: %3 fields where %4 tab-separated fields are expected, as dump writes them",
+    "%1 第 %2 行：有 %3 个字段，应为 %4 个以制表符分隔的字段，与 dump 的输出相同"};
+inline constexpr BiText kLineOrder{
+    "%1 line %2: channel %3 expected; keep the channel lines in order 1 to 128",
+    "%1 第 %2 行：此处应为频道 %3；请按 1 到 128 的顺序保留频道行"};
+inline constexpr BiText kTooFewLines{
+    "%1 holds %2 channel lines; a table holds a header line and 128 channels, as dump writes it",
+    "%1 只有 %2 个频道行；表格应有一行表头和 128 个频道，与 dump 的输出相同"};
+inline constexpr BiText kCancelledRead{"cancelled: no file was written", "已取消：没有写入文件"};
+inline constexpr BiText kCancelledWrite{
+    "cancelled: the radio's memory may be partly written; write it again",
+    "已取消：对讲机的存储可能只写入了一部分；请重新写入"};
+inline constexpr BiText kNotWritten{"not written", "未写入"};
+inline constexpr BiText kRetrying{"retrying (%1 more after this)",
+                                  "正在重试（之后还可重试 %1 次）"};
+
+// The text with %1 to %4 replaced in one pass.
+inline std::string Fill(std::string_view text, const std::string &a, const std::string &b = {},
+                        const std::string &c = {}, const std::string &d = {})
+{
+    const std::string *values[] = {&a, &b, &c, &d};
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '4') {
+            out += *values[text[i + 1] - '1'];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace norvik::cli

@@ -1,0 +1,32 @@
+// A channel table edited outside the grid (norvik-cli apply, a text editor, a spreadsheet) is
+// held to the rules of typing into the grid: every cell whose text differs from what the image
+// shows must pass the same checks as the cell's editor (the frequency format, 67-521 MHz, the
+// band of the type bar and the steps; the tone list; the column's list texts in either
+// language; the name alphabet and length). A cell left as the image shows it, in either
+// language, is always accepted, so a table dumped from any file applies back unchanged.
+#pragma once
+
+#include "grid/ChannelTable.h"
+#include "grid/GridModel.h"
+
+#include <span>
+
+#include <string>
+#include <vector>
+
+namespace norvik {
+
+// The longest name the grid's name editor takes (a record has room for 8 codes).
+inline constexpr std::size_t kNameEntryLength = 6;
+
+// Checks edited against image and brings accepted texts to the grid's spelling (a frequency
+// with 5 decimals, a tone or list text as its list writes it, a name in capitals). Returns one
+// message per refused cell, in lang, in channel and column order; empty when all are accepted.
+std::vector<std::string> CheckEditedTable(const RadioImage &image, ChannelTable &edited, Lang lang);
+// The same for any model's table; band is the band frequencies must lie in (a model without a
+// type bar takes kWholeBand).
+std::vector<std::string> CheckEditedTable(const GridModel &model,
+                                          std::span<const std::uint8_t> image, BandLimits band,
+                                          ChannelTable &edited, Lang lang);
+
+} // namespace norvik
