@@ -123,10 +123,12 @@ TEST_P(CliCsvStatus, ExitsAndReportsAsTheContractSays)
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(file) != before, c.changed);
     EXPECT_TRUE(r.out.empty());
-    if (std::string(c.name) == "QuietKeepsTheReport")
+    if (std::string(c.name) == "QuietKeepsTheReport") {
         EXPECT_EQ(r.err.find("rows stored"), std::string::npos) << r.err;
-    if (std::string(c.name) == "ReplaceClears")
+    }
+    if (std::string(c.name) == "ReplaceClears") {
         EXPECT_NE(RunCli(dir, "dump " + file).out.find("\n5\t\t\t"), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliCsvStatus, testing::ValuesIn(kStatusCases),

@@ -439,7 +439,7 @@ TEST(CsvImport, ReplaceClearsTheChannelsTheFileDoesNotName)
 
 TEST(CsvImport, AFileThatIsNoChannelPlanIsRefusedWhole)
 {
-    for (const std::string text :
+    for (const std::string &text :
          {std::string(), std::string("\n\n"), std::string("\xEF\xBB\xBF")}) {
         const CsvImportResult r = Import(text);
         ASSERT_TRUE(r.fileError);
