@@ -6,16 +6,16 @@
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "ScratchInstall.h"
-#include "app/AppGlobals.h"
 #include "app/ProgramApp.h"
 #include "document/ProgramDoc.h"
+#include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/CellTexts.h"
+#include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"
 #include "sim/DemoPlan.h"
 #include "view/ChannelReport.h"
-#include "view/MSFlexGrid.h"
 #include "view/ProgramView.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 
 #include "MessageBox.h"
 #include "ProgramView.h"
-#include "app/AppGlobals.h"
 #include "document/ProgramDoc.h"
+#include "frame/AppGlobals.h"
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"
 #include "image/SettingsBlock.h"
