@@ -30,6 +30,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -421,6 +423,15 @@ private slots:
         CProgressDlg *dialog = startTransfer(false);
         QVERIFY(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->progressBar()->value() >= 5, kTimeoutMs);
+        // NAV_SCREENSHOT_DIR: the README's picture of the window with a read under way.
+        if (const QString dir = qEnvironmentVariable("NAV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QPixmap shot = m_frame->grab();
+            QPainter painter(&shot);
+            const QPoint at = m_frame->mapFromGlobal(dialog->frameGeometry().topLeft());
+            painter.drawPixmap(at, dialog->grab());
+            painter.end();
+            QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("nav-progress-en.png"))));
+        }
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QVERIFY(finished.count() > 0 || finished.wait(kTimeoutMs));
         QCOMPARE(finished.constFirst().at(0).toInt(), int(norvik::TransferOutcome::Cancelled));
