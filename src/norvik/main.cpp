@@ -3,12 +3,5 @@
 
 int main(int argc, char *argv[])
 {
-    ProgramIdentity identity;
-    identity.name = QStringLiteral("norvik");
-    identity.displayName = QStringLiteral("Norvik");
-    identity.terminal = TerminalCommand;
-    identity.makeApp = [](StartupOptions options) -> std::unique_ptr<CAppBase> {
-        return std::make_unique<CProgramApp>(std::move(options));
-    };
-    return RunDesktopProgram(argc, argv, identity);
+    return RunDesktopProgramOf<CProgramApp>(argc, argv, norvik::RadioModel::Norvik);
 }

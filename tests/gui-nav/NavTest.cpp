@@ -9,7 +9,6 @@
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
-#include "frame/NavFrame.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
 #include "image/NavImage.h"
@@ -236,10 +235,12 @@ private slots:
     void helpAndVersionOnTheTerminal()
     {
         QString output;
-        QCOMPARE(NavTerminalCommand({QStringLiteral("--version")}, QStringLiteral("en_US"), output),
+        QCOMPARE(TerminalCommandFor(norvik::RadioModel::Nav, {QStringLiteral("--version")},
+                                    QStringLiteral("en_US"), output),
                  std::optional<int>(0));
         QVERIFY(output.startsWith(QStringLiteral("norvik-nav ")));
-        QCOMPARE(NavTerminalCommand({QStringLiteral("-h")}, QStringLiteral("en_US"), output),
+        QCOMPARE(TerminalCommandFor(norvik::RadioModel::Nav, {QStringLiteral("-h")},
+                                    QStringLiteral("en_US"), output),
                  std::optional<int>(0));
         QVERIFY(output.contains(QStringLiteral(".nvn")));
     }

@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QTranslator>
 
-CAppBase::CAppBase(StartupOptions options, AppDescription description)
-    : m_options(std::move(options)), m_description(std::move(description))
+CAppBase::CAppBase(StartupOptions options, norvik::RadioModel model)
+    : m_options(std::move(options)), m_description(ProgramTextsFor(model))
 {}
 
 CAppBase::~CAppBase()
@@ -31,7 +31,7 @@ CAppBase::~CAppBase()
 
 QString CAppBase::appText(const char *text) const
 {
-    return QCoreApplication::translate(m_description.context, text);
+    return QCoreApplication::translate(m_description.appContext, text);
 }
 
 void CAppBase::unloadLanguage()
@@ -54,8 +54,8 @@ bool CAppBase::InitInstance()
             m_decision.failureMessage.isEmpty()
                 ? LanguageFileFailureMessage(LanguageMode, g_strLanguage, m_options.dataDir)
                 : m_decision.failureMessage;
-        norvik::gui::messageBox(nullptr, {m_description.boxTitle, message, QMessageBox::Critical,
-                                          QMessageBox::Ok, QMessageBox::Ok});
+        norvik::gui::messageBox(nullptr, {QLatin1String(m_description.displayName), message,
+                                          QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         m_nExitCode = kExitLanguageMissing;
         return false;
     }
@@ -76,20 +76,21 @@ bool CAppBase::InitInstance()
     return true;
 }
 
-std::optional<int> TerminalCommandFor(const QStringList &arguments, const QString &localeName,
-                                      const QString &program, const norvik::BiText &usage,
-                                      QString &output)
+std::optional<int> TerminalCommandFor(norvik::RadioModel model, const QStringList &arguments,
+                                      const QString &localeName, QString &output)
 {
+    const ProgramTexts &texts = ProgramTextsFor(model);
     for (const QString &arg : arguments) {
         if (arg == QLatin1String("--"))
             break;
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             const bool chinese = QLocale(localeName).language() == QLocale::Chinese;
-            output = QString::fromUtf8(usage.pick(norvik::LangFromMode(chinese ? 1 : 0)));
+            output = QString::fromUtf8(texts.help.pick(norvik::LangFromMode(chinese ? 1 : 0)));
             return 0;
         }
         if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
-            output = QStringLiteral("%1 %2\n").arg(program, QStringLiteral(NORVIK_VERSION));
+            output = QStringLiteral("%1 %2\n").arg(QLatin1String(texts.program),
+                                                   QStringLiteral(NORVIK_VERSION));
             return 0;
         }
     }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "frame/FrameBase.h"
+#include "frame/ImageDoc.h"
+#include "frame/ProgramFamily.h"
 #include "frame/Startup.h"
 #include "text/Language.h"
 
@@ -14,8 +16,6 @@
 
 #include <memory>
 #include <optional>
-
-class CImageDoc;
 
 struct StartupOptions
 {
@@ -28,26 +28,17 @@ struct StartupOptions
 };
 
 // The command-line requests answered on the terminal without a window or a display (--help,
-// --version): the exit status, with the text to print in output; nullopt for everything else.
-std::optional<int> TerminalCommandFor(const QStringList &arguments, const QString &localeName,
-                                      const QString &program, const norvik::BiText &usage,
-                                      QString &output);
-
-// What a program's start-up says in its own words: texts of its own translation context.
-struct AppDescription
-{
-    const char *context = "CProgramApp";
-    QString boxTitle;                // title of the box shown when the language file is missing
-    const char *usage = nullptr;     // the one-line usage
-    const char *notOption = nullptr; // %1: an argument that is no option
-    const char *oneFile = nullptr;   // %1: a second file name, not opened
-};
+// --version) by the model's program: the exit status, with the text to print in output; nullopt
+// for everything else.
+std::optional<int> TerminalCommandFor(norvik::RadioModel model, const QStringList &arguments,
+                                      const QString &localeName, QString &output);
 
 class CAppBase : public QObject
 {
     Q_OBJECT
 public:
-    CAppBase(StartupOptions options, AppDescription description);
+    // The program is the model's (frame/ProgramFamily.h).
+    CAppBase(StartupOptions options, norvik::RadioModel model);
     // Takes down the window and the document and uninstalls the language files.
     ~CAppBase() override;
 
@@ -80,10 +71,29 @@ private:
     QString appText(const char *text) const;
 
     StartupOptions m_options;
-    AppDescription m_description;
+    const ProgramTexts &m_description;
     StartupDecision m_decision;
     std::unique_ptr<CImageDoc> m_pImageDoc;
     QPointer<CFrameBase> m_pFrame;
     int m_nExitCode = 0;
     bool m_bQuitWhenShown = false; // --quit-when-shown, for the start-up benchmark
+};
+
+// The application object of a program whose document is Doc and whose main window is Frame.
+template <class Doc, class Frame> class CModelApp : public CAppBase
+{
+public:
+    CModelApp(StartupOptions options, norvik::RadioModel model)
+        : CAppBase(std::move(options), model)
+    {}
+
+    Frame *mainFrame() const { return static_cast<Frame *>(frame()); }
+    Doc *document() const { return static_cast<Doc *>(imageDocument()); }
+
+protected:
+    std::unique_ptr<CImageDoc> createDocument() override { return std::make_unique<Doc>(); }
+    CFrameBase *createFrame(CImageDoc *document) override
+    {
+        return new Frame(static_cast<Doc *>(document));
+    }
 };

@@ -3,6 +3,7 @@
 #include "HelpWindow.h"
 #include "LockKeys.h"
 #include "MessageBox.h"
+#include "frame/AboutDlg.h"
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
@@ -25,6 +26,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#ifndef NORVIK_VERSION
+#define NORVIK_VERSION "0.1.0"
+#endif
 
 namespace {
 
@@ -126,14 +131,13 @@ QIcon icon(const QString &name)
 
 } // namespace
 
-CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, FrameDescription description,
-                       QWidget *parent)
-    : QMainWindow(parent), m_description(std::move(description)), m_pImageDoc(document),
-      m_pChannelView(view), m_recentFiles(kRecentFileCount)
+CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
+    : QMainWindow(parent), m_description(ProgramTextsFor(view->radioModel())),
+      m_pImageDoc(document), m_pChannelView(view), m_recentFiles(kRecentFileCount)
 {
     setObjectName(QStringLiteral("mainFrame"));
     // The window and task bar icon; the About box shows the large one.
-    setWindowIcon(icon(m_description.windowIcon));
+    setWindowIcon(icon(QLatin1String(m_description.iconName) + QStringLiteral("-64")));
     setCentralWidget(m_pChannelView);
     m_pImageDoc->SetView(m_pChannelView);
     m_pImageDoc->SetDialogParent(this);
@@ -351,7 +355,7 @@ void CFrameBase::connectCommands()
     connect(action(ID_HELP_FINDER), &QAction::triggered, this, &CFrameBase::OnHelpFinder);
     connect(action(ID_HELP_INDEX), &QAction::triggered, this, &CFrameBase::OnHelpFinder);
     connect(action(ID_HELP), &QAction::triggered, this, &CFrameBase::OnHelpFinder);
-    connect(action(ID_APP_ABOUT), &QAction::triggered, this, [this] { OnAppAbout(); });
+    connect(action(ID_APP_ABOUT), &QAction::triggered, this, &CFrameBase::OnAppAbout);
     connect(action(ID_NEXT_PANE), &QAction::triggered, this, [this] { focusNextChild(); });
     connect(action(ID_PREV_PANE), &QAction::triggered, this, [this] { focusPreviousChild(); });
 
@@ -378,7 +382,7 @@ void CFrameBase::RetranslateUi()
         a->setStatusTip(command.prompt ? translate(command.prompt) : QString());
     }
     // The commands that name the program.
-    action(ID_APP_ABOUT)->setText(programText(m_description.aboutText));
+    action(ID_APP_ABOUT)->setText(programText(m_description.aboutCommand));
     action(ID_APP_EXIT)->setStatusTip(programText(m_description.exitPrompt));
     m_pToolBar->setWindowTitle(frameText("Toolbar"));
     m_pMessagePane->setText(frameText("Ready"));
@@ -441,12 +445,26 @@ void CFrameBase::OnOpenRecentFile(int index)
 QString CFrameBase::HelpFilePath() const
 {
     return QDir(g_strDataDir)
-        .filePath(LanguageMode != 0 ? m_description.helpChinese : m_description.helpEnglish);
+        .filePath(QLatin1String(LanguageMode != 0 ? m_description.helpChinese
+                                                  : m_description.helpEnglish));
 }
 
 QString CFrameBase::programText(const char *text) const
 {
-    return QCoreApplication::translate(m_description.context, text);
+    return QCoreApplication::translate(m_description.frameContext, text);
+}
+
+void CFrameBase::OnAppAbout()
+{
+    auto about = [this](const char *text) {
+        return QCoreApplication::translate(m_description.aboutContext, text);
+    };
+    CAboutDlg dialog({about(m_description.aboutCaption),
+                      about(m_description.aboutHeading).arg(QStringLiteral(NORVIK_VERSION)),
+                      about(m_description.aboutDescription), about(m_description.aboutCopyright),
+                      QStringLiteral(":/icons/%1.png").arg(QLatin1String(m_description.iconName))},
+                     this);
+    dialog.exec();
 }
 
 void CFrameBase::OnHelpFinder()

@@ -1,13 +1,14 @@
 // The main window of a desktop program: menu, toolbar, status bar and the channel view, the
 // command table of the whole program (every action carries its command id), the help window,
 // the recent files, dropped files and the questions about unsaved changes on closing. A program
-// describes what is its own (its name, help pages, icon, the further commands of its Program
-// menu) and adds About and printing. The frame wires the document and the view: the document
+// is described in the family's table (its name, help pages, icon, the further commands of its
+// Program menu) and adds printing. The frame wires the document and the view: the document
 // owns the image, the view shows it. The caption shows the program's name only, never the
 // document's.
 #pragma once
 
 #include "HelpWindow.h"
+#include "frame/ProgramFamily.h"
 #include "frame/RecentFileList.h"
 
 #include <QList>
@@ -22,27 +23,12 @@ class QLabel;
 class QMenu;
 class QToolBar;
 
-struct FrameDescription
-{
-    // The translation context of the texts below.
-    const char *context = "CMainFrame";
-    const char *title = nullptr;       // the caption: the program's name
-    const char *aboutText = nullptr;   // the About command's menu text
-    const char *exitPrompt = nullptr;  // the Exit command's status-bar prompt
-    const char *helpMissing = nullptr; // %1: the help page that is missing
-    QString helpEnglish;               // help page file names in the data directory
-    QString helpChinese;
-    QString windowIcon;         // resource name under :/icons, without .png
-    QList<int> programCommands; // further commands of the Program menu, after a separator
-    bool printing = true;       // the File menu offers Print, Print Preview and Print Setup
-};
-
 class CFrameBase : public QMainWindow
 {
     Q_OBJECT
 public:
-    CFrameBase(CImageDoc *document, CChannelView *view, FrameDescription description,
-               QWidget *parent = nullptr);
+    // The program is the one of the view's radio model (frame/ProgramFamily.h).
+    CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent = nullptr);
     ~CFrameBase() override;
 
     CImageDoc *imageDocument() const { return m_pImageDoc; }
@@ -65,6 +51,7 @@ public:
 
 public slots:
     void OnHelpFinder();
+    void OnAppAbout();
     void OnOpenRecentFile(int index);
     void UpdateRecentFileMenu();
     void UpdateIndicators();
@@ -74,7 +61,6 @@ public slots:
 
 protected:
     // What the program adds.
-    virtual void OnAppAbout() {}
     virtual void OnFilePrint() {}
     virtual void OnFilePrintPreview() {}
     virtual void OnFilePrintSetup() {}
@@ -96,7 +82,7 @@ private:
     void connectCommands();
     void centreOnScreen();
 
-    FrameDescription m_description;
+    const ProgramTexts &m_description;
     CImageDoc *m_pImageDoc;
     CChannelView *m_pChannelView;
     QHash<int, QAction *> m_actions;
@@ -114,4 +100,24 @@ private:
     CRecentFileList m_recentFiles;
     bool m_bCentred = false;
     QTimer m_indicatorUpdate; // brings the lock key panes up to date once events are handled
+};
+
+// The main window of a program whose document is Doc and whose view is View.
+template <class Doc, class View> class CModelFrame : public CFrameBase
+{
+public:
+    explicit CModelFrame(Doc *document, QWidget *parent = nullptr)
+        : CModelFrame(document, new View(document), parent)
+    {}
+
+    Doc *GetDocument() const { return m_pDocument; }
+    View *GetActiveView() const { return m_pView; }
+
+private:
+    CModelFrame(Doc *document, View *view, QWidget *parent)
+        : CFrameBase(document, view, parent), m_pDocument(document), m_pView(view)
+    {}
+
+    Doc *m_pDocument;
+    View *m_pView;
 };

@@ -10,8 +10,10 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class CChannelView;
 class QWidget;
@@ -87,4 +89,22 @@ private:
     QWidget *m_pDialogParent = nullptr;
     QString m_strPathName;
     bool m_bModified = false;
+};
+
+// The document of a program whose image is Image (a byte array of the model's image size),
+// fresh from the start.
+template <class Image> class CModelDoc : public CImageDoc
+{
+public:
+    CModelDoc(norvik::RadioModel model, QString suffix, const char *filter,
+              QObject *parent = nullptr)
+        : CImageDoc(model, std::move(suffix), filter, parent)
+    {
+        const std::vector<std::uint8_t> fresh = norvik::FreshImageFor(model);
+        std::copy(fresh.begin(), fresh.end(), m_Image.begin());
+    }
+
+    Image m_Image{};
+
+    std::span<std::uint8_t> ImageBytes() override { return m_Image; }
 };

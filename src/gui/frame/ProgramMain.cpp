@@ -38,34 +38,36 @@ bool withoutDisplayWhenPrinting(const QStringList &arguments, const QString &pro
 
 } // namespace
 
-int RunDesktopProgram(int argc, char *argv[], const ProgramIdentity &identity)
+int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const AppMaker &makeApp)
 {
+    const ProgramTexts &identity = ProgramTextsFor(model);
+    const QString name = QLatin1String(identity.program);
     // --help and --version answer on the terminal, before anything needs a display.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QString output;
     if (const std::optional<int> status =
-            identity.terminal(arguments, QLocale::system().name(), output)) {
+            TerminalCommandFor(model, arguments, QLocale::system().name(), output)) {
         std::fputs(output.toLocal8Bit().constData(), stdout);
         return *status;
     }
-    withoutDisplayWhenPrinting(arguments, identity.name);
+    withoutDisplayWhenPrinting(arguments, name);
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Norvik"));
-    QApplication::setApplicationName(identity.name);
-    QApplication::setApplicationDisplayName(identity.displayName);
-    QApplication::setDesktopFileName(identity.name);
+    QApplication::setApplicationName(name);
+    QApplication::setApplicationDisplayName(QLatin1String(identity.displayName));
+    QApplication::setDesktopFileName(name);
 
     StartupOptions options;
     options.programPath = QCoreApplication::applicationFilePath();
     options.localeName = QLocale::system().name();
-    options.dataDir = norvik::gui::programDataDirectory(options.programPath, identity.name);
+    options.dataDir = norvik::gui::programDataDirectory(options.programPath, name);
     options.configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     options.arguments = QCoreApplication::arguments().mid(1);
 
-    const std::unique_ptr<CAppBase> program = identity.makeApp(options);
+    const std::unique_ptr<CAppBase> program = makeApp(options);
     if (!program->InitInstance())
         return program->ExitCode();
     return app.exec();

@@ -8,14 +8,14 @@
 #include <functional>
 #include <memory>
 
-struct ProgramIdentity
-{
-    QString name;        // the program file's name and the application name ("norvik")
-    QString displayName; // "Norvik"
-    // --help and --version; nullopt for every other command line.
-    std::function<std::optional<int>(const QStringList &, const QString &, QString &)> terminal;
-    // Makes the application object for the options.
-    std::function<std::unique_ptr<CAppBase>(StartupOptions)> makeApp;
-};
+using AppMaker = std::function<std::unique_ptr<CAppBase>(StartupOptions)>;
 
-int RunDesktopProgram(int argc, char *argv[], const ProgramIdentity &identity);
+int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const AppMaker &makeApp);
+
+// The same for the application object App of the model's program.
+template <class App> int RunDesktopProgramOf(int argc, char *argv[], norvik::RadioModel model)
+{
+    return RunDesktopProgram(argc, argv, model, [](StartupOptions options) {
+        return std::unique_ptr<CAppBase>(std::make_unique<App>(std::move(options)));
+    });
+}

@@ -1,29 +1,21 @@
 // The norvik-nav application object: the shared start-up (frame/AppBase.h) with the nav
-// document and main window. Its settings file is norvik-nav.ini, its language files and help
-// pages are in its own data directory.
+// document, view and main window. Its settings file is norvik-nav.ini, its language files and
+// help pages are in its own data directory.
 #pragma once
 
+#include "document/NavDoc.h"
 #include "frame/AppBase.h"
+#include "view/NavView.h"
 
-class CNavDoc;
-class CNavFrame;
+using CNavFrame = CModelFrame<CNavDoc, CNavView>;
 
-// --help and --version of norvik-nav.
-std::optional<int> NavTerminalCommand(const QStringList &arguments, const QString &localeName,
-                                      QString &output);
-
-class CNavApp : public CAppBase
+class CNavApp : public CModelApp<CNavDoc, CNavFrame>
 {
     Q_OBJECT
 public:
     explicit CNavApp(StartupOptions options);
 
-    CNavFrame *mainFrame() const;
-    CNavDoc *document() const;
-
 protected:
-    std::unique_ptr<CImageDoc> createDocument() override;
-    CFrameBase *createFrame(CImageDoc *document) override;
     // The report comes later: nothing is printed yet.
     bool printReport(const QString &pdf) override;
 };

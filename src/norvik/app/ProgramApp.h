@@ -3,29 +3,22 @@
 #pragma once
 
 #include "frame/AppBase.h"
-
-class CMainFrame;
-class CProgramDoc;
+#include "frame/MainFrame.h"
 
 // --help and --version of norvik.
 std::optional<int> TerminalCommand(const QStringList &arguments, const QString &localeName,
                                    QString &output);
 
-class CProgramApp : public CAppBase
+class CProgramApp : public CModelApp<CProgramDoc, CMainFrame>
 {
     Q_OBJECT
 public:
     explicit CProgramApp(StartupOptions options);
     ~CProgramApp() override;
 
-    CMainFrame *mainFrame() const;
-    CProgramDoc *document() const;
-
     // The application object of the running program; null before and after.
     static CProgramApp *instance();
 
 protected:
-    std::unique_ptr<CImageDoc> createDocument() override;
-    CFrameBase *createFrame(CImageDoc *document) override;
     bool printReport(const QString &pdf) override;
 };

@@ -1,18 +1,14 @@
-// The document of the norvik program: the radio's 4096-byte memory image, kept in .nvk channel
-// files. File handling and the unsaved-changes questions are the shared document's
-// (frame/ImageDoc.h).
+// The document of the norvik program: the radio's 4096-byte memory image (m_Image), kept in
+// .nvk channel files. File handling and the unsaved-changes questions are the shared
+// document's (frame/ImageDoc.h).
 #pragma once
 
 #include "frame/ImageDoc.h"
 #include "image/RadioImage.h"
 
-class CProgramDoc : public CImageDoc
+class CProgramDoc : public CModelDoc<norvik::RadioImage>
 {
     Q_OBJECT
 public:
     explicit CProgramDoc(QObject *parent = nullptr);
-
-    norvik::RadioImage m_Image;
-
-    std::span<std::uint8_t> ImageBytes() override { return m_Image; }
 };
