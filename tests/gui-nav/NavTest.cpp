@@ -12,6 +12,7 @@
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
 #include "image/NavImage.h"
+#include "print/ChannelReport.h"
 #include "transfer/PortMenu.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
@@ -27,10 +28,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -223,8 +226,7 @@ private slots:
             QCOMPARE(grid->Cols(), 13);
             QCOMPARE(grid->Rows(), 129);
             QCOMPARE(grid->TextMatrix(0, 12), nameHeader);
-            // No print commands until the report exists.
-            QVERIFY(!frame->menus().at(0)->actions().contains(frame->action(ID_FILE_PRINT)));
+            QVERIFY(frame->menus().at(0)->actions().contains(frame->action(ID_FILE_PRINT)));
             QCOMPARE(bytesOf(app.document()->m_Image), bytesOf(norvik::FreshNavImage()));
         }
         // The settings file takes the program's whole name.
@@ -489,6 +491,91 @@ private slots:
         const Bytes image = bytesOf(m_doc->m_Image);
         QCOMPARE(Bytes(radio.begin(), radio.begin() + 396 * 8),
                  Bytes(image.begin(), image.begin() + 396 * 8));
+    }
+
+    // --- the report ----------------------------------------------------------------------
+
+    void reportHasFivePagesOfFixedChannels_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("English") << 0 << "Norvik-Nav channel report"
+                                 << "Squelch Level";
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("Norvik-Nav 频道报表")
+                                 << QString::fromUtf8("静噪等级");
+    }
+
+    void reportHasFivePagesOfFixedChannels()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QString, heading);
+        QFETCH(QString, value);
+        norvik::NavImage image{};
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+        std::copy(demo.begin(), demo.end(), image.begin());
+        QVERIFY(start(languageMode, image));
+        CChannelReport report(CChannelReport::FromView(*m_view));
+        const QPageLayout layout = CChannelReport::DefaultLayout();
+        QCOMPARE(report.pageCount(layout, 300), 5);
+        for (int page = 0; page < 5; ++page) {
+            const QImage shot = report.renderPage(page, layout, 300);
+            QVERIFY(!shot.isNull());
+            if (const QString dir = qEnvironmentVariable("NAV_SCREENSHOT_DIR"); !dir.isEmpty())
+                report.renderPage(page, layout, 60)
+                    .save(QDir(dir).filePath(QStringLiteral("nav-report-%1-p%2.png")
+                                                 .arg(languageMode ? "zh" : "en")
+                                                 .arg(page + 1)));
+        }
+        // Printed whole, every page's texts are known.
+        QTemporaryDir tmp;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(tmp.filePath(QStringLiteral("report.pdf")));
+        printer.setPageLayout(layout);
+        QCOMPARE(report.print(&printer), 5);
+        const QList<QPair<int, int>> rows{{0, 22}, {22, 32}, {54, 32}, {86, 32}, {118, 10}};
+        QCOMPARE(report.pageRows(), rows);
+        const QList<QStringList> &texts = report.pageTexts();
+        const int firsts[] = {1, 23, 55, 87, 119};
+        const int lasts[] = {22, 54, 86, 118, 128};
+        for (int page = 0; page < 5; ++page) {
+            // A heading line on every page; the channels of the page and no other.
+            QVERIFY(texts[page].contains(heading));
+            QVERIFY(texts[page].contains(QString::number(firsts[page])));
+            QVERIFY(texts[page].contains(QString::number(lasts[page])));
+            QVERIFY(!texts[page].contains(QString::number(lasts[page] + 1)));
+            QCOMPARE(texts[page].contains(value), page == 0);
+        }
+        // The cells as the grid shows them.
+        QVERIFY(texts[0].contains(m_grid->TextMatrix(5, 1)));
+        QVERIFY(texts[0].contains(m_grid->TextMatrix(5, 12)));
+    }
+
+    void printToPdfFromTheCommandLine()
+    {
+        QTemporaryDir tmp;
+        const QString plan = tmp.filePath(QStringLiteral("plan.nvn"));
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+        QVERIFY(writeFile(
+            plan, QByteArray(reinterpret_cast<const char *>(demo.data()), qsizetype(demo.size()))));
+        const QString pdf = tmp.filePath(QStringLiteral("report.pdf"));
+        QDir(tmp.path()).mkpath(QStringLiteral("bin"));
+        StartupOptions options;
+        options.programPath = tmp.filePath(QStringLiteral("bin/norvik-nav"));
+        options.localeName = QStringLiteral("en_US");
+        options.dataDir = QStringLiteral(NAV_TEST_DATA_DIR);
+        options.configDir = tmp.filePath(QStringLiteral("config"));
+        options.arguments = {QStringLiteral("--print-to-pdf"), pdf, plan};
+        options.showWindow = false;
+        MessageRecorder boxes;
+        CNavApp app(options);
+        QVERIFY(!app.InitInstance());
+        QCOMPARE(app.ExitCode(), 0);
+        QVERIFY(boxes.asked.isEmpty());
+        const QByteArray written = readFile(pdf);
+        QVERIFY(written.startsWith("%PDF"));
+        QCOMPARE(written.count("/Type /Page\n") + written.count("/Type /Page "), 5);
     }
 
     // --- the language switch -------------------------------------------------------------

@@ -15,7 +15,7 @@
 #include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"
 #include "sim/DemoPlan.h"
-#include "view/ChannelReport.h"
+#include "print/ChannelReport.h"
 #include "view/ProgramView.h"
 
 #include <QAction>

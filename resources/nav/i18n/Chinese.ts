@@ -39,8 +39,8 @@
 <context>
     <name>CNavApp</name>
     <message>
-        <source>Usage: norvik-nav [FILE]</source>
-        <translation>用法：norvik-nav [文件]</translation>
+        <source>Usage: norvik-nav [FILE] | norvik-nav --print FILE | norvik-nav --print-to-pdf OUT.pdf FILE</source>
+        <translation>用法：norvik-nav [文件] | norvik-nav --print 文件 | norvik-nav --print-to-pdf 输出.pdf 文件</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not an option of Norvik-Nav.</source>
@@ -49,10 +49,6 @@
     <message>
         <source>Norvik-Nav opens one file at a time; &quot;%1&quot; was not opened.</source>
         <translation>Norvik-Nav 一次只能打开一个文件；未打开“%1”。</translation>
-    </message>
-    <message>
-        <source>Norvik-Nav cannot print a report yet.</source>
-        <translation>Norvik-Nav 暂时还不能打印报表。</translation>
     </message>
 </context>
 <context>

@@ -39,8 +39,8 @@
 <context>
     <name>CNavApp</name>
     <message>
-        <source>Usage: norvik-nav [FILE]</source>
-        <translation>Usage: norvik-nav [FILE]</translation>
+        <source>Usage: norvik-nav [FILE] | norvik-nav --print FILE | norvik-nav --print-to-pdf OUT.pdf FILE</source>
+        <translation>Usage: norvik-nav [FILE] | norvik-nav --print FILE | norvik-nav --print-to-pdf OUT.pdf FILE</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not an option of Norvik-Nav.</source>
@@ -49,10 +49,6 @@
     <message>
         <source>Norvik-Nav opens one file at a time; &quot;%1&quot; was not opened.</source>
         <translation>Norvik-Nav opens one file at a time; &quot;%1&quot; was not opened.</translation>
-    </message>
-    <message>
-        <source>Norvik-Nav cannot print a report yet.</source>
-        <translation>Norvik-Nav cannot print a report yet.</translation>
     </message>
 </context>
 <context>

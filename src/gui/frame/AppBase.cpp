@@ -7,6 +7,8 @@
 #include "frame/FrameBase.h"
 #include "frame/ImageDoc.h"
 #include "frame/LanguageResources.h"
+#include "grid/ChannelView.h"
+#include "print/ChannelReport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -157,4 +159,10 @@ bool CAppBase::processCommandLine()
     }
     m_pImageDoc->OnFileNew();
     return true;
+}
+
+bool CAppBase::printReport(const QString &pdf)
+{
+    CChannelView *view = m_pFrame->channelView();
+    return pdf.isEmpty() ? view->OnFilePrintDirect() : PrintReportToPdf(*view, pdf);
 }

@@ -63,7 +63,7 @@ protected:
     virtual CFrameBase *createFrame(CImageDoc *document) = 0;
     // Prints the open document's report: on the printer without a dialog, or into pdf when it
     // is not empty. False when nothing was printed.
-    virtual bool printReport(const QString &pdf) = 0;
+    bool printReport(const QString &pdf);
 
 private:
     bool processCommandLine();

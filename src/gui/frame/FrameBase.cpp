@@ -8,6 +8,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
 #include "grid/ChannelView.h"
+#include "print/ChannelReport.h"
 #include "transfer/PortMenu.h"
 
 #include <QActionGroup>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPageSetupDialog>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
@@ -316,10 +318,10 @@ void CFrameBase::connectCommands()
     connect(action(ID_FILE_OPEN), &QAction::triggered, doc, &CImageDoc::OnFileOpen);
     connect(action(ID_FILE_SAVE), &QAction::triggered, doc, &CImageDoc::OnFileSave);
     connect(action(ID_FILE_SAVE_AS), &QAction::triggered, doc, &CImageDoc::OnFileSaveAs);
-    connect(action(ID_FILE_PRINT), &QAction::triggered, this, [this] { OnFilePrint(); });
-    connect(action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, this,
-            [this] { OnFilePrintPreview(); });
-    connect(action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, [this] { OnFilePrintSetup(); });
+    connect(action(ID_FILE_PRINT), &QAction::triggered, view, &CChannelView::OnFilePrint);
+    connect(action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, view,
+            &CChannelView::OnFilePrintPreview);
+    connect(action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, &CFrameBase::OnFilePrintSetup);
     connect(action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < kRecentFileCount; ++i)
         connect(action(ID_FILE_MRU_FILE1 + i), &QAction::triggered, this,
@@ -452,6 +454,13 @@ QString CFrameBase::HelpFilePath() const
 QString CFrameBase::programText(const char *text) const
 {
     return QCoreApplication::translate(m_description.frameContext, text);
+}
+
+void CFrameBase::OnFilePrintSetup()
+{
+    // The printer Print and Print Preview use.
+    QPageSetupDialog dialog(&ReportPrinter(), this);
+    dialog.exec();
 }
 
 void CFrameBase::OnAppAbout()

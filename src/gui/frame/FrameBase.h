@@ -52,6 +52,7 @@ public:
 public slots:
     void OnHelpFinder();
     void OnAppAbout();
+    void OnFilePrintSetup();
     void OnOpenRecentFile(int index);
     void UpdateRecentFileMenu();
     void UpdateIndicators();
@@ -60,10 +61,6 @@ public slots:
     void UpdatePortDisplay();
 
 protected:
-    // What the program adds.
-    virtual void OnFilePrint() {}
-    virtual void OnFilePrintPreview() {}
-    virtual void OnFilePrintSetup() {}
     // A text of the program's own translation context.
     QString programText(const char *text) const;
 

@@ -70,25 +70,33 @@ const ProgramTexts kNav{
     QT_TRANSLATE_NOOP("CNavFrame", "Programming software for the Norvik-Nav hand-held FM radio."),
     QT_TRANSLATE_NOOP("CNavFrame", "Copyright (C) the Norvik developers. Free software."),
     "CNavApp",
-    QT_TRANSLATE_NOOP("CNavApp", "Usage: norvik-nav [FILE]"),
+    QT_TRANSLATE_NOOP("CNavApp", "Usage: norvik-nav [FILE] | norvik-nav --print FILE | "
+                                 "norvik-nav --print-to-pdf OUT.pdf FILE"),
     QT_TRANSLATE_NOOP("CNavApp", "\"%1\" is not an option of Norvik-Nav."),
     QT_TRANSLATE_NOOP("CNavApp", "Norvik-Nav opens one file at a time; \"%1\" was not opened."),
     {"Usage: norvik-nav [FILE]\n"
+     "       norvik-nav --print FILE\n"
+     "       norvik-nav --print-to-pdf OUT.pdf FILE\n"
      "Programming software for the Norvik-Nav hand-held FM radio: reads the radio's channels\n"
      "over its programming cable, edits them and writes them back.\n"
      "\n"
-     "  FILE           open this channel file (.nvn)\n"
-     "  -h, --help     show this help and quit\n"
-     "  -v, --version  show the version and quit\n",
+     "  FILE                         open this channel file (.nvn)\n"
+     "  --print FILE                 print FILE's five-page report on the printer and quit\n"
+     "  --print-to-pdf OUT.pdf FILE  write FILE's report to the PDF file OUT.pdf and quit\n"
+     "  -h, --help                   show this help and quit\n"
+     "  -v, --version                show the version and quit\n",
      "用法：norvik-nav [文件]\n"
+     "      norvik-nav --print 文件\n"
+     "      norvik-nav --print-to-pdf 输出.pdf 文件\n"
      "Norvik-Nav 手持调频对讲机写频软件：通过写频线读取对讲机的频道，编辑后写回对讲机。\n"
      "\n"
-     "  文件            打开这个频道文件（.nvn）\n"
-     "  -h, --help      显示本帮助后退出\n"
-     "  -v, --version   显示版本后退出\n"},
+     "  文件                          打开这个频道文件（.nvn）\n"
+     "  --print 文件                  在打印机上打印该文件的五页报表，然后退出\n"
+     "  --print-to-pdf 输出.pdf 文件  把该文件的报表写成 PDF 文件，然后退出\n"
+     "  -h, --help                    显示本帮助后退出\n"
+     "  -v, --version                 显示版本后退出\n"},
     {},
-    // The five-page report is not there yet.
-    false,
+    true,
 };
 
 } // namespace

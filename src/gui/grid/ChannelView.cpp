@@ -7,6 +7,7 @@
 #include "grid/MSFlexGrid.h"
 #include "image/ChannelRecord.h"
 #include "image/ToneTable.h"
+#include "print/ChannelReport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -825,4 +826,19 @@ void CChannelView::OnSelectPort(const QString &port)
 {
     m_strPort = port;
     emit portChanged(port);
+}
+
+void CChannelView::OnFilePrint()
+{
+    PrintReportWithDialog(*this);
+}
+
+void CChannelView::OnFilePrintPreview()
+{
+    PreviewReport(*this);
+}
+
+bool CChannelView::OnFilePrintDirect()
+{
+    return PrintReportDirect(*this);
 }

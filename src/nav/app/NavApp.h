@@ -14,8 +14,4 @@ class CNavApp : public CModelApp<CNavDoc, CNavFrame>
     Q_OBJECT
 public:
     explicit CNavApp(StartupOptions options);
-
-protected:
-    // The report comes later: nothing is printed yet.
-    bool printReport(const QString &pdf) override;
 };

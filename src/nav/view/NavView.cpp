@@ -1,6 +1,8 @@
 #include "view/NavView.h"
 
+#include "frame/ImageDoc.h"
 #include "grid/MSFlexGrid.h"
+#include "image/NavImage.h"
 
 #include <QVBoxLayout>
 
@@ -10,4 +12,12 @@ CNavView::CNavView(CImageDoc *document, QWidget *parent)
     setObjectName(QStringLiteral("navView"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grid(), 1);
+}
+
+QList<QPair<QString, QString>> CNavView::ReportValues(norvik::Lang lang) const
+{
+    QList<QPair<QString, QString>> values;
+    for (const auto &[caption, value] : norvik::DescribeNavSettings(imageBytes(), lang))
+        values.append({QString::fromStdString(caption), QString::fromStdString(value)});
+    return values;
 }

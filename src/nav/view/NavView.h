@@ -10,4 +10,7 @@ class CNavView : public CChannelView
     Q_OBJECT
 public:
     explicit CNavView(CImageDoc *document, QWidget *parent = nullptr);
+
+    // The radio-wide options and the direct entries.
+    QList<QPair<QString, QString>> ReportValues(norvik::Lang lang) const override;
 };

@@ -1,7 +1,5 @@
 #include "app/ProgramApp.h"
 
-#include "view/ChannelReport.h"
-
 namespace {
 CProgramApp *g_pApp = nullptr;
 }
@@ -27,10 +25,4 @@ CProgramApp::~CProgramApp()
 {
     if (g_pApp == this)
         g_pApp = nullptr;
-}
-
-bool CProgramApp::printReport(const QString &pdf)
-{
-    CProgramView *view = mainFrame()->GetActiveView();
-    return pdf.isEmpty() ? view->OnFilePrintDirect() : PrintReportToPdf(*view, pdf);
 }

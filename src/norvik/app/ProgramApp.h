@@ -18,7 +18,4 @@ public:
 
     // The application object of the running program; null before and after.
     static CProgramApp *instance();
-
-protected:
-    bool printReport(const QString &pdf) override;
 };

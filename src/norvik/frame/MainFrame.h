@@ -1,6 +1,5 @@
 // The main window of the norvik program: the shared frame (frame/FrameBase.h) around the norvik
-// view with its type bar, with the Optional Features and Side Key commands and the channel
-// report.
+// view with its type bar, with the Optional Features and Side Key commands.
 #pragma once
 
 #include "document/ProgramDoc.h"
@@ -12,9 +11,4 @@ class CMainFrame : public CModelFrame<CProgramDoc, CProgramView>
     Q_OBJECT
 public:
     explicit CMainFrame(CProgramDoc *document, QWidget *parent = nullptr);
-
-protected:
-    void OnFilePrint() override;
-    void OnFilePrintPreview() override;
-    void OnFilePrintSetup() override;
 };

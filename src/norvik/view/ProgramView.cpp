@@ -8,7 +8,6 @@
 #include "grid/CellTexts.h"
 #include "grid/MSFlexGrid.h"
 #include "image/SettingsBlock.h"
-#include "view/ChannelReport.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,6 +20,10 @@ using norvik::BiText;
 
 namespace {
 
+// The bar's values as the report names them.
+constexpr BiText kReportType{"Type", "机型"};
+constexpr BiText kReportBand{"Band (MHz)", "频段 (MHz)"};
+constexpr BiText kReportManual{"Manual setting", "手动设置"};
 constexpr BiText kTypeSetting{"Type Setting", "整机设置"};
 constexpr BiText kTypeLabel{"Type", "机型"};
 constexpr BiText kTypeLabelSwitched{"TYPE", "机型"};
@@ -236,18 +239,15 @@ void CProgramView::OnSideKey()
         m_pDocument->SetModifiedFlag();
 }
 
-// The channel report (ChannelReport.cpp): the grid as shown, never an empty page.
-void CProgramView::OnFilePrint()
+QList<QPair<QString, QString>> CProgramView::ReportValues(norvik::Lang lang) const
 {
-    PrintReportWithDialog(*this);
-}
-
-void CProgramView::OnFilePrintPreview()
-{
-    PreviewReport(*this);
-}
-
-bool CProgramView::OnFilePrintDirect()
-{
-    return PrintReportDirect(*this);
+    QList<QPair<QString, QString>> values;
+    values.append({pick(kReportType, lang), m_cbType->currentText()});
+    values.append(
+        {pick(kReportBand, lang), QStringLiteral("%1 – %2").arg(m_editBandLow->text().trimmed(),
+                                                                m_editBandHigh->text().trimmed())});
+    values.append({pick(kReportManual, lang), m_cbManual->currentText()});
+    for (const auto &[caption, value] : norvik::DescribeSettings(m_pDocument->m_Image, lang))
+        values.append({QString::fromStdString(caption), QString::fromStdString(value)});
+    return values;
 }

@@ -31,6 +31,8 @@ public:
     // does.
     void RefillLists(norvik::Lang lang) override;
     void SetBarLabels(norvik::Lang lang, bool afterSwitch);
+    // The bar's type, band and manual setting, then the radio-wide options.
+    QList<QPair<QString, QString>> ReportValues(norvik::Lang lang) const override;
 
     QComboBox *typeList() const { return m_cbType; }
     QComboBox *manualList() const { return m_cbManual; }
@@ -43,10 +45,6 @@ public:
 public slots:
     void OnOptionalFeatures();
     void OnSideKey();
-    void OnFilePrint();
-    void OnFilePrintPreview();
-    // Prints without the print dialog (the --print command line); false when nothing printed.
-    bool OnFilePrintDirect();
 
 protected:
     // Band limits from the bar's boxes (upper first, as the form reads them); a box that does
