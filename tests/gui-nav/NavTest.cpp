@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -40,6 +41,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -379,6 +381,46 @@ private slots:
         QVERIFY2(boxes.asked[0].text.contains(says), qPrintable(boxes.asked[0].text));
         QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(norvik::FreshNavImage()));
         QVERIFY(m_doc->GetPathName().isEmpty());
+    }
+
+    void droppedFileOpensOrIsRefused_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a nav file") << 3168 << true;
+        QTest::newRow("a norvik file") << 4096 << false;
+    }
+
+    void droppedFileOpensOrIsRefused()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, opened);
+        QVERIFY(start(0));
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("dropped.nvn"));
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+        QByteArray bytes(reinterpret_cast<const char *>(demo.data()), qsizetype(demo.size()));
+        bytes.resize(size, char(0x11));
+        QVERIFY(writeFile(path, bytes));
+        MessageRecorder boxes;
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint centre = m_frame->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_frame.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_frame.get(), &drop);
+        if (opened) {
+            QTRY_COMPARE(m_doc->GetPathName(), QFileInfo(path).absoluteFilePath());
+            QCOMPARE(bytesOf(m_doc->m_Image), demo);
+            QCOMPARE(gridTexts(), expectedGrid(m_doc->m_Image));
+            QVERIFY(boxes.asked.isEmpty());
+        } else {
+            QTRY_COMPARE(boxes.asked.size(), 1);
+            QVERIFY(boxes.asked[0].text.contains(QStringLiteral("norvik file")));
+            QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(norvik::FreshNavImage()));
+        }
     }
 
     void unsavedChangesAreAskedAbout()
