@@ -229,6 +229,9 @@ private slots:
             QCOMPARE(grid->Rows(), 129);
             QCOMPARE(grid->TextMatrix(0, 12), nameHeader);
             QVERIFY(frame->menus().at(0)->actions().contains(frame->action(ID_FILE_PRINT)));
+            // Its own help page, in its language.
+            QVERIFY(QFileInfo::exists(frame->HelpFilePath()));
+            QVERIFY(QFileInfo(frame->HelpFilePath()).fileName().startsWith(QStringLiteral("NAV_")));
             QCOMPARE(bytesOf(app.document()->m_Image), bytesOf(norvik::FreshNavImage()));
         }
         // The settings file takes the program's whole name.
