@@ -121,10 +121,15 @@ int main(int argc, char **argv)
         return 1;
     const std::string small = std::string(dir) + "/plan.nvk";
     const std::string huge = std::string(dir) + "/huge.nvk";
+    const std::string nav = std::string(dir) + "/plan.nvn";
     // A radio's worth of channels, so the grid paints what a dealer's file shows.
     const std::vector<std::uint8_t> image = norvik::DemoImage(norvik::RadioModel::Norvik);
     FILE *f = std::fopen(small.c_str(), "wb");
     std::fwrite(image.data(), 1, image.size(), f);
+    std::fclose(f);
+    const std::vector<std::uint8_t> navImage = norvik::DemoImage(norvik::RadioModel::Nav);
+    f = std::fopen(nav.c_str(), "wb");
+    std::fwrite(navImage.data(), 1, navImage.size(), f);
     std::fclose(f);
     f = std::fopen(huge.c_str(), "wb");
     std::fwrite(image.data(), 1, image.size(), f);
@@ -137,13 +142,15 @@ int main(int argc, char **argv)
         {NORVIK_BARE_EXE, "--empty"},
         {NORVIK_BARE_EXE},
         {NORVIK_EXE, "--quit-when-shown", small},
-        {NORVIK_EXE, "--quit-when-shown", huge}};
+        {NORVIK_EXE, "--quit-when-shown", huge},
+        {NORVIK_NAV_EXE, "--quit-when-shown", nav}};
     Medians(programs, 2); // warm the page cache for all
     const std::vector<Run> medians = Medians(programs, runs);
     const Run &empty = medians[0];
     const Run &bare = medians[1];
     const Run &norvik = medians[2];
     const Run &big = medians[3];
+    const Run &navRun = medians[4];
 
     const auto memory = [](const Run &a, const Run &b) {
         return static_cast<double>(a.peakKiB) / static_cast<double>(b.peakKiB);
@@ -153,6 +160,7 @@ int main(int argc, char **argv)
     Print("bare Qt main window", bare);
     Print("norvik, 4 KiB file", norvik);
     Print("norvik, 5 GiB file", big);
+    Print("norvik-nav, 3 KiB file", navRun);
     std::printf("norvik / bare window: time %.2f (goal at most 1.5), memory %.2f (goal at most "
                 "1.3)\n",
                 norvik.shown / bare.shown, memory(norvik, bare));
@@ -160,9 +168,13 @@ int main(int argc, char **argv)
                 "status text alone: %.2f, %.2f)\n",
                 norvik.shown / empty.shown, memory(norvik, empty), bare.shown / empty.shown,
                 memory(bare, empty));
+    std::printf("norvik-nav / bare window: time %.2f (goal at most 1.5), memory %.2f (goal at "
+                "most 1.3)\n",
+                navRun.shown / bare.shown, memory(navRun, bare));
     std::printf("5 GiB / 4 KiB file time ratio %.2f\n", big.shown / norvik.shown);
     unlink(small.c_str());
     unlink(huge.c_str());
+    unlink(nav.c_str());
     rmdir(dir);
     return 0;
 }

@@ -333,6 +333,12 @@
 <context>
     <name>CProgramDoc</name>
     <message>
+        <source>The file %1 is a %2 file (%3 bytes), not a %4 file.
+Open it with %2. Nothing was opened.</source>
+        <translation>文件 %1 是 %2 的文件（%3 字节），不是 %4 的文件。
+请用 %2 打开它。未打开任何文件。</translation>
+    </message>
+    <message>
         <source>Untitled</source>
         <translation>无标题</translation>
     </message>
@@ -357,9 +363,9 @@
         <translation>无法读取文件 %1：%2。</translation>
     </message>
     <message>
-        <source>The file %1 is not a channel file: it holds %2 bytes, a channel file holds 4096.
+        <source>The file %1 is not a channel file: it holds %2 bytes, a channel file holds %3.
 Nothing was opened.</source>
-        <translation>文件 %1 不是频道文件：它只有 %2 字节，频道文件应有 4096 字节。
+        <translation>文件 %1 不是频道文件：它只有 %2 字节，频道文件应有 %3 字节。
 未打开任何文件。</translation>
     </message>
     <message>

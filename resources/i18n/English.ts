@@ -333,6 +333,12 @@
 <context>
     <name>CProgramDoc</name>
     <message>
+        <source>The file %1 is a %2 file (%3 bytes), not a %4 file.
+Open it with %2. Nothing was opened.</source>
+        <translation>The file %1 is a %2 file (%3 bytes), not a %4 file.
+Open it with %2. Nothing was opened.</translation>
+    </message>
+    <message>
         <source>Untitled</source>
         <translation>Untitled</translation>
     </message>
@@ -357,9 +363,9 @@
         <translation>Cannot read the file %1: %2.</translation>
     </message>
     <message>
-        <source>The file %1 is not a channel file: it holds %2 bytes, a channel file holds 4096.
+        <source>The file %1 is not a channel file: it holds %2 bytes, a channel file holds %3.
 Nothing was opened.</source>
-        <translation>The file %1 is not a channel file: it holds %2 bytes, a channel file holds 4096.
+        <translation>The file %1 is not a channel file: it holds %2 bytes, a channel file holds %3.
 Nothing was opened.</translation>
     </message>
     <message>

@@ -1,71 +1,7 @@
-#include "LanguageFiles.h"
-#include "MessageBox.h"
 #include "app/ProgramApp.h"
-
-#include <QApplication>
-#include <QLocale>
-#include <QStandardPaths>
-
-#include <cstdio>
-
-namespace {
-
-// A report made for a file needs no screen: without a display the program runs on Qt's
-// offscreen platform instead of failing to start, and what it has to say goes to the terminal,
-// where someone can read it, instead of into a box nobody can see or close.
-bool withoutDisplayWhenPrinting(const QStringList &arguments)
-{
-    const bool printing = arguments.contains(QStringLiteral("--print-to-pdf")) ||
-                          arguments.contains(QStringLiteral("--print"));
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-    const bool display =
-        qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-#else
-    const bool display = true;
-#endif
-    if (!printing || display || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    norvik::gui::setMessageBoxHook([](const norvik::gui::MessageRequest &request) {
-        std::fprintf(stderr, "norvik: %s\n", request.text.toLocal8Bit().constData());
-        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton
-                                                              : QMessageBox::Ok;
-    });
-    return true;
-}
-
-} // namespace
+#include "frame/ProgramMain.h"
 
 int main(int argc, char *argv[])
 {
-    // --help and --version answer on the terminal, before anything needs a display.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    QString output;
-    if (const std::optional<int> status =
-            TerminalCommand(arguments, QLocale::system().name(), output)) {
-        std::fputs(output.toLocal8Bit().constData(), stdout);
-        return *status;
-    }
-    withoutDisplayWhenPrinting(arguments);
-
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Norvik"));
-    QApplication::setApplicationName(QStringLiteral("norvik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Norvik"));
-    QApplication::setDesktopFileName(QStringLiteral("norvik"));
-
-    StartupOptions options;
-    options.programPath = QCoreApplication::applicationFilePath();
-    options.localeName = QLocale::system().name();
-    options.dataDir =
-        norvik::gui::programDataDirectory(options.programPath, QStringLiteral("norvik"));
-    options.configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    options.arguments = QCoreApplication::arguments().mid(1);
-
-    CProgramApp program(options);
-    if (!program.InitInstance())
-        return program.ExitCode();
-    return app.exec();
+    return RunDesktopProgramOf<CProgramApp>(argc, argv, norvik::RadioModel::Norvik);
 }

@@ -1,9 +1,9 @@
 // Saves the Optional Features and Side Key dialogs, in English and in Chinese, on a new
 // document as PNG files in the directory given: optional-features-en.png, -zh.png,
 // side-key-en.png, side-key-zh.png.
-#include "app/AppGlobals.h"
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "dialogs/SideKeyDlg.h"
+#include "frame/AppGlobals.h"
 #include "image/RadioImage.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // addresses two images differ at, and what a control shows, read the way a user reads it.
 #pragma once
 
-#include "app/AppGlobals.h"
+#include "frame/AppGlobals.h"
 #include "image/RadioImage.h"
 
 #include <QCheckBox>

@@ -4,13 +4,13 @@
 // virtual radio under way) and language-switch-zh.png (after View > Switch to Chinese). Run
 // under a real or virtual X server: main_window_screenshots DATA_DIR OUTPUT_DIR.
 #include "GuiRecorders.h"
-#include "ProgressDlg.h"
 #include "app/ProgramApp.h"
 #include "document/ProgramDoc.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "grid/MSFlexGrid.h"
 #include "sim/DemoPlan.h"
-#include "view/MSFlexGrid.h"
+#include "transfer/ProgressDlg.h"
 #include "view/ProgramView.h"
 
 #include <QAbstractItemView>

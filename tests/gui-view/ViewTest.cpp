@@ -6,15 +6,15 @@
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
-#include "app/AppGlobals.h"
 #include "document/ProgramDoc.h"
+#include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"
+#include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"
 #include "image/ToneTable.h"
-#include "view/MSFlexGrid.h"
 #include "view/ProgramView.h"
 
 #include <QAction>

@@ -2,11 +2,11 @@
 // the way the program builds them, showing an image in a language, shown and active.
 #pragma once
 
-#include "app/AppGlobals.h"
 #include "document/ProgramDoc.h"
+#include "frame/AppGlobals.h"
 #include "frame/MainFrame.h"
+#include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"
-#include "view/MSFlexGrid.h"
 #include "view/ProgramView.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "dialogs/DialogSupport.h"
 
-#include "app/AppGlobals.h"
+#include "frame/AppGlobals.h"
 #include "image/SettingsBlock.h"
 
 #include <QComboBox>

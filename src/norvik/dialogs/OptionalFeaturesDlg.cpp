@@ -1,7 +1,7 @@
 #include "dialogs/OptionalFeaturesDlg.h"
 
 #include "MessageBox.h"
-#include "app/AppGlobals.h"
+#include "frame/AppGlobals.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ProgressDlg.h"
+#include "transfer/ProgressDlg.h"
 
 #include <QApplication>
 #include <QBoxLayout>

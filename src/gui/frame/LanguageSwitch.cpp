@@ -3,10 +3,10 @@
 // every channel value stay as they are, so the document is not marked as changed.
 
 #include "MessageBox.h"
-#include "app/AppGlobals.h"
-#include "app/LanguageResources.h"
-#include "frame/MainFrame.h"
-#include "view/ProgramView.h"
+#include "frame/AppGlobals.h"
+#include "frame/FrameBase.h"
+#include "frame/LanguageResources.h"
+#include "grid/ChannelView.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void writeLanguage()
 
 } // namespace
 
-void CProgramView::OnSwitchLanguage()
+void CChannelView::OnSwitchLanguage()
 {
     CommitCellEdit();
     const QMessageBox::StandardButton answer =
@@ -53,13 +53,13 @@ void CProgramView::OnSwitchLanguage()
                                        QMessageBox::Ok, QMessageBox::Ok});
     }
 
-    if (auto *frame = qobject_cast<CMainFrame *>(window())) {
+    if (auto *frame = qobject_cast<CFrameBase *>(window())) {
         frame->RetranslateUi();
         // A help window that is not shown is built again, in the new language, when next asked.
         if (norvik::gui::HelpWindow *help = frame->helpWindow(); help && !help->isVisible())
             delete help;
     }
-    SetBarLabels(to, true);
+    RetranslateControls(to);
     WriteHeaders(to, true);
     TranslateCells(from, to);
     RefillLists(to);

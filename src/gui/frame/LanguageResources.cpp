@@ -1,7 +1,7 @@
 #include "LanguageResources.h"
 
 #include "LanguageFiles.h"
-#include "app/AppGlobals.h"
+#include "frame/AppGlobals.h"
 
 #include <QCoreApplication>
 #include <QLocale>

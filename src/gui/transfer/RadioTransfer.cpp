@@ -1,11 +1,11 @@
-#include "RadioTransfer.h"
+#include "transfer/RadioTransfer.h"
 
 #include "MessageBox.h"
-#include "ProgressDlg.h"
-#include "app/AppGlobals.h"
-#include "document/ProgramDoc.h"
-#include "view/MSFlexGrid.h"
-#include "view/ProgramView.h"
+#include "frame/AppGlobals.h"
+#include "frame/ImageDoc.h"
+#include "grid/ChannelView.h"
+#include "grid/MSFlexGrid.h"
+#include "transfer/ProgressDlg.h"
 
 #include "sim/InProcessLink.h"
 
@@ -76,7 +76,7 @@ MessageAnswer answerWithoutUser(MessageButtons buttons)
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
-void transferCommand(CProgramView *view, int mode)
+void transferCommand(CChannelView *view, int mode)
 {
     view->CommitCellEdit();
     view->m_nTransferMode = mode;
@@ -92,17 +92,17 @@ void transferCommand(CProgramView *view, int mode)
 
 // --- the view's commands ------------------------------------------------------------------------
 
-void CProgramView::OnRadioRead()
+void CChannelView::OnRadioRead()
 {
     transferCommand(this, 0);
 }
 
-void CProgramView::OnRadioWrite()
+void CChannelView::OnRadioWrite()
 {
     transferCommand(this, 1);
 }
 
-void CProgramView::customEvent(QEvent *event)
+void CChannelView::customEvent(QEvent *event)
 {
     if (event->type() == WM_START_TRANSFER) {
         OnStartTransfer();
@@ -111,7 +111,7 @@ void CProgramView::customEvent(QEvent *event)
     QWidget::customEvent(event);
 }
 
-void CProgramView::OnStartTransfer()
+void CChannelView::OnStartTransfer()
 {
     CProgressDlg *dialog = m_pProgressDlg;
     if (!dialog || !dialog->HasWindow() || RadioLink()->isRunning())
@@ -122,19 +122,19 @@ void CProgramView::OnStartTransfer()
         CommitCellEdit();
         GridToImage();
     }
-    const norvik::RadioImage &image = m_pDocument->m_Image;
+    const std::span<const std::uint8_t> image = imageBytes();
     RadioLink()->start(writing, m_strPort.toStdString(),
                        std::vector<std::uint8_t>(image.begin(), image.end()), dialog);
 }
 
-CRadioLink *CProgramView::RadioLink()
+CRadioLink *CChannelView::RadioLink()
 {
     if (!m_pRadioLink)
         m_pRadioLink = new CRadioLink(this);
     return m_pRadioLink;
 }
 
-void CProgramView::EndTransfer()
+void CChannelView::EndTransfer()
 {
     if (m_pRadioLink)
         m_pRadioLink->stop();
@@ -142,9 +142,9 @@ void CProgramView::EndTransfer()
 
 // --- the link ---------------------------------------------------------------------------------
 
-CRadioLink::CRadioLink(CProgramView *view)
-    : QObject(view), m_pView(view), m_profile(norvik::NorvikProfile()),
-      m_opener(norvik::MakePortOpener(norvik::RadioModel::Norvik))
+CRadioLink::CRadioLink(CChannelView *view)
+    : QObject(view), m_pView(view), m_profile(norvik::ProfileFor(view->radioModel())),
+      m_opener(norvik::MakePortOpener(view->radioModel()))
 {
     setObjectName(QStringLiteral("radioLink"));
 }
@@ -244,11 +244,11 @@ void CRadioLink::finish(const TransferResult &result, bool writing,
 
 void CRadioLink::applyRead(const std::vector<std::uint8_t> &image)
 {
-    CProgramDoc *document = m_pView->GetDocument();
+    CImageDoc *document = m_pView->document();
     if (!document)
         return;
     // Only what the radio sent: the rest of the document's image stays as it is now.
-    norvik::CopyReadAddresses(m_profile, image, document->m_Image);
+    norvik::CopyReadAddresses(m_profile, image, document->ImageBytes());
     m_pView->ImageToGrid();
     document->SetModifiedFlag();
 }

@@ -1,12 +1,12 @@
-#include "ChannelReport.h"
+#include "print/ChannelReport.h"
 
 #include "MessageBox.h"
-#include "ProgramView.h"
-#include "app/AppGlobals.h"
-#include "document/ProgramDoc.h"
+#include "frame/AppGlobals.h"
+#include "frame/ImageDoc.h"
+#include "frame/ProgramFamily.h"
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"
-#include "image/SettingsBlock.h"
+#include "grid/ChannelView.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -28,20 +28,20 @@ using norvik::Lang;
 namespace {
 
 constexpr BiText kReportTitle{"Norvik channel report", "Norvik 频道报表"};
+constexpr BiText kNavReportTitle{"Norvik-Nav channel report", "Norvik-Nav 频道报表"};
+// The five pages of norvik-nav's report, by channel number.
+constexpr std::pair<int, int> kNavPages[] = {{1, 22}, {23, 54}, {55, 86}, {87, 118}, {119, 128}};
 constexpr BiText kFileCaption{"File: %1", "文件：%1"};
 constexpr BiText kPageOf{"Page %1 of %2", "第 %1 页，共 %2 页"};
 constexpr BiText kRadioValues{"Radio-wide values", "整机参数"};
 constexpr BiText kChannels{"Channels", "频道"};
-constexpr BiText kType{"Type", "机型"};
-constexpr BiText kBand{"Band (MHz)", "频段 (MHz)"};
-constexpr BiText kManual{"Manual setting", "手动设置"};
 constexpr BiText kNoChannels{"No channel is in use.", "没有使用中的频道。"};
 constexpr BiText kOneChannel{"1 channel in use.", "使用中的频道：1 个。"};
 constexpr BiText kSomeChannels{"%1 channels in use.", "使用中的频道：%1 个。"};
 constexpr BiText kNoPrinter{
     "There is no printer to print on. Install a printer, then print again, or write the report "
-    "to a PDF file: norvik --print-to-pdf OUT.pdf FILE",
-    "没有可用的打印机，请先安装打印机再打印，或把报表写成 PDF 文件：norvik --print-to-pdf "
+    "to a PDF file: %1 --print-to-pdf OUT.pdf FILE",
+    "没有可用的打印机，请先安装打印机再打印，或把报表写成 PDF 文件：%1 --print-to-pdf "
     "OUT.pdf FILE"};
 constexpr BiText kPrintFailed{"The report could not be printed on %1.", "无法在 %1 上打印报表。"};
 
@@ -105,35 +105,43 @@ struct CChannelReport::Metrics
 
 CChannelReport::CChannelReport(ReportContent content) : m_content(std::move(content)) {}
 
-ReportContent CChannelReport::FromView(const CProgramView &view)
+ReportContent CChannelReport::FromView(const CChannelView &view)
 {
     ReportContent content;
     content.lang = currentLang();
     const Lang lang = content.lang;
-    const CProgramDoc *doc = view.GetDocument();
+    const bool nav = view.radioModel() == norvik::RadioModel::Nav;
+    content.title = pick(nav ? kNavReportTitle : kReportTitle, lang);
+    content.program = QLatin1String(ProgramTextsFor(view.radioModel()).program);
+    const CImageDoc *doc = view.document();
     content.fileName = doc ? doc->GetTitle() : QString();
-
-    content.radioValues.append({pick(kType, lang), view.typeList()->currentText()});
-    content.radioValues.append(
-        {pick(kBand, lang), QStringLiteral("%1 – %2").arg(view.bandLowEdit()->text().trimmed(),
-                                                          view.bandHighEdit()->text().trimmed())});
-    content.radioValues.append({pick(kManual, lang), view.manualList()->currentText()});
-    if (doc) {
-        for (const auto &[caption, value] : norvik::DescribeSettings(doc->m_Image, lang))
-            content.radioValues.append(
-                {bareCaption(QString::fromStdString(caption)), QString::fromStdString(value)});
-    }
+    for (const auto &[caption, value] : view.ReportValues(lang))
+        content.radioValues.append({bareCaption(caption), value});
 
     const norvik::ChannelTable table = view.GridTable();
-    for (int col = 0; col < norvik::kGridCols; ++col)
+    for (int col = 0; col < table.cols(); ++col)
         content.headers << QString::fromStdString(table.text(0, col)).trimmed();
-    for (int row = 1; row < norvik::kGridRows; ++row) {
-        if (!norvik::RowInUse(table, row))
-            continue;
+    auto add = [&](int row) {
         QStringList cells;
-        for (int col = 0; col < norvik::kGridCols; ++col)
+        for (int col = 0; col < table.cols(); ++col)
             cells << QString::fromStdString(table.text(row, col));
         content.channels.append(cells);
+    };
+    if (nav) {
+        // Every channel, on its page, as the grid's cells show it.
+        content.inUse = 0;
+        for (const auto &[first, last] : kNavPages) {
+            content.fixedPages.append({int(content.channels.size()), last - first + 1});
+            for (int row = first; row <= last; ++row) {
+                add(row);
+                content.inUse += norvik::RowInUse(table, row) ? 1 : 0;
+            }
+        }
+        return content;
+    }
+    for (int row = 1; row < norvik::kGridRows; ++row) {
+        if (norvik::RowInUse(table, row))
+            add(row);
     }
     return content;
 }
@@ -212,12 +220,25 @@ CChannelReport::Metrics CChannelReport::measure(const QPaintDevice *device,
     m.headerRow = line(m.tableHeader, 1.9);
     m.row = line(m.table, 1.6);
     m.endHeight = 2 * m.mm + line(m.caption, 1.5);
+    // Fixed pages take their rows whatever the paper: the rows get lower where they must.
+    for (int i = 0; i < m_content.fixedPages.size(); ++i) {
+        const double room = area.height() - m.headingHeight - m.headerRow - m.endHeight -
+                            (i == 0 ? m.valuesHeight + m.sectionHeight : 0);
+        const int rows = std::max(m_content.fixedPages[i].second, 1);
+        m.row = std::min(m.row, std::max(room, 0.0) / rows);
+    }
     return m;
 }
 
 QList<CChannelReport::Page> CChannelReport::paginate(const Metrics &m) const
 {
     QList<Page> pages;
+    if (!m_content.fixedPages.isEmpty()) {
+        for (const auto &[first, count] : m_content.fixedPages)
+            pages.append({pages.isEmpty(), first, count, false});
+        pages.last().withEnd = true;
+        return pages;
+    }
     const int total = int(m_content.channels.size());
     int next = 0;
     for (;;) {
@@ -275,7 +296,7 @@ void CChannelReport::paintPage(QPainter &painter, const Metrics &m, const QList<
     painter.setPen(Qt::black);
     const double headingText = QFontMetricsF(m.heading, painter.device()).height();
     const QRectF headingRect(left, y, width, headingText);
-    text(headingRect, Qt::AlignLeft | Qt::AlignVCenter, m.heading, pick(kReportTitle, lang));
+    text(headingRect, Qt::AlignLeft | Qt::AlignVCenter, m.heading, m_content.title);
     text(headingRect.adjusted(width / 4, 0, -width / 4, 0), Qt::AlignHCenter | Qt::AlignVCenter,
          m.heading, pick(kFileCaption, lang).arg(m_content.fileName));
     text(headingRect, Qt::AlignRight | Qt::AlignVCenter, m.heading,
@@ -349,7 +370,7 @@ void CChannelReport::paintPage(QPainter &painter, const Metrics &m, const QList<
     }
 
     if (page.withEnd) {
-        const int count = int(m_content.channels.size());
+        const int count = m_content.inUse >= 0 ? m_content.inUse : int(m_content.channels.size());
         const QString end = count == 0   ? pick(kNoChannels, lang)
                             : count == 1 ? pick(kOneChannel, lang)
                                          : pick(kSomeChannels, lang).arg(count);
@@ -458,10 +479,11 @@ PrintDialogHook setPrintDialogHook(PrintDialogHook hook)
 
 namespace {
 
-bool printOn(CProgramView &view, QPrinter &printer)
+bool printOn(CChannelView &view, QPrinter &printer)
 {
     CChannelReport report(CChannelReport::FromView(view));
-    printer.setDocName(QStringLiteral("Norvik - %1").arg(report.content().fileName));
+    printer.setDocName(
+        QStringLiteral("%1 - %2").arg(report.content().program, report.content().fileName));
     if (report.print(&printer) > 0)
         return true;
     const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
@@ -481,7 +503,7 @@ bool printerReady(const QPrinter &printer)
 
 } // namespace
 
-void PrintReportWithDialog(CProgramView &view)
+void PrintReportWithDialog(CChannelView &view)
 {
     view.CommitCellEdit();
     QPrinter &printer = ReportPrinter();
@@ -489,7 +511,7 @@ void PrintReportWithDialog(CProgramView &view)
         printOn(view, printer);
 }
 
-void PreviewReport(CProgramView &view)
+void PreviewReport(CChannelView &view)
 {
     view.CommitCellEdit();
     CChannelReport report(CChannelReport::FromView(view));
@@ -499,7 +521,7 @@ void PreviewReport(CProgramView &view)
     dialog.exec();
 }
 
-bool PrintReportDirect(CProgramView &view)
+bool PrintReportDirect(CChannelView &view)
 {
     view.CommitCellEdit();
     QPrinter &printer = ReportPrinter();
@@ -512,13 +534,14 @@ bool PrintReportDirect(CProgramView &view)
         }
     }
     if (!printerReady(printer)) {
-        norvik::gui::showError(&view, pick(kNoPrinter));
+        norvik::gui::showError(
+            &view, pick(kNoPrinter).arg(QLatin1String(ProgramTextsFor(view.radioModel()).program)));
         return false;
     }
     return printOn(view, printer);
 }
 
-bool PrintReportToPdf(CProgramView &view, const QString &path)
+bool PrintReportToPdf(CChannelView &view, const QString &path)
 {
     view.CommitCellEdit();
     QPrinter printer(QPrinter::HighResolution);

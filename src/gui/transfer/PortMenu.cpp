@@ -1,7 +1,7 @@
-#include "PortMenu.h"
+#include "transfer/PortMenu.h"
 
-#include "app/AppGlobals.h"
-#include "view/ProgramView.h"
+#include "frame/AppGlobals.h"
+#include "grid/ChannelView.h"
 
 #include "radio/SystemPorts.h"
 
@@ -37,7 +37,7 @@ class PortMenuFiller : public QObject
 {
 public:
     PortMenuFiller(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAction *other,
-                   CProgramView *view)
+                   CChannelView *view)
         : QObject(menu), m_pMenu(menu), m_pGroup(group), m_pVirtual(virtualRadio), m_pOther(other),
           m_pView(view)
     {
@@ -114,7 +114,7 @@ private:
     QActionGroup *m_pGroup;
     QAction *m_pVirtual;
     QAction *m_pOther;
-    CProgramView *m_pView;
+    CChannelView *m_pView;
     QAction *m_pFoundEnd;
     QList<QAction *> m_found;
 };
@@ -127,7 +127,7 @@ QString VirtualRadioPortName()
 }
 
 void SetUpPortMenu(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAction *other,
-                   CProgramView *view)
+                   CChannelView *view)
 {
     new PortMenuFiller(menu, group, virtualRadio, other, view);
 }
@@ -140,7 +140,7 @@ void ShowPortInMenu(QMenu *menu)
         static_cast<PortMenuFiller *>(filler)->showPort();
 }
 
-bool AskForOtherPort(CProgramView *view)
+bool AskForOtherPort(CChannelView *view)
 {
     QInputDialog dialog(view->window());
     dialog.setObjectName(QStringLiteral("otherPortDialog"));

@@ -1,4 +1,4 @@
-#include "MSFlexGrid.h"
+#include "grid/MSFlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>

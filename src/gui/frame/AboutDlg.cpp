@@ -1,4 +1,4 @@
-#include "AboutDlg.h"
+#include "frame/AboutDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -6,24 +6,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#ifndef NORVIK_VERSION
-#define NORVIK_VERSION "0.1.0"
-#endif
-
-CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(const AboutTexts &texts, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("aboutDialog"));
-    setWindowTitle(tr("About Norvik"));
+    setWindowTitle(texts.caption);
     auto *iconLabel = new QLabel(this);
-    iconLabel->setPixmap(QPixmap(QStringLiteral(":/icons/norvik.png"), "PNG")
+    iconLabel->setPixmap(QPixmap(texts.iconPath, "PNG")
                              .scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     iconLabel->setAlignment(Qt::AlignTop);
     auto *text = new QLabel(this);
     text->setObjectName(QStringLiteral("aboutText"));
     text->setText(QStringLiteral("<b>%1</b><p>%2</p><p>%3</p>")
-                      .arg(tr("Norvik Version %1").arg(QStringLiteral(NORVIK_VERSION)),
-                           tr("Programming software for hand-held FM radios."),
-                           tr("Copyright (C) the Norvik developers. Free software.")));
+                      .arg(texts.heading, texts.description, texts.copyright));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

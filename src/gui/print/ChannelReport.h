@@ -1,6 +1,8 @@
-// The printed channel report of the norvik program: a heading line on every page (program, file
-// name, page n of m), the type-setting bar and the radio-wide values on page 1, then the channels
-// in use as the grid shows them, with the header row repeated on every page. The report is laid
+// The printed channel report of a desktop program: a heading line on every page (program, file
+// name, page n of m), the radio-wide values on page 1 (with norvik's type-setting bar), then the
+// channels as the grid shows them, with the header row repeated on every page: norvik lists the
+// channels in use as they fit, norvik-nav every channel on five fixed pages (1-22, 23-54, 55-86,
+// 87-118, 119-128). The report is laid
 // out for the device it goes to (printer, preview, PDF or an image) and never makes a page
 // without content. The print dialog is asked through a hook so that tests can answer it.
 #pragma once
@@ -15,7 +17,7 @@
 
 #include <functional>
 
-class CProgramView;
+class CChannelView;
 class QImage;
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -28,13 +30,19 @@ class QWidget;
 struct ReportContent
 {
     norvik::Lang lang = norvik::Lang::English;
+    QString title;   // of the heading line: "Norvik channel report"
+    QString program; // the program's name, for the print job and messages: "norvik"
     QString fileName;
     // Caption and value pairs: type, band, manual setting, then the radio-wide options.
     QList<QPair<QString, QString>> radioValues;
     // The grid's header row: channel number and the 13 columns.
     QStringList headers;
-    // One entry per channel in use, cells in the order of the headers.
+    // One entry per channel listed, cells in the order of the headers.
     QList<QStringList> channels;
+    // The channels in use (the end line); -1: every channel listed.
+    int inUse = -1;
+    // Fixed pages: (first index into channels, count) for each page; empty: as many rows as fit.
+    QList<QPair<int, int>> fixedPages;
 };
 
 class CChannelReport
@@ -44,7 +52,7 @@ public:
 
     // The report of the view's document: the grid's current cell texts and bar, the image's
     // radio-wide values, in the current language.
-    static ReportContent FromView(const CProgramView &view);
+    static ReportContent FromView(const CChannelView &view);
 
     const ReportContent &content() const { return m_content; }
 
@@ -88,12 +96,12 @@ private:
 // shows what the grid shows. Print asks the print dialog; Preview shows the pages in a preview
 // window; Direct prints on the printer as it is set up, without a dialog, and says so when
 // there is no printer to print on (then false).
-void PrintReportWithDialog(CProgramView &view);
-void PreviewReport(CProgramView &view);
-bool PrintReportDirect(CProgramView &view);
+void PrintReportWithDialog(CChannelView &view);
+void PreviewReport(CChannelView &view);
+bool PrintReportDirect(CChannelView &view);
 // Writes the report to the PDF file path, no printer needed; false (after a message) when the
 // file could not be written.
-bool PrintReportToPdf(CProgramView &view, const QString &path);
+bool PrintReportToPdf(CChannelView &view, const QString &path);
 
 // The printer of the running program: Print Setup changes it, Print and Print Preview use it.
 // Landscape A4 until the user chooses otherwise.

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-class CProgramView;
+class CChannelView;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -28,7 +28,7 @@ QString VirtualRadioPortName();
 // Appends the found ports, virtualRadio and other to menu and to the exclusive group, and
 // connects them to view.
 void SetUpPortMenu(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAction *other,
-                   CProgramView *view);
+                   CChannelView *view);
 
 // Puts the check mark on the view's port and, when that is a path given under "Other...", the
 // path into that item's text; the ports found when the menu last opened count as found.
@@ -36,4 +36,4 @@ void ShowPortInMenu(QMenu *menu);
 
 // Asks for a device path ("Other..."); a path given becomes the view's port. False when the
 // user cancelled or gave nothing.
-bool AskForOtherPort(CProgramView *view);
+bool AskForOtherPort(CChannelView *view);

@@ -23,14 +23,14 @@
 #include <thread>
 #include <vector>
 
-class CProgramView;
+class CChannelView;
 class CProgressDlg;
 
 class CRadioLink : public QObject, private norvik::TransferHost
 {
     Q_OBJECT
 public:
-    explicit CRadioLink(CProgramView *view);
+    explicit CRadioLink(CChannelView *view);
     // Stops a running transfer and waits for its thread.
     ~CRadioLink() override;
 
@@ -76,7 +76,7 @@ private:
                 const std::vector<std::uint8_t> &image);
     void applyRead(const std::vector<std::uint8_t> &image);
 
-    CProgramView *m_pView;
+    CChannelView *m_pView;
     norvik::ModelProfile m_profile;
     norvik::PortOpener m_opener;
     norvik::Lang m_lang = norvik::Lang::English;

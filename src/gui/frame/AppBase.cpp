@@ -1,0 +1,168 @@
+#include "frame/AppBase.h"
+
+#include "LanguageFiles.h"
+#include "MessageBox.h"
+#include "QuitWhenPainted.h"
+#include "frame/AppGlobals.h"
+#include "frame/FrameBase.h"
+#include "frame/ImageDoc.h"
+#include "frame/LanguageResources.h"
+#include "grid/ChannelView.h"
+#include "print/ChannelReport.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+CAppBase::CAppBase(StartupOptions options, norvik::RadioModel model)
+    : m_options(std::move(options)), m_description(ProgramTextsFor(model))
+{}
+
+CAppBase::~CAppBase()
+{
+    delete m_pFrame.data();
+    m_pImageDoc.reset();
+    unloadLanguage();
+    // A language chosen with the switch reaches the settings file now, not only when the
+    // process ends.
+    g_IniFile.Save(false);
+}
+
+QString CAppBase::appText(const char *text) const
+{
+    return QCoreApplication::translate(m_description.appContext, text);
+}
+
+void CAppBase::unloadLanguage()
+{
+    ReleaseLanguageResources();
+}
+
+bool CAppBase::InitInstance()
+{
+    unloadLanguage();
+    m_decision = StartupConfig(g_IniFile, m_options.programPath, m_options.localeName,
+                               m_options.dataDir, m_options.configDir);
+    LanguageMode = m_decision.choice.languageMode;
+    g_strLanguage = m_decision.choice.language;
+    g_strDataDir = m_options.dataDir;
+
+    if (m_decision.languageFile.isEmpty() ||
+        !LoadLanguageResources(g_strLanguage, LanguageMode, m_options.dataDir)) {
+        const QString message =
+            m_decision.failureMessage.isEmpty()
+                ? LanguageFileFailureMessage(LanguageMode, g_strLanguage, m_options.dataDir)
+                : m_decision.failureMessage;
+        norvik::gui::messageBox(nullptr, {QLatin1String(m_description.displayName), message,
+                                          QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+        m_nExitCode = kExitLanguageMissing;
+        return false;
+    }
+
+    m_pImageDoc = createDocument();
+    m_pFrame = createFrame(m_pImageDoc.get());
+    m_pFrame->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    if (!processCommandLine())
+        return false;
+
+    if (m_bQuitWhenShown)
+        new norvik::gui::QuitWhenPainted(m_pFrame);
+    if (m_options.showWindow) {
+        m_pFrame->show();
+        m_pFrame->activateWindow();
+    }
+    return true;
+}
+
+std::optional<int> TerminalCommandFor(norvik::RadioModel model, const QStringList &arguments,
+                                      const QString &localeName, QString &output)
+{
+    const ProgramTexts &texts = ProgramTextsFor(model);
+    for (const QString &arg : arguments) {
+        if (arg == QLatin1String("--"))
+            break;
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            const bool chinese = QLocale(localeName).language() == QLocale::Chinese;
+            output = QString::fromUtf8(texts.help.pick(norvik::LangFromMode(chinese ? 1 : 0)));
+            return 0;
+        }
+        if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
+            output = QStringLiteral("%1 %2\n").arg(QLatin1String(texts.program),
+                                                   QStringLiteral(NORVIK_VERSION));
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+bool CAppBase::processCommandLine()
+{
+    QString fileToOpen;
+    QString fileToPrint;
+    QString pdfToWrite;
+    const QStringList &args = m_options.arguments;
+    bool options = true;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (options && arg == QLatin1String("--")) {
+            options = false;
+        } else if (options && arg == QLatin1String("--quit-when-shown")) {
+            m_bQuitWhenShown = true;
+        } else if (options && (arg == QLatin1String("--print") || arg == QLatin1String("-p")) &&
+                   i + 1 < args.size()) {
+            fileToPrint = args[++i];
+        } else if (options && arg == QLatin1String("--print-to-pdf") && i + 2 < args.size()) {
+            pdfToWrite = args[++i];
+            fileToPrint = args[++i];
+        } else if (options && arg.startsWith(QLatin1Char('-'))) {
+            fileToOpen.clear();
+            fileToPrint.clear();
+            const bool known = arg == QLatin1String("--print") || arg == QLatin1String("-p") ||
+                               arg == QLatin1String("--print-to-pdf");
+            const QString usage = appText(m_description.usage);
+            norvik::gui::showError(
+                m_pFrame,
+                usage + QLatin1Char('\n') +
+                    (known ? QCoreApplication::translate("CProgramApp",
+                                                         "\"%1\" needs the file names shown above.")
+                           : appText(m_description.notOption))
+                        .arg(arg));
+            m_nExitCode = kExitUsage;
+            return false;
+        } else if (fileToOpen.isEmpty()) {
+            fileToOpen = arg;
+        } else {
+            norvik::gui::showError(m_pFrame, appText(m_description.oneFile).arg(arg));
+        }
+    }
+
+    if (!fileToPrint.isEmpty()) {
+        if (!m_pImageDoc->OpenDocumentFile(fileToPrint)) {
+            m_nExitCode = kExitOpenFailed;
+            return false;
+        }
+        // Printing from the command line ends the program, as with a print verb of the shell.
+        const bool printed = printReport(pdfToWrite);
+        m_nExitCode = printed ? 0 : kExitPrintFailed;
+        return false;
+    }
+    if (!fileToOpen.isEmpty()) {
+        if (!m_pImageDoc->OpenDocumentFile(fileToOpen)) {
+            m_nExitCode = kExitOpenFailed;
+            return false;
+        }
+        return true;
+    }
+    m_pImageDoc->OnFileNew();
+    return true;
+}
+
+bool CAppBase::printReport(const QString &pdf)
+{
+    CChannelView *view = m_pFrame->channelView();
+    return pdf.isEmpty() ? view->OnFilePrintDirect() : PrintReportToPdf(*view, pdf);
+}

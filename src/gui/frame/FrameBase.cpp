@@ -1,0 +1,574 @@
+#include "frame/FrameBase.h"
+
+#include "HelpWindow.h"
+#include "LockKeys.h"
+#include "MessageBox.h"
+#include "frame/AboutDlg.h"
+#include "frame/AppGlobals.h"
+#include "frame/CommandIds.h"
+#include "frame/ImageDoc.h"
+#include "grid/ChannelView.h"
+#include "print/ChannelReport.h"
+#include "transfer/PortMenu.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#ifndef NORVIK_VERSION
+#define NORVIK_VERSION "0.1.0"
+#endif
+
+namespace {
+
+// The texts of every command: the menu text (shortcut hint after the tab), the tool tip and
+// the status-bar prompt. The language file translates them in the context "CMainFrame".
+struct CommandText
+{
+    int id;
+    const char *text;
+    const char *tip;
+    const char *prompt;
+};
+
+const CommandText kCommandTexts[] = {
+    {ID_FILE_NEW, QT_TRANSLATE_NOOP("CMainFrame", "&New\tCtrl+N"),
+     QT_TRANSLATE_NOOP("CMainFrame", "New"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Create a new channel file")},
+    {ID_FILE_OPEN, QT_TRANSLATE_NOOP("CMainFrame", "&Open...\tCtrl+O"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Open"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Open an existing channel file")},
+    {ID_FILE_SAVE, QT_TRANSLATE_NOOP("CMainFrame", "&Save\tCtrl+S"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Save"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Save the channel file")},
+    {ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("CMainFrame", "Save &As..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Save the channel file under a new name")},
+    {ID_FILE_PRINT, QT_TRANSLATE_NOOP("CMainFrame", "&Print...\tCtrl+P"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Print"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Print the channel table")},
+    {ID_FILE_PRINT_PREVIEW, QT_TRANSLATE_NOOP("CMainFrame", "Print Pre&view"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Show the pages as they will be printed")},
+    {ID_FILE_PRINT_SETUP, QT_TRANSLATE_NOOP("CMainFrame", "P&rint Setup..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Change the printer and the page settings")},
+    {ID_APP_EXIT, QT_TRANSLATE_NOOP("CMainFrame", "E&xit"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Quit Norvik; asks whether to save changes")},
+    {ID_RADIO_READ, QT_TRANSLATE_NOOP("CMainFrame", "&Read From Radio\tCtrl+R"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Read From Radio"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Read the channels and settings from the radio")},
+    {ID_RADIO_WRITE, QT_TRANSLATE_NOOP("CMainFrame", "&Write To Radio\tCtrl+W"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Write To Radio"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Write the channels and settings to the radio")},
+    {ID_OPTIONAL_FEATURES, QT_TRANSLATE_NOOP("CMainFrame", "&Optional Features\tCtrl+O"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Edit the radio-wide options")},
+    {ID_SIDE_KEY, QT_TRANSLATE_NOOP("CMainFrame", "Side Key"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Choose the functions of the side keys")},
+    {ID_PORT_COM1, QT_TRANSLATE_NOOP("CMainFrame", "COM1(&P)"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM1")},
+    {ID_PORT_COM2, QT_TRANSLATE_NOOP("CMainFrame", "COM2(&Q)"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM2")},
+    {ID_PORT_COM3, QT_TRANSLATE_NOOP("CMainFrame", "COM3(&S)"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM3")},
+    {ID_PORT_COM4, QT_TRANSLATE_NOOP("CMainFrame", "COM4(&T)"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through serial port COM4")},
+    {ID_PORT_VIRTUAL_RADIO, QT_TRANSLATE_NOOP("CMainFrame", "&Virtual radio"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Talk to the built-in virtual radio, which holds a demonstration plan")},
+    {ID_PORT_OTHER, QT_TRANSLATE_NOOP("CMainFrame", "&Other..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through a serial device you name")},
+    {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the toolbar")},
+    {ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("CMainFrame", "&Status Bar"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the status bar")},
+    {ID_VIEW_SWITCH_LANGUAGE, QT_TRANSLATE_NOOP("CMainFrame", "Switch to Chinese"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Show the program in Chinese from now on")},
+    {ID_HELP_FINDER, QT_TRANSLATE_NOOP("CMainFrame", "&Help Topics"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Open the help pages")},
+    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "&About Norvik..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "About"),
+     QT_TRANSLATE_NOOP("CMainFrame", "Show the program's name, version and copyright")},
+    {ID_HELP_INDEX, QT_TRANSLATE_NOOP("CMainFrame", "Help Contents"), nullptr, nullptr},
+    {ID_HELP, QT_TRANSLATE_NOOP("CMainFrame", "Help"), nullptr, nullptr},
+    {ID_NEXT_PANE, QT_TRANSLATE_NOOP("CMainFrame", "Next Pane"), nullptr, nullptr},
+    {ID_PREV_PANE, QT_TRANSLATE_NOOP("CMainFrame", "Previous Pane"), nullptr, nullptr},
+};
+
+const char *const kMenuTitles[] = {
+    QT_TRANSLATE_NOOP("CMainFrame", "&File"), QT_TRANSLATE_NOOP("CMainFrame", "&Program"),
+    QT_TRANSLATE_NOOP("CMainFrame", "P&ort"), QT_TRANSLATE_NOOP("CMainFrame", "&View"),
+    QT_TRANSLATE_NOOP("CMainFrame", "&Help")};
+
+QString translate(const char *text)
+{
+    return QCoreApplication::translate("CMainFrame", text);
+}
+
+// The frame's own texts keep the translation context they have always had.
+QString frameText(const char *text)
+{
+    return translate(text);
+}
+
+// Loaded as PNG by name: a QIcon made from a file name probes every image format plugin first,
+// which costs start-up time and memory.
+QIcon icon(const QString &name)
+{
+    QImageReader reader(QStringLiteral(":/icons/%1.png").arg(name), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+} // namespace
+
+CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
+    : QMainWindow(parent), m_description(ProgramTextsFor(view->radioModel())),
+      m_pImageDoc(document), m_pChannelView(view), m_recentFiles(kRecentFileCount)
+{
+    setObjectName(QStringLiteral("mainFrame"));
+    // The window and task bar icon; the About box shows the large one.
+    setWindowIcon(icon(QLatin1String(m_description.iconName) + QStringLiteral("-64")));
+    setCentralWidget(m_pChannelView);
+    m_pImageDoc->SetView(m_pChannelView);
+    m_pImageDoc->SetDialogParent(this);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    connectCommands();
+    m_recentFiles.Load();
+    RetranslateUi();
+    UpdateRecentFileMenu();
+
+    setAcceptDrops(true);
+    resize(1024, 768);
+    m_indicatorUpdate.setSingleShot(true);
+    m_indicatorUpdate.setInterval(0);
+    connect(&m_indicatorUpdate, &QTimer::timeout, this, &CFrameBase::UpdateIndicators);
+    qApp->installEventFilter(this);
+}
+
+CFrameBase::~CFrameBase()
+{
+    delete m_pHelpWindow;
+}
+
+QAction *CFrameBase::addCommand(int id)
+{
+    auto *action = new QAction(this);
+    action->setData(id);
+    action->setObjectName(QStringLiteral("command%1").arg(id));
+    m_actions.insert(id, action);
+    return action;
+}
+
+QAction *CFrameBase::action(int id) const
+{
+    return m_actions.value(id, nullptr);
+}
+
+void CFrameBase::createActions()
+{
+    for (const CommandText &command : kCommandTexts)
+        addCommand(command.id);
+    for (int i = 0; i < kRecentFileCount; ++i)
+        addCommand(ID_FILE_MRU_FILE1 + i)->setVisible(false);
+
+    action(ID_FILE_NEW)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    action(ID_FILE_OPEN)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    action(ID_FILE_SAVE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    action(ID_FILE_PRINT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    action(ID_RADIO_READ)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    action(ID_RADIO_WRITE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    action(ID_HELP)->setShortcut(QKeySequence(Qt::Key_F1));
+    action(ID_HELP_INDEX)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    action(ID_NEXT_PANE)->setShortcut(QKeySequence(Qt::Key_F6));
+    action(ID_PREV_PANE)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    // Only the accelerators above are real; the other hints in the menu texts are text only
+    // (Ctrl+O stays File Open).
+    for (QAction *a : std::as_const(m_actions))
+        a->setShortcutVisibleInContextMenu(true);
+
+    action(ID_FILE_NEW)->setIcon(icon("new"));
+    action(ID_FILE_OPEN)->setIcon(icon("open"));
+    action(ID_FILE_SAVE)->setIcon(icon("save"));
+    action(ID_RADIO_READ)->setIcon(icon("read"));
+    action(ID_RADIO_WRITE)->setIcon(icon("write"));
+    action(ID_FILE_PRINT)->setIcon(icon("print"));
+    action(ID_APP_ABOUT)->setIcon(icon("about"));
+
+    m_pPortGroup = new QActionGroup(this);
+    m_pPortGroup->setExclusive(true);
+    for (const ComPort &port : kComPorts) {
+        action(port.id)->setCheckable(true);
+        m_pPortGroup->addAction(action(port.id));
+    }
+    action(ID_VIEW_TOOLBAR)->setCheckable(true);
+    action(ID_VIEW_TOOLBAR)->setChecked(true);
+    action(ID_VIEW_STATUS_BAR)->setCheckable(true);
+    action(ID_VIEW_STATUS_BAR)->setChecked(true);
+
+    // Accelerators without a menu item still work anywhere in the window.
+    for (int id : {ID_HELP, ID_HELP_INDEX, ID_NEXT_PANE, ID_PREV_PANE})
+        addAction(action(id));
+}
+
+void CFrameBase::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    for (int i = 0; i < 5; ++i) {
+        QMenu *menu = bar->addMenu(QString());
+        menu->setObjectName(QStringLiteral("menu%1").arg(i));
+        m_menus.append(menu);
+    }
+    m_pFileMenu = m_menus[0];
+    m_pFileMenu->addActions(
+        {action(ID_FILE_NEW), action(ID_FILE_OPEN), action(ID_FILE_SAVE), action(ID_FILE_SAVE_AS)});
+    m_pFileMenu->addSeparator();
+    if (m_description.printing) {
+        m_pFileMenu->addActions(
+            {action(ID_FILE_PRINT), action(ID_FILE_PRINT_PREVIEW), action(ID_FILE_PRINT_SETUP)});
+        m_pFileMenu->addSeparator();
+    }
+    for (int i = 0; i < kRecentFileCount; ++i)
+        m_pFileMenu->addAction(action(ID_FILE_MRU_FILE1 + i));
+    m_pRecentSeparator = m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(action(ID_APP_EXIT));
+
+    m_menus[1]->addActions({action(ID_RADIO_READ), action(ID_RADIO_WRITE)});
+    if (!m_description.programCommands.isEmpty()) {
+        m_menus[1]->addSeparator();
+        for (int id : m_description.programCommands)
+            m_menus[1]->addAction(action(id));
+    }
+
+    for (const ComPort &port : kComPorts)
+        m_menus[2]->addAction(action(port.id));
+
+    m_menus[3]->addActions(
+        {action(ID_VIEW_TOOLBAR), action(ID_VIEW_STATUS_BAR), action(ID_VIEW_SWITCH_LANGUAGE)});
+
+    m_menus[4]->addAction(action(ID_HELP_FINDER));
+    m_menus[4]->addSeparator();
+    m_menus[4]->addAction(action(ID_APP_ABOUT));
+}
+
+void CFrameBase::createToolBar()
+{
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_pToolBar->setIconSize(QSize(18, 18));
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_pToolBar->setMovable(true);
+    m_pToolBar->addActions({action(ID_FILE_NEW), action(ID_FILE_OPEN), action(ID_FILE_SAVE)});
+    m_pToolBar->addSeparator();
+    m_pToolBar->addActions({action(ID_RADIO_READ), action(ID_RADIO_WRITE)});
+    m_pToolBar->addSeparator();
+    if (m_description.printing)
+        m_pToolBar->addAction(action(ID_FILE_PRINT));
+    m_pToolBar->addAction(action(ID_APP_ABOUT));
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+}
+
+void CFrameBase::createStatusBar()
+{
+    m_pMessagePane = new QLabel(this);
+    m_pMessagePane->setObjectName(QStringLiteral("messagePane"));
+    statusBar()->addWidget(m_pMessagePane, 1);
+    auto indicator = [this](const char *name) {
+        auto *pane = new QLabel(this);
+        pane->setObjectName(QLatin1String(name));
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
+        statusBar()->addPermanentWidget(pane);
+        return pane;
+    };
+    // The port the next transfer uses, whichever way it was chosen.
+    m_pPortPane = new QLabel(this);
+    m_pPortPane->setObjectName(QStringLiteral("portPane"));
+    m_pPortPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addPermanentWidget(m_pPortPane);
+    m_pCapsPane = indicator("capsPane");
+    m_pNumPane = indicator("numPane");
+    m_pScrollPane = indicator("scrollPane");
+    // While a menu item's prompt is shown the idle text steps aside.
+    connect(statusBar(), &QStatusBar::messageChanged, this,
+            [this](const QString &message) { m_pMessagePane->setVisible(message.isEmpty()); });
+}
+
+void CFrameBase::connectCommands()
+{
+    CImageDoc *doc = m_pImageDoc;
+    CChannelView *view = m_pChannelView;
+    connect(action(ID_FILE_NEW), &QAction::triggered, doc, &CImageDoc::OnFileNew);
+    connect(action(ID_FILE_OPEN), &QAction::triggered, doc, &CImageDoc::OnFileOpen);
+    connect(action(ID_FILE_SAVE), &QAction::triggered, doc, &CImageDoc::OnFileSave);
+    connect(action(ID_FILE_SAVE_AS), &QAction::triggered, doc, &CImageDoc::OnFileSaveAs);
+    connect(action(ID_FILE_PRINT), &QAction::triggered, view, &CChannelView::OnFilePrint);
+    connect(action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, view,
+            &CChannelView::OnFilePrintPreview);
+    connect(action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, &CFrameBase::OnFilePrintSetup);
+    connect(action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
+    for (int i = 0; i < kRecentFileCount; ++i)
+        connect(action(ID_FILE_MRU_FILE1 + i), &QAction::triggered, this,
+                [this, i] { OnOpenRecentFile(i); });
+
+    connect(action(ID_RADIO_READ), &QAction::triggered, view, &CChannelView::OnRadioRead);
+    connect(action(ID_RADIO_WRITE), &QAction::triggered, view, &CChannelView::OnRadioWrite);
+    for (const ComPort &com : kComPorts) {
+        const QString port = QLatin1String(com.name);
+        connect(action(com.id), &QAction::triggered, view,
+                [view, port] { view->OnSelectPort(port); });
+    }
+    // The check mark follows the view's port, whoever changed it.
+    connect(m_menus[2], &QMenu::aboutToShow, this, [this] {
+        for (const ComPort &com : kComPorts)
+            action(com.id)->setChecked(m_pChannelView->m_strPort == QLatin1String(com.name));
+    });
+    action(ID_PORT_COM1)->setChecked(true);
+    // Then the ports found on this machine, the virtual radio and Other...
+    SetUpPortMenu(m_menus[2], m_pPortGroup, action(ID_PORT_VIRTUAL_RADIO), action(ID_PORT_OTHER),
+                  view);
+    connect(view, &CChannelView::portChanged, this, &CFrameBase::UpdatePortDisplay);
+
+    connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, m_pToolBar, &QToolBar::setVisible);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, action(ID_VIEW_TOOLBAR), [this] {
+        if (isVisible())
+            action(ID_VIEW_TOOLBAR)->setChecked(m_pToolBar->isVisible());
+    });
+    connect(action(ID_VIEW_STATUS_BAR), &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+    connect(action(ID_VIEW_SWITCH_LANGUAGE), &QAction::triggered, view,
+            &CChannelView::OnSwitchLanguage);
+
+    connect(action(ID_HELP_FINDER), &QAction::triggered, this, &CFrameBase::OnHelpFinder);
+    connect(action(ID_HELP_INDEX), &QAction::triggered, this, &CFrameBase::OnHelpFinder);
+    connect(action(ID_HELP), &QAction::triggered, this, &CFrameBase::OnHelpFinder);
+    connect(action(ID_APP_ABOUT), &QAction::triggered, this, &CFrameBase::OnAppAbout);
+    connect(action(ID_NEXT_PANE), &QAction::triggered, this, [this] { focusNextChild(); });
+    connect(action(ID_PREV_PANE), &QAction::triggered, this, [this] { focusPreviousChild(); });
+
+    connect(doc, &CImageDoc::fileUsed, this, [this](const QString &path) {
+        m_recentFiles.Add(path);
+        UpdateRecentFileMenu();
+    });
+}
+
+void CFrameBase::RetranslateUi()
+{
+    // The caption is the application title alone: the platform adds the display name to a
+    // caption that does not end in it ("Norvik 写频软件 — Norvik"), so the two are one text.
+    const QString title = programText(m_description.title);
+    QGuiApplication::setApplicationDisplayName(title);
+    setWindowTitle(title);
+    for (int i = 0; i < m_menus.size(); ++i)
+        m_menus[i]->setTitle(translate(kMenuTitles[i]));
+    for (const CommandText &command : kCommandTexts) {
+        QAction *a = action(command.id);
+        a->setText(translate(command.text));
+        const QString plain = a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        a->setToolTip(command.tip ? translate(command.tip) : plain);
+        a->setStatusTip(command.prompt ? translate(command.prompt) : QString());
+    }
+    // The commands that name the program.
+    action(ID_APP_ABOUT)->setText(programText(m_description.aboutCommand));
+    action(ID_APP_EXIT)->setStatusTip(programText(m_description.exitPrompt));
+    m_pToolBar->setWindowTitle(frameText("Toolbar"));
+    m_pMessagePane->setText(frameText("Ready"));
+    UpdateRecentFileMenu();
+    UpdateIndicators();
+    UpdatePortDisplay();
+}
+
+void CFrameBase::UpdatePortDisplay()
+{
+    const QString port = m_pChannelView->m_strPort;
+    QString shown = port;
+    // The menu text without its mnemonic: "&Virtual radio", "虚拟对讲机(&V)".
+    if (port == VirtualRadioPortName())
+        shown = action(ID_PORT_VIRTUAL_RADIO)
+                    ->text()
+                    .remove(QRegularExpression(QStringLiteral("\\(&.\\)")))
+                    .remove(QLatin1Char('&'));
+    m_pPortPane->setText(frameText("Port: %1").arg(shown));
+    ShowPortInMenu(m_menus[2]);
+}
+
+void CFrameBase::UpdateRecentFileMenu()
+{
+    const QStringList &files = m_recentFiles.Files();
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        QAction *a = action(ID_FILE_MRU_FILE1 + i);
+        if (i < files.size()) {
+            const QString shown =
+                fontMetrics().elidedText(QDir::toNativeSeparators(files[i]), Qt::ElideMiddle, 420);
+            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+            a->setStatusTip(frameText("Open this file"));
+            a->setVisible(true);
+        } else {
+            a->setVisible(false);
+        }
+    }
+    m_pRecentSeparator->setVisible(!files.isEmpty());
+}
+
+void CFrameBase::OnOpenRecentFile(int index)
+{
+    const QStringList &files = m_recentFiles.Files();
+    if (index < 0 || index >= files.size())
+        return;
+    const QString path = files[index];
+    if (!QFileInfo::exists(path)) {
+        // A file that is gone leaves the list, as it cannot be opened again.
+        norvik::gui::showError(this,
+                               frameText("The file %1 no longer exists. It is taken off the list "
+                                         "of recent files.")
+                                   .arg(QDir::toNativeSeparators(path)));
+        m_recentFiles.Remove(index);
+        UpdateRecentFileMenu();
+        return;
+    }
+    m_pImageDoc->OpenDocumentFile(path);
+}
+
+QString CFrameBase::HelpFilePath() const
+{
+    return QDir(g_strDataDir)
+        .filePath(QLatin1String(LanguageMode != 0 ? m_description.helpChinese
+                                                  : m_description.helpEnglish));
+}
+
+QString CFrameBase::programText(const char *text) const
+{
+    return QCoreApplication::translate(m_description.frameContext, text);
+}
+
+void CFrameBase::OnFilePrintSetup()
+{
+    // The printer Print and Print Preview use.
+    QPageSetupDialog dialog(&ReportPrinter(), this);
+    dialog.exec();
+}
+
+void CFrameBase::OnAppAbout()
+{
+    auto about = [this](const char *text) {
+        return QCoreApplication::translate(m_description.aboutContext, text);
+    };
+    CAboutDlg dialog({about(m_description.aboutCaption),
+                      about(m_description.aboutHeading).arg(QStringLiteral(NORVIK_VERSION)),
+                      about(m_description.aboutDescription), about(m_description.aboutCopyright),
+                      QStringLiteral(":/icons/%1.png").arg(QLatin1String(m_description.iconName))},
+                     this);
+    dialog.exec();
+}
+
+void CFrameBase::OnHelpFinder()
+{
+    const QString path = HelpFilePath();
+    if (!m_pHelpWindow) {
+        m_pHelpWindow = new norvik::gui::HelpWindow(nullptr);
+        QRect place(QPoint(), m_pHelpWindow->size());
+        place.moveCenter(frameGeometry().center());
+        m_pHelpWindow->move(place.topLeft());
+    }
+    if (!m_pHelpWindow->showPage(path))
+        norvik::gui::showError(
+            this, programText(m_description.helpMissing).arg(QDir::toNativeSeparators(path)));
+}
+
+void CFrameBase::UpdateIndicators()
+{
+    const auto state = norvik::gui::queryLockKeys();
+    // Without a way to ask the keyboard the panes stay, greyed, as a reminder of the keys.
+    auto show = [](QLabel *pane, const QString &text, bool on) {
+        pane->setText(text);
+        pane->setEnabled(on);
+    };
+    show(m_pCapsPane, frameText("CAP"), state && state->capsLock);
+    show(m_pNumPane, frameText("NUM"), state && state->numLock);
+    show(m_pScrollPane, frameText("SCRL"), state && state->scrollLock);
+}
+
+bool CFrameBase::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::ApplicationActivate:
+    case QEvent::WindowActivate:
+        // One event reaches this filter once for every widget it passes (activating the window
+        // tells each of them), and each look at the keyboard is a round trip to the display:
+        // the panes are brought up to date once, when the events have been handled.
+        m_indicatorUpdate.start();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CFrameBase::centreOnScreen()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void CFrameBase::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_bCentred) {
+        m_bCentred = true;
+        centreOnScreen();
+    }
+}
+
+void CFrameBase::closeEvent(QCloseEvent *event)
+{
+    // A transfer stops first: a read it completed still counts as a change to save.
+    m_pChannelView->EndTransfer();
+    m_pChannelView->CommitCellEdit();
+    if (!m_pImageDoc->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    if (m_pHelpWindow)
+        m_pHelpWindow->close();
+    event->accept();
+}
+
+void CFrameBase::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CFrameBase::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    // One document at a time: only the first of several dropped files is opened, after the
+    // drag has ended, so that a question about unsaved changes does not hold up the source.
+    const QString path = urls.first().toLocalFile();
+    QTimer::singleShot(0, this, [this, path] { m_pImageDoc->OpenDocumentFile(path); });
+}

@@ -1,0 +1,120 @@
+// The main window of a desktop program: menu, toolbar, status bar and the channel view, the
+// command table of the whole program (every action carries its command id), the help window,
+// the recent files, dropped files and the questions about unsaved changes on closing. A program
+// is described in the family's table (its name, help pages, icon, the further commands of its
+// Program menu) and adds printing. The frame wires the document and the view: the document
+// owns the image, the view shows it. The caption shows the program's name only, never the
+// document's.
+#pragma once
+
+#include "HelpWindow.h"
+#include "frame/ProgramFamily.h"
+#include "frame/RecentFileList.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+class CChannelView;
+class CImageDoc;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+class CFrameBase : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The program is the one of the view's radio model (frame/ProgramFamily.h).
+    CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent = nullptr);
+    ~CFrameBase() override;
+
+    CImageDoc *imageDocument() const { return m_pImageDoc; }
+    CChannelView *channelView() const { return m_pChannelView; }
+
+    // The action of a command id, or null. Hidden accelerators (F1, F6, ...) have actions too.
+    QAction *action(int id) const;
+    // Every top-level menu, in menu-bar order.
+    QList<QMenu *> menus() const { return m_menus; }
+    QToolBar *toolBar() const { return m_pToolBar; }
+    CRecentFileList &recentFiles() { return m_recentFiles; }
+
+    // Sets every menu, tip and caption text again from the installed language file (start-up
+    // and the language switch).
+    void RetranslateUi();
+
+    // The help page of the current language.
+    QString HelpFilePath() const;
+    norvik::gui::HelpWindow *helpWindow() const { return m_pHelpWindow; }
+
+public slots:
+    void OnHelpFinder();
+    void OnAppAbout();
+    void OnFilePrintSetup();
+    void OnOpenRecentFile(int index);
+    void UpdateRecentFileMenu();
+    void UpdateIndicators();
+    // The chosen port in the status bar and, when it is a device path typed under Other...,
+    // in that menu item.
+    void UpdatePortDisplay();
+
+protected:
+    // A text of the program's own translation context.
+    QString programText(const char *text) const;
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *addCommand(int id);
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void connectCommands();
+    void centreOnScreen();
+
+    const ProgramTexts &m_description;
+    CImageDoc *m_pImageDoc;
+    CChannelView *m_pChannelView;
+    QHash<int, QAction *> m_actions;
+    QList<QMenu *> m_menus;
+    QMenu *m_pFileMenu = nullptr;
+    QAction *m_pRecentSeparator = nullptr;
+    QActionGroup *m_pPortGroup = nullptr;
+    QToolBar *m_pToolBar = nullptr;
+    QLabel *m_pMessagePane = nullptr;
+    QLabel *m_pPortPane = nullptr;
+    QLabel *m_pCapsPane = nullptr;
+    QLabel *m_pNumPane = nullptr;
+    QLabel *m_pScrollPane = nullptr;
+    QPointer<norvik::gui::HelpWindow> m_pHelpWindow;
+    CRecentFileList m_recentFiles;
+    bool m_bCentred = false;
+    QTimer m_indicatorUpdate; // brings the lock key panes up to date once events are handled
+};
+
+// The main window of a program whose document is Doc and whose view is View.
+template <class Doc, class View> class CModelFrame : public CFrameBase
+{
+public:
+    explicit CModelFrame(Doc *document, QWidget *parent = nullptr)
+        : CModelFrame(document, new View(document), parent)
+    {}
+
+    Doc *GetDocument() const { return m_pDocument; }
+    View *GetActiveView() const { return m_pView; }
+
+private:
+    CModelFrame(Doc *document, View *view, QWidget *parent)
+        : CFrameBase(document, view, parent), m_pDocument(document), m_pView(view)
+    {}
+
+    Doc *m_pDocument;
+    View *m_pView;
+};

@@ -1,0 +1,243 @@
+#include "frame/ImageDoc.h"
+
+#include "MessageBox.h"
+#include "files/SafeFiles.h"
+#include "frame/AppGlobals.h"
+#include "grid/ChannelView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+using norvik::gui::FileDialogKind;
+using norvik::gui::FileDialogRequest;
+
+namespace {
+
+// The document's texts keep the translation context they have always had.
+QString docText(const char *text)
+{
+    return QCoreApplication::translate("CProgramDoc", text);
+}
+
+// The program that works with a model's files, as its users know it.
+QString programOf(norvik::RadioModel model)
+{
+    return model == norvik::RadioModel::Nav ? QStringLiteral("norvik-nav")
+                                            : QStringLiteral("norvik");
+}
+
+} // namespace
+
+CImageDoc::CImageDoc(norvik::RadioModel model, QString suffix, const char *filter, QObject *parent)
+    : QObject(parent), m_model(model), m_strSuffix(std::move(suffix)), m_filter(filter)
+{}
+
+QString CImageDoc::GetTitle() const
+{
+    if (m_strPathName.isEmpty())
+        return docText("Untitled");
+    return QFileInfo(m_strPathName).fileName();
+}
+
+void CImageDoc::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    emit modifiedChanged(modified);
+}
+
+void CImageDoc::setPathName(const QString &pathName)
+{
+    const QString absolute =
+        pathName.isEmpty() ? QString() : QFileInfo(pathName).absoluteFilePath();
+    if (absolute == m_strPathName)
+        return;
+    m_strPathName = absolute;
+    emit pathNameChanged(m_strPathName);
+}
+
+void CImageDoc::initialUpdate()
+{
+    if (m_pView)
+        m_pView->OnInitialUpdate();
+}
+
+QString CImageDoc::fileFilter() const
+{
+    return docText(m_filter) + QStringLiteral(";;") + docText("All files (*)");
+}
+
+bool CImageDoc::OnNewDocument()
+{
+    const std::vector<std::uint8_t> fresh = norvik::FreshImageFor(m_model);
+    std::copy(fresh.begin(), fresh.end(), ImageBytes().begin());
+    setPathName(QString());
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CImageDoc::OnOpenDocument(const QString &pathName)
+{
+    const QString shown = QDir::toNativeSeparators(pathName);
+    QFile file(pathName);
+    if (QFileInfo(pathName).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason =
+            QFileInfo(pathName).isDir() ? docText("it is a folder") : file.errorString();
+        norvik::gui::showError(m_pDialogParent,
+                               docText("Cannot open the file %1: %2.").arg(shown, reason));
+        return false;
+    }
+    // Only the image is read, however large the file is.
+    std::vector<std::uint8_t> image(ImageBytes().size());
+    qint64 total = 0;
+    while (total < qint64(image.size())) {
+        const qint64 got =
+            file.read(reinterpret_cast<char *>(image.data()) + total, qint64(image.size()) - total);
+        if (got < 0) {
+            norvik::gui::showError(
+                m_pDialogParent,
+                docText("Cannot read the file %1: %2.").arg(shown, file.errorString()));
+            return false;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    // A file of exactly the other model's size is the other program's, whichever is larger.
+    const norvik::RadioModel other =
+        m_model == norvik::RadioModel::Nav ? norvik::RadioModel::Norvik : norvik::RadioModel::Nav;
+    const qint64 otherSize = qint64(norvik::ProfileFor(other).imageSize);
+    if (file.size() == otherSize) {
+        norvik::gui::showError(
+            m_pDialogParent, docText("The file %1 is a %2 file (%3 bytes), not a %4 file.\nOpen it "
+                                     "with %2. Nothing was opened.")
+                                 .arg(shown, programOf(other))
+                                 .arg(otherSize)
+                                 .arg(programOf(m_model)));
+        return false;
+    }
+    if (total < qint64(image.size())) {
+        norvik::gui::showError(
+            m_pDialogParent,
+            docText("The file %1 is not a channel file: it holds %2 bytes, a channel file holds "
+                    "%3.\nNothing was opened.")
+                .arg(shown)
+                .arg(total)
+                .arg(image.size()));
+        return false;
+    }
+    std::copy(image.begin(), image.end(), ImageBytes().begin());
+    return true;
+}
+
+bool CImageDoc::OnSaveDocument(const QString &pathName)
+{
+    if (m_pView) {
+        m_pView->CommitCellEdit();
+        m_pView->GridToImage();
+    }
+    // The core's atomic write: a fresh temporary file, flushed, renamed over the old one.
+    const QString shown = QDir::toNativeSeparators(pathName);
+    if (const auto error = norvik::WriteFileAtomically(pathName.toStdString(), ImageBytes())) {
+        const QString reason =
+            QString::fromStdString(norvik::FileErrorReason(*error, currentLang()));
+        norvik::gui::showError(
+            m_pDialogParent,
+            docText("Cannot save the file %1: %2.\nThe file was not changed.").arg(shown, reason));
+        return false;
+    }
+    return true;
+}
+
+bool CImageDoc::SaveModified()
+{
+    // An edit still open in the grid is a change too.
+    if (m_pView)
+        m_pView->CommitCellEdit();
+    if (!m_bModified)
+        return true;
+    const auto answer = norvik::gui::messageBox(
+        m_pDialogParent,
+        {QString(), docText("Save changes to %1?").arg(GetTitle()), QMessageBox::Question,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes});
+    switch (answer) {
+    case QMessageBox::Yes:
+        return OnFileSave();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CImageDoc::OnFileNew()
+{
+    if (!SaveModified())
+        return false;
+    if (!OnNewDocument())
+        return false;
+    initialUpdate();
+    return true;
+}
+
+bool CImageDoc::OnFileOpen()
+{
+    const QString start =
+        m_strPathName.isEmpty() ? QDir::homePath() : QFileInfo(m_strPathName).absolutePath();
+    const QString path =
+        norvik::gui::fileDialog(m_pDialogParent, {FileDialogKind::Open, docText("Open"), start,
+                                                  fileFilter(), defaultSuffix()});
+    if (path.isEmpty())
+        return false;
+    return OpenDocumentFile(path);
+}
+
+bool CImageDoc::OpenDocumentFile(const QString &pathName)
+{
+    if (!SaveModified())
+        return false;
+    if (!OnOpenDocument(pathName))
+        return false;
+    setPathName(pathName);
+    SetModifiedFlag(false);
+    initialUpdate();
+    emit fileUsed(m_strPathName);
+    return true;
+}
+
+bool CImageDoc::OnFileSave()
+{
+    return doSave(m_strPathName);
+}
+
+bool CImageDoc::OnFileSaveAs()
+{
+    return doSave(QString());
+}
+
+bool CImageDoc::doSave(const QString &pathName)
+{
+    QString path = pathName;
+    if (path.isEmpty()) {
+        const QString proposed =
+            m_strPathName.isEmpty()
+                ? QDir(QDir::homePath()).filePath(GetTitle() + QLatin1Char('.') + defaultSuffix())
+                : m_strPathName;
+        path = norvik::gui::fileDialog(m_pDialogParent, {FileDialogKind::Save, docText("Save As"),
+                                                         proposed, fileFilter(), defaultSuffix()});
+        if (path.isEmpty())
+            return false;
+    }
+    if (!OnSaveDocument(path))
+        return false;
+    setPathName(path);
+    SetModifiedFlag(false);
+    emit fileUsed(m_strPathName);
+    return true;
+}

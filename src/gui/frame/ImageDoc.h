@@ -1,0 +1,110 @@
+// The single document of a desktop program: a radio model's memory image and the file it is
+// kept in. A file is exactly the model's image bytes in address order, nothing else. The
+// document knows when it holds changes that are not in its file and asks before dropping them
+// (New, Open, a dropped file, Exit). A program's document owns the image itself and shows it to
+// this class as bytes; the view that shows the image is told to redisplay or store its grid.
+#pragma once
+
+#include "radio/ModelProfile.h"
+
+#include <QObject>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class CChannelView;
+class QWidget;
+
+class CImageDoc : public QObject
+{
+    Q_OBJECT
+public:
+    // suffix: the extension of the model's files ("nvk"); filter: the file dialog's name for
+    // them, a text of the "CProgramDoc" translation context.
+    CImageDoc(norvik::RadioModel model, QString suffix, const char *filter,
+              QObject *parent = nullptr);
+
+    norvik::RadioModel model() const { return m_model; }
+    // The image, as the program's document holds it.
+    virtual std::span<std::uint8_t> ImageBytes() = 0;
+
+    // The view that shows the image; asked to store its grid before a save and to redisplay
+    // after New and Open.
+    void SetView(CChannelView *view) { m_pView = view; }
+    // Parent of the document's message boxes and file dialogs.
+    void SetDialogParent(QWidget *parent) { m_pDialogParent = parent; }
+
+    // The file the image came from or was last saved to; empty for a new document.
+    QString GetPathName() const { return m_strPathName; }
+    // The file name without its directory, or "Untitled".
+    QString GetTitle() const;
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true);
+
+    // Fills the image with a fresh image and forgets the path. Does not ask or redisplay.
+    bool OnNewDocument();
+    // Reads the model's image from the start of the file. A file that cannot be read or is
+    // shorter than the image is refused with a message and the image stays as it was; so is a
+    // file of exactly the other model's size, which belongs to the other program.
+    bool OnOpenDocument(const QString &pathName);
+    // Stores the view's grid (open edit included) into the image, then writes the image to the
+    // file (replaced atomically). Reports failure with a message.
+    bool OnSaveDocument(const QString &pathName);
+
+    // Commands. Each asks about unsaved changes first where it would drop them; each returns
+    // false when it did not happen (cancelled or failed).
+    bool OnFileNew();
+    bool OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // Open a named file as a document (command line, recent files, dropped files).
+    bool OpenDocumentFile(const QString &pathName);
+
+    // Asks whether to save unsaved changes: true when it is fine to drop the document (nothing
+    // to save, saved, or No), false on Cancel or when the save failed.
+    bool SaveModified();
+
+    // The file-dialog filter and the extension of the model's files.
+    QString fileFilter() const;
+    QString defaultSuffix() const { return m_strSuffix; }
+
+signals:
+    void modifiedChanged(bool modified);
+    void pathNameChanged(const QString &pathName);
+    // A file was opened or saved: it belongs at the top of the recent files.
+    void fileUsed(const QString &pathName);
+
+private:
+    bool doSave(const QString &pathName);
+    void setPathName(const QString &pathName);
+    void initialUpdate();
+
+    norvik::RadioModel m_model;
+    QString m_strSuffix;
+    const char *m_filter;
+    CChannelView *m_pView = nullptr;
+    QWidget *m_pDialogParent = nullptr;
+    QString m_strPathName;
+    bool m_bModified = false;
+};
+
+// The document of a program whose image is Image (a byte array of the model's image size),
+// fresh from the start.
+template <class Image> class CModelDoc : public CImageDoc
+{
+public:
+    CModelDoc(norvik::RadioModel model, QString suffix, const char *filter,
+              QObject *parent = nullptr)
+        : CImageDoc(model, std::move(suffix), filter, parent)
+    {
+        const std::vector<std::uint8_t> fresh = norvik::FreshImageFor(model);
+        std::copy(fresh.begin(), fresh.end(), m_Image.begin());
+    }
+
+    Image m_Image{};
+
+    std::span<std::uint8_t> ImageBytes() override { return m_Image; }
+};

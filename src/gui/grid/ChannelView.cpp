@@ -1,0 +1,844 @@
+#include "grid/ChannelView.h"
+
+#include "MessageBox.h"
+#include "frame/AppGlobals.h"
+#include "frame/ImageDoc.h"
+#include "grid/CellTexts.h"
+#include "grid/MSFlexGrid.h"
+#include "image/ChannelRecord.h"
+#include "image/ToneTable.h"
+#include "print/ChannelReport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QValidator>
+
+using norvik::BiText;
+using norvik::EntryEvent;
+
+namespace {
+
+constexpr BiText kPleaseInputNumber{"Please input Number", "请输入数字"};
+
+// Extra height of a dropped list, in pixels: about five entries.
+constexpr int kListHeight = 100;
+
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+std::vector<std::string> entriesOf(const QComboBox *box)
+{
+    std::vector<std::string> entries;
+    entries.reserve(std::size_t(box->count()));
+    for (int i = 0; i < box->count(); ++i)
+        entries.push_back(box->itemText(i).toStdString());
+    return entries;
+}
+
+void setEntries(QComboBox *box, const std::vector<std::string> &entries)
+{
+    box->clear();
+    for (const std::string &entry : entries)
+        box->addItem(qs(entry));
+}
+
+// Characters a typed channel name may have (the image keeps eight name bytes).
+constexpr int kNameLength = 6;
+
+// toLatin1 gives 0 for characters beyond Latin-1, which have no name code either.
+bool isNameCharacter(QChar ch)
+{
+    return norvik::NameCharCode(ch.toLatin1()) != 0xFF;
+}
+
+// Channel names: capitals, digits, minus and space, at most kNameLength. Lower-case letters are
+// taken as capitals, whether typed or pasted.
+class NameValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        if (input.size() > kNameLength)
+            return Invalid;
+        for (QChar ch : std::as_const(input)) {
+            if (!isNameCharacter(ch))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+// A header's width without asking the fallback font for Chinese characters: loading that font
+// only to measure would cost every English start-up time and memory. A CJK character is about
+// one line height wide (the glyphs are square), which errs on the wide side.
+int headerWidth(const QFontMetrics &metrics, const QString &text)
+{
+    int width = 0;
+    QString latin;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x2E80)
+            width += metrics.height();
+        else
+            latin += c;
+    }
+    return width + metrics.horizontalAdvance(latin);
+}
+
+// The width a column's header needs to show whole in either language, as the initial update
+// and as the language switch writes it: the text and the fixed cell's margins (2 pixels left,
+// 3 right, and the grid line).
+int headerRoom(const QFontMetrics &metrics, int col)
+{
+    int room = 0;
+    for (const char *text : {norvik::kHeaders[col].en, norvik::kHeaders[col].zh,
+                             norvik::kSwitchHeaders[col].en, norvik::kSwitchHeaders[col].zh})
+        room = std::max(room, headerWidth(metrics, QString::fromUtf8(text).trimmed()) + 6);
+    return room;
+}
+
+// A column's width for a base width: its share, or more when its header needs more.
+long columnWidth(const QFontMetrics &metrics, long base, int col)
+{
+    return std::max(long(double(base) * norvik::kColumnWidthFactors[col]),
+                    long(headerRoom(metrics, col)));
+}
+
+// The room the 1024-pixel main window leaves the columns beside the vertical scroll bar, the
+// frames and the form's margins.
+constexpr long kRoomAt1024 = 1024 - 56;
+
+// The largest base width at which all the model's columns fit the 1024-pixel main window.
+int baseWidthFor1024(const QFontMetrics &metrics, const norvik::GridModel &model)
+{
+    double factors = 0;
+    for (norvik::GridColumn field : model.fields)
+        factors += norvik::kColumnWidthFactors[field];
+    int base = int(double(kRoomAt1024) / factors);
+    auto total = [&metrics, &model](int b) {
+        long sum = 0;
+        for (norvik::GridColumn field : model.fields)
+            sum += columnWidth(metrics, b, field);
+        return sum;
+    };
+    // Headers wider than their share take room from the base width of the others.
+    while (base > 1 && total(base) > kRoomAt1024)
+        --base;
+    return base;
+}
+
+// The width of column 2 as the form is designed, from which every column takes its width: wide
+// enough for the widest header of either language at its column's share.
+int designBaseWidth(const QFontMetrics &metrics, const norvik::GridModel &model)
+{
+    int base = 0;
+    for (int col = 1; col < model.cols(); ++col) {
+        const norvik::GridColumn field = model.field(col);
+        base = std::max(base,
+                        int(headerRoom(metrics, field) / norvik::kColumnWidthFactors[field]) + 1);
+    }
+    return base;
+}
+
+// Rows the tone editor's dropped list shows of its 261 entries.
+constexpr int kToneListRows = 20;
+
+// The drop-down editors over the cells. A short list drops about kListHeight pixels tall; the
+// tone list, with its 261 entries, shows kToneListRows of them, as wide as its longest entry,
+// on the entry its edit field names or begins. A list is sized when it drops, since its list
+// view is costly to make and most lists are never dropped in a session.
+class CellList : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (!isEditable()) {
+            const int entryHeight = std::max(1, view()->sizeHintForRow(0));
+            setMaxVisibleItems(std::max(1, kListHeight / entryHeight));
+            QComboBox::showPopup();
+            return;
+        }
+        setMaxVisibleItems(kToneListRows);
+        QAbstractItemView *list = view();
+        const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth() + 8);
+        const QString typed = currentText();
+        QComboBox::showPopup();
+        // What was typed picks the entry the list opens on; the field keeps the text.
+        const int match = typed.isEmpty() ? -1 : findText(typed, Qt::MatchStartsWith);
+        if (match >= 0) {
+            const QModelIndex index = model()->index(match, modelColumn(), rootModelIndex());
+            list->setCurrentIndex(index);
+            list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        }
+    }
+};
+
+// Holds the grid's redraw while a whole table of texts goes in.
+class HeldRedraw
+{
+public:
+    explicit HeldRedraw(CMSFlexGrid *grid) : m_grid(grid), m_was(grid->Redraw())
+    {
+        grid->SetRedraw(false);
+    }
+    ~HeldRedraw() { m_grid->SetRedraw(m_was); }
+    HeldRedraw(const HeldRedraw &) = delete;
+    HeldRedraw &operator=(const HeldRedraw &) = delete;
+
+private:
+    CMSFlexGrid *m_grid;
+    bool m_was;
+};
+
+} // namespace
+
+CChannelView::CChannelView(CImageDoc *document, norvik::RadioModel model, QWidget *parent)
+    : QWidget(parent), m_pImageDoc(document), m_model(model), m_pModel(&norvik::GridFor(model)),
+      m_pTable(std::make_unique<norvik::ChannelTable>(*m_pModel))
+{
+    m_grid = new CMSFlexGrid(norvik::kGridRows, m_pModel->cols(), this);
+    m_grid->setObjectName(QStringLiteral("channelGrid"));
+    m_grid->setProperty("controlId", 1007);
+    // Rows tall enough for a drop-down editor laid over a cell.
+    {
+        QComboBox probe;
+        const int rowHeight =
+            std::max(probe.sizeHint().height(), m_grid->fontMetrics().height() + 8);
+        m_grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    }
+    // The form's design width of column 2; the first initial update scales every column by it.
+    const QFontMetrics headerMetrics = m_grid->horizontalHeader()->fontMetrics();
+    m_grid->SetColWidth(2, std::min(designBaseWidth(headerMetrics, *m_pModel),
+                                    baseWidthFor1024(headerMetrics, *m_pModel)));
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+
+    connect(m_grid, &CMSFlexGrid::EnterCell, this, &CChannelView::OnEnterCell);
+    connect(m_grid, &CMSFlexGrid::LeaveCell, this, &CChannelView::OnLeaveCell);
+    connect(m_grid, &CMSFlexGrid::DblClick, this, &CChannelView::OnDblClick);
+    connect(m_grid, &CMSFlexGrid::MouseDown, this, &CChannelView::OnMouseDown);
+    connect(m_grid, &CMSFlexGrid::KeyPress, this, &CChannelView::OnKeyPress);
+    connect(m_grid, &CMSFlexGrid::Scroll, this, &CChannelView::OnScroll);
+}
+
+CChannelView::~CChannelView() = default;
+
+QComboBox *CChannelView::createList(const char *name, int id, int col)
+{
+    auto *box = new CellList(m_grid->viewport());
+    box->setObjectName(QLatin1String(name));
+    box->setProperty("controlId", id);
+    box->setProperty("gridColumn", col);
+    box->hide();
+    box->installEventFilter(this);
+    return box;
+}
+
+void CChannelView::createEditors()
+{
+    QWidget *viewport = m_grid->viewport();
+
+    m_editFrequency = new QLineEdit(viewport);
+    m_editFrequency->setObjectName(QStringLiteral("frequencyEditor"));
+    m_editFrequency->setProperty("controlId", kIdFrequencyEditor);
+    m_editFrequency->setAlignment(Qt::AlignCenter);
+    m_editFrequency->hide();
+    m_editFrequency->installEventFilter(this);
+
+    m_cbTone = createList("toneEditor", kIdToneEditor, norvik::kColRxTone);
+    m_cbTone->setEditable(true);
+    // The edit field takes any text as typed: no completion, nothing added to the list.
+    m_cbTone->setCompleter(nullptr);
+    m_cbTone->setInsertPolicy(QComboBox::NoInsert);
+    m_cbTone->lineEdit()->installEventFilter(this);
+    setEntries(m_cbTone, norvik::ToneTexts());
+
+    static const struct
+    {
+        const char *name;
+        int id;
+    } kLists[] = {{"widthEditor", 61452},       {"scanEditor", 61450},  {"powerEditor", 61449},
+                  {"optSignalEditor", 61448},   {"pttIdEditor", 61451}, {"busyLockEditor", 61453},
+                  {"repeatInvertEditor", 1120}, {"scramEditor", 1121}};
+    for (int i = 0; i < int(m_cbLists.size()); ++i) {
+        const int field = norvik::kColWidth + i;
+        if (m_pModel->has(norvik::GridColumn(field)))
+            m_cbLists[std::size_t(i)] = createList(kLists[i].name, kLists[i].id, field);
+    }
+
+    m_editName = new QLineEdit(viewport);
+    m_editName->setObjectName(QStringLiteral("nameEditor"));
+    m_editName->setProperty("controlId", kIdNameEditor);
+    m_editName->setValidator(new NameValidator(m_editName));
+    m_editName->setMaxLength(kNameLength);
+    m_editName->setAlignment(Qt::AlignCenter);
+    m_editName->hide();
+    m_editName->installEventFilter(this);
+
+    fillLists(currentLang(), m_bListsSwitched);
+}
+
+void CChannelView::fillLists(norvik::Lang lang, bool afterSwitch)
+{
+    for (int i = 0; i < int(m_cbLists.size()); ++i) {
+        if (!m_cbLists[std::size_t(i)])
+            continue;
+        const int field = norvik::kColWidth + i;
+        setEntries(m_cbLists[std::size_t(i)], afterSwitch
+                                                  ? norvik::SwitchedEditorEntries(field, lang)
+                                                  : norvik::EditorEntries(field, lang));
+    }
+}
+
+void CChannelView::ensureEditors()
+{
+    if (editorsCreated())
+        return;
+    createEditors();
+    // The current cell's editor holds the cell's value, as entering the cell gives it.
+    OnEnterCell();
+}
+
+QWidget *CChannelView::EditorForColumn(int col)
+{
+    ensureEditors();
+    const int field = col >= 0 && col < m_pModel->cols() ? int(fieldOf(col)) : -1;
+    switch (field) {
+    case norvik::kColRxTone:
+    case norvik::kColTxTone:
+        return m_cbTone;
+    case norvik::kColName:
+        return m_editName;
+    default:
+        if (field >= norvik::kColWidth && field <= norvik::kColScram)
+            return m_cbLists[std::size_t(field - norvik::kColWidth)];
+        return m_editFrequency;
+    }
+}
+
+void CChannelView::OnInitialUpdate()
+{
+    const norvik::Lang lang = currentLang();
+    HeldRedraw held(m_grid);
+    if (!m_bGridSetUp) {
+        m_bGridSetUp = true;
+        for (int col = 0; col < m_grid->Cols(); ++col)
+            m_grid->SetColAlignment(col, CMSFlexGrid::kAlignCenterCenter);
+        const long base = m_grid->ColWidth(2);
+        const QFontMetrics headerMetrics = m_grid->horizontalHeader()->fontMetrics();
+        for (int col = 0; col < m_grid->Cols(); ++col)
+            m_grid->SetColWidth(col, columnWidth(headerMetrics, base, fieldOf(col)));
+    }
+    // Every editor closes, Repeat Invert and Scram included: one left open would otherwise
+    // store its old choice into the next document's cell.
+    if (editorsCreated()) {
+        m_editFrequency->clear();
+        m_editName->clear();
+        hideEditor(m_editFrequency);
+        hideEditor(m_editName);
+        hideEditor(m_cbTone);
+        for (QComboBox *box : m_cbLists)
+            hideEditor(box);
+    }
+
+    ImageToGrid();
+    WriteHeaders(lang, false);
+    norvik::WriteChannelNumbers(*m_pTable);
+    for (int row = 1; row < m_grid->Rows(); ++row)
+        m_grid->SetTextMatrix(row, 0, qs(m_pTable->text(row, 0)));
+    firstControl()->setFocus(Qt::OtherFocusReason);
+}
+
+void CChannelView::ImageToGrid()
+{
+    if (!m_pImageDoc)
+        return;
+    norvik::ImageToGrid(imageBytes(), *m_pTable, currentLang());
+    HeldRedraw held(m_grid);
+    for (int row = 1; row < norvik::kGridRows; ++row) {
+        for (int col = 1; col < m_pModel->cols(); ++col)
+            m_grid->SetTextMatrix(row, col, qs(m_pTable->text(row, col)));
+    }
+    // The current cell's editor holds what the new image shows there, not the old one's.
+    OnEnterCell();
+}
+
+void CChannelView::GridToImage()
+{
+    if (!m_pImageDoc)
+        return;
+    *m_pTable = GridTable();
+    norvik::GridToImage(*m_pTable, imageBytes());
+}
+
+norvik::ChannelTable CChannelView::GridTable() const
+{
+    norvik::ChannelTable table(*m_pModel);
+    for (int row = 0; row < norvik::kGridRows; ++row)
+        copyGridRow(row, table);
+    return table;
+}
+
+void CChannelView::WriteHeaders(norvik::Lang lang, bool afterSwitch)
+{
+    norvik::WriteHeaders(*m_pTable, lang, afterSwitch);
+    HeldRedraw held(m_grid);
+    for (int col = 0; col < m_grid->Cols(); ++col)
+        m_grid->SetTextMatrix(0, col, qs(m_pTable->text(0, col)));
+}
+
+void CChannelView::RefillLists(norvik::Lang lang)
+{
+    // Editors made after this take the lists a switch gives.
+    m_bListsSwitched = true;
+    if (!editorsCreated())
+        return;
+    std::array<int, 8> kept{};
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = m_cbLists[i] ? m_cbLists[i]->currentIndex() : -1;
+    fillLists(lang, true);
+    // W/N to Busy Lock keep their choice; Repeat Invert and Scram wait for the next preload.
+    for (int field = norvik::kColWidth; field <= norvik::kColScram; ++field) {
+        QComboBox *box = listFor(norvik::GridColumn(field));
+        if (box)
+            box->setCurrentIndex(
+                field <= norvik::kColBusyLock ? kept[std::size_t(field - norvik::kColWidth)] : -1);
+    }
+}
+
+void CChannelView::TranslateCells(norvik::Lang from, norvik::Lang to)
+{
+    HeldRedraw held(m_grid);
+    for (int row = 1; row < m_grid->Rows(); ++row) {
+        for (int col = 1; col < m_pModel->cols(); ++col) {
+            const norvik::GridColumn field = fieldOf(col);
+            if (field < norvik::kColWidth || field > norvik::kColScram)
+                continue;
+            const std::string text = m_grid->TextMatrix(row, col).toStdString();
+            m_grid->SetTextMatrix(row, col, qs(norvik::TranslateCellText(field, text, from, to)));
+        }
+    }
+}
+
+// --- what a program's view adds -------------------------------------------------------------
+
+bool CChannelView::readBandFromControls(bool)
+{
+    return true;
+}
+
+QWidget *CChannelView::firstControl()
+{
+    return m_grid;
+}
+
+std::span<std::uint8_t> CChannelView::imageBytes() const
+{
+    return m_pImageDoc->ImageBytes();
+}
+
+void CChannelView::setDocumentModified()
+{
+    if (m_pImageDoc)
+        m_pImageDoc->SetModifiedFlag();
+}
+
+QComboBox *CChannelView::listFor(norvik::GridColumn field) const
+{
+    if (field < norvik::kColWidth || field > norvik::kColScram)
+        return nullptr;
+    return m_cbLists[std::size_t(field - norvik::kColWidth)];
+}
+
+// --- rows between the grid and the core -------------------------------------------------------
+
+void CChannelView::copyGridRow(int row, norvik::ChannelTable &table) const
+{
+    for (int col = 0; col < m_pModel->cols(); ++col)
+        table.setText(row, col, m_grid->TextMatrix(row, col).toStdString());
+}
+
+void CChannelView::loadRow(int row)
+{
+    copyGridRow(row, *m_pTable);
+}
+
+bool CChannelView::storeRow(int row)
+{
+    bool changed = false;
+    for (int col = 1; col < m_pModel->cols(); ++col) {
+        const QString text = qs(m_pTable->text(row, col));
+        if (m_grid->TextMatrix(row, col) != text) {
+            m_grid->SetTextMatrix(row, col, text);
+            changed = true;
+        }
+    }
+    if (changed)
+        setDocumentModified();
+    return changed;
+}
+
+bool CChannelView::commitFrequency(int row, int col, EntryEvent event)
+{
+    const std::string entry = m_editFrequency->text().toStdString();
+    // Leaving a cell reads the band only for something to check; Enter has read it already.
+    if (event == EntryEvent::LeaveCell && !entry.empty())
+        m_bBandReportedByCommit = !readBandFromControls();
+    loadRow(row);
+    const std::vector<std::string> messages =
+        norvik::CommitFrequency(*m_pTable, row, col, entry, band(), event, currentLang());
+    for (const std::string &message : messages)
+        showMessage(qs(message));
+    storeRow(row);
+    return messages.empty();
+}
+
+void CChannelView::commitText(int row, int col, const QString &text, EntryEvent event)
+{
+    loadRow(row);
+    norvik::CommitText(*m_pTable, row, col, text.toStdString(), event);
+    storeRow(row);
+}
+
+bool CChannelView::commitTone(int row, int col, EntryEvent event)
+{
+    loadRow(row);
+    // A row without frequencies takes no tone, whatever was typed.
+    if (!norvik::RowInUse(*m_pTable, row)) {
+        commitText(row, col, QString(), event);
+        return true;
+    }
+    // The edit field holds what the user typed or picked; a text that names no entry of the
+    // list is refused and the cell keeps its value, as with a refused frequency.
+    const norvik::ToneCheck check =
+        norvik::CheckToneEntry(m_cbTone->currentText().toStdString(), currentLang());
+    if (check.refused()) {
+        showMessage(qs(check.message));
+        return false;
+    }
+    commitText(row, col, qs(check.text), event);
+    return true;
+}
+
+void CChannelView::showMessage(const QString &text)
+{
+    norvik::gui::showError(this, text);
+}
+
+// --- commit on leaving a cell -----------------------------------------------------------------
+
+bool CChannelView::CommitCellEdit()
+{
+    m_bBandReportedByCommit = false;
+    if (!editorsCreated())
+        return true;
+    const int row = int(m_grid->Row());
+    const int col = int(m_grid->Col());
+    if (row == 0 || col == 0)
+        return true;
+    QWidget *editor = EditorForColumn(col);
+    if (editor->isHidden())
+        return true;
+    bool accepted = true;
+    if (editor == m_cbTone) {
+        accepted = commitTone(row, col, EntryEvent::LeaveCell);
+    } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        commitText(row, col, box->currentText(), EntryEvent::LeaveCell);
+    } else if (editor == m_editName) {
+        commitText(row, col, m_editName->text(), EntryEvent::LeaveCell);
+    } else {
+        accepted = commitFrequency(row, col, EntryEvent::LeaveCell);
+    }
+    hideEditor(editor);
+    return accepted;
+}
+
+void CChannelView::hideEditor(QWidget *editor)
+{
+    if (!editor || editor->isHidden())
+        return;
+    // The focus goes back to the grid rather than on to whatever follows the editor.
+    if (editor->isAncestorOf(QApplication::focusWidget()) || editor->hasFocus())
+        m_grid->setFocus(Qt::OtherFocusReason);
+    editor->hide();
+}
+
+// --- grid events ------------------------------------------------------------------------------
+
+void CChannelView::OnEnterCell()
+{
+    if (!editorsCreated())
+        return;
+    const int row = int(m_grid->Row());
+    const int col = int(m_grid->Col());
+    if (row == 0 || col == 0)
+        return;
+    const QString text = m_grid->TextMatrix(row, col);
+    QWidget *editor = EditorForColumn(col);
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        box->setCurrentIndex(
+            norvik::PreloadEntry(fieldOf(col), text.toStdString(), entriesOf(box)));
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        edit->setText(text);
+    }
+}
+
+void CChannelView::OnLeaveCell()
+{
+    CommitCellEdit();
+}
+
+void CChannelView::OnDblClick()
+{
+    if (m_grid->Row() != 0 && m_grid->Col() != 0)
+        OpenCellEditor(0);
+}
+
+void CChannelView::OnMouseDown(short button, short, long x, long y)
+{
+    if (button == CMSFlexGrid::kRightButton)
+        return;
+    // A click beside the cells leaves the current cell closed.
+    if (!m_grid->indexAt(QPoint(int(x), int(y))).isValid())
+        return;
+    if (m_grid->Row() != 0 && m_grid->Col() != 0)
+        OpenCellEditor(0);
+}
+
+void CChannelView::OnKeyPress(int key)
+{
+    // Scram is chosen with the mouse only.
+    if (m_grid->Row() != 0 && m_grid->Col() != 0 && fieldOf(m_grid->Col()) != norvik::kColScram)
+        OpenCellEditor(key);
+}
+
+void CChannelView::OnScroll()
+{
+    if (!editorsCreated())
+        return;
+    // Scrolling drops an open edit of these columns unstored; Repeat Invert, Scram and the name
+    // stay open over their cell.
+    hideEditor(m_editFrequency);
+    hideEditor(m_cbTone);
+    for (int field = norvik::kColWidth; field <= norvik::kColBusyLock; ++field)
+        hideEditor(listFor(norvik::GridColumn(field)));
+    m_grid->Refresh();
+}
+
+// --- opening an editor ------------------------------------------------------------------------
+
+// A dropped list is a popup of its own, kListHeight tall; only the closed box covers the cell.
+void CChannelView::placeEditor(QWidget *editor)
+{
+    // Over the cell and its grid lines.
+    editor->setGeometry(m_grid->CellRect(m_grid->Row(), m_grid->Col()).adjusted(-1, -1, 1, 1));
+}
+
+void CChannelView::OpenCellEditor(int key)
+{
+    QWidget *editor = EditorForColumn(int(m_grid->Col()));
+    // A control character other than Enter opens the editor as a click does.
+    if (key > 0 && key < 32 && key != 13)
+        key = 0;
+    const bool seeded = key != 0 && key != 13;
+    const bool digit = key >= '0' && key <= '9';
+    if (key >= 32 && !digit)
+        showMessage(pick(kPleaseInputNumber));
+
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        // The tone box's edit field starts with the typed character; a list keeps its choice.
+        if (seeded && box->isEditable()) {
+            box->lineEdit()->setText(QString(QChar(key)));
+            box->lineEdit()->end(false);
+        }
+        placeEditor(box);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        placeEditor(edit);
+        const QString cellText = m_grid->Text();
+        if (seeded) {
+            QString text;
+            if (!cellText.isEmpty() || digit)
+                text = QChar(key);
+            if (edit == m_editName) {
+                text = text.toUpper();
+                if (!text.isEmpty() && !isNameCharacter(text.at(0)))
+                    text.clear();
+            }
+            edit->setText(text);
+            edit->end(false);
+        } else {
+            edit->setText(cellText);
+        }
+    }
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::OtherFocusReason);
+    // Opened without a typed character, an editor's whole text is selected, so that typing
+    // replaces it instead of running on after it ("OFF67.0").
+    if (!seeded) {
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->selectAll();
+        else if (auto *box = qobject_cast<QComboBox *>(editor); box && box->lineEdit())
+            box->lineEdit()->selectAll();
+    }
+    m_grid->Refresh();
+}
+
+void CChannelView::cancelEdit(QWidget *editor)
+{
+    hideEditor(editor);
+    // The editor holds the cell's value again for the next opening.
+    OnEnterCell();
+}
+
+// --- keys -------------------------------------------------------------------------------------
+
+bool CChannelView::nameKeyAllowed(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool allowedKey = (key >= Qt::Key_0 && key <= Qt::Key_9) ||
+                            (key >= Qt::Key_A && key <= Qt::Key_Z) || key == Qt::Key_Space ||
+                            key == Qt::Key_Minus || key == Qt::Key_Backspace ||
+                            key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+                            key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Shift ||
+                            key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+                            key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
+    if (!allowedKey)
+        return false;
+    // Shifted digits and the like give characters no name can hold.
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() >= 32)
+        return isNameCharacter(text.at(0).toUpper());
+    return true;
+}
+
+void CChannelView::sendKey(QWidget *receiver, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &press);
+}
+
+void CChannelView::moveRightAndOpen()
+{
+    m_grid->SetCol(m_grid->Col() + 1);
+    OpenCellEditor(13);
+}
+
+bool CChannelView::handleEnter(QWidget *focus)
+{
+    const int row = int(m_grid->Row());
+    const int col = int(m_grid->Col());
+    if (focus == m_editFrequency) {
+        readBandFromControls();
+        if (fieldOf(m_grid->ColSel()) == norvik::kColScan) {
+            sendKey(focus, Qt::Key_Tab);
+            return true;
+        }
+        commitFrequency(row, col, EntryEvent::Enter);
+        hideEditor(m_editFrequency);
+        moveRightAndOpen();
+        return true;
+    }
+    for (QComboBox *box : m_cbLists) {
+        if (!box || focus != box)
+            continue;
+        commitText(row, col, box->currentText(), EntryEvent::Enter);
+        hideEditor(box);
+        moveRightAndOpen();
+        return true;
+    }
+    if (focus == m_editName) {
+        hideEditor(m_editName);
+        commitText(row, col, m_editName->text(), EntryEvent::Enter);
+        if (row < norvik::kGridRows - 1) {
+            m_grid->SetRow(row + 1);
+            m_grid->SetCol(norvik::kColRxFreq);
+            OpenCellEditor(13);
+        } else {
+            sendKey(m_grid, Qt::Key_Tab);
+        }
+        return true;
+    }
+    if (focus == m_grid) {
+        sendKey(m_grid, fieldOf(col) == norvik::kColScan ? Qt::Key_Tab : Qt::Key_Right);
+        return true;
+    }
+    // The tone box's edit field and the controls of the bar.
+    if (m_cbTone && !m_cbTone->isHidden()) {
+        // Stored as leaving the cell stores it; a row not in use takes nothing.
+        commitTone(row, col, EntryEvent::LeaveCell);
+        hideEditor(m_cbTone);
+        moveRightAndOpen();
+        return true;
+    }
+    sendKey(focus, Qt::Key_Tab);
+    return true;
+}
+
+bool CChannelView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (watched == m_grid->viewport())
+            return true; // a key an editor left unused does not move the grid
+        if (watched == m_editName && !nameKeyAllowed(keyEvent))
+            return true;
+        if (keyEvent->key() == Qt::Key_Escape && editorsCreated()) {
+            QWidget *editor = static_cast<QWidget *>(watched);
+            if (editor == m_cbTone->lineEdit())
+                editor = m_cbTone;
+            const bool isEditor =
+                editor == m_editFrequency || editor == m_cbTone || editor == m_editName ||
+                std::find(m_cbLists.begin(), m_cbLists.end(), editor) != m_cbLists.end();
+            if (isEditor && !editor->isHidden()) {
+                cancelEdit(editor);
+                return true;
+            }
+        }
+        if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+            QWidget *focus = static_cast<QWidget *>(watched);
+            if (m_cbTone && focus == m_cbTone->lineEdit())
+                focus = m_cbTone;
+            return handleEnter(focus);
+        }
+    } else if (event->type() == QEvent::KeyRelease && watched == m_grid->viewport()) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CChannelView::OnSelectPort(const QString &port)
+{
+    m_strPort = port;
+    emit portChanged(port);
+}
+
+void CChannelView::OnFilePrint()
+{
+    PrintReportWithDialog(*this);
+}
+
+void CChannelView::OnFilePrintPreview()
+{
+    PreviewReport(*this);
+}
+
+bool CChannelView::OnFilePrintDirect()
+{
+    return PrintReportDirect(*this);
+}

@@ -1,0 +1,3 @@
+#include "app/NavApp.h"
+
+CNavApp::CNavApp(StartupOptions options) : CModelApp(std::move(options), norvik::RadioModel::Nav) {}

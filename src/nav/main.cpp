@@ -1,0 +1,7 @@
+#include "app/NavApp.h"
+#include "frame/ProgramMain.h"
+
+int main(int argc, char *argv[])
+{
+    return RunDesktopProgramOf<CNavApp>(argc, argv, norvik::RadioModel::Nav);
+}

@@ -1,0 +1,23 @@
+#include "view/NavView.h"
+
+#include "frame/ImageDoc.h"
+#include "grid/MSFlexGrid.h"
+#include "image/NavImage.h"
+
+#include <QVBoxLayout>
+
+CNavView::CNavView(CImageDoc *document, QWidget *parent)
+    : CChannelView(document, norvik::RadioModel::Nav, parent)
+{
+    setObjectName(QStringLiteral("navView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grid(), 1);
+}
+
+QList<QPair<QString, QString>> CNavView::ReportValues(norvik::Lang lang) const
+{
+    QList<QPair<QString, QString>> values;
+    for (const auto &[caption, value] : norvik::DescribeNavSettings(imageBytes(), lang))
+        values.append({QString::fromStdString(caption), QString::fromStdString(value)});
+    return values;
+}

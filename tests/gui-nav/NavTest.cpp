@@ -1,0 +1,655 @@
+// The norvik-nav program as a user meets it: start-up with its own settings file and language
+// files, the twelve-column grid edited with keys, .nvn files saved and opened, Read and Write
+// against the built-in virtual radio (the version box both ways, Cancel) and the language
+// switch. Message boxes and file dialogs are answered by the hooks.
+#include "GuiRecorders.h"
+#include "MessageBox.h"
+#include "app/NavApp.h"
+#include "document/NavDoc.h"
+#include "frame/AppGlobals.h"
+#include "frame/CommandIds.h"
+#include "frame/LanguageResources.h"
+#include "grid/ChannelTable.h"
+#include "grid/MSFlexGrid.h"
+#include "image/NavImage.h"
+#include "print/ChannelReport.h"
+#include "transfer/PortMenu.h"
+#include "transfer/ProgressDlg.h"
+#include "transfer/RadioTransfer.h"
+#include "view/NavView.h"
+
+#include "radio/ModelProfile.h"
+#include "sim/DemoPlan.h"
+#include "sim/InProcessLink.h"
+#include "sim/VirtualRadio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+using norvik::test::FileDialogRecorder;
+using norvik::test::MessageRecorder;
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+
+Bytes bytesOf(const norvik::NavImage &image)
+{
+    return Bytes(image.begin(), image.end());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The nav protocol with a few blocks, for cases that are not about the block count.
+norvik::ModelProfile shortNavProfile()
+{
+    norvik::ModelProfile profile = norvik::NavProfile();
+    profile.blockCount = 6;
+    return profile;
+}
+
+} // namespace
+
+class NavTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CNavDoc> m_doc;
+    std::unique_ptr<CNavFrame> m_frame;
+    CNavView *m_view = nullptr;
+    CMSFlexGrid *m_grid = nullptr;
+    std::shared_ptr<norvik::VirtualRadio> m_radio;
+
+    // The nav window in a language, showing image, active.
+    bool start(int languageMode, const norvik::NavImage &image = norvik::FreshNavImage())
+    {
+        LanguageMode = languageMode;
+        g_strLanguage = languageMode ? QStringLiteral("Chinese") : QStringLiteral("English");
+        g_strDataDir = QStringLiteral(NAV_TEST_DATA_DIR);
+        LoadLanguageResources(g_strLanguage, LanguageMode, g_strDataDir);
+        m_doc = std::make_unique<CNavDoc>();
+        m_frame = std::make_unique<CNavFrame>(m_doc.get());
+        m_frame->RetranslateUi();
+        m_doc->m_Image = image;
+        m_view = m_frame->GetActiveView();
+        m_grid = m_view->grid();
+        m_view->OnInitialUpdate();
+        m_frame->resize(1400, 900);
+        m_frame->show();
+        return QTest::qWaitForWindowActive(m_frame.get());
+    }
+
+    // The port "sim" serves a nav radio holding memory, reporting version.
+    void useRadio(std::uint8_t version, norvik::ModelProfile profile = shortNavProfile(),
+                  Bytes memory = norvik::DemoImage(norvik::RadioModel::Nav))
+    {
+        norvik::VirtualRadioConfig config;
+        config.model = norvik::RadioModel::Nav;
+        config.memory = std::move(memory);
+        config.version = version;
+        m_radio = std::make_shared<norvik::VirtualRadio>(std::move(config));
+        m_view->RadioLink()->setProfile(std::move(profile));
+        m_view->RadioLink()->setPortOpener(
+            norvik::MakePortOpener(norvik::RadioModel::Nav, m_radio));
+        m_view->OnSelectPort(VirtualRadioPortName());
+    }
+
+    // Ctrl+R or Ctrl+W on the main window, then Start in the progress dialog.
+    CProgressDlg *startTransfer(bool writing)
+    {
+        m_frame->activateWindow();
+        QTest::keyClick(m_frame.get(), writing ? Qt::Key_W : Qt::Key_R, Qt::ControlModifier);
+        CProgressDlg *dialog = m_view->m_pProgressDlg;
+        if (!dialog || !dialog->isVisible())
+            return nullptr;
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        return dialog;
+    }
+
+    QStringList gridTexts() const
+    {
+        QStringList texts;
+        for (int row = 1; row < m_grid->Rows(); ++row)
+            for (int col = 1; col < m_grid->Cols(); ++col)
+                texts << m_grid->TextMatrix(row, col);
+        return texts;
+    }
+
+    QStringList expectedGrid(const norvik::NavImage &image) const
+    {
+        norvik::ChannelTable table(norvik::NavGrid());
+        norvik::ImageToGrid(image, table, currentLang());
+        QStringList texts;
+        for (int row = 1; row < norvik::kGridRows; ++row)
+            for (int col = 1; col < table.cols(); ++col)
+                texts << QString::fromStdString(table.text(row, col));
+        return texts;
+    }
+
+    // Clicks cell (row, col) and types text into its editor, then Enter.
+    void typeIntoCell(int row, int col, const QString &text)
+    {
+        m_grid->SetRow(row);
+        m_grid->SetCol(col);
+        const QRect cell = m_grid->CellRect(row, col);
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("test_gui_nav"));
+    }
+
+    void cleanup()
+    {
+        m_frame.reset();
+        m_doc.reset();
+        m_radio.reset();
+        ReleaseLanguageResources();
+        LanguageMode = 0;
+        g_strLanguage = QStringLiteral("English");
+    }
+
+    // --- start-up ------------------------------------------------------------------------
+
+    void startUpTakesItsOwnSettingsAndLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("nameHeader");
+        QTest::newRow("English") << "en_US"
+                                 << "Norvik-Nav"
+                                 << "Name";
+        QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("Norvik-Nav 写频软件")
+                                 << QString::fromUtf8("名称");
+    }
+
+    void startUpTakesItsOwnSettingsAndLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, nameHeader);
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath(QStringLiteral("bin"));
+        StartupOptions options;
+        options.programPath = tmp.filePath(QStringLiteral("bin/norvik-nav"));
+        options.localeName = locale;
+        options.dataDir = QStringLiteral(NAV_TEST_DATA_DIR);
+        options.configDir = tmp.filePath(QStringLiteral("config"));
+        options.showWindow = false;
+        {
+            CNavApp app(options);
+            QVERIFY(app.InitInstance());
+            CNavFrame *frame = app.mainFrame();
+            QCOMPARE(frame->windowTitle(), title);
+            QCOMPARE(frame->size(), QSize(1024, 768));
+            CMSFlexGrid *grid = frame->GetActiveView()->grid();
+            QCOMPARE(grid->Cols(), 13);
+            QCOMPARE(grid->Rows(), 129);
+            QCOMPARE(grid->TextMatrix(0, 12), nameHeader);
+            QVERIFY(frame->menus().at(0)->actions().contains(frame->action(ID_FILE_PRINT)));
+            // Its own help page, in its language.
+            QVERIFY(QFileInfo::exists(frame->HelpFilePath()));
+            QVERIFY(QFileInfo(frame->HelpFilePath()).fileName().startsWith(QStringLiteral("NAV_")));
+            QCOMPARE(bytesOf(app.document()->m_Image), bytesOf(norvik::FreshNavImage()));
+        }
+        // The settings file takes the program's whole name.
+        QVERIFY(QFileInfo::exists(tmp.filePath(QStringLiteral("bin/norvik-nav.ini"))));
+        QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("bin/norvik.ini"))));
+    }
+
+    void helpAndVersionOnTheTerminal()
+    {
+        QString output;
+        QCOMPARE(TerminalCommandFor(norvik::RadioModel::Nav, {QStringLiteral("--version")},
+                                    QStringLiteral("en_US"), output),
+                 std::optional<int>(0));
+        QVERIFY(output.startsWith(QStringLiteral("norvik-nav ")));
+        QCOMPARE(TerminalCommandFor(norvik::RadioModel::Nav, {QStringLiteral("-h")},
+                                    QStringLiteral("en_US"), output),
+                 std::optional<int>(0));
+        QVERIFY(output.contains(QStringLiteral(".nvn")));
+    }
+
+    // --- the grid ------------------------------------------------------------------------
+
+    void typedFrequenciesAreCheckedAndStored_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("in band") << "446.00625"
+                                 << "446.00625" << false;
+        QTest::newRow("lowest") << "67"
+                                << "67.00000" << false;
+        QTest::newRow("highest") << "521"
+                                 << "521.00000" << false;
+        QTest::newRow("below 67") << "66.5"
+                                  << "" << true;
+        QTest::newRow("above 521") << "521.1"
+                                   << "" << true;
+        QTest::newRow("off step") << "146.001"
+                                  << "" << true;
+    }
+
+    void typedFrequenciesAreCheckedAndStored()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, refused);
+        QVERIFY(start(0));
+        MessageRecorder boxes;
+        typeIntoCell(5, 1, typed);
+        QCOMPARE(m_grid->TextMatrix(5, 1), stored);
+        QCOMPARE(!boxes.asked.isEmpty(), refused);
+        if (!refused) {
+            // A new channel takes the settings of a new channel, its Tx the same frequency.
+            QCOMPARE(m_grid->TextMatrix(5, 2), stored);
+            QCOMPARE(m_grid->TextMatrix(5, 3), QStringLiteral("OFF"));
+            QVERIFY(m_doc->IsModified());
+        }
+    }
+
+    void listAndNameEditorsStoreTheirCells()
+    {
+        QVERIFY(start(0));
+        MessageRecorder boxes;
+        typeIntoCell(1, 1, QStringLiteral("145.5"));
+        QVERIFY(boxes.asked.isEmpty());
+        // Enter walked on to Tx Frequency: Enter again keeps it and opens Rx Tone.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("67"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_grid->TextMatrix(1, 3), QStringLiteral("67.0"));
+        // The name column is the twelfth; lower case is taken as capitals.
+        typeIntoCell(1, 12, QStringLiteral("base1"));
+        QCOMPARE(m_grid->TextMatrix(1, 12), QStringLiteral("BASE1"));
+        // Escape drops an edit.
+        m_grid->SetCol(12);
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          m_grid->CellRect(1, 12).center());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XX"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(m_grid->TextMatrix(1, 12), QStringLiteral("BASE1"));
+
+        // What the grid shows is what the image gets.
+        m_view->GridToImage();
+        QCOMPARE(gridTexts(), expectedGrid(m_doc->m_Image));
+    }
+
+    // --- files ---------------------------------------------------------------------------
+
+    void saveAndOpenRoundTripByteForByte()
+    {
+        QVERIFY(start(0));
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("plan.nvn"));
+        MessageRecorder boxes;
+        typeIntoCell(3, 1, QStringLiteral("438.5"));
+        typeIntoCell(3, 12, QStringLiteral("RPT"));
+        {
+            FileDialogRecorder dialogs;
+            dialogs.answers.push_back(path);
+            QTest::keyClick(m_frame.get(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(dialogs.asked.size(), 1);
+            QCOMPARE(dialogs.asked[0].defaultSuffix, QStringLiteral("nvn"));
+        }
+        QVERIFY(boxes.asked.isEmpty());
+        QVERIFY(!m_doc->IsModified());
+        const QByteArray saved = readFile(path);
+        QCOMPARE(saved.size(), 3168);
+        QCOMPARE(Bytes(saved.begin(), saved.end()), bytesOf(m_doc->m_Image));
+        const QStringList shown = gridTexts();
+
+        // New empties the grid; Open brings back every byte and every cell.
+        QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(norvik::FreshNavImage()));
+        QCOMPARE(m_grid->TextMatrix(3, 1), QString());
+        {
+            FileDialogRecorder dialogs;
+            dialogs.answers.push_back(path);
+            QTest::keyClick(m_frame.get(), Qt::Key_O, Qt::ControlModifier);
+        }
+        QCOMPARE(Bytes(saved.begin(), saved.end()), bytesOf(m_doc->m_Image));
+        QCOMPARE(gridTexts(), shown);
+        QCOMPARE(m_grid->TextMatrix(3, 12), QStringLiteral("RPT"));
+        QCOMPARE(m_frame->recentFiles().Files().value(0), QFileInfo(path).absoluteFilePath());
+
+        // Saved again unchanged, the file stays the same byte for byte.
+        QTest::keyClick(m_frame.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readFile(path), saved);
+    }
+
+    void openRefusesFilesThatAreNotNavFiles_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a norvik file") << 4096 << "norvik file";
+        QTest::newRow("too short") << 3000 << "3000 bytes";
+        QTest::newRow("empty") << 0 << "0 bytes";
+    }
+
+    void openRefusesFilesThatAreNotNavFiles()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, says);
+        QVERIFY(start(0, norvik::FreshNavImage()));
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("other.nvk"));
+        QVERIFY(writeFile(path, QByteArray(size, char(0x11))));
+        MessageRecorder boxes;
+        QVERIFY(!m_doc->OpenDocumentFile(path));
+        QCOMPARE(boxes.asked.size(), 1);
+        QVERIFY2(boxes.asked[0].text.contains(says), qPrintable(boxes.asked[0].text));
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(norvik::FreshNavImage()));
+        QVERIFY(m_doc->GetPathName().isEmpty());
+    }
+
+    void droppedFileOpensOrIsRefused_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a nav file") << 3168 << true;
+        QTest::newRow("a norvik file") << 4096 << false;
+    }
+
+    void droppedFileOpensOrIsRefused()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, opened);
+        QVERIFY(start(0));
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("dropped.nvn"));
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+        QByteArray bytes(reinterpret_cast<const char *>(demo.data()), qsizetype(demo.size()));
+        bytes.resize(size, char(0x11));
+        QVERIFY(writeFile(path, bytes));
+        MessageRecorder boxes;
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint centre = m_frame->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_frame.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_frame.get(), &drop);
+        if (opened) {
+            QTRY_COMPARE(m_doc->GetPathName(), QFileInfo(path).absoluteFilePath());
+            QCOMPARE(bytesOf(m_doc->m_Image), demo);
+            QCOMPARE(gridTexts(), expectedGrid(m_doc->m_Image));
+            QVERIFY(boxes.asked.isEmpty());
+        } else {
+            QTRY_COMPARE(boxes.asked.size(), 1);
+            QVERIFY(boxes.asked[0].text.contains(QStringLiteral("norvik file")));
+            QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(norvik::FreshNavImage()));
+        }
+    }
+
+    void unsavedChangesAreAskedAbout()
+    {
+        QVERIFY(start(0));
+        MessageRecorder boxes;
+        typeIntoCell(2, 1, QStringLiteral("462.5625"));
+        boxes.answers.push_back(QMessageBox::Cancel);
+        QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(boxes.asked[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(m_grid->TextMatrix(2, 1), QStringLiteral("462.56250"));
+        boxes.answers.push_back(QMessageBox::No);
+        QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(m_grid->TextMatrix(2, 1), QString());
+        QVERIFY(!m_doc->IsModified());
+    }
+
+    // --- transfers -----------------------------------------------------------------------
+
+    void readFillsTheGridFromTheRadio()
+    {
+        QVERIFY(start(0));
+        useRadio(norvik::kNavSimVersion, norvik::NavProfile());
+        MessageRecorder boxes;
+        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        CProgressDlg *dialog = startTransfer(false);
+        QVERIFY(dialog);
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(finished.constFirst().at(0).toInt(), int(norvik::TransferOutcome::Completed));
+        QVERIFY(boxes.asked.isEmpty());
+        QCOMPARE(dialog->progressBar()->maximum(), 394);
+        QCOMPARE(dialog->progressBar()->value(), 394);
+        QCOMPARE(bytesOf(m_doc->m_Image), norvik::DemoImage(norvik::RadioModel::Nav));
+        QCOMPARE(gridTexts(), expectedGrid(m_doc->m_Image));
+        QVERIFY(m_doc->IsModified());
+    }
+
+    void cancelledReadChangesNothing()
+    {
+        QVERIFY(start(0));
+        useRadio(norvik::kNavSimVersion, norvik::NavProfile());
+        const QStringList before = gridTexts();
+        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        CProgressDlg *dialog = startTransfer(false);
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->progressBar()->value() >= 5, kTimeoutMs);
+        // NAV_SCREENSHOT_DIR: the README's picture of the window with a read under way.
+        if (const QString dir = qEnvironmentVariable("NAV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QPixmap shot = m_frame->grab();
+            QPainter painter(&shot);
+            const QPoint at = m_frame->mapFromGlobal(dialog->frameGeometry().topLeft());
+            painter.drawPixmap(at, dialog->grab());
+            painter.end();
+            QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("nav-progress-en.png"))));
+        }
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(finished.count() > 0 || finished.wait(kTimeoutMs));
+        QCOMPARE(finished.constFirst().at(0).toInt(), int(norvik::TransferOutcome::Cancelled));
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(norvik::FreshNavImage()));
+        QCOMPARE(gridTexts(), before);
+        QVERIFY(!m_doc->IsModified());
+    }
+
+    void writeAsksAboutAnotherVersion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("OK writes") << int(QMessageBox::Ok) << true;
+        QTest::newRow("Cancel stops") << int(QMessageBox::Cancel) << false;
+    }
+
+    void writeAsksAboutAnotherVersion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        QVERIFY(start(0));
+        const Bytes radioBefore = norvik::DemoImage(norvik::RadioModel::Nav);
+        useRadio(0x02, shortNavProfile(), radioBefore);
+        typeIntoCell(1, 1, QStringLiteral("151.625"));
+        MessageRecorder boxes;
+        boxes.answers.push_back(QMessageBox::StandardButton(answer));
+        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        QVERIFY(startTransfer(true));
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(boxes.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        const Bytes radio = m_radio->memory();
+        const Bytes image = bytesOf(m_doc->m_Image);
+        const std::size_t moved = norvik::kBlockSize * 6;
+        QCOMPARE(Bytes(radio.begin(), radio.begin() + moved),
+                 written ? Bytes(image.begin(), image.begin() + moved)
+                         : Bytes(radioBefore.begin(), radioBefore.begin() + moved));
+    }
+
+    void writeOfTheSameVersionAsksNothing()
+    {
+        QVERIFY(start(0));
+        useRadio(norvik::kNavSimVersion, norvik::NavProfile(), Bytes(3168, 0xFF));
+        typeIntoCell(7, 1, QStringLiteral("433.075"));
+        MessageRecorder boxes;
+        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        CProgressDlg *dialog = startTransfer(true);
+        QVERIFY(dialog);
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(finished.constFirst().at(0).toInt(), int(norvik::TransferOutcome::Completed));
+        QVERIFY(boxes.asked.isEmpty());
+        QCOMPARE(dialog->progressBar()->value(), 394);
+        const Bytes radio = m_radio->memory();
+        const Bytes image = bytesOf(m_doc->m_Image);
+        QCOMPARE(Bytes(radio.begin(), radio.begin() + 396 * 8),
+                 Bytes(image.begin(), image.begin() + 396 * 8));
+    }
+
+    // --- the report ----------------------------------------------------------------------
+
+    void reportHasFivePagesOfFixedChannels_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("English") << 0 << "Norvik-Nav channel report"
+                                 << "Squelch Level";
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("Norvik-Nav 频道报表")
+                                 << QString::fromUtf8("静噪等级");
+    }
+
+    void reportHasFivePagesOfFixedChannels()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QString, heading);
+        QFETCH(QString, value);
+        norvik::NavImage image{};
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+        std::copy(demo.begin(), demo.end(), image.begin());
+        QVERIFY(start(languageMode, image));
+        CChannelReport report(CChannelReport::FromView(*m_view));
+        const QPageLayout layout = CChannelReport::DefaultLayout();
+        QCOMPARE(report.pageCount(layout, 300), 5);
+        for (int page = 0; page < 5; ++page) {
+            const QImage shot = report.renderPage(page, layout, 300);
+            QVERIFY(!shot.isNull());
+            if (const QString dir = qEnvironmentVariable("NAV_SCREENSHOT_DIR"); !dir.isEmpty())
+                report.renderPage(page, layout, 60)
+                    .save(QDir(dir).filePath(QStringLiteral("nav-report-%1-p%2.png")
+                                                 .arg(languageMode ? "zh" : "en")
+                                                 .arg(page + 1)));
+        }
+        // Printed whole, every page's texts are known.
+        QTemporaryDir tmp;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(tmp.filePath(QStringLiteral("report.pdf")));
+        printer.setPageLayout(layout);
+        QCOMPARE(report.print(&printer), 5);
+        const QList<QPair<int, int>> rows{{0, 22}, {22, 32}, {54, 32}, {86, 32}, {118, 10}};
+        QCOMPARE(report.pageRows(), rows);
+        const QList<QStringList> &texts = report.pageTexts();
+        const int firsts[] = {1, 23, 55, 87, 119};
+        const int lasts[] = {22, 54, 86, 118, 128};
+        for (int page = 0; page < 5; ++page) {
+            // A heading line on every page; the channels of the page and no other.
+            QVERIFY(texts[page].contains(heading));
+            QVERIFY(texts[page].contains(QString::number(firsts[page])));
+            QVERIFY(texts[page].contains(QString::number(lasts[page])));
+            QVERIFY(!texts[page].contains(QString::number(lasts[page] + 1)));
+            QCOMPARE(texts[page].contains(value), page == 0);
+        }
+        // The cells as the grid shows them.
+        QVERIFY(texts[0].contains(m_grid->TextMatrix(5, 1)));
+        QVERIFY(texts[0].contains(m_grid->TextMatrix(5, 12)));
+    }
+
+    void printToPdfFromTheCommandLine()
+    {
+        QTemporaryDir tmp;
+        const QString plan = tmp.filePath(QStringLiteral("plan.nvn"));
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+        QVERIFY(writeFile(
+            plan, QByteArray(reinterpret_cast<const char *>(demo.data()), qsizetype(demo.size()))));
+        const QString pdf = tmp.filePath(QStringLiteral("report.pdf"));
+        QDir(tmp.path()).mkpath(QStringLiteral("bin"));
+        StartupOptions options;
+        options.programPath = tmp.filePath(QStringLiteral("bin/norvik-nav"));
+        options.localeName = QStringLiteral("en_US");
+        options.dataDir = QStringLiteral(NAV_TEST_DATA_DIR);
+        options.configDir = tmp.filePath(QStringLiteral("config"));
+        options.arguments = {QStringLiteral("--print-to-pdf"), pdf, plan};
+        options.showWindow = false;
+        MessageRecorder boxes;
+        CNavApp app(options);
+        QVERIFY(!app.InitInstance());
+        QCOMPARE(app.ExitCode(), 0);
+        QVERIFY(boxes.asked.isEmpty());
+        const QByteArray written = readFile(pdf);
+        QVERIFY(written.startsWith("%PDF"));
+        QCOMPARE(written.count("/Type /Page\n") + written.count("/Type /Page "), 5);
+    }
+
+    // --- the language switch -------------------------------------------------------------
+
+    void languageSwitchTurnsTheWindowOver()
+    {
+        norvik::NavImage image = norvik::FreshNavImage();
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+        std::copy(demo.begin(), demo.end(), image.begin());
+        QVERIFY(start(0, image));
+        QCOMPARE(m_frame->windowTitle(), QStringLiteral("Norvik-Nav"));
+        const QStringList english = gridTexts();
+        MessageRecorder boxes;
+        boxes.answers.push_back(QMessageBox::Yes);
+        m_frame->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
+        QCOMPARE(LanguageMode, 1);
+        QCOMPARE(m_frame->windowTitle(), QString::fromUtf8("Norvik-Nav 写频软件"));
+        QCOMPARE(m_grid->TextMatrix(0, 12), QString::fromUtf8("名称"));
+        QVERIFY(gridTexts() != english);
+        QVERIFY(!m_doc->IsModified());
+        // The image shows the same in the new language, and nothing in it changed.
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(image));
+
+        boxes.answers.push_back(QMessageBox::Yes);
+        m_frame->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
+        QCOMPARE(LanguageMode, 0);
+        QCOMPARE(m_frame->windowTitle(), QStringLiteral("Norvik-Nav"));
+    }
+};
+
+QTEST_MAIN(NavTest)
+#include "NavTest.moc"
