@@ -58,30 +58,35 @@ std::optional<BackupInfo> ParseName(const fs::path &path)
 
 std::vector<BackupInfo> Scan(const std::string &dir, bool countChannels)
 {
-    std::vector<BackupInfo> backups;
+    // With the time each file was written: it orders two backups of one second.
+    std::vector<std::pair<BackupInfo, fs::file_time_type>> found;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         auto info = ParseName(it->path());
-        std::error_code sizeError;
-        if (!info || !it->is_regular_file(sizeError) ||
-            it->file_size(sizeError) != ProfileFor(info->model).imageSize)
+        std::error_code fileError;
+        if (!info || !it->is_regular_file(fileError) ||
+            it->file_size(fileError) != ProfileFor(info->model).imageSize)
             continue;
         if (countChannels) {
             std::vector<std::uint8_t> memory(ProfileFor(info->model).imageSize);
             if (ReadFilePrefix(info->path, memory, ReadLength::Exactly))
                 continue;
-            const GridModel &grid = GridFor(info->model);
-            ChannelTable table(grid);
+            ChannelTable table(GridFor(info->model));
             ImageToGrid(memory, table, Lang::English);
             for (int row = 1; row < kGridRows; ++row)
                 info->channelsInUse += RowInUse(table, row) ? 1 : 0;
         }
-        backups.push_back(std::move(*info));
+        found.emplace_back(std::move(*info), it->last_write_time(fileError));
     }
-    // Newest first; the file name breaks ties of one second.
-    std::sort(backups.begin(), backups.end(), [](const BackupInfo &a, const BackupInfo &b) {
-        return a.date != b.date ? a.date > b.date : a.path > b.path;
+    // Newest first.
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
+        if (a.first.date != b.first.date)
+            return a.first.date > b.first.date;
+        return a.second != b.second ? a.second > b.second : a.first.path > b.first.path;
     });
+    std::vector<BackupInfo> backups;
+    for (auto &entry : found)
+        backups.push_back(std::move(entry.first));
     return backups;
 }
 
