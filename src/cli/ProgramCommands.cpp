@@ -133,7 +133,8 @@ public:
         for (const PortProgress &p : ports) {
             constexpr int kBar = 30;
             const int maximum = std::max(p.maximum, 1);
-            const int position = std::clamp(p.position, 0, maximum);
+            const int position =
+                p.stage == ProgramStage::Ok ? maximum : std::clamp(p.position, 0, maximum);
             const int filled = position * kBar / maximum;
             out += "\r\x1b[2K" + p.port + std::string(width - p.port.size() + 2, ' ') + "[" +
                    std::string(std::size_t(filled), '#') +
