@@ -153,18 +153,26 @@ private:
     std::vector<ProgramStage> m_lastStage;
 };
 
+// False, with the message, when a port is named twice (clone's --from included).
+bool PortsOnce(const ProgramArgs &args, Lang lang)
+{
+    std::set<std::string> seen;
+    if (!args.from.empty())
+        seen.insert(args.from);
+    for (const std::string &port : args.ports) {
+        if (!seen.insert(port).second) {
+            PrintError(Fill(kPortTwice.pick(lang), port));
+            return false;
+        }
+    }
+    return true;
+}
+
 // Writes image into every port of args; prints the result lines and the summary.
 int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelProfile &profile,
                  std::span<const std::uint8_t> image, const std::vector<std::uint8_t> &sim)
 {
     const Lang lang = options.language();
-    std::set<std::string> seen{args.from};
-    for (const std::string &port : args.ports) {
-        if (!seen.insert(port).second) {
-            PrintError(Fill(kPortTwice.pick(lang), port));
-            return kExitUsage;
-        }
-    }
     if (!args.backupDir.empty()) {
         std::error_code ec;
         fs::create_directories(args.backupDir, ec);
@@ -240,6 +248,8 @@ std::vector<std::uint8_t> SimMemory(const ProgramArgs &args, const ModelProfile 
 int RunWrite(const Options &options, const ProgramArgs &args)
 {
     const ModelProfile &profile = ProfileFor(options.radioModel());
+    if (!PortsOnce(args, options.language()))
+        return kExitUsage;
     std::vector<std::uint8_t> image;
     if (!LoadFile(args.file, profile, image, options.language()))
         return kExitFile;
@@ -254,6 +264,8 @@ int RunClone(const Options &options, const ProgramArgs &args)
 {
     const Lang lang = options.language();
     const ModelProfile &profile = ProfileFor(options.radioModel());
+    if (!PortsOnce(args, lang))
+        return kExitUsage;
     bool ok = false;
     const auto sim = SimMemory(args, profile, lang, ok);
     if (!ok)

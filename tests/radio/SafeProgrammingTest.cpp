@@ -411,6 +411,30 @@ TEST(CliFleet, WriteFourSimsWithBackupAndVerifyReportsTheFaultyOne)
     }
 }
 
+TEST(CliFleet, CloneCopiesOneRadioIntoTheOthers)
+{
+    VirtualRadioConfig source = Config(RadioModel::Nav);
+    source.memory = DemoImage(RadioModel::Nav);
+    std::fill_n(source.memory.begin(), 0x100, std::uint8_t(0x25)); // channels 1-16 changed
+    RadioRig from(LinkKind::Pty, source);
+    RadioRig to1(LinkKind::Pty, Config(RadioModel::Nav));
+    RadioRig to2(LinkKind::Pty, Config(RadioModel::Nav));
+    auto cli = Start({NORVIK_CLI_EXE, "--model", "nav", "-q", "clone", "--from", from.devicePath(),
+                      "--to", to1.devicePath(), "--to", to2.devicePath()});
+    const std::string out = All(cli->out);
+    EXPECT_EQ(cli->wait(), 0) << All(cli->err);
+    EXPECT_EQ(out, to1.devicePath() + ": ok\n" + to2.devicePath() + ": ok\n");
+    for (RadioRig *rig : {&to1, &to2}) {
+        rig->settle();
+        EXPECT_TRUE(SameWrittenBytes(NavProfile(), rig->radio->memory(), source.memory));
+    }
+    // The source radio is one of the two ports only once.
+    auto twice =
+        Start({NORVIK_CLI_EXE, "clone", "--from", from.devicePath(), "--to", from.devicePath()});
+    EXPECT_EQ(twice->wait(), 1);
+    EXPECT_NE(All(twice->err).find("is given twice"), std::string::npos);
+}
+
 TEST(CliFleet, CtrlCStopsEveryRadioWithExitFour)
 {
     Scratch dir;

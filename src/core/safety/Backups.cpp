@@ -112,7 +112,11 @@ std::string BackupFileName(RadioModel model, std::chrono::system_clock::time_poi
 {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
     localtime_r(&t, &local);
+#endif
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string portName = port.rfind("/dev/", 0) == 0 ? port.substr(5) : port;

@@ -17,7 +17,7 @@ inline constexpr BiText kEmptyValue{"(empty)", "（空）"};
 inline constexpr BiText kVerifyFailed{
     "verify failed: the radio holds other bytes than were written at %1; write it again, and "
     "if the difference stays, have the radio checked",
-    "校验失败：对讲机在 %1 存储的字节与写入的不同；请重新写入，若仍有差异，请检修对讲机"};
+    "校验失败：对讲机在%1存储的字节与写入的不同；请重新写入，若仍有差异，请检修对讲机"};
 inline constexpr BiText kChannelArea{"channel %1 (%2)", "频道 %1（%2）"};
 inline constexpr BiText kOptionArea{"options (%1)", "选项（%1）"};
 inline constexpr BiText kListSeparator{", ", "，"};
