@@ -374,6 +374,7 @@ void AddProgramCommands(CLI::App &app, const Options &options, CommandList &comm
         ->add_option("--port", writeArgs->ports,
                      "COM1..COM4, a device path such as /dev/ttyUSB0, or sim for the built-in "
                      "virtual radio; give it once per radio")
+        ->allow_extra_args(false) // one port per --port: a file name after it stays FILE
         ->required()
         ->check(PortName());
     AddCommonOptions(write, *writeArgs);
@@ -387,6 +388,7 @@ void AddProgramCommands(CLI::App &app, const Options &options, CommandList &comm
         ->required()
         ->check(PortName());
     clone->add_option("--to", cloneArgs->ports, "the port of a radio to write; once per radio")
+        ->allow_extra_args(false)
         ->required()
         ->check(PortName());
     AddCommonOptions(clone, *cloneArgs);
