@@ -291,8 +291,11 @@ int RunClone(const Options &options, const ProgramArgs &args)
         WriteStandardOutput(args.from + ": failed: " + text + '\n', lang);
         return kExitRadio;
     }
-    if (args.from != kSimPortName)
-        KeepBackup(profile.model, args.from, image);
+    if (args.from != kSimPortName) {
+        const KeptBackup kept = KeepBackup(profile.model, args.from, image);
+        if (kept.error)
+            PrintError(Fill(kBackupNotKept.pick(lang), FileWriteErrorText(*kept.error, lang)));
+    }
     return ProgramPorts(options, args, profile, image, sim);
 }
 

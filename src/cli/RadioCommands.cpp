@@ -224,8 +224,12 @@ int RunRead(const Options &options, const TransferArgs &args)
         return kExitFile;
     }
     // Every good read of a radio is kept in the data folder (the built-in one is no radio).
-    if (args.port != kSimPortName)
-        KeepBackup(profile.model, args.port, image);
+    if (args.port != kSimPortName) {
+        const KeptBackup kept = KeepBackup(profile.model, args.port, image);
+        if (kept.error)
+            PrintError(Fill(kBackupNotKept.pick(options.language()),
+                            FileWriteErrorText(*kept.error, options.language())));
+    }
     return kExitOk;
 }
 
