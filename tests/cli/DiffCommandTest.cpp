@@ -136,3 +136,20 @@ TEST(CliDiffFiles, RefusesFilesOfTwoModelsAndMissingFiles)
 }
 
 } // namespace
+
+TEST(CliDiffFiles, NavOptionsAndDirectEntriesInBothLanguages)
+{
+    TempDir dir;
+    ASSERT_EQ(RunCli(dir, "--model nav new -o " + dir.file("a.nvn")).status, 0);
+    std::string changed = ReadFile(dir.file("a.nvn"));
+    changed[0x801] = 3; // time-out timer
+    changed[0x81C] = 9; // entry 2's squelch setting
+    WriteFile(dir.file("b.nvn"), changed);
+    const std::string files = dir.file("a.nvn") + " " + dir.file("b.nvn");
+    const RunResult en = RunCli(dir, "diff " + files);
+    EXPECT_EQ(en.status, 0) << en.err;
+    EXPECT_EQ(en.out,
+              "option: Time-out Timer 60 s -> 45 s\noption: Entry 2 Squelch Setting 0 -> 9\n");
+    const RunResult zh = RunCli(dir, "--lang zh diff " + files);
+    EXPECT_EQ(zh.out, "选项：发射限时 60秒 -> 45秒\n选项：直选2 静噪设置 0 -> 9\n");
+}
