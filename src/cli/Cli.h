@@ -50,6 +50,7 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
 void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddEntryCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddProgramCommands(CLI::App &app, const Options &options, CommandList &commands);
+void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands);
 
 // The host of the transfers: progress on stderr, boxes printed, Retry given retries times.
 std::unique_ptr<TransferHost> MakeCliHost(Lang lang, int retries, bool quiet = false);

@@ -15,7 +15,12 @@
 #include <iostream>
 #include <set>
 
+#ifdef _WIN32
+#include <cstdio>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace norvik::cli {
 
@@ -107,7 +112,11 @@ class FleetDisplay
 public:
     FleetDisplay(Lang lang, bool quiet) : m_lang(lang), m_quiet(quiet)
     {
+#ifdef _WIN32
+        m_terminal = ::_isatty(::_fileno(stderr)) != 0;
+#else
         m_terminal = ::isatty(STDERR_FILENO) == 1;
+#endif
     }
 
     void show(const std::vector<PortProgress> &ports)

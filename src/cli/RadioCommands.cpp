@@ -4,7 +4,7 @@
 #include "Cli.h"
 #include "CliTexts.h"
 
-#include "radio/PosixSerialPort.h"
+#include "radio/SystemPorts.h"
 #include "radio/TransferEngine.h"
 #include "safety/Backups.h"
 #include "sim/InProcessLink.h"
@@ -14,7 +14,13 @@
 #include <iostream>
 #include <memory>
 
+#ifdef _WIN32
+#include <cstdio>
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace norvik::cli {
 
@@ -29,6 +35,27 @@ extern "C" void OnInterrupt(int)
 
 // Ctrl+C (or SIGTERM, SIGHUP) asks the transfer to stop for as long as this lives; a second one
 // ends the program.
+#ifdef _WIN32
+BOOL WINAPI OnConsoleCtrl(DWORD type)
+{
+    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT)
+        return FALSE;
+    if (g_interrupted.exchange(true))
+        return FALSE; // the second one: the default handler ends the program
+    return TRUE;
+}
+
+class InterruptGuard
+{
+public:
+    InterruptGuard()
+    {
+        g_interrupted = false;
+        ::SetConsoleCtrlHandler(OnConsoleCtrl, TRUE);
+    }
+    ~InterruptGuard() { ::SetConsoleCtrlHandler(OnConsoleCtrl, FALSE); }
+};
+#else
 class InterruptGuard
 {
 public:
@@ -55,6 +82,7 @@ private:
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction m_previous[std::size(kSignals)] = {};
 };
+#endif
 
 class CliHost final : public TransferHost
 {
@@ -62,11 +90,21 @@ public:
     CliHost(Lang lang, int retries, bool quiet)
         : m_lang(lang), m_retriesLeft(retries), m_quiet(quiet)
     {
+#ifdef _WIN32
+        m_terminal = ::_isatty(::_fileno(stderr)) != 0;
+#else
         m_terminal = ::isatty(STDERR_FILENO) == 1;
+#endif
     }
-    ~CliHost() override { endBar(); }
+    ~CliHost() override
+    {
+        endBar();
+    }
 
-    Lang language() const override { return m_lang; }
+    Lang language() const override
+    {
+        return m_lang;
+    }
 
     void setStatusText(const std::string &text) override
     {
@@ -77,7 +115,10 @@ public:
         std::cerr << text << '\n';
     }
 
-    void setProgressRange(int maximum) override { m_maximum = maximum > 0 ? maximum : 1; }
+    void setProgressRange(int maximum) override
+    {
+        m_maximum = maximum > 0 ? maximum : 1;
+    }
 
     void setProgressPosition(int position) override
     {
@@ -100,7 +141,10 @@ public:
         }
     }
 
-    bool cancelRequested() override { return g_interrupted.load(); }
+    bool cancelRequested() override
+    {
+        return g_interrupted.load();
+    }
 
     MessageAnswer showMessage(const TransferMessage &message) override
     {
@@ -238,7 +282,7 @@ int RunPorts(const Options &options)
     std::string out;
     for (const SerialPortInfo &port : ListSerialPorts()) {
         out += port.device;
-        if (!port.comName.empty())
+        if (!port.comName.empty() && port.comName != port.device)
             out += '\t' + port.comName;
         if (!port.driver.empty())
             out += '\t' + port.driver;
@@ -248,12 +292,16 @@ int RunPorts(const Options &options)
     return WriteStandardOutput(out, options.language());
 }
 
+#ifdef _WIN32
+constexpr const char *kPortHelp = "COM1..COM256, or sim for the built-in virtual radio";
+#else
+constexpr const char *kPortHelp =
+    "COM1..COM4, a device path such as /dev/ttyUSB0, or sim for the built-in virtual radio";
+#endif
+
 void AddTransferOptions(CLI::App *command, TransferArgs &args)
 {
-    command
-        ->add_option("--port", args.port,
-                     "COM1..COM4, a device path such as /dev/ttyUSB0, "
-                     "or sim for the built-in virtual radio")
+    command->add_option("--port", args.port, kPortHelp)
         ->required()
         ->check([](const std::string &port) {
             return port.empty() ? std::string("a port name is needed, such as COM1, "

@@ -3,6 +3,13 @@
 #include <cstdlib>
 #include <iostream>
 
+#ifdef _WIN32
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 using namespace norvik::cli;
 
 namespace {
@@ -16,17 +23,32 @@ std::string LanguageFromEnvironment()
         if (value && *value)
             return std::string(value).rfind("zh", 0) == 0 ? "zh" : "en";
     }
+#ifdef _WIN32
+    // Windows sets none of them: its user-interface language decides.
+    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_CHINESE ? "zh" : "en";
+#else
     return "en";
+#endif
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+#ifdef _WIN32
+    // Texts are UTF-8 (the Chinese messages too); the console shows them as such.
+    ::SetConsoleOutputCP(CP_UTF8);
+    // Standard input and output carry channel files and tables byte for byte, as on POSIX: no
+    // CR added before each LF, no end at a 0x1A byte.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+#endif
     CLI::App app{"norvik-cli: read, write and edit the memory of Norvik radios without a window",
                  "norvik-cli"};
     // Extras are collected, not refused, so that an unknown command is named as one.
     app.allow_extras();
+    // Options are --name on every system: on Windows a path such as /plans/a.nvk is a path.
+    app.allow_windows_style_options(false);
     Options options;
     options.lang = LanguageFromEnvironment();
     app.add_option("--model", options.model, "radio model")
@@ -42,6 +64,7 @@ int main(int argc, char **argv)
     AddRadioCommands(app, options, commands);
     AddProgramCommands(app, options, commands);
     AddEntryCommands(app, options, commands);
+    AddCsvCommands(app, options, commands);
     std::string names;
     for (const Command &command : commands) {
         // Global options are taken after the command too; anything else it does not know is

@@ -116,6 +116,9 @@ namespace {
 // system's locale sources into a scratch directory that LOCPATH points at.
 bool UseDecimalCommaLocale()
 {
+#ifdef _WIN32
+    return std::setlocale(LC_NUMERIC, "German_Germany.1252") || std::setlocale(LC_NUMERIC, "de-DE");
+#else
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         return true;
     static const std::string dir = [] {
@@ -135,6 +138,7 @@ bool UseDecimalCommaLocale()
         return false;
     setenv("LOCPATH", dir.c_str(), 1);
     return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+#endif
 }
 
 } // namespace

@@ -167,6 +167,8 @@ private slots:
                                                    << "norvik.ini";
         QTest::newRow("extension") << "/opt/norvik/norvik.exe"
                                    << "norvik.ini";
+        QTest::newRow("Windows program") << "C:/Program Files/Norvik/norvik.exe"
+                                         << "norvik.ini";
         QTest::newRow("two dots") << "/opt/my.radio.bin"
                                   << "my.radio.ini";
         QTest::newRow("trailing blanks") << "/opt/norvik.exe  \t"

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace norvik {
 namespace {

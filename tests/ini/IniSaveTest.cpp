@@ -4,10 +4,13 @@
 #include "settings/IniFile.h"
 
 #include <filesystem>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace norvik {
 namespace {
@@ -422,6 +425,8 @@ TEST_F(IniSave, FreeForgetsChanges)
     EXPECT_EQ(readFile("settings.ini"), kLanguageFile);
 }
 
+#ifndef _WIN32
+// POSIX file modes and symbolic links.
 TEST_F(IniSave, LeavesNoTemporaryFileAndKeepsPermissions)
 {
     writeFile("settings.ini", kLanguageFile);
@@ -448,6 +453,8 @@ TEST_F(IniSave, ThroughASymbolicLinkReplacesTheTarget)
     EXPECT_EQ(fileNames(), (std::set<std::string>{"real.ini", "settings.ini"}));
 }
 
+#endif
+
 TEST_F(IniSave, FolderGoneKeepsTheChangesPending)
 {
     fs::create_directory(path("sub"));
@@ -461,6 +468,7 @@ TEST_F(IniSave, FolderGoneKeepsTheChangesPending)
     EXPECT_FALSE(fs::exists(path("sub")));
 }
 
+#ifndef _WIN32
 // Runs body where file permissions apply: in a child process without root's privileges when the
 // tests run as root. The result is what body returned.
 template <typename Body> bool runWithFilePermissions(Body body)
@@ -500,6 +508,7 @@ TEST_F(IniSave, ReadOnlyFolderLeavesTheOldFileIntact)
         left.insert(entry.path().filename().string());
     EXPECT_EQ(left, std::set<std::string>{"settings.ini"});
 }
+#endif
 
 } // namespace
 } // namespace norvik

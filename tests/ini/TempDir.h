@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,10 +19,22 @@ class TempDirTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        // No mkdtemp here: a random name, made only if nothing has it yet.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_dir.empty(); ++attempt) {
+            const auto dir =
+                std::filesystem::temp_directory_path() / ("norvik-ini-" + std::to_string(random()));
+            if (std::filesystem::create_directory(dir))
+                m_dir = dir;
+        }
+        ASSERT_FALSE(m_dir.empty());
+#else
         std::string pattern =
             (std::filesystem::temp_directory_path() / "norvik-ini-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
+#endif
     }
 
     void TearDown() override
@@ -36,7 +49,10 @@ protected:
         std::filesystem::remove_all(m_dir, ec);
     }
 
-    std::string path(const std::string &name) const { return (m_dir / name).string(); }
+    std::string path(const std::string &name) const
+    {
+        return (m_dir / name).string();
+    }
 
     void writeFile(const std::string &name, const std::string &text) const
     {

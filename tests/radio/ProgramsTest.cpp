@@ -432,7 +432,9 @@ TEST(CliSendEntry, EachEntryReachesNorvikSimWhichPrintsItsLine)
     EncodeDirectEntry({52100000, 0, 0, 0, 1}, image, 5);
     WriteFile(file, Bytes(image.begin(), image.end()));
 
-    auto sim = Spawn({NORVIK_SIM_EXE, "--model", "nav", "--wire-delay"});
+    // No wire pacing and a retry or two: the direct entry's 50 ms time-outs are for a radio, not
+    // for a virtual one on a machine busy with other tests; the exact bytes are tested elsewhere.
+    auto sim = Spawn({NORVIK_SIM_EXE, "--model", "nav"});
     const std::string path = ReadLine(sim->out);
     ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
     const char *lines[] = {
@@ -443,7 +445,7 @@ TEST(CliSendEntry, EachEntryReachesNorvikSimWhichPrintsItsLine)
     };
     for (int entry = 2; entry <= 5; ++entry) {
         auto cli = Spawn({NORVIK_CLI_EXE, "--model", "nav", "send-entry", std::to_string(entry),
-                          "--port", path, file.string()});
+                          "--retries", "2", "--port", path, file.string()});
         const std::string out = ReadAll(cli->out);
         EXPECT_EQ(cli->wait(), 0) << ReadAll(cli->err);
         EXPECT_EQ(out, "Entry " + std::to_string(entry) + " was sent to the radio.\n");

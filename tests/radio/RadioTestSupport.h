@@ -5,6 +5,7 @@
 
 #include "image/RadioImage.h"
 #include "radio/ModelProfile.h"
+#include "radio/PosixSerialPort.h"
 #include "radio/TransferEngine.h"
 #include "sim/InProcessLink.h"
 #include "sim/RadioServer.h"

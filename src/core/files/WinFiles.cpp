@@ -1,5 +1,6 @@
-// The file calls behind SafeFiles.h on Windows, through the C runtime and std::filesystem.
-// Paths are UTF-8 throughout and converted only here.
+// The file calls behind SafeFiles.h on Windows: the Win32 calls where the guarantees depend on
+// them (a name made only if new, flushing, the replacing rename), the C runtime and
+// std::filesystem for the rest. Paths are UTF-8 throughout and converted only here.
 #ifdef _WIN32
 
 #include "files/SafeFiles.h"
@@ -10,7 +11,11 @@
 #include <filesystem>
 #include <random>
 
+#include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+// windows.h names ReplaceFileW so; the name here is ours.
+#undef ReplaceFile
 
 namespace norvik::files_detail {
 
@@ -94,6 +99,44 @@ std::optional<FileError> Resolve(const std::string &path, fs::path &real, bool &
     return std::nullopt;
 }
 
+// A file made only if no file of that name exists (O_EXCL): CREATE_NEW, since not every C
+// runtime knows fopen's "x".
+std::FILE *CreateNew(const fs::path &path, int &err)
+{
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        switch (::GetLastError()) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            err = EEXIST;
+            break;
+        case ERROR_ACCESS_DENIED:
+            err = EACCES;
+            break;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            err = ENOENT;
+            break;
+        default:
+            err = EIO;
+        }
+        return nullptr;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        err = EIO;
+        return nullptr;
+    }
+    std::FILE *file = ::_fdopen(fd, "wb");
+    if (!file) {
+        ::_close(fd);
+        err = EIO;
+    }
+    return file;
+}
+
 std::FILE *CreateTemporary(const fs::path &real, fs::path &temp, int &err)
 {
     thread_local std::mt19937_64 random{std::random_device{}()};
@@ -104,13 +147,10 @@ std::FILE *CreateTemporary(const fs::path &real, fs::path &temp, int &err)
                       static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
         temp = folder / (fs::path(L".") += real.filename());
         temp += suffix;
-        errno = 0;
-        if (std::FILE *file = Open(temp, L"wbx"))
+        if (std::FILE *file = CreateNew(temp, err))
             return file;
-        if (errno != EEXIST) {
-            err = errno ? errno : EIO;
+        if (err != EEXIST)
             return nullptr;
-        }
     }
     err = EEXIST;
     return nullptr;
@@ -160,8 +200,9 @@ std::optional<FileError> ReplaceFile(const std::string &path, std::span<const st
     std::FILE *file = CreateTemporary(real, temp, err);
     if (!file)
         return SystemError(path, err);
-    const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size() &&
-                         std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+    const bool written =
+        std::fwrite(data.data(), 1, data.size(), file) == data.size() && std::fflush(file) == 0 &&
+        ::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)))) != 0;
     const int writeErr = errno;
     const bool closed = std::fclose(file) == 0;
     std::error_code ec;
@@ -169,9 +210,12 @@ std::optional<FileError> ReplaceFile(const std::string &path, std::span<const st
         fs::remove(temp, ec);
         return SystemError(path, writeErr ? writeErr : EIO);
     }
-    fs::rename(temp, real, ec);
-    if (ec) {
-        const std::error_code renameError = ec;
+    // Write-through: the rename is on the disk when the call returns, as the folder's fsync
+    // makes it on POSIX.
+    if (!::MoveFileExW(temp.c_str(), real.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const std::error_code renameError(static_cast<int>(::GetLastError()),
+                                          std::system_category());
         fs::remove(temp, ec);
         return SystemError(path, renameError);
     }

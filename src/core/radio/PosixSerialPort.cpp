@@ -228,6 +228,11 @@ PortOpenResult OpenPosixSerialPort(const std::string &devicePath)
     return result;
 }
 
+PortOpenResult OpenSerialPort(const std::string &devicePath)
+{
+    return OpenPosixSerialPort(devicePath);
+}
+
 std::vector<SerialPortInfo> ListSerialPorts()
 {
     namespace fs = std::filesystem;

@@ -1,7 +1,8 @@
 // The serial line to the radio as the transfer sees it: a byte pipe with the Windows COM time-out
 // rules (a read of n bytes gives up after an interval without a byte or after a total time that
 // grows with n), purge flags and a close on destruction. Implementations: a POSIX device
-// (PosixSerialPort.h) and the in-process virtual radio (sim/InProcessLink.h); tests add their own.
+// (PosixSerialPort.h), a Windows COM port (Win32SerialPort.h) and the in-process virtual radio
+// (sim/InProcessLink.h); tests add their own.
 #pragma once
 
 #include <chrono>

@@ -10,6 +10,11 @@
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+
+#include <timeapi.h> // needs windows.h first
+#endif
 
 namespace norvik {
 
@@ -76,7 +81,7 @@ std::string PortOpenFailureText(const PortOpenResult &result, Lang lang)
 
 PortOpenResult OpenDevicePort(const std::string &portName)
 {
-    return OpenPosixSerialPort(DevicePathForPort(portName));
+    return OpenSerialPort(DevicePathForPort(portName));
 }
 
 namespace {
@@ -100,6 +105,16 @@ public:
 
 private:
     int m_previous;
+#elif defined(_WIN32)
+    // Windows rounds every sleep up to its timer tick, 15.6 ms unless a program asks for less.
+    TimerSlackGuard()
+    {
+        ::timeBeginPeriod(1);
+    }
+    ~TimerSlackGuard()
+    {
+        ::timeEndPeriod(1);
+    }
 #endif
 };
 

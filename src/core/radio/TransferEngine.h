@@ -10,7 +10,7 @@
 #pragma once
 
 #include "radio/ModelProfile.h"
-#include "radio/PosixSerialPort.h"
+#include "radio/SystemPorts.h"
 #include "radio/TransferHost.h"
 
 #include <cstdint>

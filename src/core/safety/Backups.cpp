@@ -94,6 +94,12 @@ std::vector<BackupInfo> Scan(const std::string &dir, bool countChannels)
 
 std::string BackupDirectory()
 {
+#ifdef _WIN32
+    // Windows keeps a user's program data in the local application data folder.
+    const char *local = std::getenv("LOCALAPPDATA");
+    if (local && *local)
+        return (fs::path(local) / "Norvik" / "backups").string();
+#endif
     const char *data = std::getenv("XDG_DATA_HOME");
     fs::path base;
     if (data && *data && fs::path(data).is_absolute()) {
@@ -113,7 +119,7 @@ std::string BackupFileName(RadioModel model, std::chrono::system_clock::time_poi
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
 #ifdef _WIN32
-    localtime_s(&local, &t);
+    local = *std::localtime(&t); // the Windows C library keeps its result per thread
 #else
     localtime_r(&t, &local);
 #endif

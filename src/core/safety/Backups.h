@@ -1,7 +1,8 @@
 // The radio's previous memories: every good read is kept as a dated channel file in the user's
 // data folder ($XDG_DATA_HOME/Norvik/backups, by default ~/.local/share/Norvik/backups), the
-// newest 50 of each model. The desktop's File > Open Backup... lists them with ListBackups and
-// its pre-write change view compares against NewestBackup.
+// newest 50 of each model (on Windows in %LOCALAPPDATA%\Norvik\backups). The desktop's File > Open
+// Backup... lists them with ListBackups and its pre-write change view compares against
+// NewestBackup.
 #pragma once
 
 #include "files/SafeFiles.h"

@@ -41,7 +41,8 @@ public:
 // recorded in the radio's log without an answer.
 void ServeRadio(VirtualRadio &radio, RadioLink &link, bool wireDelay);
 
-// A virtual radio behind a pseudo-terminal, served on a thread of its own.
+#ifndef _WIN32
+// A virtual radio behind a pseudo-terminal, served on a thread of its own (PtyRadioServer.cpp).
 class PtyRadioServer
 {
 public:
@@ -68,5 +69,6 @@ private:
     std::thread m_thread;
     bool m_stopped = false;
 };
+#endif
 
 } // namespace norvik

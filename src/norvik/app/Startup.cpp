@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryFile>
 
 QString SettingsFileName(const QString &programPath)
 {
@@ -65,6 +66,18 @@ QString LanguageFileFailureMessage(int languageMode, const QString &language,
         .arg(file);
 }
 
+bool CanCreateFilesIn(const QString &dir)
+{
+#ifdef Q_OS_WIN
+    // Windows answers isWritable from the read-only attribute alone, so Program Files looks
+    // writable to every user; only creating a file tells.
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral("norvik-XXXXXX.tmp")));
+    return probe.open();
+#else
+    return QFileInfo(dir).isWritable();
+#endif
+}
+
 StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
                               const QString &localeName, const QString &dataDir,
                               const QString &configDir)
@@ -74,7 +87,7 @@ StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
     const QFileInfo program(programPath);
     const QString besideProgram = program.absoluteDir().filePath(fileName);
     const bool useBeside = QFileInfo::exists(besideProgram) ||
-                           QFileInfo(program.absolutePath()).isWritable() || configDir.isEmpty();
+                           CanCreateFilesIn(program.absolutePath()) || configDir.isEmpty();
     bool opened = false;
     if (useBeside) {
         opened = ini.OpenBesideProgram(program.absoluteFilePath().toStdString(),

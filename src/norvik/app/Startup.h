@@ -37,6 +37,9 @@ struct StartupDecision
     QString failureMessage; // set when start-up must stop: the language file is missing
 };
 
+// Whether a settings file can be made in dir, the program's folder (on Windows by making one).
+bool CanCreateFilesIn(const QString &dir);
+
 // Opens the settings file into ini (beside the program, or in configDir when the program's
 // directory is not writable and holds no settings file) and makes the start-up decisions.
 StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,

@@ -3,7 +3,7 @@
 #include "app/AppGlobals.h"
 #include "view/ProgramView.h"
 
-#include "radio/PosixSerialPort.h"
+#include "radio/SystemPorts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -20,7 +20,11 @@ constexpr norvik::BiText kOtherTitle{"Other Port", "其他端口"};
 constexpr norvik::BiText kOtherLabel{"Device path of the radio's serial port:",
                                      "对讲机所接串口的设备路径："};
 constexpr norvik::BiText kFoundPrompt{"Talk to the radio through %1", "通过 %1 连接对讲机"};
+#ifdef Q_OS_WIN
+constexpr const char *kExamplePath = "COM5";
+#else
 constexpr const char *kExamplePath = "/dev/ttyUSB0";
+#endif
 
 bool isComName(const QString &port)
 {

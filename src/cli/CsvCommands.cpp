@@ -1,0 +1,124 @@
+// export-csv and import-csv: channel plans in the CSV layout other radio programming tools share
+// (grid/CsvChannels.h does the work; this file reads and writes the files and reports).
+#include "Cli.h"
+#include "CliTexts.h"
+
+#include "grid/CsvChannels.h"
+
+#include <iostream>
+
+namespace norvik::cli {
+
+namespace {
+
+constexpr BiText kStandardInputName{"standard input", "标准输入"};
+constexpr BiText kUnchanged{"%1 is unchanged", "%1 没有更改"};
+constexpr BiText kExported{"channels written: %1", "已导出 %1 个频道"};
+
+// A channel plan is a few kilobytes; other tools' files for radios with a thousand channels stay
+// well below this.
+constexpr std::size_t kMaxCsvBytes = 4u << 20;
+
+int FileError(const std::string &message)
+{
+    PrintError(message);
+    return kExitFile;
+}
+
+// The image of the --model radio in path; a file of the other radio is refused.
+int LoadImage(const Options &options, const std::string &path, std::vector<std::uint8_t> &image,
+              ReadLength length)
+{
+    std::string error;
+    if (OtherModelFile(path, options.radioModel(), error))
+        return FileError(error);
+    image.resize(ProfileFor(options.radioModel()).imageSize);
+    if (!ReadImageFile(path, image, error, length, options.language()))
+        return FileError(error);
+    return kExitOk;
+}
+
+bool ReadCsvText(const Options &options, const std::string &path, std::string &text,
+                 std::string &error)
+{
+    if (path == kStandardStream)
+        return ReadStandardInput(text, kMaxCsvBytes, error, options.language());
+    if (const auto failure = ReadWholeFile(path, text, kMaxCsvBytes)) {
+        error = FileReadErrorText(*failure, options.language());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands)
+{
+    static std::string exportFile, exportOut, importCsv, importInto;
+    static bool replace = false, strict = false;
+
+    CLI::App *cmdExport = app.add_subcommand(
+        "export-csv", "write the channels in use in the CSV layout of other programming tools");
+    cmdExport->add_option("file", exportFile, "the channel file")->required();
+    cmdExport->add_option("-o,--output", exportOut, "the CSV file to write (- for standard output)")
+        ->required();
+    commands.push_back(
+        {cmdExport, [&options] {
+             std::vector<std::uint8_t> image;
+             if (int rc = LoadImage(options, exportFile, image, ReadLength::AtLeast))
+                 return rc;
+             const CsvExportResult result =
+                 ExportCsvFromImage(options.radioModel(), image, options.language());
+             for (const std::string &message : result.leftOut)
+                 PrintError(message);
+             if (exportOut == kStandardStream)
+                 return WriteStandardOutput(result.text, options.language());
+             std::string error;
+             if (!WriteFileAtomically(exportOut,
+                                      reinterpret_cast<const std::uint8_t *>(result.text.data()),
+                                      result.text.size(), error, options.language()))
+                 return FileError(error);
+             if (!options.quiet)
+                 std::cerr << Fill(kExported.pick(options.language()),
+                                   std::to_string(result.written))
+                           << '\n';
+             return int(kExitOk);
+         }});
+
+    CLI::App *cmdImport = app.add_subcommand(
+        "import-csv", "store channels from a CSV file of other programming tools into a file");
+    cmdImport->add_option("csv", importCsv, "the CSV file (- for standard input)")->required();
+    cmdImport->add_option("--into", importInto, "the channel file to change")->required();
+    cmdImport->add_flag("--replace", replace, "clear the channels the CSV file does not name");
+    cmdImport->add_flag("--strict", strict, "change nothing when any row cannot be stored");
+    commands.push_back(
+        {cmdImport, [&options] {
+             const Lang lang = options.language();
+             std::vector<std::uint8_t> image;
+             if (int rc = LoadImage(options, importInto, image, ReadLength::Exactly))
+                 return rc;
+             std::string text;
+             std::string error;
+             if (!ReadCsvText(options, importCsv, text, error))
+                 return FileError(error);
+             const std::string source =
+                 importCsv == kStandardStream ? kStandardInputName.pick(lang) : importCsv;
+             const CsvImportResult result =
+                 ImportCsvIntoImage(text, options.radioModel(), image, {replace, strict}, lang);
+             if (result.fileError)
+                 return FileError(source + ": " + *result.fileError);
+             for (const CsvNote &note : result.notes)
+                 PrintError(source + ": " + note.text);
+             if (!result.changed()) {
+                 PrintError(result.summary() + "; " + Fill(kUnchanged.pick(lang), importInto));
+                 return int(kExitFile);
+             }
+             if (!WriteFileAtomically(importInto, image.data(), image.size(), error, lang))
+                 return FileError(error);
+             if (!options.quiet)
+                 std::cerr << result.summary() << '\n';
+             return int(kExitOk);
+         }});
+}
+
+} // namespace norvik::cli

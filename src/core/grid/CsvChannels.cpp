@@ -1,0 +1,948 @@
+#include "grid/CsvChannels.h"
+
+#include "csv/Csv.h"
+#include "grid/FrequencyEntry.h"
+#include "grid/TableEdits.h"
+#include "image/ToneTable.h"
+#include "text/Numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+
+namespace norvik {
+
+namespace {
+
+// --- texts ------------------------------------------------------------------------------------
+
+constexpr BiText kLinePrefix{"line %1: ", "第 %1 行："};
+constexpr BiText kSkippedPrefix{"skipped: ", "已跳过："};
+constexpr BiText kWarningPrefix{"warning: ", "警告："};
+
+constexpr BiText kNoHeader{"holds no header line: the first line names the columns, such as "
+                           "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,...",
+                           "没有表头行：第一行应写出各列的名称，例如 "
+                           "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,..."};
+constexpr BiText kNoFrequencyColumn{
+    "has no Frequency column: the first line names the columns, such as "
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,...",
+    "没有 Frequency 列：第一行应写出各列的名称，例如 "
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,..."};
+
+constexpr BiText kUnclosedQuote{
+    "a quoted field is never closed, so the rest of the file belongs to it; close the quote",
+    "引号中的字段没有结束，文件的其余部分都属于它；请补上结束的引号"};
+constexpr BiText kTextAfterQuote{
+    "text follows a closing quote; a quoted field ends at a comma or at the end of the line",
+    "结束引号后还有文字；引号中的字段应在逗号或行尾处结束"};
+constexpr BiText kBadLocation{"Location '%1' is not a channel number", "Location“%1”不是频道号"};
+constexpr BiText kLocationRange{"Location %1 is outside %2-%3", "Location %1 超出 %2-%3 的范围"};
+constexpr BiText kDuplicate{"channel %1 is given on line %2 already", "频道 %1 已在第 %2 行给出"};
+constexpr BiText kTooManyRows{"more than 128 rows: the radio has 128 channels",
+                              "超过 128 行：对讲机只有 128 个频道"};
+constexpr BiText kNoFrequency{"no Frequency", "没有频率（Frequency）"};
+
+constexpr BiText kRxLabel{"Frequency", "频率（Frequency）"};
+constexpr BiText kTxPlusLabel{"transmit frequency (Frequency + Offset)",
+                              "发射频率（Frequency + Offset）"};
+constexpr BiText kTxMinusLabel{"transmit frequency (Frequency - Offset)",
+                               "发射频率（Frequency - Offset）"};
+constexpr BiText kTxSplitLabel{"transmit frequency (Offset, Duplex split)",
+                               "发射频率（Offset，Duplex 为 split）"};
+constexpr BiText kNotFrequency{"%1 '%2' is not a frequency in MHz such as 446.006250",
+                               "%1“%2”不是以 MHz 为单位的频率，例如 446.006250"};
+constexpr BiText kNotOffset{"Offset '%1' is not a frequency in MHz such as 0.600000",
+                            "Offset“%1”不是以 MHz 为单位的频率，例如 0.600000"};
+constexpr BiText kFrequencyRange{"%1 %2 MHz is outside 67-521 MHz",
+                                 "%1 %2 MHz 超出 67-521 MHz 的范围"};
+constexpr BiText kFrequencyBand{"%1 %2 MHz is outside the band %3-%4 MHz of the Type Setting bar",
+                                "%1 %2 MHz 超出机型设置栏的频段 %3-%4 MHz"};
+constexpr BiText kFrequencyStep{"%1 %2 MHz is not a multiple of 6.25, 5 or 2.5 kHz",
+                                "%1 %2 MHz 不是 6.25、5 或 2.5 kHz 的整数倍"};
+constexpr BiText kBadDuplex{"Duplex '%1' is not one of: (empty), +, -, split, off",
+                            "Duplex“%1”不是以下之一：（空）、+、-、split、off"};
+constexpr BiText kBadToneMode{"Tone '%1' is not one of: (empty), Tone, TSQL, DTCS, Cross",
+                              "Tone“%1”不是以下之一：（空）、Tone、TSQL、DTCS、Cross"};
+constexpr BiText kBadCrossMode{
+    "CrossMode '%1' is not one of: Tone->Tone, Tone->DTCS, DTCS->Tone, ->Tone, ->DTCS, DTCS->, "
+    "DTCS->DTCS",
+    "CrossMode“%1”不是以下之一：Tone->Tone、Tone->DTCS、DTCS->Tone、->Tone、->DTCS、DTCS->、"
+    "DTCS->DTCS"};
+constexpr BiText kBadCtcss{"%1 '%2' is not a CTCSS tone of the list (67.0 to 254.1)",
+                           "%1“%2”不是列表中的 CTCSS 亚音（67.0 至 254.1）"};
+constexpr BiText kBadDcs{"%1 '%2' is not a DCS code of the list (023 to 754)",
+                         "%1“%2”不是列表中的 DCS 数字码（023 至 754）"};
+constexpr BiText kBadPolarity{"DtcsPolarity '%1' is not two letters N or R (NN, NR, RN, RR)",
+                              "DtcsPolarity“%1”不是两个 N 或 R 字母（NN、NR、RN、RR）"};
+constexpr BiText kBadMode{"Mode '%1': the radio works in FM only (FM wide, NFM narrow)",
+                          "Mode“%1”：对讲机只支持 FM（FM 宽带，NFM 窄带）"};
+constexpr BiText kBadSkip{"Skip '%1' is not one of: (empty), S, P",
+                          "Skip“%1”不是以下之一：（空）、S、P"};
+constexpr BiText kBadPower{"Power '%1' is not High, Low or watts such as 5.0W",
+                           "Power“%1”不是 High、Low 或瓦数（例如 5.0W）"};
+constexpr BiText kBadListText{"%1 '%2' is not one of: %3", "%1“%2”不是以下之一：%3"};
+
+constexpr BiText kPriorityScan{"Skip 'P' (priority) is stored as scanned",
+                               "Skip“P”（优先）按扫描添加存入"};
+constexpr BiText kNameTrimmed{"Name '%1' stored as '%2': blanks at the ends dropped",
+                              "Name“%1”存为“%2”：去掉了两端的空格"};
+constexpr BiText kNameRaised{"Name '%1' stored as '%2': lower case raised",
+                             "Name“%1”存为“%2”：小写字母改为大写"};
+constexpr BiText kNameReplaced{
+    "Name '%1' stored as '%2': characters other than A-Z, 0-9, - and blank replaced by blanks",
+    "Name“%1”存为“%2”：A-Z、0-9、- 和空格以外的字符改为空格"};
+constexpr BiText kNameCut{"Name '%1' stored as '%2': cut to %3 characters",
+                          "Name“%1”存为“%2”：截短为 %3 个字符"};
+
+constexpr BiText kSummary{"rows stored: %1, skipped: %2, warnings: %3",
+                          "已存入 %1 行，跳过 %2 行，警告 %3 条"};
+constexpr BiText kRefused{"nothing changed: %1 rows cannot be stored, and with --strict every row "
+                          "must be; correct them or leave out --strict",
+                          "未做任何更改：有 %1 行无法存入，而 --strict 要求每一行都能存入；"
+                          "请改正这些行，或不用 --strict"};
+constexpr BiText kNothingStored{"nothing changed: no row could be stored",
+                                "未做任何更改：没有可以存入的行"};
+constexpr BiText kTransmitOnly{
+    "channel %1 is transmit only (no Rx Frequency): the CSV layout cannot hold it, left out",
+    "频道 %1 只发射（没有接收频率）：CSV 格式无法表示，未导出"};
+
+// The text with %1 to %4 replaced in one pass.
+std::string Fill(std::string_view text, const std::string &a, const std::string &b = {},
+                 const std::string &c = {}, const std::string &d = {})
+{
+    const std::string *values[] = {&a, &b, &c, &d};
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '4') {
+            out += *values[text[i + 1] - '1'];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// --- columns ----------------------------------------------------------------------------------
+
+enum Column : int {
+    kLocation,
+    kName,
+    kFrequency,
+    kDuplex,
+    kOffset,
+    kTone,
+    kRToneFreq,
+    kCToneFreq,
+    kDtcsCode,
+    kDtcsPolarity,
+    kRxDtcsCode,
+    kCrossMode,
+    kMode,
+    kTStep,
+    kSkip,
+    kPower,
+    kComment,
+    kOptSignal,
+    kPttId,
+    kBusyLock,
+    kRepeatInvert,
+    kScrambler,
+    kColumnCount
+};
+
+constexpr std::array<const char *, kColumnCount> kColumnNames = {
+    "Location",  "Name",      "Frequency",    "Duplex",       "Offset",     "Tone",
+    "rToneFreq", "cToneFreq", "DtcsCode",     "DtcsPolarity", "RxDtcsCode", "CrossMode",
+    "Mode",      "TStep",     "Skip",         "Power",        "Comment",    "OptSignal",
+    "PttId",     "BusyLock",  "RepeatInvert", "Scrambler"};
+
+// Our own columns and the grid field each holds.
+constexpr std::array<std::pair<Column, GridColumn>, 5> kOwnColumns = {{
+    {kOptSignal, kColOptSignal},
+    {kPttId, kColPttId},
+    {kBusyLock, kColBusyLock},
+    {kRepeatInvert, kColRepeatInvert},
+    {kScrambler, kColScram},
+}};
+
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperText(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), Upper);
+    return out;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// --- list texts of our own columns --------------------------------------------------------------
+
+// The position of a grid text in the field's list (either language, either list version,
+// letter case and blanks at the ends ignored); -1 when the list has no such text.
+int ListPosition(GridColumn field, std::string_view text)
+{
+    struct Entry
+    {
+        std::string text; // blanks at the ends dropped
+        int position;
+    };
+    // Built once: every import row looks up several fields.
+    static const std::array<std::vector<Entry>, kGridCols> kLists = [] {
+        std::array<std::vector<Entry>, kGridCols> lists;
+        for (int f = 0; f < kGridCols; ++f) {
+            for (Lang l : {Lang::English, Lang::Chinese}) {
+                for (const auto &list : {EditorEntries(f, l), SwitchedEditorEntries(f, l)}) {
+                    for (std::size_t i = 0; i < list.size(); ++i)
+                        lists[static_cast<std::size_t>(f)].push_back(
+                            {std::string(Trim(list[i])), static_cast<int>(i)});
+                }
+            }
+        }
+        return lists;
+    }();
+    text = Trim(text);
+    if (text.empty() || field < 0 || field >= kGridCols)
+        return -1;
+    for (const Entry &entry : kLists[static_cast<std::size_t>(field)]) {
+        if (SameIgnoringCase(entry.text, text))
+            return entry.position;
+    }
+    return -1;
+}
+
+// A list text in lang's spelling as the grid shows it ("MDC1200" shows as "MSK").
+std::string ListText(GridColumn field, int position, Lang lang)
+{
+    return EditorEntries(field, lang)[static_cast<std::size_t>(position)];
+}
+
+// --- frequencies ------------------------------------------------------------------------------
+
+// A count of 10 Hz as MHz with `decimals` decimals (5 for the grid, 6 for the file).
+std::string TenHzText(std::int64_t tenHz, int decimals)
+{
+    std::string frac = std::to_string(tenHz % 100000);
+    frac.insert(0, 5 - frac.size(), '0');
+    frac.append(static_cast<std::size_t>(decimals - 5), '0');
+    return std::to_string(tenHz / 100000) + "." + frac;
+}
+
+// Beyond any frequency: what a number of more than six digits of MHz reads as.
+constexpr std::int64_t kTooLarge = std::int64_t(1) << 40;
+
+// A plain decimal number of MHz read exactly as 10 Hz; offGrid is set when it has non-zero
+// digits below 10 Hz. nullopt when the text is not such a number.
+std::optional<std::int64_t> ParseMhz(std::string_view text, bool &offGrid)
+{
+    offGrid = false;
+    text = Trim(text);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view frac =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto digits = [](std::string_view s) {
+        return s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if ((whole.empty() && frac.empty()) || !digits(whole) || !digits(frac))
+        return std::nullopt;
+    const std::string_view significant =
+        whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+    if (significant.size() > 6)
+        return kTooLarge; // far out of range, named as written
+    std::int64_t value = 0;
+    for (char c : significant)
+        value = value * 10 + (c - '0');
+    for (std::size_t i = 0; i < 5; ++i)
+        value = value * 10 + (i < frac.size() ? frac[i] - '0' : 0);
+    offGrid = frac.size() > 5 && frac.substr(5).find_first_not_of('0') != std::string_view::npos;
+    return value;
+}
+
+// Checks a frequency as typing it into the grid does; the grid's text, or the reason in lang.
+std::optional<std::string> CheckFrequency(std::int64_t tenHz, bool offGrid, BandLimits band,
+                                          const std::string &label, const std::string &original,
+                                          Lang lang, std::string &reason)
+{
+    // A number of more than six digits of MHz is named as it was written.
+    const std::int64_t magnitude = tenHz < 0 ? -tenHz : tenHz;
+    const std::string shown = magnitude >= kTooLarge ? original
+                              : tenHz < 0            ? "-" + TenHzText(magnitude, 6)
+                                                     : TenHzText(tenHz, 6);
+    if (tenHz < kLowestTenHz || tenHz > kHighestTenHz) {
+        reason = Fill(kFrequencyRange.pick(lang), label, shown);
+        return std::nullopt;
+    }
+    const std::string text = TenHzText(tenHz, 5);
+    const FrequencyCheck check = CheckFrequencyEntry(text, band, EntryEvent::Enter, lang);
+    if (!check.refused() && !offGrid)
+        return check.text;
+    if (tenHz < std::int64_t(band.low) * 100000 || tenHz > std::int64_t(band.high) * 100000)
+        reason = Fill(kFrequencyBand.pick(lang), label, shown, std::to_string(band.low),
+                      std::to_string(band.high));
+    else
+        reason = Fill(kFrequencyStep.pick(lang), label, shown);
+    return std::nullopt;
+}
+
+// --- tones ------------------------------------------------------------------------------------
+
+std::optional<std::string> CtcssText(std::string_view text)
+{
+    if (Trim(text).empty())
+        return std::nullopt;
+    const auto tone = TypedToneText(text);
+    if (!tone || *tone == "OFF" || tone->front() == 'D')
+        return std::nullopt;
+    return tone;
+}
+
+// "023", "23", "D023": the list's text for the code sent with polarity 'N' or 'I'.
+std::optional<std::string> DcsText(std::string_view text, char polarity)
+{
+    text = Trim(text);
+    if (!text.empty() && (text.front() == 'D' || text.front() == 'd'))
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::string code(text);
+    code.insert(0, 3 - code.size(), '0');
+    const std::string tone = "D" + code + polarity;
+    const auto &tones = ToneTexts();
+    if (std::find(tones.begin(), tones.end(), tone) == tones.end())
+        return std::nullopt;
+    return tone;
+}
+
+// --- names ------------------------------------------------------------------------------------
+
+std::string NormalisedName(std::string_view raw, std::vector<std::string> &changes, Lang lang)
+{
+    const std::string original(raw);
+    std::vector<const BiText *> kinds;
+    const std::string_view trimmed = Trim(raw);
+    if (trimmed.size() != raw.size())
+        kinds.push_back(&kNameTrimmed);
+    std::string name;
+    bool raised = false;
+    bool replaced = false;
+    int continuation = 0; // bytes still to come of a UTF-8 character already replaced
+    for (char ch : trimmed) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (continuation > 0 && (c & 0xC0) == 0x80) {
+            --continuation;
+            continue;
+        }
+        continuation = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        const char up = Upper(ch);
+        raised = raised || up != ch;
+        if (NameCharCode(up) == 0xFF) {
+            replaced = true;
+            name += ' ';
+        } else {
+            name += up;
+        }
+    }
+    if (raised)
+        kinds.push_back(&kNameRaised);
+    if (replaced)
+        kinds.push_back(&kNameReplaced);
+    if (name.size() > kNameEntryLength) {
+        name.resize(kNameEntryLength);
+        kinds.push_back(&kNameCut);
+    }
+    for (const BiText *kind : kinds)
+        changes.push_back(Fill(kind->pick(lang), original, name, std::to_string(kNameEntryLength)));
+    return name;
+}
+
+// --- one row ----------------------------------------------------------------------------------
+
+struct RowInput
+{
+    const CsvRecord *record;
+    const std::array<int, kColumnCount> *index;
+    bool has(Column c) const { return (*index)[c] >= 0; }
+    std::string_view field(Column c) const
+    {
+        const int i = (*index)[c];
+        if (i < 0 || static_cast<std::size_t>(i) >= record->fields.size())
+            return {};
+        return record->fields[static_cast<std::size_t>(i)];
+    }
+};
+
+// Builds the cells of one row (columns 1 to cols-1 of the model) from a record, starting from
+// base (the row's kept texts). Returns false with the reason when the row cannot be stored.
+bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang lang,
+              std::vector<std::string> &cells, std::vector<std::string> &warnings,
+              std::string &reason)
+{
+    auto set = [&](GridColumn field, std::string text) {
+        const int col = model.columnOf(field);
+        if (col >= 0)
+            cells[static_cast<std::size_t>(col)] = std::move(text);
+    };
+
+    // Frequencies.
+    const std::string_view freqText = Trim(in.field(kFrequency));
+    if (freqText.empty()) {
+        reason = kNoFrequency.pick(lang);
+        return false;
+    }
+    bool offGrid = false;
+    const auto rx = ParseMhz(freqText, offGrid);
+    if (!rx) {
+        reason = Fill(kNotFrequency.pick(lang), kRxLabel.pick(lang), std::string(freqText));
+        return false;
+    }
+    const auto rxText = CheckFrequency(*rx, offGrid, band, kRxLabel.pick(lang),
+                                       std::string(freqText), lang, reason);
+    if (!rxText)
+        return false;
+    set(kColRxFreq, *rxText);
+
+    const std::string duplex = UpperText(Trim(in.field(kDuplex)));
+    std::string txText = *rxText;
+    if (duplex == "OFF") {
+        txText.clear();
+    } else if (duplex == "+" || duplex == "-" || duplex == "SPLIT") {
+        const std::string_view offsetText = Trim(in.field(kOffset));
+        bool offsetOffGrid = false;
+        const auto offset = offsetText.empty() && duplex != "SPLIT"
+                                ? std::optional<std::int64_t>(0)
+                                : ParseMhz(offsetText, offsetOffGrid);
+        if (!offset) {
+            reason = Fill(kNotOffset.pick(lang), std::string(offsetText));
+            return false;
+        }
+        const BiText &label = duplex == "+"   ? kTxPlusLabel
+                              : duplex == "-" ? kTxMinusLabel
+                                              : kTxSplitLabel;
+        const std::int64_t tx = *offset == kTooLarge ? kTooLarge
+                                : duplex == "+"      ? *rx + *offset
+                                : duplex == "-"      ? *rx - *offset
+                                                     : *offset;
+        const auto checked = CheckFrequency(tx, offGrid || offsetOffGrid, band, label.pick(lang),
+                                            std::string(offsetText), lang, reason);
+        if (!checked)
+            return false;
+        txText = *checked;
+    } else if (!duplex.empty()) {
+        reason = Fill(kBadDuplex.pick(lang), std::string(in.field(kDuplex)));
+        return false;
+    }
+    set(kColTxFreq, txText);
+
+    // Tones: the mode says which columns hold the transmit and the receive tone.
+    const std::string mode = UpperText(Trim(in.field(kTone)));
+    enum Source { None, RTone, CTone, Dtcs, RxDtcs };
+    Source tx = None;
+    Source rxs = None;
+    if (mode == "TONE") {
+        tx = RTone;
+    } else if (mode == "TSQL") {
+        tx = rxs = CTone;
+    } else if (mode == "DTCS") {
+        tx = rxs = Dtcs;
+    } else if (mode == "CROSS") {
+        static const std::map<std::string, std::pair<Source, Source>> kCross = {
+            {"TONE->TONE", {RTone, CTone}}, {"TONE->DTCS", {RTone, RxDtcs}},
+            {"DTCS->TONE", {Dtcs, CTone}},  {"->TONE", {None, CTone}},
+            {"->DTCS", {None, RxDtcs}},     {"DTCS->", {Dtcs, None}},
+            {"DTCS->DTCS", {Dtcs, RxDtcs}}, {"TONE->", {RTone, None}},
+        };
+        const auto it = kCross.find(UpperText(Trim(in.field(kCrossMode))));
+        if (it == kCross.end()) {
+            reason = Fill(kBadCrossMode.pick(lang), std::string(in.field(kCrossMode)));
+            return false;
+        }
+        std::tie(tx, rxs) = it->second;
+    } else if (!mode.empty()) {
+        reason = Fill(kBadToneMode.pick(lang), std::string(in.field(kTone)));
+        return false;
+    }
+    std::string polarity = UpperText(Trim(in.field(kDtcsPolarity)));
+    if (polarity.empty())
+        polarity = "NN";
+    if ((tx == Dtcs || rxs == Dtcs || rxs == RxDtcs) &&
+        (polarity.size() != 2 || polarity.find_first_not_of("NR") != std::string::npos)) {
+        reason = Fill(kBadPolarity.pick(lang), std::string(in.field(kDtcsPolarity)));
+        return false;
+    }
+    auto toneText = [&](Source source, bool transmit) -> std::optional<std::string> {
+        const Column column = source == RTone   ? kRToneFreq
+                              : source == CTone ? kCToneFreq
+                              : source == Dtcs  ? kDtcsCode
+                                                : kRxDtcsCode;
+        const std::string_view value = in.field(column);
+        std::optional<std::string> text;
+        if (source == RTone || source == CTone) {
+            text = CtcssText(value);
+            if (!text)
+                reason = Fill(kBadCtcss.pick(lang), kColumnNames[column], std::string(value));
+        } else {
+            const char letter = polarity.size() == 2 ? polarity[transmit ? 0 : 1] : 'N';
+            text = DcsText(value, letter == 'R' ? 'I' : 'N');
+            if (!text)
+                reason = Fill(kBadDcs.pick(lang), kColumnNames[column], std::string(value));
+        }
+        return text;
+    };
+    std::string txTone = "OFF";
+    std::string rxTone = "OFF";
+    if (tx != None) {
+        const auto t = toneText(tx, true);
+        if (!t)
+            return false;
+        txTone = *t;
+    }
+    if (rxs != None) {
+        const auto t = toneText(rxs, false);
+        if (!t)
+            return false;
+        rxTone = *t;
+    }
+    set(kColRxTone, rxTone);
+    set(kColTxTone, txTone);
+
+    // Mode, Skip, Power.
+    const std::string width = UpperText(Trim(in.field(kMode)));
+    if (width.empty() || width == "FM")
+        set(kColWidth, kTextWide.pick(lang));
+    else if (width == "NFM")
+        set(kColWidth, kTextNarrow.pick(lang));
+    else {
+        reason = Fill(kBadMode.pick(lang), std::string(in.field(kMode)));
+        return false;
+    }
+    const std::string skip = UpperText(Trim(in.field(kSkip)));
+    if (skip.empty() || skip == "P") {
+        set(kColScan, kTextYes.pick(lang));
+        if (skip == "P")
+            warnings.push_back(kPriorityScan.pick(lang));
+    } else if (skip == "S") {
+        set(kColScan, kTextNo.pick(lang));
+    } else {
+        reason = Fill(kBadSkip.pick(lang), std::string(in.field(kSkip)));
+        return false;
+    }
+    const std::string power = UpperText(Trim(in.field(kPower)));
+    if (power.empty() || power == "HIGH") {
+        set(kColPower, kTextHigh.pick(lang));
+    } else if (power == "LOW") {
+        set(kColPower, kTextLow.pick(lang));
+    } else {
+        // Watts: "5.0W", "0.5 W", "4".
+        std::string_view number = power;
+        if (!number.empty() && number.back() == 'W')
+            number = Trim(number.substr(0, number.size() - 1));
+        bool ignored = false;
+        if (number.empty() || !ParseMhz(number, ignored)) {
+            reason = Fill(kBadPower.pick(lang), std::string(in.field(kPower)));
+            return false;
+        }
+        set(kColPower, (ParseLeadingDouble(number) >= 2.0 ? kTextHigh : kTextLow).pick(lang));
+    }
+
+    // Our own columns: an empty or missing one keeps the base's text.
+    for (const auto &[column, field] : kOwnColumns) {
+        if (!model.has(field) || !in.has(column))
+            continue;
+        const std::string_view value = in.field(column);
+        if (Trim(value).empty())
+            continue;
+        const int position = ListPosition(field, value);
+        if (position < 0) {
+            std::string all;
+            for (const std::string &t : EditorEntries(field, Lang::English))
+                all += (all.empty() ? "" : ", ") + std::string(Trim(t));
+            reason = Fill(kBadListText.pick(lang), kColumnNames[column], std::string(value), all);
+            return false;
+        }
+        set(field, ListText(field, position, lang));
+    }
+
+    set(kColName, NormalisedName(in.field(kName), warnings, lang));
+    return true;
+}
+
+// A field as our own column writes it: the grid's English text; empty when the cell holds no
+// text of the list.
+std::string EnglishListText(GridColumn field, const std::string &cell)
+{
+    const int position = ListPosition(field, cell);
+    return position < 0 ? std::string() : ListText(field, position, Lang::English);
+}
+
+// The base of an imported row: the row's texts when it is in use (in lang), else a new
+// channel's values.
+std::vector<std::string> BaseRow(const ChannelTable &table, int row, Lang lang)
+{
+    const GridModel &model = table.model();
+    std::vector<std::string> cells(static_cast<std::size_t>(model.cols()));
+    cells[0] = table.text(row, 0);
+    const bool inUse = RowInUse(table, row);
+    for (int col = 1; col < model.cols(); ++col) {
+        const GridColumn field = model.field(col);
+        std::string text = inUse ? table.text(row, col) : NewChannelText(field, lang);
+        if (inUse) {
+            const int position = ListPosition(field, text);
+            if (position >= 0)
+                text = ListText(field, position, lang);
+        }
+        cells[static_cast<std::size_t>(col)] = std::move(text);
+    }
+    return cells;
+}
+
+std::optional<long> ParseLocation(std::string_view text)
+{
+    text = Trim(text);
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return static_cast<long>(ParseLeadingInt(text));
+}
+
+BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
+{
+    if (model == RadioModel::Nav)
+        return kWholeBand;
+    RadioImage radio{};
+    std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
+    return TypeBarFromImage(radio).band;
+}
+
+} // namespace
+
+std::vector<std::string> CsvColumns(const GridModel &model)
+{
+    std::vector<std::string> columns;
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (c == kScrambler && !model.has(kColScram))
+            continue;
+        columns.emplace_back(kColumnNames[static_cast<std::size_t>(c)]);
+    }
+    return columns;
+}
+
+std::string CsvImportResult::summary() const
+{
+    if (fileError)
+        return *fileError;
+    if (refused)
+        return Fill(kRefused.pick(lang), std::to_string(skipped));
+    if (!changed())
+        return kNothingStored.pick(lang);
+    return Fill(kSummary.pick(lang), std::to_string(stored), std::to_string(skipped),
+                std::to_string(warnings));
+}
+
+std::vector<std::string> CsvImportResult::reportLines() const
+{
+    std::vector<std::string> lines;
+    for (const CsvNote &note : notes)
+        lines.push_back(note.text);
+    lines.push_back(summary());
+    return lines;
+}
+
+CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &current,
+                                  BandLimits band, const CsvImportOptions &options, Lang lang)
+{
+    CsvImportResult result;
+    result.lang = lang;
+    result.table = current;
+    const GridModel &model = current.model();
+    const std::vector<CsvRecord> records = ReadCsv(text);
+
+    auto firstRecord =
+        std::find_if(records.begin(), records.end(), [](const CsvRecord &r) { return !r.blank(); });
+    if (firstRecord == records.end()) {
+        result.fileError = kNoHeader.pick(lang);
+        return result;
+    }
+    std::array<int, kColumnCount> index;
+    index.fill(-1);
+    for (std::size_t i = 0; i < firstRecord->fields.size(); ++i) {
+        const std::string_view name = Trim(firstRecord->fields[i]);
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (index[static_cast<std::size_t>(c)] < 0 &&
+                SameIgnoringCase(name, kColumnNames[static_cast<std::size_t>(c)]))
+                index[static_cast<std::size_t>(c)] = static_cast<int>(i);
+        }
+    }
+    if (index[kFrequency] < 0) {
+        result.fileError = kNoFrequencyColumn.pick(lang);
+        return result;
+    }
+
+    auto note = [&](int line, bool skipped, const std::string &reason) {
+        std::string text = Fill(kLinePrefix.pick(lang), std::to_string(line));
+        text += (skipped ? kSkippedPrefix : kWarningPrefix).pick(lang);
+        result.notes.push_back({line, skipped, text + reason});
+        if (skipped)
+            ++result.skipped;
+        else
+            ++result.warnings;
+    };
+
+    // Locations count from 0 when a Location of 0 is given.
+    std::vector<const CsvRecord *> rows;
+    for (auto it = firstRecord + 1; it != records.end(); ++it) {
+        if (!it->blank() || it->fault != CsvFault::None)
+            rows.push_back(&*it);
+    }
+    long base = 1;
+    if (index[kLocation] >= 0) {
+        for (const CsvRecord *record : rows) {
+            const RowInput in{record, &index};
+            if (record->fault == CsvFault::None && ParseLocation(in.field(kLocation)) == 0L)
+                base = 0;
+        }
+    }
+
+    ChannelTable &table = result.table;
+    std::map<int, int> named; // channel row -> line of the row that named it
+    long sequence = 0;
+    for (const CsvRecord *record : rows) {
+        const RowInput in{record, &index};
+        long location = ++sequence;
+        if (record->fault != CsvFault::None) {
+            note(record->line, true,
+                 (record->fault == CsvFault::UnclosedQuote ? kUnclosedQuote : kTextAfterQuote)
+                     .pick(lang));
+            continue;
+        }
+        if (index[kLocation] >= 0) {
+            const auto parsed = ParseLocation(in.field(kLocation));
+            if (!parsed) {
+                note(record->line, true,
+                     Fill(kBadLocation.pick(lang), std::string(in.field(kLocation))));
+                continue;
+            }
+            location = *parsed;
+            if (location - base + 1 < 1 || location - base + 1 > kChannelCount) {
+                note(record->line, true,
+                     Fill(kLocationRange.pick(lang), std::to_string(location), std::to_string(base),
+                          std::to_string(base + kChannelCount - 1)));
+                continue;
+            }
+        } else if (location > kChannelCount) {
+            note(record->line, true, kTooManyRows.pick(lang));
+            continue;
+        }
+        const int row = static_cast<int>(location - base + 1);
+        if (const auto earlier = named.find(row); earlier != named.end()) {
+            note(record->line, true,
+                 Fill(kDuplicate.pick(lang), std::to_string(row), std::to_string(earlier->second)));
+            continue;
+        }
+        named[row] = record->line;
+
+        std::vector<std::string> cells = BaseRow(current, row, lang);
+        std::vector<std::string> warnings;
+        std::string reason;
+        if (!BuildRow(in, model, band, lang, cells, warnings, reason)) {
+            note(record->line, true, reason);
+            continue;
+        }
+        for (const std::string &w : warnings)
+            note(record->line, false, w);
+        for (int col = 1; col < model.cols(); ++col)
+            table.setText(row, col, cells[static_cast<std::size_t>(col)]);
+        result.touched.push_back(row);
+        ++result.stored;
+    }
+
+    if (options.strict && result.skipped > 0) {
+        result.refused = true;
+        result.table = current;
+        result.touched.clear();
+        return result;
+    }
+    if (result.stored == 0) {
+        result.table = current;
+        result.touched.clear();
+        return result;
+    }
+    if (options.replace) {
+        for (int row = 1; row < kGridRows; ++row) {
+            if (named.count(row))
+                continue;
+            bool any = false;
+            for (int col = 1; col < model.cols(); ++col)
+                any = any || !table.text(row, col).empty();
+            if (!any)
+                continue;
+            for (int col = 1; col < model.cols(); ++col)
+                table.setText(row, col, "");
+            result.touched.push_back(row);
+        }
+    }
+    std::sort(result.touched.begin(), result.touched.end());
+    std::stable_sort(result.notes.begin(), result.notes.end(),
+                     [](const CsvNote &a, const CsvNote &b) { return a.line < b.line; });
+    return result;
+}
+
+CsvImportResult ImportCsvIntoImage(std::string_view text, RadioModel model,
+                                   std::span<std::uint8_t> image, const CsvImportOptions &options,
+                                   Lang lang)
+{
+    const GridModel &grid = GridFor(model);
+    CsvImportResult result = ImportCsvChannels(text, ImageTable(grid, image, lang),
+                                               ImageBand(model, image), options, lang);
+    if (!result.changed())
+        return result;
+    std::vector<std::uint8_t> scratch(image.begin(), image.end());
+    GridToImage(result.table, scratch);
+    for (int row : result.touched) {
+        const int channel = row - 1;
+        std::copy_n(scratch.begin() + static_cast<std::ptrdiff_t>(RecordAddress(channel)),
+                    kRecordSize,
+                    image.begin() + static_cast<std::ptrdiff_t>(RecordAddress(channel)));
+        std::copy_n(scratch.begin() + static_cast<std::ptrdiff_t>(NameAddress(channel)), kNameSize,
+                    image.begin() + static_cast<std::ptrdiff_t>(NameAddress(channel)));
+        if (grid.scanBitmap)
+            SetScanBit(image, channel, ScanBit(scratch, channel));
+    }
+    return result;
+}
+
+CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
+{
+    const GridModel &model = table.model();
+    CsvExportResult result;
+    const std::vector<std::string> columns = CsvColumns(model);
+    result.text = CsvLine(columns);
+    for (int row = 1; row < kGridRows; ++row) {
+        if (!RowInUse(table, row))
+            continue;
+        const std::string &rxCell = table.fieldText(row, kColRxFreq);
+        if (rxCell.empty()) {
+            result.leftOut.push_back(Fill(kTransmitOnly.pick(lang), std::to_string(row)));
+            continue;
+        }
+        std::array<std::string, kColumnCount> f;
+        const auto tenHz = [](const std::string &cell) {
+            return static_cast<std::int64_t>(FrequencyToTenHz(ParseLeadingDouble(cell)));
+        };
+        const std::int64_t rx = tenHz(rxCell);
+        const std::string &txCell = table.fieldText(row, kColTxFreq);
+        f[kLocation] = std::to_string(row);
+        f[kName] = table.fieldText(row, kColName);
+        f[kFrequency] = TenHzText(rx, 6);
+        f[kOffset] = TenHzText(0, 6);
+        std::int64_t tx = rx;
+        if (txCell.empty()) {
+            f[kDuplex] = "off";
+        } else {
+            tx = tenHz(txCell);
+            // A shift of more than 50 MHz is no repeater's: another band, written as split.
+            if (tx == rx) {
+                f[kDuplex] = "";
+            } else if (tx > rx + 5000000 || tx < rx - 5000000) {
+                f[kDuplex] = "split";
+                f[kOffset] = TenHzText(tx, 6);
+            } else {
+                f[kDuplex] = tx > rx ? "+" : "-";
+                f[kOffset] = TenHzText(tx > rx ? tx - rx : rx - tx, 6);
+            }
+        }
+
+        // Tones: placeholders in the columns the mode does not use, as other tools write them.
+        f[kRToneFreq] = "88.5";
+        f[kCToneFreq] = "88.5";
+        f[kDtcsCode] = "023";
+        f[kRxDtcsCode] = "023";
+        f[kCrossMode] = "Tone->Tone";
+        char polarity[2] = {'N', 'N'};
+        const std::string txTone = UpperText(Trim(table.fieldText(row, kColTxTone)));
+        const std::string rxTone = UpperText(Trim(table.fieldText(row, kColRxTone)));
+        auto kind = [](const std::string &t) {
+            return t.empty() || t == "OFF" ? 'N' : t.front() == 'D' ? 'D' : 'C';
+        };
+        const char tk = kind(txTone);
+        const char rk = kind(rxTone);
+        auto dcsCode = [](const std::string &t) { return t.substr(1, 3); };
+        auto dcsPolarity = [](const std::string &t) { return t.back() == 'I' ? 'R' : 'N'; };
+        if (tk == 'D')
+            polarity[0] = dcsPolarity(txTone);
+        if (rk == 'D')
+            polarity[1] = dcsPolarity(rxTone);
+        std::string cross;
+        if (tk == 'N' && rk == 'N') {
+            f[kTone] = "";
+        } else if (tk == 'C' && rk == 'N') {
+            f[kTone] = "Tone";
+            f[kRToneFreq] = txTone;
+        } else if (tk == 'C' && rk == 'C' && txTone == rxTone) {
+            f[kTone] = "TSQL";
+            f[kCToneFreq] = txTone;
+        } else if (tk == 'D' && rk == 'D' && dcsCode(txTone) == dcsCode(rxTone)) {
+            f[kTone] = "DTCS";
+            f[kDtcsCode] = dcsCode(txTone);
+        } else {
+            f[kTone] = "Cross";
+            if (tk == 'C')
+                f[kRToneFreq] = txTone;
+            else if (tk == 'D')
+                f[kDtcsCode] = dcsCode(txTone);
+            if (rk == 'C')
+                f[kCToneFreq] = rxTone;
+            else if (rk == 'D')
+                f[kRxDtcsCode] = dcsCode(rxTone);
+            const char *names[] = {"", "Tone", "DTCS"};
+            auto name = [&](char k) { return names[k == 'N' ? 0 : k == 'C' ? 1 : 2]; };
+            f[kCrossMode] = std::string(name(tk)) + "->" + name(rk);
+        }
+        f[kDtcsPolarity] = std::string(polarity, 2);
+
+        f[kMode] = kTextNarrow.matches(table.fieldText(row, kColWidth)) ? "NFM" : "FM";
+        // The tuning step of the receive frequency.
+        f[kTStep] = rx % 500 == 0 ? "5.00" : rx % 625 == 0 ? "6.25" : "2.50";
+        f[kSkip] = kTextNo.matches(table.fieldText(row, kColScan)) ? "S" : "";
+        f[kPower] = kTextLow.matches(table.fieldText(row, kColPower)) ? "Low" : "High";
+        for (const auto &[column, field] : kOwnColumns)
+            f[column] = EnglishListText(field, table.fieldText(row, field));
+
+        std::vector<std::string> line;
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (c == kScrambler && !model.has(kColScram))
+                continue;
+            line.push_back(f[static_cast<std::size_t>(c)]);
+        }
+        result.text += CsvLine(line);
+        ++result.written;
+    }
+    return result;
+}
+
+CsvExportResult ExportCsvFromImage(RadioModel model, std::span<const std::uint8_t> image, Lang lang)
+{
+    return ExportCsvChannels(ImageTable(GridFor(model), image, Lang::English), lang);
+}
+
+} // namespace norvik

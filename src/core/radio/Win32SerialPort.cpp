@@ -1,0 +1,250 @@
+#include "radio/Win32SerialPort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace norvik {
+
+namespace {
+
+std::wstring widen(const std::string &utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+std::string narrow(const wchar_t *wide, std::size_t length)
+{
+    if (length == 0)
+        return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
+                                        nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), utf8.data(), n, nullptr,
+                          nullptr);
+    return utf8;
+}
+
+std::string systemMessage(DWORD error)
+{
+    wchar_t *text = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::string message = n ? narrow(text, n) : "system error " + std::to_string(error);
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+
+// The number n of "COMn" (any letter case), or 0 when name is not such a name.
+int comNumber(const std::string &name)
+{
+    if (name.size() < 4 || name.size() > 6)
+        return 0;
+    for (int i = 0; i < 3; ++i) {
+        if ((name[i] & ~0x20) != "COM"[i])
+            return 0;
+    }
+    int n = 0;
+    for (std::size_t i = 3; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+class Win32SerialPort final : public SerialPort
+{
+public:
+    explicit Win32SerialPort(HANDLE handle) : m_handle(handle) {}
+    ~Win32SerialPort() override { ::CloseHandle(m_handle); }
+
+    bool configure(const CommTimeouts &timeouts) override
+    {
+        bool ok = ::SetupComm(m_handle, 1024, 512) != 0;
+        COMMTIMEOUTS cto = ToWin32Timeouts(timeouts);
+        ok = ::SetCommTimeouts(m_handle, &cto) != 0 && ok;
+        DCB dcb{};
+        dcb.DCBlength = sizeof dcb;
+        if (!::GetCommState(m_handle, &dcb))
+            return false;
+        dcb.BaudRate = CBR_9600;
+        dcb.ByteSize = 8;
+        dcb.Parity = NOPARITY;
+        dcb.StopBits = ONESTOPBIT;
+        dcb.fBinary = TRUE;
+        dcb.fParity = FALSE;
+        // A port that another program left in XON/XOFF or handshake mode would swallow the
+        // image's 0x11 and 0x13 bytes or stall on a cable without those lines.
+        dcb.fOutxCtsFlow = FALSE;
+        dcb.fOutxDsrFlow = FALSE;
+        dcb.fDsrSensitivity = FALSE;
+        dcb.fOutX = FALSE;
+        dcb.fInX = FALSE;
+        dcb.fErrorChar = FALSE;
+        dcb.fNull = FALSE;
+        dcb.fAbortOnError = FALSE;
+        // Programming cables take their power from DTR and RTS.
+        dcb.fDtrControl = DTR_CONTROL_ENABLE;
+        dcb.fRtsControl = RTS_CONTROL_ENABLE;
+        return ::SetCommState(m_handle, &dcb) != 0 && ok;
+    }
+
+    void purge(unsigned flags) override
+    {
+        // Only the receive side is dropped. WriteFile returns once the driver has the bytes; a
+        // USB adapter (or a pseudo-terminal under Wine) may still hold them on their way out,
+        // and clearing the transmit side would cut the request just sent.
+        const DWORD rx = flags & (PURGE_RXABORT | PURGE_RXCLEAR);
+        if (rx)
+            ::PurgeComm(m_handle, rx);
+    }
+
+    bool write(std::span<const std::uint8_t> bytes) override
+    {
+        DWORD written = 0;
+        const BOOL ok = ::WriteFile(m_handle, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                    &written, nullptr);
+        return ok && written == bytes.size();
+    }
+
+    ReadResult read(std::span<std::uint8_t> buffer) override
+    {
+        // Read into a scratch buffer: places of bytes that did not arrive keep their values.
+        std::vector<std::uint8_t> scratch(buffer.size());
+        DWORD got = 0;
+        const BOOL ok =
+            ::ReadFile(m_handle, scratch.data(), static_cast<DWORD>(scratch.size()), &got, nullptr);
+        const std::size_t count = std::min<std::size_t>(got, buffer.size());
+        std::copy_n(scratch.begin(), count, buffer.begin());
+        return {ok != 0, count};
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+} // namespace
+
+COMMTIMEOUTS ToWin32Timeouts(const CommTimeouts &timeouts)
+{
+    COMMTIMEOUTS cto{};
+    cto.ReadIntervalTimeout = static_cast<DWORD>(timeouts.readIntervalMs);
+    cto.ReadTotalTimeoutMultiplier = static_cast<DWORD>(timeouts.readTotalMultiplierMs);
+    cto.ReadTotalTimeoutConstant = static_cast<DWORD>(timeouts.readTotalConstantMs);
+    cto.WriteTotalTimeoutMultiplier = static_cast<DWORD>(timeouts.writeTotalMultiplierMs);
+    cto.WriteTotalTimeoutConstant = static_cast<DWORD>(timeouts.writeTotalConstantMs);
+    return cto;
+}
+
+std::string DevicePathForPort(const std::string &portName)
+{
+    // COM10 and above exist only in the device namespace; the prefix serves COM1-COM9 as well.
+    const int n = comNumber(portName);
+    if (n >= 1 && n <= 256)
+        return "\\\\.\\COM" + std::to_string(n);
+    return portName;
+}
+
+PortOpenResult OpenWin32SerialPort(const std::string &devicePath)
+{
+    PortOpenResult result;
+    result.device = devicePath;
+    const HANDLE handle = ::CreateFileW(widen(devicePath).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        // Windows answers a port held by another program with "access denied"; there is no
+        // permission to ask for, so the user is not sent to look for one.
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+            result.problem = PortProblem::InUse;
+        } else {
+            result.problem = PortProblem::System;
+            result.reason = systemMessage(error);
+        }
+        return result;
+    }
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (::GetFileType(handle) != FILE_TYPE_CHAR || !::GetCommState(handle, &dcb)) {
+        result.problem = PortProblem::NotSerial;
+        ::CloseHandle(handle);
+        return result;
+    }
+    result.port = std::make_unique<Win32SerialPort>(handle);
+    return result;
+}
+
+PortOpenResult OpenSerialPort(const std::string &devicePath)
+{
+    return OpenWin32SerialPort(devicePath);
+}
+
+std::vector<SerialPortInfo> ListSerialPorts()
+{
+    std::vector<SerialPortInfo> ports;
+    auto add = [&ports](const std::string &name, const std::string &driver) {
+        if (comNumber(name) == 0)
+            return;
+        auto same = [&name](const SerialPortInfo &p) {
+            return _stricmp(p.device.c_str(), name.c_str()) == 0;
+        };
+        const auto found = std::find_if(ports.begin(), ports.end(), same);
+        if (found != ports.end()) {
+            if (found->driver.empty())
+                found->driver = driver;
+            return;
+        }
+        ports.push_back({name, name, driver});
+    };
+
+    // The ports that drivers announce, with the driver's device name (\Device\Serial0).
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ,
+                        &key) == ERROR_SUCCESS) {
+        for (DWORD i = 0;; ++i) {
+            wchar_t valueName[256];
+            DWORD nameLength = 256;
+            wchar_t data[64];
+            DWORD dataBytes = sizeof data - sizeof(wchar_t);
+            DWORD type = 0;
+            const LONG r = ::RegEnumValueW(key, i, valueName, &nameLength, nullptr, &type,
+                                           reinterpret_cast<BYTE *>(data), &dataBytes);
+            if (r == ERROR_NO_MORE_ITEMS)
+                break;
+            if (r != ERROR_SUCCESS || type != REG_SZ)
+                continue;
+            std::size_t chars = dataBytes / sizeof(wchar_t);
+            while (chars > 0 && data[chars - 1] == L'\0')
+                --chars;
+            std::string driver = narrow(valueName, nameLength);
+            if (driver.rfind("\\Device\\", 0) == 0)
+                driver.erase(0, 8);
+            add(narrow(data, chars), driver);
+        }
+        ::RegCloseKey(key);
+    }
+
+    // COM names defined in the device namespace but not announced (virtual ports, Wine's links).
+    std::vector<wchar_t> names(65536);
+    const DWORD n = ::QueryDosDeviceW(nullptr, names.data(), static_cast<DWORD>(names.size()));
+    for (const wchar_t *p = names.data(); n > 0 && *p; p += std::wcslen(p) + 1)
+        add(narrow(p, std::wcslen(p)), {});
+
+    std::sort(ports.begin(), ports.end(), [](const SerialPortInfo &a, const SerialPortInfo &b) {
+        return comNumber(a.device) < comNumber(b.device);
+    });
+    return ports;
+}
+
+} // namespace norvik

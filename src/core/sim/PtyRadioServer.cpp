@@ -1,0 +1,252 @@
+// The virtual radio behind a pseudo-terminal (POSIX only).
+#include "sim/RadioServer.h"
+
+#include "radio/PosixTime.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace norvik {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Pty
+{
+    int master = -1;
+    int keeper = -1; // our own open slave, so the master never sees a hang-up between clients
+    std::string path;
+};
+
+bool OpenPty(Pty &pty, std::string &error)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
+        if (master >= 0)
+            ::close(master);
+        return false;
+    }
+    char name[128];
+    if (::ptsname_r(master, name, sizeof name) != 0) {
+        error = std::string("cannot name the pseudo-terminal: ") + std::strerror(errno);
+        ::close(master);
+        return false;
+    }
+    const int keeper = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (keeper < 0) {
+        error = std::string("cannot open ") + name + ": " + std::strerror(errno);
+        ::close(master);
+        return false;
+    }
+    termios tio{};
+    ::tcgetattr(keeper, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(keeper, TCSANOW, &tio);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    pty = Pty{master, keeper, name};
+    return true;
+}
+
+void ClosePty(Pty &pty)
+{
+    if (pty.keeper >= 0)
+        ::close(pty.keeper);
+    if (pty.master >= 0)
+        ::close(pty.master);
+    pty.keeper = pty.master = -1;
+}
+
+} // namespace
+
+class PtyRadioServer::Link final : public RadioLink
+{
+public:
+    Link(Pty pty, int stopFd) : m_pty(std::move(pty)), m_stopFd(stopFd) {}
+    ~Link() override
+    {
+        ClosePty(m_pty);
+        ::close(m_stopFd);
+    }
+
+    std::optional<std::vector<std::uint8_t>> waitForBytes() override
+    {
+        for (;;) {
+            pollfd fds[2] = {{m_stopFd, POLLIN, 0}, {m_pty.master, POLLIN, 0}};
+            const int r = ::poll(fds, 2, -1);
+            if (r < 0 && errno != EINTR)
+                return std::nullopt;
+            if (fds[0].revents & POLLIN)
+                return std::nullopt;
+            std::vector<std::uint8_t> bytes = readAvailable();
+            if (!bytes.empty())
+                return bytes;
+            if (fds[1].revents & (POLLHUP | POLLERR)) {
+                // Cannot happen while the keeper is open; never spin on it.
+                ::poll(fds, 1, 10);
+            }
+        }
+    }
+
+    bool sleepUntil(Clock::time_point t) override
+    {
+        for (;;) {
+            const auto left = t - Clock::now();
+            if (left <= Clock::duration::zero())
+                return true;
+            pollfd fd{m_stopFd, POLLIN, 0};
+            const timespec ts = ToTimespec(left);
+            const int r = ::ppoll(&fd, 1, &ts, nullptr);
+            if (r > 0)
+                return false;
+        }
+    }
+
+    void send(std::span<const std::uint8_t> bytes) override
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(m_pty.master, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return;
+            pollfd fd{m_pty.master, POLLOUT, 0};
+            if (::poll(&fd, 1, 100) <= 0)
+                return; // nobody reads: drop the rest, as a line would
+        }
+    }
+
+    void drop() override
+    {
+        // The fresh line is laid before the old one is cut, so that whoever sees the hang-up
+        // already finds the new path. Closing the master hangs up every opener of the slave.
+        std::string error;
+        Pty fresh;
+        const bool laid = OpenPty(fresh, error);
+        Pty old;
+        std::function<void(const std::string &)> handler;
+        {
+            std::lock_guard lock(m_mutex);
+            old = m_pty;
+            if (laid)
+                m_pty = fresh;
+            else
+                m_pty = Pty{};
+            handler = m_onLineChanged;
+        }
+        ClosePty(old);
+        if (laid && handler)
+            handler(fresh.path);
+    }
+
+    std::vector<std::uint8_t> drain() override
+    {
+        // The pty hands written bytes to the master a moment later: collect until it is quiet.
+        std::vector<std::uint8_t> bytes;
+        while (m_pty.master >= 0) {
+            pollfd fd{m_pty.master, POLLIN, 0};
+            if (::poll(&fd, 1, 20) <= 0)
+                break;
+            const std::vector<std::uint8_t> more = readAvailable();
+            if (more.empty())
+                break;
+            bytes.insert(bytes.end(), more.begin(), more.end());
+        }
+        return bytes;
+    }
+
+    std::string path() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_pty.path;
+    }
+
+    void setLineChangedHandler(std::function<void(const std::string &)> handler)
+    {
+        std::lock_guard lock(m_mutex);
+        m_onLineChanged = std::move(handler);
+    }
+
+    void requestStop()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_stopFd, &one, sizeof one);
+    }
+
+private:
+    std::vector<std::uint8_t> readAvailable()
+    {
+        std::vector<std::uint8_t> bytes;
+        std::uint8_t buffer[256];
+        for (;;) {
+            const ssize_t n = ::read(m_pty.master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        }
+        return bytes;
+    }
+
+    Pty m_pty;
+    int m_stopFd;
+    mutable std::mutex m_mutex;
+    std::function<void(const std::string &)> m_onLineChanged;
+};
+
+std::unique_ptr<PtyRadioServer> PtyRadioServer::start(std::shared_ptr<VirtualRadio> radio,
+                                                      bool wireDelay, std::string &error)
+{
+    Pty pty;
+    if (!OpenPty(pty, error))
+        return nullptr;
+    const int stopFd = ::eventfd(0, EFD_CLOEXEC);
+    if (stopFd < 0) {
+        error = std::string("cannot create an event: ") + std::strerror(errno);
+        ClosePty(pty);
+        return nullptr;
+    }
+    std::unique_ptr<PtyRadioServer> server(new PtyRadioServer);
+    server->m_radio = std::move(radio);
+    server->m_link = std::make_unique<Link>(pty, stopFd);
+    server->m_thread = std::thread(
+        [s = server.get(), wireDelay] { ServeRadio(*s->m_radio, *s->m_link, wireDelay); });
+    return server;
+}
+
+PtyRadioServer::~PtyRadioServer()
+{
+    stop();
+}
+
+std::string PtyRadioServer::devicePath() const
+{
+    return m_link->path();
+}
+
+void PtyRadioServer::setLineChangedHandler(std::function<void(const std::string &)> handler)
+{
+    m_link->setLineChangedHandler(std::move(handler));
+}
+
+void PtyRadioServer::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    m_link->requestStop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+} // namespace norvik

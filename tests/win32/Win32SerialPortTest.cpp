@@ -1,0 +1,150 @@
+// The Windows side of the serial line: what a port name opens, the COMMTIMEOUTS the driver gets
+// for each kind of exchange, and how opening fails.
+#include "radio/Win32SerialPort.h"
+#include "radio/DirectEntry.h"
+#include "radio/ModelProfile.h"
+#include "radio/TransferEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace norvik {
+namespace {
+
+struct NameCase
+{
+    const char *name;
+    const char *device;
+};
+
+class PortNames : public testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(PortNames, ComNamesOpenInTheDeviceNamespace)
+{
+    EXPECT_EQ(DevicePathForPort(GetParam().name), GetParam().device);
+}
+
+const NameCase kNameCases[] = {
+    {"COM1", R"(\\.\COM1)"},
+    {"COM4", R"(\\.\COM4)"},
+    {"COM9", R"(\\.\COM9)"},
+    {"COM10", R"(\\.\COM10)"},   // only reachable with the prefix
+    {"COM256", R"(\\.\COM256)"}, // the last one Windows numbers
+    {"com3", R"(\\.\COM3)"},     // Windows names ignore letter case
+    {"COM0", "COM0"},
+    {"COM257", "COM257"},
+    {"COM", "COM"},
+    {"COMX", "COMX"},
+    {"COM1A", "COM1A"},
+    {R"(\\.\COM12)", R"(\\.\COM12)"},
+    {"sim", "sim"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, PortNames, testing::ValuesIn(kNameCases),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+struct TimeoutCase
+{
+    const char *name;
+    CommTimeouts timeouts;
+    DWORD interval, readMultiplier, readConstant, writeMultiplier, writeConstant;
+};
+
+class DriverTimeouts : public testing::TestWithParam<TimeoutCase>
+{
+};
+
+TEST_P(DriverTimeouts, AreTheTransfersValuesFieldForField)
+{
+    const TimeoutCase &c = GetParam();
+    const COMMTIMEOUTS cto = ToWin32Timeouts(c.timeouts);
+    EXPECT_EQ(cto.ReadIntervalTimeout, c.interval);
+    EXPECT_EQ(cto.ReadTotalTimeoutMultiplier, c.readMultiplier);
+    EXPECT_EQ(cto.ReadTotalTimeoutConstant, c.readConstant);
+    EXPECT_EQ(cto.WriteTotalTimeoutMultiplier, c.writeMultiplier);
+    EXPECT_EQ(cto.WriteTotalTimeoutConstant, c.writeConstant);
+}
+
+const TimeoutCase kTimeoutCases[] = {
+    {"NorvikTransfer", NorvikProfile().timeouts, 30, 500, 90, 50, 50},
+    {"NavTransfer", NavProfile().timeouts, 30, 500, 90, 50, 50},
+    {"DirectEntry", DirectEntryPacing{}.timeouts, 10, 50, 50, 50, 50},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, DriverTimeouts, testing::ValuesIn(kTimeoutCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Win32SerialPort, MissingPortAndPlainFileFailToOpen)
+{
+    const PortOpenResult missing = OpenDevicePort("COM250");
+    EXPECT_FALSE(missing.port);
+    EXPECT_EQ(missing.device, R"(\\.\COM250)");
+    EXPECT_EQ(missing.problem, PortProblem::System);
+    EXPECT_FALSE(missing.reason.empty());
+    // Windows has no group to join: the permission hint is for POSIX only.
+    EXPECT_FALSE(missing.permissionDenied);
+
+    const auto file = std::filesystem::temp_directory_path() / "norvik-not-a-port.bin";
+    std::ofstream(file) << "x";
+    const PortOpenResult plain = OpenSerialPort(file.string());
+    std::filesystem::remove(file);
+    EXPECT_FALSE(plain.port);
+    EXPECT_EQ(plain.problem, PortProblem::NotSerial);
+}
+
+TEST(Win32SerialPort, PortListHoldsEachComNameOnceInNumberOrder)
+{
+    const std::vector<SerialPortInfo> ports = ListSerialPorts();
+    std::set<std::string> seen;
+    int previous = 0;
+    for (const SerialPortInfo &port : ports) {
+        ASSERT_GT(port.device.size(), 3u);
+        EXPECT_EQ(port.device.substr(0, 3), "COM");
+        EXPECT_EQ(port.comName, port.device);
+        const int n = std::stoi(port.device.substr(3));
+        EXPECT_GT(n, previous) << port.device;
+        previous = n;
+        EXPECT_TRUE(seen.insert(port.device).second) << port.device;
+    }
+}
+
+// A real COM port under Wine: scripts/test-windows links a silent norvik-sim's pseudo-terminal
+// as the port named by NORVIK_TEST_COM_PORT. Skipped when no port is given.
+class Win32SerialLine : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char *name = std::getenv("NORVIK_TEST_COM_PORT");
+        if (!name || !*name)
+            GTEST_SKIP() << "NORVIK_TEST_COM_PORT names no port";
+        m_name = name;
+    }
+    std::string m_name;
+};
+
+TEST_F(Win32SerialLine, SilentLineEndsTheReadWithNoBytesAndKeepsTheBuffer)
+{
+    PortOpenResult opened = OpenDevicePort(m_name);
+    ASSERT_TRUE(opened.port) << opened.reason;
+    ASSERT_TRUE(opened.port->configure(CommTimeouts{30, 5, 20, 50, 50}));
+    opened.port->purge(kPurgeAll);
+    const std::uint8_t request[] = {0x02, 0x4E};
+    EXPECT_TRUE(opened.port->write(request));
+    std::uint8_t buffer[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    const ReadResult r = opened.port->read(buffer);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.count, 0u);
+    EXPECT_TRUE(
+        std::all_of(std::begin(buffer), std::end(buffer), [](auto b) { return b == 0xAA; }));
+}
+
+} // namespace
+} // namespace norvik
