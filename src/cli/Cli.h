@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,7 @@ using CommandList = std::vector<Command>;
 void AddFileCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddEntryCommands(CLI::App &app, const Options &options, CommandList &commands);
+void AddProgramCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands);
 
 // The host of the transfers: progress on stderr, boxes printed, Retry given retries times.
@@ -55,6 +57,8 @@ std::unique_ptr<TransferHost> MakeCliHost(Lang lang, int retries, bool quiet = f
 // Ctrl+C asks the running transfer to stop for as long as the result lives.
 std::shared_ptr<void> CatchInterrupt();
 bool Interrupted();
+// The flag behind Interrupted(), for transfers that poll it on threads of their own.
+const std::atomic<bool> &InterruptFlag();
 
 // True, with a message naming the program to use, when path holds exactly the image of a model
 // other than model: a channel file of the other radio.

@@ -27,6 +27,9 @@ inline constexpr BiText kCancelledWrite{
     "cancelled: the radio's memory may be partly written; write it again",
     "已取消：对讲机的存储可能只写入了一部分；请重新写入"};
 inline constexpr BiText kNotWritten{"not written", "未写入"};
+inline constexpr BiText kBackupNotKept{
+    "warning: the radio's memory was not kept in the backups folder: %1",
+    "警告：对讲机的存储未保存到备份文件夹：%1"};
 inline constexpr BiText kRetrying{"retrying (%1 more after this)",
                                   "正在重试（之后还可重试 %1 次）"};
 

@@ -1,10 +1,12 @@
-// norvik-cli read, write and ports: the memory transfer without a window. Progress and the
-// transfer's messages go to stderr; Ctrl+C cancels at the transfer's next pump point.
+// norvik-cli read and ports: the memory transfer without a window (write: ProgramCommands.cpp).
+// Progress and the transfer's messages go to stderr; Ctrl+C cancels at the transfer's next pump
+// point.
 #include "Cli.h"
 #include "CliTexts.h"
 
 #include "radio/SystemPorts.h"
 #include "radio/TransferEngine.h"
+#include "safety/Backups.h"
 #include "sim/InProcessLink.h"
 
 #include <atomic>
@@ -265,29 +267,14 @@ int RunRead(const Options &options, const TransferArgs &args)
         PrintError(error);
         return kExitFile;
     }
+    // Every good read of a radio is kept in the data folder (the built-in one is no radio).
+    if (args.port != kSimPortName) {
+        const KeptBackup kept = KeepBackup(profile.model, args.port, image);
+        if (kept.error)
+            PrintError(Fill(kBackupNotKept.pick(options.language()),
+                            FileWriteErrorText(*kept.error, options.language())));
+    }
     return kExitOk;
-}
-
-int RunWrite(const Options &options, const TransferArgs &args)
-{
-    const ModelProfile &profile = ProfileFor(*ModelFromName(options.model));
-    std::vector<std::uint8_t> image;
-    std::string error;
-    if (!LoadImage(args.file, profile.imageSize, image, error, options.language())) {
-        PrintError(error);
-        return kExitFile;
-    }
-    PortOpener opener;
-    if (!MakeOpener(profile, args, options.language(), opener))
-        return kExitFile;
-    CliHost host(options.language(), args.retries, options.quiet);
-    TransferResult result;
-    {
-        InterruptGuard guard;
-        TransferEngine engine(profile, host, opener);
-        result = engine.write(args.port, image);
-    }
-    return Finish(result, true, options.language());
 }
 
 int RunPorts(const Options &options)
@@ -347,6 +334,11 @@ bool Interrupted()
     return g_interrupted.load();
 }
 
+const std::atomic<bool> &InterruptFlag()
+{
+    return g_interrupted;
+}
+
 void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands)
 {
     auto readArgs = std::make_shared<TransferArgs>();
@@ -357,12 +349,6 @@ void AddRadioCommands(CLI::App &app, const Options &options, CommandList &comman
                      "the channel file to write (- for standard output)")
         ->required();
     commands.push_back({read, [&options, readArgs] { return RunRead(options, *readArgs); }});
-
-    auto writeArgs = std::make_shared<TransferArgs>();
-    CLI::App *write = app.add_subcommand("write", "write FILE's image into the radio");
-    AddTransferOptions(write, *writeArgs);
-    write->add_option("FILE", writeArgs->file, "the channel file to send")->required();
-    commands.push_back({write, [&options, writeArgs] { return RunWrite(options, *writeArgs); }});
 
     CLI::App *ports = app.add_subcommand("ports", "serial ports found on this machine");
     commands.push_back({ports, [&options] { return RunPorts(options); }});

@@ -61,7 +61,8 @@ int main(int argc, char **argv)
     app.add_flag("--wire-delay", wireDelay, "pace every byte like a 9600-baud line");
     app.add_option("--fault", faultTexts,
                    "silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
-                   "no-ack=K, bad-ack=K, hangup=K, noise, slow, no-h=K[:N] (norvik-nav: the 'H' "
+                   "no-ack=K, bad-ack=K, hangup=K, noise, slow, bad-store=ADDR (the byte "
+                   "written at ADDR is stored wrong), no-h=K[:N] (norvik-nav: the 'H' "
                    "of direct entry step K withheld: 1 the entry command, 2 the frequency "
                    "packet, 3 the tone packet)");
     try {

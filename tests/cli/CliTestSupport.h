@@ -59,8 +59,10 @@ inline RunResult RunCli(const TempDir &dir, const std::string &args, int timeLim
     const std::string err = dir.file("stderr.txt");
     const std::string limit =
         timeLimit > 0 ? "timeout -k 2 " + std::to_string(timeLimit) + " " : std::string();
-    const std::string command = environment + " " + limit + std::string(NORVIK_CLI_PATH) + " " +
-                                args + " >" + out + " 2>" + err + " <" + input;
+    // Backups of radio reads go to a scratch data folder, never the user's.
+    const std::string command = "XDG_DATA_HOME=" + dir.file("xdg-data") + " " + environment + " " +
+                                limit + std::string(NORVIK_CLI_PATH) + " " + args + " >" + out +
+                                " 2>" + err + " <" + input;
     const int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -69,6 +69,22 @@ bool ParseFault(const std::string &faultText, SimFaults &faults, std::string &er
         faults.slow = true;
         return true;
     }
+    if (name == "bad-store") {
+        // A memory address, decimal or 0x hexadecimal.
+        std::size_t used = 0;
+        unsigned long address = 0;
+        try {
+            address = std::stoul(arg, &used, 0);
+        } catch (...) {
+            used = 0;
+        }
+        if (!hasArg || arg.empty() || used != arg.size() || arg[0] == '-' || address > 0xFFFF) {
+            error = "--fault bad-store=ADDR needs a memory address such as 0x0100";
+            return false;
+        }
+        faults.badStore.insert(address);
+        return true;
+    }
     if (name == "short-reply") {
         const auto colon = arg.find(':');
         int block = 0;
@@ -478,7 +494,9 @@ std::vector<Emission> VirtualRadio::onWriteData()
         return answer({kNak});
     for (std::size_t i = 0; i < m_collect.size(); ++i) {
         if (address + i < m_config.memory.size())
-            m_config.memory[address + i] = m_collect[i];
+            m_config.memory[address + i] = m_config.faults.badStore.count(address + i)
+                                               ? static_cast<std::uint8_t>(~m_collect[i])
+                                               : m_collect[i];
     }
     const auto &closing = m_profile.closing;
     if (block >= 0)

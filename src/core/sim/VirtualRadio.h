@@ -40,6 +40,9 @@ struct SimFaults
     // Direct entry: the 'H' withheld at step K (1 the entry command, 2 the frequency packet,
     // 3 the tone packet), with a count as above.
     std::map<int, int> noEntryAnswer;
+    // Written bytes at these addresses are stored wrong (every bit flipped), though the block
+    // is acknowledged: a worn memory cell that only a read-back finds.
+    std::set<std::size_t> badStore;
 };
 
 // Parses "NAME" or "NAME=ARG" as norvik-sim's --fault takes it; false with a message otherwise.
