@@ -67,6 +67,22 @@
         <translation>以新文件名保存频道文件</translation>
     </message>
     <message>
+        <source>&amp;Import Channels...</source>
+        <translation>导入频道(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Read channels from a CSV file into the channel table</source>
+        <translation>从 CSV 文件读入频道到频道表</translation>
+    </message>
+    <message>
+        <source>&amp;Export Channels...</source>
+        <translation>导出频道(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Write the channels in use to a CSV file</source>
+        <translation>把使用中的频道写到 CSV 文件</translation>
+    </message>
+    <message>
         <source>&amp;Print...	Ctrl+P</source>
         <translation>打印(&amp;P)...	Ctrl+P</translation>
     </message>

@@ -67,6 +67,22 @@
         <translation>Save the channel file under a new name</translation>
     </message>
     <message>
+        <source>&amp;Import Channels...</source>
+        <translation>&amp;Import Channels...</translation>
+    </message>
+    <message>
+        <source>Read channels from a CSV file into the channel table</source>
+        <translation>Read channels from a CSV file into the channel table</translation>
+    </message>
+    <message>
+        <source>&amp;Export Channels...</source>
+        <translation>&amp;Export Channels...</translation>
+    </message>
+    <message>
+        <source>Write the channels in use to a CSV file</source>
+        <translation>Write the channels in use to a CSV file</translation>
+    </message>
+    <message>
         <source>&amp;Print...	Ctrl+P</source>
         <translation>&amp;Print...	Ctrl+P</translation>
     </message>

@@ -685,6 +685,7 @@ private slots:
             << QList<QStringList>{
                    {e("&New\tCtrl+N", 57600), e("&Open...\tCtrl+O", 57601),
                     e("&Save\tCtrl+S", 57603), e("Save &As...", 57604), sep,
+                    e("&Import Channels...", 32787), e("&Export Channels...", 32788), sep,
                     e("&Print...\tCtrl+P", 57607), e("Print Pre&view", 57609),
                     e("P&rint Setup...", 57606), sep, e("E&xit", 57665)},
                    {e("&Read From Radio\tCtrl+R", 32771), e("&Write To Radio\tCtrl+W", 32772), sep,
@@ -698,6 +699,7 @@ private slots:
             << QList<QStringList>{
                    {e("新建(&N)\tCtrl+N", 57600), e("打开(&O)...\tCtrl+O", 57601),
                     e("保存(&S)\tCtrl+S", 57603), e("另存为(&A)...", 57604), sep,
+                    e("导入频道(&I)...", 32787), e("导出频道(&E)...", 32788), sep,
                     e("打印(&P)...\tCtrl+P", 57607), e("打印预览(&V)", 57609),
                     e("打印设置(&R)...", 57606), sep, e("退出(&X)", 57665)},
                    {e("从对讲机读取(&R)\tCtrl+R", 32771), e("写入对讲机(&W)\tCtrl+W", 32772), sep,

@@ -32,6 +32,8 @@ enum CommandId : int {
     ID_OPTIONAL_FEATURES = 32784,
     ID_VIEW_SWITCH_LANGUAGE = 32785,
     ID_SIDE_KEY = 32786,
+    ID_FILE_IMPORT_CHANNELS = 32787, // channels from a CSV file
+    ID_FILE_EXPORT_CHANNELS = 32788, // channels to a CSV file
 };
 
 inline constexpr int kRecentFileCount = 4;

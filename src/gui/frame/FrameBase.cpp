@@ -57,6 +57,10 @@ const CommandText kCommandTexts[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Save the channel file")},
     {ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("CMainFrame", "Save &As..."), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Save the channel file under a new name")},
+    {ID_FILE_IMPORT_CHANNELS, QT_TRANSLATE_NOOP("CMainFrame", "&Import Channels..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Read channels from a CSV file into the channel table")},
+    {ID_FILE_EXPORT_CHANNELS, QT_TRANSLATE_NOOP("CMainFrame", "&Export Channels..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Write the channels in use to a CSV file")},
     {ID_FILE_PRINT, QT_TRANSLATE_NOOP("CMainFrame", "&Print...\tCtrl+P"),
      QT_TRANSLATE_NOOP("CMainFrame", "Print"),
      QT_TRANSLATE_NOOP("CMainFrame", "Print the channel table")},
@@ -238,6 +242,8 @@ void CFrameBase::createMenus()
     m_pFileMenu->addActions(
         {action(ID_FILE_NEW), action(ID_FILE_OPEN), action(ID_FILE_SAVE), action(ID_FILE_SAVE_AS)});
     m_pFileMenu->addSeparator();
+    m_pFileMenu->addActions({action(ID_FILE_IMPORT_CHANNELS), action(ID_FILE_EXPORT_CHANNELS)});
+    m_pFileMenu->addSeparator();
     if (m_description.printing) {
         m_pFileMenu->addActions(
             {action(ID_FILE_PRINT), action(ID_FILE_PRINT_PREVIEW), action(ID_FILE_PRINT_SETUP)});
@@ -318,6 +324,10 @@ void CFrameBase::connectCommands()
     connect(action(ID_FILE_OPEN), &QAction::triggered, doc, &CImageDoc::OnFileOpen);
     connect(action(ID_FILE_SAVE), &QAction::triggered, doc, &CImageDoc::OnFileSave);
     connect(action(ID_FILE_SAVE_AS), &QAction::triggered, doc, &CImageDoc::OnFileSaveAs);
+    connect(action(ID_FILE_IMPORT_CHANNELS), &QAction::triggered, view,
+            &CChannelView::OnFileImportChannels);
+    connect(action(ID_FILE_EXPORT_CHANNELS), &QAction::triggered, view,
+            &CChannelView::OnFileExportChannels);
     connect(action(ID_FILE_PRINT), &QAction::triggered, view, &CChannelView::OnFilePrint);
     connect(action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, view,
             &CChannelView::OnFilePrintPreview);

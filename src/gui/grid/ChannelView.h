@@ -114,6 +114,11 @@ public slots:
     bool OnFilePrintDirect();
     // The View menu's language switch (frame/LanguageSwitch.cpp).
     void OnSwitchLanguage();
+    // File > Import Channels... and Export Channels... (grid/ChannelCsv.cpp): the channels of
+    // the grid from and to a CSV file in the layout other radio programming tools share. False
+    // when nothing was imported or written (cancelled, refused or failed).
+    bool OnFileImportChannels();
+    bool OnFileExportChannels();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

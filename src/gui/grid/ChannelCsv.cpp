@@ -1,0 +1,151 @@
+// File > Import Channels... and Export Channels...: the view asks for the file and shows what
+// the core made of it (grid/CsvChannels.h); the core reads, checks and writes every row.
+#include "grid/ChannelView.h"
+
+#include "MessageBox.h"
+#include "files/SafeFiles.h"
+#include "frame/AppGlobals.h"
+#include "frame/ImageDoc.h"
+#include "grid/CsvChannels.h"
+#include "grid/MSFlexGrid.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using norvik::BiText;
+using norvik::gui::FileDialogKind;
+
+namespace {
+
+// A channel plan is a few kilobytes; anything near this is not one.
+constexpr std::size_t kMaxCsvBytes = 4u << 20;
+
+constexpr BiText kImportTitle{"Import Channels", "导入频道"};
+constexpr BiText kExportTitle{"Export Channels", "导出频道"};
+constexpr BiText kCsvFilter{"CSV files (*.csv);;All files (*)", "CSV 文件 (*.csv);;所有文件 (*)"};
+constexpr BiText kNothingStored{"Nothing was changed.", "频道表没有改变。"};
+constexpr BiText kExported{"%1 channels written to %2.", "已将 %1 个频道写到 %2。"};
+constexpr BiText kNotWritten{"The file was not written.", "文件没有写出。"};
+
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// The folder a file dialog starts in: the document's, else the home folder.
+QString startFolder(const CImageDoc *doc)
+{
+    const QString path = doc ? doc->GetPathName() : QString();
+    return path.isEmpty() ? QDir::homePath() : QFileInfo(path).absolutePath();
+}
+
+// The import's report: every line selectable and copyable, OK to close.
+void showReport(QWidget *parent, const QString &title, const QStringList &lines)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("csvReportDialog"));
+    dialog.setWindowTitle(title);
+    auto *text = new QPlainTextEdit(&dialog);
+    text->setObjectName(QStringLiteral("csvReportText"));
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog.resize(560, 320);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    dialog.exec();
+}
+
+} // namespace
+
+bool CChannelView::OnFileImportChannels()
+{
+    // An edit still open is part of the table the file is read into.
+    if (!CommitCellEdit())
+        return false;
+    const QString path =
+        norvik::gui::fileDialog(window(), {FileDialogKind::Open, pick(kImportTitle),
+                                           startFolder(m_pImageDoc), pick(kCsvFilter), "csv"});
+    if (path.isEmpty())
+        return false;
+    const norvik::Lang lang = currentLang();
+    std::string text;
+    if (const auto error = norvik::ReadWholeFile(path.toStdString(), text, kMaxCsvBytes)) {
+        showMessage(qs(norvik::FileReadErrorText(*error, lang)) + QLatin1Char('\n') +
+                    pick(kNothingStored));
+        return false;
+    }
+    // The frequencies are held to the band the grid's entries are held to.
+    if (!readBandFromControls())
+        return false;
+    const norvik::CsvImportResult result =
+        norvik::ImportCsvChannels(text, GridTable(), band(), {}, lang);
+    if (result.fileError) {
+        showMessage(qs(*result.fileError) + QLatin1Char('\n') + pick(kNothingStored));
+        return false;
+    }
+    if (result.changed()) {
+        const bool redraw = m_grid->Redraw();
+        m_grid->SetRedraw(false);
+        for (int row : result.touched) {
+            for (int col = 1; col < m_pModel->cols(); ++col)
+                m_grid->SetTextMatrix(row, col, qs(result.table.text(row, col)));
+        }
+        m_grid->SetRedraw(redraw);
+        *m_pTable = GridTable();
+        // The current cell's editor shows what the import put there.
+        OnEnterCell();
+        setDocumentModified();
+    }
+    QStringList lines;
+    for (const std::string &line : result.reportLines())
+        lines << qs(line);
+    showReport(window(), pick(kImportTitle), lines);
+    return result.changed();
+}
+
+bool CChannelView::OnFileExportChannels()
+{
+    // What Save would store, an open edit included.
+    if (!CommitCellEdit())
+        return false;
+    const QString proposed =
+        QDir(startFolder(m_pImageDoc))
+            .filePath(QFileInfo(m_pImageDoc ? m_pImageDoc->GetTitle() : QStringLiteral("channels"))
+                          .completeBaseName() +
+                      QStringLiteral(".csv"));
+    const QString path = norvik::gui::fileDialog(
+        window(), {FileDialogKind::Save, pick(kExportTitle), proposed, pick(kCsvFilter), "csv"});
+    if (path.isEmpty())
+        return false;
+    const norvik::Lang lang = currentLang();
+    const norvik::CsvExportResult result = norvik::ExportCsvChannels(GridTable(), lang);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (const auto error = norvik::WriteFileAtomically(path.toStdString(), result.text)) {
+        showMessage(qs(norvik::FileWriteErrorText(*error, lang)) + QLatin1Char('\n') +
+                    pick(kNotWritten));
+        return false;
+    }
+    // A channel the layout cannot hold (transmit only) is named, so its absence is no surprise.
+    if (!result.leftOut.empty()) {
+        QStringList lines{pick(kExported).arg(result.written).arg(shown)};
+        for (const std::string &line : result.leftOut)
+            lines << qs(line);
+        norvik::gui::messageBox(window(),
+                                {pick(kExportTitle), lines.join(QLatin1Char('\n')),
+                                 QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
+    }
+    return true;
+}

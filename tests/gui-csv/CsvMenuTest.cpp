@@ -1,0 +1,267 @@
+// File > Import Channels... and Export Channels... of the norvik window, chosen from the menu
+// bar with keys as a user does; the file dialogs are answered by the hook, the import's report
+// is read from its dialog and closed with Enter. The CSV files are written by hand.
+#include "GuiRecorders.h"
+#include "MainWindowFixture.h"
+#include "files/SafeFiles.h"
+#include "frame/CommandIds.h"
+#include "grid/ChannelTable.h"
+#include "grid/CsvChannels.h"
+#include "grid/GridModel.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using norvik::test::FileDialogRecorder;
+using norvik::test::MessageRecorder;
+
+namespace {
+
+// Channels 1 (simplex), 2 (repeater) and 4 (transmit only); a type bar of 400-480 MHz.
+norvik::RadioImage fixtureImage()
+{
+    norvik::ChannelTable table;
+    const QList<QPair<int, QStringList>> rows = {
+        {1,
+         {"446.00625", "446.00625", "67.0", "67.0", "Narrow", "Yes", "Low", "None", "OFF", "Close",
+          "Forward", "Off", "PMR-1"}},
+        {2,
+         {"439.12500", "431.52500", "OFF", "123.0", "Wide", "Yes", "High", "None", "ON", "Carrier",
+          "Forward", "Off", "RPT-A"}},
+        {4,
+         {"", "445.50000", "OFF", "OFF", "Wide", "Yes", "Low", "DTMF", "OFF", "Close", "Forward",
+          "Off", "TXONLY"}},
+    };
+    for (const auto &[row, cells] : rows)
+        for (int col = 1; col <= 13; ++col)
+            table.setText(row, col, cells[col - 1].toStdString());
+    norvik::RadioImage image = norvik::FreshImage();
+    norvik::GridToImage(table, norvik::TypeBar{0, 0, {400, 480}}, image);
+    return image;
+}
+
+const char kHeader[] = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+                       "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment\n";
+// Line 2 stores channel 5; line 3 lies outside the type bar's band and is skipped.
+const char kGoodAndBad[] = "5,NEWCH,446.100000,,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,"
+                           "NFM,12.50,,High,\n"
+                           "6,BAD,999.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,"
+                           "High,\n";
+
+} // namespace
+
+class CsvMenuTest : public QObject, public norvik::test::MainWindowFixture
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString m_report; // the text of the last report dialog
+    int m_reports = 0;
+
+    // File menu from the menu bar (Alt+F), then the item's mnemonic.
+    void chooseFileCommand(Qt::Key mnemonic)
+    {
+        QTest::keyClick(m_frame.get(), Qt::Key_F, Qt::AltModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu == m_frame->menus().at(0));
+        QTest::keyClick(menu, mnemonic);
+    }
+
+    // Reads the report dialog once it is up and closes it with Enter.
+    void answerReport()
+    {
+        auto *timer = new QTimer(this);
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, this, [this, timer] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String("csvReportDialog"))
+                return;
+            timer->stop();
+            timer->deleteLater();
+            auto *text = dialog->findChild<QPlainTextEdit *>(QStringLiteral("csvReportText"));
+            m_report = text ? text->toPlainText() : QStringLiteral("<no text>");
+            ++m_reports;
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        timer->start();
+    }
+
+    QString cell(int row, int col) const { return m_grid->TextMatrix(row, col); }
+
+    bool writeText(const QString &name, const QByteArray &text)
+    {
+        QFile file(m_tmp.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
+
+private slots:
+    void cleanup() { stop(); }
+
+    void exportWritesTheGridWithAnOpenEdit_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QString>("leftOut");
+        QTest::newRow("English") << 0 << QStringLiteral("4");
+        QTest::newRow("Chinese") << 1 << QStringLiteral("4");
+    }
+    void exportWritesTheGridWithAnOpenEdit()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QString, leftOut);
+        QVERIFY(start(languageMode, fixtureImage()));
+        MessageRecorder messages;
+        FileDialogRecorder files;
+        // A name typed into channel 1 but not yet stored (typing replaces the name): export
+        // stores it first, as Save does.
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          m_grid->CellRect(1, 13).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+        const QString path = m_tmp.filePath(QStringLiteral("out%1.csv").arg(languageMode));
+        files.answers.push_back(path);
+        chooseFileCommand(Qt::Key_E);
+        QCOMPARE(files.asked.size(), 1);
+        QCOMPARE(files.asked[0].kind, norvik::gui::FileDialogKind::Save);
+        QVERIFY(files.asked[0].filter.contains(QStringLiteral("*.csv")));
+
+        std::string text;
+        QVERIFY(!norvik::ReadWholeFile(path.toStdString(), text, 1 << 20));
+        const QStringList lines = QString::fromStdString(text).split(
+            QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3); // header, channels 1 and 2
+        QVERIFY(lines[0].startsWith(QStringLiteral("Location,Name,Frequency,Duplex,Offset,")));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("1,Z,446.006250,")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("2,RPT-A,439.125000,-,7.600000,")),
+                 qPrintable(lines[2]));
+        // The transmit-only channel is named in a message; the document is unchanged by export
+        // except for the stored edit.
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY2(messages.asked[0].text.contains(leftOut), qPrintable(messages.asked[0].text));
+        QCOMPARE(cell(1, 13), QStringLiteral("Z"));
+    }
+
+    void exportToAFolderIsReported()
+    {
+        QVERIFY(start(0, fixtureImage()));
+        MessageRecorder messages;
+        FileDialogRecorder files;
+        files.answers.push_back(m_tmp.path());
+        chooseFileCommand(Qt::Key_E);
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].icon, QMessageBox::Warning);
+        QVERIFY2(messages.asked[0].text.contains(QStringLiteral("not written")),
+                 qPrintable(messages.asked[0].text));
+    }
+
+    void importStoresGoodRowsReportsBadOnesAndSaves_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QString>("skippedWord");
+        QTest::newRow("English") << 0 << QStringLiteral("skipped");
+        QTest::newRow("Chinese") << 1 << QStringLiteral("跳过");
+    }
+    void importStoresGoodRowsReportsBadOnesAndSaves()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QString, skippedWord);
+        QVERIFY(start(languageMode, fixtureImage()));
+        MessageRecorder messages;
+        FileDialogRecorder files;
+        QVERIFY(writeText(QStringLiteral("in.csv"), QByteArray(kHeader) + kGoodAndBad));
+        files.answers.push_back(m_tmp.filePath(QStringLiteral("in.csv")));
+        m_reports = 0;
+        answerReport();
+        chooseFileCommand(Qt::Key_I);
+        QCOMPARE(m_reports, 1);
+        QVERIFY(messages.asked.isEmpty());
+
+        QCOMPARE(cell(5, 1), QStringLiteral("446.10000"));
+        QCOMPARE(cell(5, 2), QStringLiteral("446.10000"));
+        QCOMPARE(cell(5, 13), QStringLiteral("NEWCH"));
+        for (int col = 1; col <= 13; ++col)
+            QCOMPARE(cell(6, col), QString());
+        QCOMPARE(cell(1, 13), QStringLiteral("PMR-1")); // untouched
+        QVERIFY(m_doc->IsModified());
+
+        // The report: the skipped line by number, then the summary.
+        const QStringList lines = m_report.split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 2, qPrintable(m_report));
+        QVERIFY2(lines[0].contains(QLatin1Char('3')) && lines[0].contains(skippedWord),
+                 qPrintable(m_report));
+        QVERIFY2(lines.last().contains(QLatin1Char('1')), qPrintable(m_report));
+
+        // Saved, the channel is in the file's image as the grid shows it.
+        const QString saved = m_tmp.filePath(QStringLiteral("saved%1.nvk").arg(languageMode));
+        files.answers.push_back(saved);
+        QApplication::setActiveWindow(m_frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(files.asked.size(), 2);
+        QVERIFY(!m_doc->IsModified());
+        std::string bytes;
+        QVERIFY(!norvik::ReadWholeFile(saved.toStdString(), bytes, 1 << 20));
+        QCOMPARE(bytes.size(), m_doc->m_Image.size());
+        norvik::ChannelTable table;
+        norvik::ImageToGrid(
+            std::span(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()), table,
+            norvik::LangFromMode(languageMode));
+        for (int col = 1; col <= 13; ++col)
+            QCOMPARE(QString::fromStdString(table.text(5, col)), cell(5, col));
+        QCOMPARE(QString::fromStdString(table.text(1, 13)), QStringLiteral("PMR-1"));
+    }
+
+    // Nothing stored: the grid and the modified flag stay as they were; the report says why.
+    void importWithNoGoodRowChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("reportShown");
+        QTest::newRow("only a bad row")
+            << QByteArray(kHeader) +
+                   "6,BAD,999.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,\n"
+            << true;
+        QTest::newRow("not a channel plan") << QByteArray("hello,world\n1,2\n") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+    }
+    void importWithNoGoodRowChangesNothing()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, reportShown);
+        QVERIFY(start(0, fixtureImage()));
+        MessageRecorder messages;
+        FileDialogRecorder files;
+        QVERIFY(writeText(QStringLiteral("none.csv"), text));
+        files.answers.push_back(m_tmp.filePath(QStringLiteral("none.csv")));
+        m_reports = 0;
+        if (reportShown)
+            answerReport();
+        chooseFileCommand(Qt::Key_I);
+        QCOMPARE(m_reports, reportShown ? 1 : 0);
+        QCOMPARE(messages.asked.size(), reportShown ? 0 : 1);
+        QVERIFY(!m_doc->IsModified());
+        QCOMPARE(cell(1, 13), QStringLiteral("PMR-1"));
+        QCOMPARE(cell(6, 1), QString());
+    }
+
+    // A folder or a missing file is refused with a message before anything is read.
+    void importOfAFolderIsRefused()
+    {
+        QVERIFY(start(0, fixtureImage()));
+        MessageRecorder messages;
+        FileDialogRecorder files;
+        files.answers.push_back(m_tmp.path());
+        chooseFileCommand(Qt::Key_I);
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY(messages.asked[0].text.contains(QStringLiteral("folder")));
+        QVERIFY(!m_doc->IsModified());
+    }
+};
+
+QTEST_MAIN(CsvMenuTest)
+#include "CsvMenuTest.moc"
