@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "app/NavApp.h"
 #include "document/NavDoc.h"
+#include "files/SafeFiles.h"
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
@@ -34,6 +35,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -319,6 +321,84 @@ private slots:
     }
 
     // --- files ---------------------------------------------------------------------------
+
+    // File > Import Channels... with a hand-written file (a VHF channel, which the whole band
+    // takes, and a row above it), then Export Channels... and Save: the keys of the File menu,
+    // the report read from its dialog and closed with Enter.
+    void csvImportThenExportAndSave_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Chinese") << 1;
+    }
+    void csvImportThenExportAndSave()
+    {
+        QFETCH(int, languageMode);
+        QVERIFY(start(languageMode));
+        QTemporaryDir tmp;
+        MessageRecorder boxes;
+        FileDialogRecorder files;
+        const QString in = tmp.filePath(QStringLiteral("plan.csv"));
+        QVERIFY(writeFile(in, "Location,Name,Frequency,Duplex,Offset,Mode,Power\r\n"
+                              "3,hills,146.520000,,0,NFM,Low\r\n"
+                              "4,SKY,600.000000,,0,FM,High\r\n"));
+        const auto fileMenu = [this](Qt::Key mnemonic) {
+            QApplication::setActiveWindow(m_frame.get());
+            QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+            QTest::keyClick(m_frame.get(), Qt::Key_F, Qt::AltModifier);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu == m_frame->menus().at(0));
+            QTest::keyClick(menu, mnemonic);
+        };
+        QString report;
+        QTimer reader;
+        reader.setInterval(10);
+        connect(&reader, &QTimer::timeout, this, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != QLatin1String("csvReportDialog"))
+                return;
+            reader.stop();
+            report = dialog->findChild<QPlainTextEdit *>()->toPlainText();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        reader.start();
+        files.answers.push_back(in);
+        fileMenu(Qt::Key_I);
+        QVERIFY2(!report.isEmpty(), "no report dialog");
+        QVERIFY(boxes.asked.isEmpty());
+        QCOMPARE(m_grid->TextMatrix(3, 1), QStringLiteral("146.52000"));
+        QCOMPARE(m_grid->TextMatrix(3, 12), QStringLiteral("HILLS"));
+        QCOMPARE(m_grid->TextMatrix(4, 1), QString());
+        QVERIFY(m_doc->IsModified());
+        const QStringList lines = report.split(QLatin1Char('\n'));
+        // A warning on file line 2 (the name raised), line 3 skipped, then the summary.
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].contains(QLatin1Char('2')) && lines[0].contains(QStringLiteral("HILLS")),
+                 qPrintable(report));
+        QVERIFY2(lines[1].contains(QLatin1Char('3')) && lines[1].contains(QStringLiteral("600")),
+                 qPrintable(report));
+
+        const QString out = tmp.filePath(QStringLiteral("out.csv"));
+        files.answers.push_back(out);
+        fileMenu(Qt::Key_E);
+        std::string text;
+        QVERIFY(!norvik::ReadWholeFile(out.toStdString(), text, 1 << 20));
+        QVERIFY2(QString::fromStdString(text).contains(QStringLiteral("\n3,HILLS,146.520000,")),
+                 text.c_str());
+
+        const QString saved = tmp.filePath(QStringLiteral("plan.nvn"));
+        files.answers.push_back(saved);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!m_doc->IsModified());
+        norvik::ChannelTable table(norvik::NavGrid());
+        const QByteArray bytes = readFile(saved);
+        QCOMPARE(std::size_t(bytes.size()), m_doc->m_Image.size());
+        norvik::ImageToGrid(
+            std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()), bytes.size()),
+            table, norvik::LangFromMode(languageMode));
+        for (int col = 1; col < 13; ++col)
+            QCOMPARE(QString::fromStdString(table.text(3, col)), m_grid->TextMatrix(3, col));
+    }
 
     void saveAndOpenRoundTripByteForByte()
     {
