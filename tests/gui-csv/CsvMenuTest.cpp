@@ -10,6 +10,7 @@
 #include "grid/GridModel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,7 @@ class CsvMenuTest : public QObject, public norvik::test::MainWindowFixture
 
     QTemporaryDir m_tmp;
     QString m_report; // the text of the last report dialog
+    QString m_copied; // what Ctrl+A, Ctrl+C in it put on the clipboard
     int m_reports = 0;
 
     // File menu from the menu bar (Alt+F), then the item's mnemonic.
@@ -88,6 +90,14 @@ class CsvMenuTest : public QObject, public norvik::test::MainWindowFixture
             timer->deleteLater();
             auto *text = dialog->findChild<QPlainTextEdit *>(QStringLiteral("csvReportText"));
             m_report = text ? text->toPlainText() : QStringLiteral("<no text>");
+            // The user can take the report away: select all and copy with the keys.
+            if (text) {
+                QApplication::clipboard()->clear();
+                text->setFocus();
+                QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+                m_copied = QApplication::clipboard()->text();
+            }
             ++m_reports;
             QTest::keyClick(dialog, Qt::Key_Return);
         });
@@ -196,6 +206,7 @@ private slots:
         QVERIFY2(lines[0].contains(QLatin1Char('3')) && lines[0].contains(skippedWord),
                  qPrintable(m_report));
         QVERIFY2(lines.last().contains(QLatin1Char('1')), qPrintable(m_report));
+        QCOMPARE(m_copied, m_report);
 
         // Saved, the channel is in the file's image as the grid shows it.
         const QString saved = m_tmp.filePath(QStringLiteral("saved%1.nvk").arg(languageMode));

@@ -55,7 +55,8 @@ void showReport(QWidget *parent, const QString &title, const QStringList &lines)
     text->setObjectName(QStringLiteral("csvReportText"));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Whole lines on screen; a copy still gives one line per note.
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text->setPlainText(lines.join(QLatin1Char('\n')));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
