@@ -38,6 +38,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
 
 #include <climits>
 #include <deque>
@@ -1001,13 +1002,15 @@ private slots:
 
     void openRefusesWhatIsNotAChannelFile_data()
     {
-        QTest::addColumn<int>("size"); // -1: no file; -2: a folder
+        QTest::addColumn<int>("size"); // -1: no file; -2: a folder; -3: a FIFO
         QTest::addColumn<QString>("words");
         QTest::newRow("empty") << 0 << "holds 0 bytes";
         QTest::newRow("one byte") << 1 << "holds 1 bytes";
         QTest::newRow("one byte short") << 4095 << "holds 4095 bytes";
         QTest::newRow("missing") << -1 << "Cannot open";
-        QTest::newRow("folder") << -2 << "Cannot open";
+        QTest::newRow("folder") << -2 << "it is a folder";
+        // Opening a FIFO for reading would wait for a writer for ever.
+        QTest::newRow("FIFO") << -3 << "a named pipe";
     }
     void openRefusesWhatIsNotAChannelFile()
     {
@@ -1026,6 +1029,8 @@ private slots:
             QVERIFY(writeFile(path, pattern(6).left(size)));
         else if (size == -2)
             QVERIFY(QDir().mkpath(path));
+        else if (size == -3)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         QVERIFY(!doc()->OpenDocumentFile(path));
         QCOMPARE(messages.asked.size(), 1);
         QVERIFY2(messages.asked[0].text.contains(words), qPrintable(messages.asked[0].text));

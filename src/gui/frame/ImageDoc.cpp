@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -85,35 +84,10 @@ bool CImageDoc::OnNewDocument()
 bool CImageDoc::OnOpenDocument(const QString &pathName)
 {
     const QString shown = QDir::toNativeSeparators(pathName);
-    QFile file(pathName);
-    if (QFileInfo(pathName).isDir() || !file.open(QIODevice::ReadOnly)) {
-        const QString reason =
-            QFileInfo(pathName).isDir() ? docText("it is a folder") : file.errorString();
-        norvik::gui::showError(m_pDialogParent,
-                               docText("Cannot open the file %1: %2.").arg(shown, reason));
-        return false;
-    }
-    // Only the image is read, however large the file is.
-    std::vector<std::uint8_t> image(ImageBytes().size());
-    qint64 total = 0;
-    while (total < qint64(image.size())) {
-        const qint64 got =
-            file.read(reinterpret_cast<char *>(image.data()) + total, qint64(image.size()) - total);
-        if (got < 0) {
-            norvik::gui::showError(
-                m_pDialogParent,
-                docText("Cannot read the file %1: %2.").arg(shown, file.errorString()));
-            return false;
-        }
-        if (got == 0)
-            break;
-        total += got;
-    }
-    // A file of exactly the other model's size is the other program's, whichever is larger.
     const norvik::RadioModel other =
         m_model == norvik::RadioModel::Nav ? norvik::RadioModel::Norvik : norvik::RadioModel::Nav;
     const qint64 otherSize = qint64(norvik::ProfileFor(other).imageSize);
-    if (file.size() == otherSize) {
+    auto otherModelFile = [&] {
         norvik::gui::showError(
             m_pDialogParent, docText("The file %1 is a %2 file (%3 bytes), not a %4 file.\nOpen it "
                                      "with %2. Nothing was opened.")
@@ -121,17 +95,33 @@ bool CImageDoc::OnOpenDocument(const QString &pathName)
                                  .arg(otherSize)
                                  .arg(programOf(m_model)));
         return false;
-    }
-    if (total < qint64(image.size())) {
+    };
+    // Only the image is read, however large the file is; anything but a plain file (a FIFO, a
+    // device) is refused before it is opened, so it can never block the program.
+    std::vector<std::uint8_t> image(ImageBytes().size());
+    if (const auto error =
+            norvik::ReadFilePrefix(pathName.toStdString(), image, norvik::ReadLength::AtLeast)) {
+        if (error->problem == norvik::FileProblem::TooShort) {
+            // A file of exactly the other model's size is the other program's.
+            if (qint64(error->size) == otherSize)
+                return otherModelFile();
+            norvik::gui::showError(
+                m_pDialogParent,
+                docText("The file %1 is not a channel file: it holds %2 bytes, a channel file "
+                        "holds %3.\nNothing was opened.")
+                    .arg(shown)
+                    .arg(qulonglong(error->size))
+                    .arg(image.size()));
+            return false;
+        }
         norvik::gui::showError(
-            m_pDialogParent,
-            docText("The file %1 is not a channel file: it holds %2 bytes, a channel file holds "
-                    "%3.\nNothing was opened.")
-                .arg(shown)
-                .arg(total)
-                .arg(image.size()));
+            m_pDialogParent, docText("Cannot open the file %1: %2.")
+                                 .arg(shown, QString::fromStdString(
+                                                 norvik::FileErrorReason(*error, currentLang()))));
         return false;
     }
+    if (QFileInfo(pathName).size() == otherSize)
+        return otherModelFile();
     std::copy(image.begin(), image.end(), ImageBytes().begin());
     return true;
 }
