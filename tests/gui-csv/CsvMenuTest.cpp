@@ -21,6 +21,10 @@
 #include <QTest>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using norvik::test::FileDialogRecorder;
 using norvik::test::MessageRecorder;
 
@@ -260,17 +264,48 @@ private slots:
         QCOMPARE(cell(6, 1), QString());
     }
 
-    // A folder or a missing file is refused with a message before anything is read.
-    void importOfAFolderIsRefused()
+    // What is not a plain file of a plan's size is refused with a message before anything is
+    // read; a FIFO would otherwise block the program.
+    void importRefusesWhatIsNotAPlan_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder"
+                                << "folder";
+        QTest::newRow("missing") << "missing"
+                                 << "No such file";
+        QTest::newRow("too large") << "large"
+                                   << "large";
+#ifdef Q_OS_UNIX
+        QTest::newRow("fifo") << "fifo"
+                              << "pipe";
+#endif
+    }
+    void importRefusesWhatIsNotAPlan()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString path = m_tmp.filePath(kind);
+        if (kind == QLatin1String("folder")) {
+            path = m_tmp.path();
+        } else if (kind == QLatin1String("large")) {
+            QVERIFY(writeText(kind, QByteArray(kHeader) + QByteArray(5 << 20, ' ')));
+#ifdef Q_OS_UNIX
+        } else if (kind == QLatin1String("fifo")) {
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+        }
         QVERIFY(start(0, fixtureImage()));
         MessageRecorder messages;
         FileDialogRecorder files;
-        files.answers.push_back(m_tmp.path());
+        files.answers.push_back(path);
         chooseFileCommand(Qt::Key_I);
         QCOMPARE(messages.asked.size(), 1);
-        QVERIFY(messages.asked[0].text.contains(QStringLiteral("folder")));
+        QVERIFY2(messages.asked[0].text.contains(reason, Qt::CaseInsensitive),
+                 qPrintable(messages.asked[0].text));
         QVERIFY(!m_doc->IsModified());
+        QCOMPARE(cell(1, 13), QStringLiteral("PMR-1"));
     }
 };
 
