@@ -51,6 +51,8 @@ void AddRadioCommands(CLI::App &app, const Options &options, CommandList &comman
 void AddEntryCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddProgramCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands);
+// report: built with Qt only; without it the command says it is not available.
+void AddReportCommand(CLI::App &app, const Options &options, CommandList &commands);
 
 // The host of the transfers: progress on stderr, boxes printed, Retry given retries times.
 std::unique_ptr<TransferHost> MakeCliHost(Lang lang, int retries, bool quiet = false);

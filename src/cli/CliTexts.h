@@ -9,6 +9,15 @@
 
 namespace norvik::cli {
 
+// report
+inline constexpr BiText kReportScratchFailed{
+    "the report could not be laid out in a temporary folder; check that TMPDIR is writable",
+    "无法在临时文件夹中生成报表；请检查 TMPDIR 是否可写"};
+inline constexpr BiText kReportNotBuilt{
+    "report is not available in this build (it needs Qt); use the desktop program's "
+    "--print-to-pdf OUT.pdf FILE",
+    "此版本没有 report 命令（需要 Qt）；请使用桌面程序的 --print-to-pdf 输出.pdf 文件"};
+
 inline constexpr BiText kTooManyLines{
     "%1 line %2: more than 128 channel lines; a table holds a header line and 128 channels, as "
     "dump writes it",

@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "CliTexts.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -30,6 +31,22 @@ std::string LanguageFromEnvironment()
     return "en";
 #endif
 }
+
+#ifndef NORVIK_CLI_REPORT
+// Without Qt there is no report; the command is still known, so that it says why.
+void AddReportStub(CLI::App &app, const Options &options, CommandList &commands)
+{
+    CLI::App *cmd = app.add_subcommand("report", "write the printed channel report of a file as "
+                                                 "PDF (not available in this build)");
+    static std::string file, out;
+    cmd->add_option("file", file, "the channel file");
+    cmd->add_option("-o,--output", out, "the PDF file");
+    commands.push_back({cmd, [&options] {
+                            PrintError(kReportNotBuilt.pick(options.language()));
+                            return kExitUsage;
+                        }});
+}
+#endif
 
 } // namespace
 
@@ -65,6 +82,11 @@ int main(int argc, char **argv)
     AddProgramCommands(app, options, commands);
     AddEntryCommands(app, options, commands);
     AddCsvCommands(app, options, commands);
+#ifdef NORVIK_CLI_REPORT
+    AddReportCommand(app, options, commands);
+#else
+    AddReportStub(app, options, commands);
+#endif
     std::string names;
     for (const Command &command : commands) {
         // Global options are taken after the command too; anything else it does not know is
