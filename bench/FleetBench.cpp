@@ -3,6 +3,7 @@
 // several --port. The fleet should take little longer than one radio, since every radio has its
 // own line and worker. Prints both times, their ratio and the CPU time this program used per
 // elapsed second.
+#include "BenchSupport.h"
 #include "safety/Programming.h"
 #include "sim/VirtualRadio.h"
 
@@ -20,54 +21,12 @@
 #include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 using namespace norvik;
+using namespace norvik::bench;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double CpuSeconds(int who)
-{
-    rusage usage{};
-    ::getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-struct Sim
-{
-    pid_t pid = -1;
-    std::string path;
-};
-
-Sim StartSim(const std::string &exe, const std::string &model)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {exe, "--model", model, "--wire-delay"};
-    std::vector<char *> argv;
-    for (auto &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Sim sim;
-    if (::posix_spawn(&sim.pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        sim.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    char c;
-    pollfd p{out[0], POLLIN, 0};
-    while (::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
-        sim.path += c;
-    ::close(out[0]);
-    return sim;
-}
 
 struct Run
 {

@@ -2,6 +2,7 @@
 // --wire-delay on a pseudo-terminal, against the floor of the protocol (the time the bytes need
 // on a 9600-baud line plus the protocol's fixed sleeps, laid out on one time line for the same
 // transfer). Prints elapsed time, floor, their ratio and the CPU time this program used.
+#include "BenchSupport.h"
 #include "radio/TransferEngine.h"
 #include "sim/VirtualRadio.h"
 
@@ -19,9 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 using namespace norvik;
+using namespace norvik::bench;
 
 namespace {
 
@@ -116,47 +116,6 @@ public:
         return MessageAnswer::Cancel;
     }
 };
-
-double CpuSeconds(int who)
-{
-    rusage usage{};
-    ::getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-struct Sim
-{
-    pid_t pid = -1;
-    std::string path;
-};
-
-Sim StartSim(const std::string &exe, const std::string &model)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {exe, "--model", model, "--wire-delay"};
-    std::vector<char *> argv;
-    for (auto &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Sim sim;
-    if (::posix_spawn(&sim.pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        sim.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    char c;
-    pollfd p{out[0], POLLIN, 0};
-    while (::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
-        sim.path += c;
-    ::close(out[0]);
-    return sim;
-}
 
 } // namespace
 

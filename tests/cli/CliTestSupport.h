@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace norvik::test {
 
@@ -33,6 +34,22 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// An image's bytes as a file holds them.
+template <class Image> std::string ImageBytes(const Image &image)
+{
+    return std::string(image.begin(), image.end());
+}
 
 inline std::string ReadFile(const std::string &path)
 {

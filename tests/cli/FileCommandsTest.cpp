@@ -9,23 +9,7 @@
 using namespace norvik;
 using namespace norvik::test;
 
-namespace {
-
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string ImageBytes(const RadioImage &image)
-{
-    return std::string(image.begin(), image.end());
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(CliNewAndDump, FreshImageDumpsHeadersAndBareChannelNumbers)
 {

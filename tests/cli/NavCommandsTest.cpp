@@ -16,20 +16,6 @@ using namespace norvik::test;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string Bytes(const NavImage &image)
-{
-    return std::string(image.begin(), image.end());
-}
-
 // Random bytes, with about half the channels in use so that every flag text shows.
 NavImage RandomNavImage(std::mt19937 &rng)
 {
@@ -49,7 +35,7 @@ TEST(CliNav, NewWritesTheFreshImageWhichDumpsThirteenFields)
 {
     TempDir dir;
     ASSERT_EQ(RunCli(dir, "--model nav new -o " + dir.file("f.nvn")).status, 0);
-    EXPECT_EQ(ReadFile(dir.file("f.nvn")), Bytes(FreshNavImage()));
+    EXPECT_EQ(ReadFile(dir.file("f.nvn")), ImageBytes(FreshNavImage()));
     for (const auto &[lang, header] :
          {std::pair{"en", "CH\tRx Frequency\tTx Frequency\tRx Tone\tTx Tone\t W/N \tScan\t"
                           "Tx Power\t Opt Signal\tPTTID\tBusyLock\tRepeat Invert\tName"},
@@ -73,7 +59,7 @@ TEST(CliNav, DumpApplyDumpGivesTheSameTextsAndKeepsTheOtherBytes)
     std::mt19937 rng(11);
     for (int round = 0; round < 4; ++round) {
         const NavImage image = RandomNavImage(rng);
-        WriteFile(dir.file("r.nvn"), Bytes(image));
+        WriteFile(dir.file("r.nvn"), ImageBytes(image));
         for (const char *lang : {"en", "zh"}) {
             const std::string dumpCmd =
                 std::string("--model nav --lang ") + lang + " dump " + dir.file("r.nvn");
@@ -133,7 +119,7 @@ TEST(CliNav, SettingsListOptionsAndEntries)
     NavImage image = FreshNavImage();
     EncodeDirectEntry({44600625, 43152500, 670, 0, 4}, image, 3);
     image[0x802] = 0x77; // outside its list: shown empty
-    WriteFile(dir.file("s.nvn"), Bytes(image));
+    WriteFile(dir.file("s.nvn"), ImageBytes(image));
     const RunResult en = RunCli(dir, "--model nav settings " + dir.file("s.nvn"));
     ASSERT_EQ(en.status, 0) << en.err;
     const auto lines = Lines(en.out);
@@ -156,7 +142,7 @@ TEST(CliNav, AFileOfTheOtherRadioIsRefusedNamingTheProgram)
 {
     TempDir dir;
     const std::string nav = dir.file("a.nvn"), norvik = dir.file("b.nvk");
-    WriteFile(nav, Bytes(FreshNavImage()));
+    WriteFile(nav, ImageBytes(FreshNavImage()));
     const RadioImage fresh = FreshImage();
     WriteFile(norvik, std::string(fresh.begin(), fresh.end()));
     WriteFile(dir.file("t.txt"), "header\n");
@@ -181,6 +167,6 @@ TEST(CliNav, AFileOfTheOtherRadioIsRefusedNamingTheProgram)
         EXPECT_NE(r.err.find(c.names), std::string::npos) << c.args << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
-    EXPECT_EQ(ReadFile(nav), Bytes(FreshNavImage()));
+    EXPECT_EQ(ReadFile(nav), ImageBytes(FreshNavImage()));
     EXPECT_EQ(ReadFile(norvik), std::string(fresh.begin(), fresh.end()));
 }

@@ -18,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ImageBytes(const RadioImage &image)
-{
-    return std::string(image.begin(), image.end());
-}
-
 bool IsRoot()
 {
     return ::geteuid() == 0;

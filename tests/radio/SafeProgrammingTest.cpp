@@ -1,6 +1,7 @@
 // Writing radios safely, against virtual radios on real pseudo-terminals: the read-back after a
 // write, the backup read before it, a fleet written at once with one faulty radio, and the same
 // through norvik-cli write with several norvik-sim programs running side by side.
+#include "ChildProcess.h"
 #include "RadioTestSupport.h"
 
 #include "safety/Backups.h"
@@ -18,8 +19,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace norvik::test {
 namespace {
@@ -274,76 +273,6 @@ TEST(SimFaults, BadStoreTakesAnAddress)
 
 // ---- norvik-cli write with several norvik-sim programs running at once ----
 
-struct Program
-{
-    pid_t pid = -1;
-    int out = -1;
-    int err = -1;
-
-    int wait()
-    {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~Program()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-        for (int fd : {out, err})
-            if (fd >= 0)
-                ::close(fd);
-    }
-};
-
-std::unique_ptr<Program> Start(const std::vector<std::string> &args)
-{
-    int out[2], err[2];
-    EXPECT_EQ(::pipe(out), 0);
-    EXPECT_EQ(::pipe(err), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    auto program = std::make_unique<Program>();
-    EXPECT_EQ(::posix_spawn(&program->pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ::close(err[1]);
-    program->out = out[0];
-    program->err = err[0];
-    return program;
-}
-
-std::string Line(int fd)
-{
-    std::string line;
-    char c;
-    pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, 5000) > 0 && ::read(fd, &c, 1) == 1 && c != '\n')
-        line += c;
-    return line;
-}
-
-std::string All(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, std::size_t(n));
-    return text;
-}
-
 TEST(CliFleet, WriteFourSimsWithBackupAndVerifyReportsTheFaultyOne)
 {
     Scratch dir;
@@ -352,7 +281,7 @@ TEST(CliFleet, WriteFourSimsWithBackupAndVerifyReportsTheFaultyOne)
         std::ofstream out(dir / "plan.nvk", std::ios::binary);
         out.write(reinterpret_cast<const char *>(plan.data()), std::streamsize(plan.size()));
     }
-    std::vector<std::unique_ptr<Program>> sims;
+    std::vector<std::unique_ptr<Child>> sims;
     std::vector<std::string> ports;
     std::vector<std::string> args{NORVIK_CLI_EXE, "-q",       "write",
                                   "--verify",     "--backup", (dir / "backups").string()};
@@ -361,15 +290,15 @@ TEST(CliFleet, WriteFourSimsWithBackupAndVerifyReportsTheFaultyOne)
                                          (dir / ("saved" + std::to_string(i))).string()};
         if (i == 1)
             simArgs.insert(simArgs.end(), {"--fault", "bad-store=0x0101"});
-        sims.push_back(Start(simArgs));
-        ports.push_back(Line(sims.back()->out));
+        sims.push_back(Spawn(simArgs));
+        ports.push_back(ReadLine(sims.back()->out));
         ASSERT_EQ(ports.back().rfind("/dev/pts/", 0), 0u) << ports.back();
         args.insert(args.end(), {"--port", ports.back()});
     }
     args.push_back((dir / "plan.nvk").string());
-    auto cli = Start(args);
-    const std::string out = All(cli->out);
-    const std::string err = All(cli->err);
+    auto cli = Spawn(args);
+    const std::string out = ReadAll(cli->out);
+    const std::string err = ReadAll(cli->err);
     EXPECT_EQ(cli->wait(), 3) << err;
 
     std::string expected;
@@ -419,10 +348,10 @@ TEST(CliFleet, CloneCopiesOneRadioIntoTheOthers)
     RadioRig from(LinkKind::Pty, source);
     RadioRig to1(LinkKind::Pty, Config(RadioModel::Nav));
     RadioRig to2(LinkKind::Pty, Config(RadioModel::Nav));
-    auto cli = Start({NORVIK_CLI_EXE, "--model", "nav", "-q", "clone", "--from", from.devicePath(),
+    auto cli = Spawn({NORVIK_CLI_EXE, "--model", "nav", "-q", "clone", "--from", from.devicePath(),
                       "--to", to1.devicePath(), "--to", to2.devicePath()});
-    const std::string out = All(cli->out);
-    EXPECT_EQ(cli->wait(), 0) << All(cli->err);
+    const std::string out = ReadAll(cli->out);
+    EXPECT_EQ(cli->wait(), 0) << ReadAll(cli->err);
     EXPECT_EQ(out, to1.devicePath() + ": ok\n" + to2.devicePath() + ": ok\n");
     for (RadioRig *rig : {&to1, &to2}) {
         rig->settle();
@@ -430,9 +359,9 @@ TEST(CliFleet, CloneCopiesOneRadioIntoTheOthers)
     }
     // The source radio is one of the two ports only once.
     auto twice =
-        Start({NORVIK_CLI_EXE, "clone", "--from", from.devicePath(), "--to", from.devicePath()});
+        Spawn({NORVIK_CLI_EXE, "clone", "--from", from.devicePath(), "--to", from.devicePath()});
     EXPECT_EQ(twice->wait(), 1);
-    EXPECT_NE(All(twice->err).find("is given twice"), std::string::npos);
+    EXPECT_NE(ReadAll(twice->err).find("is given twice"), std::string::npos);
 }
 
 TEST(CliFleet, CtrlCStopsEveryRadioWithExitFour)
@@ -445,14 +374,14 @@ TEST(CliFleet, CtrlCStopsEveryRadioWithExitFour)
     }
     RadioRig first(LinkKind::Pty, Config(RadioModel::Norvik));
     RadioRig second(LinkKind::Pty, Config(RadioModel::Norvik));
-    auto cli = Start({NORVIK_CLI_EXE, "write", "--port", first.devicePath(), "--port",
+    auto cli = Spawn({NORVIK_CLI_EXE, "write", "--port", first.devicePath(), "--port",
                       second.devicePath(), (dir / "plan.nvk").string()});
     for (int i = 0; i < 1000 &&
                     (first.radio->received().size() < 100 || second.radio->received().size() < 100);
          ++i)
         std::this_thread::sleep_for(5ms);
     ::kill(cli->pid, SIGINT);
-    const std::string out = All(cli->out);
+    const std::string out = ReadAll(cli->out);
     EXPECT_EQ(cli->wait(), 4);
     EXPECT_EQ(out, first.devicePath() +
                        ": failed: cancelled: the radio's memory may be partly "
