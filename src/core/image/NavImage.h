@@ -117,8 +117,11 @@ void StoreNavOption(std::span<std::uint8_t> image, NavOption option, int positio
 // The shown text of the option's value; empty when the byte is outside the list.
 std::string NavOptionText(std::span<const std::uint8_t> image, NavOption option, Lang lang);
 
-// Captions of the pages and the direct entry texts.
+// Captions of the settings dialog's tree (its pages) and the direct entry texts.
 namespace nav_captions {
+inline constexpr BiText kRadio{"Radio", "对讲机"};
+inline constexpr BiText kDirectEntries{"Direct entries", "直选"};
+inline constexpr BiText kPort{"Port", "端口"};
 inline constexpr BiText kGeneral{"General", "常规"};
 inline constexpr BiText kAudio{"Audio", "音频"};
 inline constexpr BiText kKeys{"Keys", "按键"};
