@@ -37,16 +37,6 @@ int LoadModelImage(const Options &options, const std::string &path,
 // A table as dump writes it is about 10 KB; anything far larger is not one.
 constexpr std::size_t kMaxTableBytes = 1u << 20;
 
-// The band the type bar holds (norvik); norvik-nav has no type bar and takes every frequency.
-BandLimits StoredBand(RadioModel model, const std::vector<std::uint8_t> &image)
-{
-    if (model == RadioModel::Nav)
-        return kWholeBand;
-    RadioImage radio;
-    std::copy(image.begin(), image.end(), radio.begin());
-    return TypeBarFromImage(radio).band;
-}
-
 // Stores the table as saving from the grid does: norvik also stores its type bar as the image
 // shows it; norvik-nav has none.
 void StoreTable(const ChannelTable &table, RadioModel model, std::vector<std::uint8_t> &image)
@@ -179,7 +169,7 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
              // refuses the table and leaves the file as it was.
              const GridModel &grid = GridFor(options.radioModel());
              const std::vector<std::string> refusals = CheckEditedTable(
-                 grid, image, StoredBand(options.radioModel(), image), table, options.language());
+                 grid, image, ImageBand(options.radioModel(), image), table, options.language());
              for (const std::string &refusal : refusals)
                  PrintError(refusal);
              if (!refusals.empty())

@@ -5,6 +5,8 @@
 #include "image/ToneTable.h"
 #include "text/Numbers.h"
 
+#include <algorithm>
+
 namespace norvik {
 
 const std::string &ChannelTable::fieldText(int row, GridColumn field) const
@@ -245,6 +247,15 @@ void GridToImage(const ChannelTable &table, std::span<std::uint8_t> image)
 
         EncodeName(text(kColName), image, i);
     }
+}
+
+BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
+{
+    if (model == RadioModel::Nav)
+        return kWholeBand;
+    RadioImage radio{};
+    std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
+    return TypeBarFromImage(radio).band;
 }
 
 void GridToImage(const ChannelTable &table, const TypeBar &bar, RadioImage &image)

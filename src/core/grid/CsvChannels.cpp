@@ -625,15 +625,6 @@ std::optional<long> ParseLocation(std::string_view text)
     return static_cast<long>(ParseLeadingInt(text));
 }
 
-BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
-{
-    if (model == RadioModel::Nav)
-        return kWholeBand;
-    RadioImage radio{};
-    std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
-    return TypeBarFromImage(radio).band;
-}
-
 } // namespace
 
 std::vector<std::string> CsvColumns(const GridModel &model)
