@@ -529,7 +529,17 @@ private slots:
         QTest::newRow("report to PDF, folder missing")
             << QStringList{"--print-to-pdf", "missing/out.pdf", "plan.nvk"}
             << int(CProgramApp::kExitPrintFailed) << ""
-            << "could not be printed"
+            << "cannot write missing/out.pdf"
+            << "";
+        // The report goes through the atomic file writer: never through a folder or a pipe.
+        QTest::newRow("report to PDF, a folder") << QStringList{"--print-to-pdf", ".", "plan.nvk"}
+                                                 << int(CProgramApp::kExitPrintFailed) << ""
+                                                 << "it is a folder"
+                                                 << "";
+        QTest::newRow("report to PDF, a named pipe")
+            << QStringList{"--print-to-pdf", "pipe", "plan.nvk"}
+            << int(CProgramApp::kExitPrintFailed) << ""
+            << "named pipe (FIFO)"
             << "";
     }
     void terminalCommands()
@@ -541,6 +551,8 @@ private slots:
         QFETCH(QString, pdf);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("plan.nvk")), pattern(40)));
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(),
+                         0600) == 0);
         QProcess norvik;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
