@@ -56,7 +56,7 @@ int RunReport(const Options &options, const std::string &file, const std::string
     std::string error;
     if (!CheckOutputPath(out, error, lang))
         return FileError(error);
-    if (OtherModelFile(file, options.radioModel(), error))
+    if (OtherModelFile(file, options.radioModel(), error, lang))
         return FileError(error);
     std::vector<std::uint8_t> image(ProfileFor(options.radioModel()).imageSize);
     if (!ReadImageFile(file, image, error, ReadLength::AtLeast, lang))
