@@ -464,6 +464,64 @@ private slots:
         QVERIFY(m_app->InitInstance());
         QCOMPARE(m_app->decision().settingsPath,
                  QDir(m_install->configDir).filePath(QStringLiteral("norvik.ini")));
+        m_app.reset();
+
+        // Installed (<prefix>/bin/norvik with its data in <prefix>/share/norvik): the user's
+        // directory, though the program's folder could be written.
+        const QString prefix = m_install->file(QStringLiteral("usr"));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/norvik")));
+        for (const QString &name : {QStringLiteral("English.qm"), QStringLiteral("Chinese.qm")})
+            QVERIFY(QFile::copy(QDir(m_install->dataDir).filePath(name),
+                                prefix + QStringLiteral("/share/norvik/") + name));
+        options = m_install->options(QStringLiteral("en_US"));
+        options.programPath = prefix + QStringLiteral("/bin/norvik");
+        options.dataDir = prefix + QStringLiteral("/share/norvik");
+        m_app = std::make_unique<CProgramApp>(options);
+        QVERIFY(m_app->InitInstance());
+        QCOMPARE(m_app->decision().settingsPath,
+                 QDir(m_install->configDir).filePath(QStringLiteral("norvik.ini")));
+        QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("/bin/norvik.ini")));
+        QString version;
+        QCOMPARE(TerminalCommandFor(norvik::RadioModel::Norvik, {QStringLiteral("--version")},
+                                    QStringLiteral("en_US"), version, &options),
+                 std::optional<int>(0));
+        QVERIFY2(version.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(version));
+        QVERIFY2(
+            version.contains(QStringLiteral("Data: ") + QDir::toNativeSeparators(options.dataDir)),
+            qPrintable(version));
+        QVERIFY2(version.contains(QStringLiteral("Settings: ") +
+                                  QDir::toNativeSeparators(m_app->decision().settingsPath)),
+                 qPrintable(version));
+    }
+
+    void recentFilesAndPortSurviveARestart()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QStringList paths;
+        for (int i = 0; i < 2; ++i) {
+            paths << m_install->file(QStringLiteral("kept%1.nvk").arg(i));
+            QVERIFY(writeFile(paths.last(), pattern(30 + i)));
+            QVERIFY(doc()->OpenDocumentFile(paths.last()));
+        }
+        frame->channelView()->OnSelectPort(QStringLiteral("/dev/ttyUSB7"));
+        // Written at once, not only when the program ends.
+        const QByteArray ini = readFile(m_install->file(QStringLiteral("bin/norvik.ini")));
+        QVERIFY2(ini.contains("[Recent File List]") && ini.contains("PORT=/dev/ttyUSB7"),
+                 ini.constData());
+        m_app.reset();
+
+        m_app = std::make_unique<CProgramApp>(m_install->options(QStringLiteral("en_US")));
+        QVERIFY(m_app->InitInstance());
+        frame = m_app->mainFrame();
+        QCOMPARE(frame->recentFiles().Files(), QStringList({paths[1], paths[0]}));
+        QCOMPARE(frame->channelView()->m_strPort, QStringLiteral("/dev/ttyUSB7"));
+        auto *portPane = frame->findChild<QLabel *>(QStringLiteral("portPane"));
+        QVERIFY(portPane);
+        QCOMPARE(portPane->text(), QStringLiteral("Port: /dev/ttyUSB7"));
+        QVERIFY(messages.asked.isEmpty());
     }
 
     void translationsComplete_data()
