@@ -15,6 +15,7 @@
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
 #include "image/ToneTable.h"
+#include "text/ProgramVersion.h"
 #include "view/ProgramView.h"
 
 #include <QAction>
@@ -939,21 +940,43 @@ private slots:
         QVERIFY(messages.asked[0].text.contains(QStringLiteral("TR4410_EN.html")));
     }
 
+    void aboutBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("licence");
+        QTest::newRow("English") << "en_US"
+                                 << "About Norvik"
+                                 << "This is free software";
+        QTest::newRow("Chinese") << "zh_CN"
+                                 << "关于 Norvik"
+                                 << "本程序是自由软件";
+    }
     void aboutBox()
     {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, licence);
         MessageRecorder messages;
-        CMainFrame *frame = start();
+        CMainFrame *frame = start(locale);
         QVERIFY(frame);
-        QString title;
-        QTimer::singleShot(0, this, [&title] {
+        QString shownTitle;
+        QString text;
+        QTimer::singleShot(0, this, [&shownTitle, &text] {
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-                title = dialog->windowTitle();
+                shownTitle = dialog->windowTitle();
+                if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("aboutText")))
+                    text = label->text();
                 QTest::keyClick(dialog, Qt::Key_Return);
             }
         });
         frame->action(ID_APP_ABOUT)->trigger();
-        QCOMPARE(title, QStringLiteral("About Norvik"));
+        QCOMPARE(shownTitle, title);
+        // The version of the build and the licence, in the window's language.
+        QVERIFY2(text.contains(QString::fromLatin1(norvik::ProgramVersion())), qPrintable(text));
+        QVERIFY2(text.contains(licence), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(text));
     }
 
     void portsAreExclusive()
