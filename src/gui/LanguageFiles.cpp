@@ -25,12 +25,10 @@ bool isInstalledProgram(const QString &programPath, const QString &dataDir)
 {
     const QFileInfo program(programPath);
     const QDir programDir = program.absoluteDir();
-#ifdef NORVIK_BUILD_BIN_DIR
-    // norvik-nav's data lies in <build>/share in the build tree too.
-    if (QFileInfo(programDir.absolutePath()).canonicalFilePath() ==
-        QFileInfo(QStringLiteral(NORVIK_BUILD_BIN_DIR)).canonicalFilePath())
+    // A build tree is no installation, though norvik-nav's data lies in <build>/share there too:
+    // CMake's cache sits beside the build's bin folder.
+    if (QFileInfo::exists(programDir.absoluteFilePath(QStringLiteral("../CMakeCache.txt"))))
         return false;
-#endif
     const QString shareDir =
         QDir::cleanPath(programDir.absoluteFilePath(QStringLiteral(NORVIK_RELATIVE_DATA_DIR)));
     const QFileInfo data(dataDir);
