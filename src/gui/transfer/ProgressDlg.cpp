@@ -41,6 +41,10 @@ CProgressDlg::CProgressDlg(QObject *view, QWidget *parent)
     m_pStatus->setWordWrap(true);
     m_pStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pStatus->setTextFormat(Qt::PlainText);
+    m_pStage = new QLabel(this);
+    m_pStage->setObjectName(QStringLiteral("stageText"));
+    m_pStage->setTextFormat(Qt::PlainText);
+    m_pStage->hide();
     const QFontMetrics metrics = m_pStatus->fontMetrics();
     m_pStatus->setFixedSize(metrics.horizontalAdvance(QString::fromLatin1(kLongestStatusFirstRow)) +
                                 8,
@@ -53,6 +57,7 @@ CProgressDlg::CProgressDlg(QObject *view, QWidget *parent)
     startRow->addWidget(m_pStart);
     startRow->addStretch();
     layout->addLayout(startRow);
+    layout->addWidget(m_pStage);
     layout->addWidget(m_pBar);
     auto *statusRow = new QHBoxLayout;
     statusRow->addWidget(m_pLabel, 0, Qt::AlignTop);
@@ -114,6 +119,7 @@ void CProgressDlg::OnInitDialog()
     m_pStart->setEnabled(true);
     m_pStart->setFocus(Qt::OtherFocusReason);
     m_pStatus->setText(QString::fromLatin1(kNotStartYet));
+    SetStageText(QString());
     setWindowTitle(m_strCaption);
 }
 
@@ -130,6 +136,12 @@ void CProgressDlg::DestroyWindow()
 void CProgressDlg::SetStatusText(const QString &text)
 {
     m_pStatus->setText(text);
+}
+
+void CProgressDlg::SetStageText(const QString &text)
+{
+    m_pStage->setText(text);
+    m_pStage->setVisible(!text.isEmpty());
 }
 
 void CProgressDlg::SetProgressRange(int maximum)

@@ -36,6 +36,10 @@ public:
     void SetStatusText(const QString &text);
     void SetProgressRange(int maximum);
     void SetProgressPosition(int position);
+    // The step of a job of several transfers (a write that backs up or verifies) above the
+    // bar; hidden when empty.
+    void SetStageText(const QString &text);
+    QLabel *stageLabel() const { return m_pStage; }
     // Start is enabled again after a transfer that leaves the dialog open.
     void EnableStart(bool enable);
     bool IsStartEnabled() const;
@@ -72,5 +76,6 @@ private:
     QProgressBar *m_pBar;
     QLabel *m_pLabel;
     QLabel *m_pStatus;
+    QLabel *m_pStage;
     bool m_bWindow = false;
 };
