@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -170,7 +171,7 @@ private:
 
     // A virtual radio of the window's model holding memory, behind a pseudo-terminal that the
     // window's port names; fault as norvik-sim's --fault takes it.
-    void useRadio(const Bytes &memory, const QString &fault = QString())
+    void useRadio(const Bytes &memory, const QString &fault = QString(), bool fullPaced = false)
     {
         norvik::VirtualRadioConfig config;
         config.model = m_doc->model();
@@ -179,9 +180,11 @@ private:
         if (!fault.isEmpty())
             QVERIFY2(norvik::ParseFault(fault.toStdString(), config.faults, error), error.c_str());
         m_radio = std::make_shared<norvik::VirtualRadio>(std::move(config));
-        m_server = norvik::PtyRadioServer::start(m_radio, false, error);
+        // Paced as a 9600-baud line, the whole memory takes seconds: time to press Cancel.
+        m_server = norvik::PtyRadioServer::start(m_radio, fullPaced, error);
         QVERIFY2(m_server, error.c_str());
-        m_view->RadioLink()->setProfile(shortProfile(m_doc->model()));
+        m_view->RadioLink()->setProfile(fullPaced ? norvik::ProfileFor(m_doc->model())
+                                                  : shortProfile(m_doc->model()));
         m_view->OnSelectPort(QString::fromStdString(m_server->devicePath()));
     }
 
@@ -428,6 +431,52 @@ private slots:
         QCOMPARE(m_radio->completedWrites(), 0);
         QCOMPARE(m_radio->memory(), radioBefore);
         QVERIFY(backupsOf(RadioModel::Norvik).empty());
+    }
+
+    // Cancel works in every step; what it leaves is said.
+    void cancelInAStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("backup") << "Step: reading the radio's memory to back it up"
+                                << "Cancelled before writing: the radio is unchanged" << false;
+        QTest::newRow("verify")
+            << "Step: reading the radio back to verify the write"
+            << "Written, but the check read failed, so the write is not verified: cancelled"
+            << true;
+    }
+
+    void cancelInAStep()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, said);
+        QFETCH(bool, written);
+        SetVerifyAfterWriting(true);
+        SetBackUpBeforeWriting(true);
+        const Bytes radioBefore = planImage(RadioModel::Norvik, {{1, "440.00000"}});
+        const Bytes plan = planImage(RadioModel::Norvik, {{2, "446.10000"}, {100, "450.0"}});
+        QVERIFY(start(RadioModel::Norvik, plan));
+        useRadio(radioBefore, QString(), true);
+        MessageRecorder boxes;
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(m_frame.get(), Qt::Key_W, Qt::ControlModifier);
+        CProgressDlg *dialog = m_view->m_pProgressDlg;
+        QVERIFY(dialog && dialog->isVisible());
+        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            dialog->stageLabel()->text() == step && dialog->progressBar()->value() >= 5, 60000);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(finished.constFirst().at(0).toInt(), int(norvik::TransferOutcome::Cancelled));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(boxes.texts(), QStringList{said});
+        const Bytes radio = m_radio->memory();
+        QCOMPARE(radio == radioBefore, !written);
+        if (written)
+            QVERIFY(std::equal(radio.begin(), radio.begin() + 0x800, plan.begin()));
     }
 
     // --- reads keep backups ----------------------------------------------------------------

@@ -44,12 +44,14 @@ CBackupDlg::CBackupDlg(norvik::RadioModel model, QWidget *parent) : QDialog(pare
         auto *item = new QTreeWidgetItem({QString::fromStdString(info.date), modelName,
                                           QString::fromStdString(info.port),
                                           QString::number(info.channelsInUse)});
-        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(0, Qt::UserRole, QString::fromStdString(info.path));
         m_pList->addTopLevelItem(item);
     }
-    for (int col = 0; col < m_pList->columnCount(); ++col)
+    // Room beside the widest text, so that neighbouring columns do not run together.
+    for (int col = 0; col < m_pList->columnCount(); ++col) {
         m_pList->resizeColumnToContents(col);
+        m_pList->setColumnWidth(col, m_pList->columnWidth(col) + 16);
+    }
     if (m_pList->topLevelItemCount() > 0)
         m_pList->setCurrentItem(m_pList->topLevelItem(0));
 

@@ -44,8 +44,11 @@ CCompareDlg::CCompareDlg(const QString &heading, const QString &first, const QSt
         items << item;
     }
     m_pList->addTopLevelItems(items);
-    for (int col = 0; col < m_pList->columnCount(); ++col)
+    // Room beside the widest text, so that neighbouring columns do not run together.
+    for (int col = 0; col < m_pList->columnCount(); ++col) {
         m_pList->resizeColumnToContents(col);
+        m_pList->setColumnWidth(col, m_pList->columnWidth(col) + 16);
+    }
     if (!items.isEmpty())
         m_pList->setCurrentItem(items.first());
     m_pList->setVisible(!items.isEmpty());
