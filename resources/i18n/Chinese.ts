@@ -485,6 +485,14 @@ The file was not changed.</source>
         <source>Progress：</source>
         <translation>进度：</translation>
     </message>
+    <message>
+        <source>&amp;Changes...</source>
+        <translation>更改(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>What this write changes against the radio&apos;s memory last read</source>
+        <translation>本次写入相对于上次读取的对讲机数据会改变的内容</translation>
+    </message>
 </context>
 <context>
     <name>norvik::gui::HelpWindow</name>

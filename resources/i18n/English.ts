@@ -485,6 +485,14 @@ The file was not changed.</translation>
         <source>Progress：</source>
         <translation>Progress：</translation>
     </message>
+    <message>
+        <source>&amp;Changes...</source>
+        <translation>&amp;Changes...</translation>
+    </message>
+    <message>
+        <source>What this write changes against the radio&apos;s memory last read</source>
+        <translation>What this write changes against the radio&apos;s memory last read</translation>
+    </message>
 </context>
 <context>
     <name>norvik::gui::HelpWindow</name>

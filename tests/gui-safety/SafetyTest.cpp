@@ -677,6 +677,29 @@ private slots:
         QCOMPARE(column(list, 2), QStringList{"446.10000"});
         QCOMPARE(column(list, 3), QStringList{"446.20000"});
         QVERIFY(list->headerItem()->text(2).startsWith("Radio ("));
+        QTest::keyClick(compareWindow(), Qt::Key_Escape);
+        QTRY_VERIFY(!compareWindow());
+
+        // The same from the write's progress dialog, before Start; a read does not offer it.
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(m_frame.get(), Qt::Key_W, Qt::ControlModifier);
+        CProgressDlg *dialog = m_view->m_pProgressDlg;
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(dialog->changesButton()->isVisible());
+        QTest::mouseClick(dialog->changesButton(), Qt::LeftButton);
+        QTRY_VERIFY(compareWindow() && compareWindow()->isVisible());
+        QCOMPARE(column(compareWindow()->list(), 3), QStringList{"446.20000"});
+        QTest::keyClick(compareWindow(), Qt::Key_Escape);
+        QTRY_VERIFY(!compareWindow());
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(m_frame.get(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->changesButton()->isVisible());
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QCOMPARE(boxes.asked.size(), 1);
     }
 

@@ -44,6 +44,9 @@ public:
     void EnableStart(bool enable);
     bool IsStartEnabled() const;
 
+    // Changes...: offered before a write starts, to see what it will change in the radio.
+    void ShowChangesButton(bool show);
+    QPushButton *changesButton() const { return m_pChanges; }
     QPushButton *startButton() const { return m_pStart; }
     QPushButton *cancelButton() const { return m_pCancel; }
     QProgressBar *progressBar() const { return m_pBar; }
@@ -72,6 +75,7 @@ private:
     void retranslateUi();
 
     QPushButton *m_pStart;
+    QPushButton *m_pChanges;
     QPushButton *m_pCancel;
     QProgressBar *m_pBar;
     QLabel *m_pLabel;

@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
+#include "frame/FrameBase.h"
 #include "frame/ImageDoc.h"
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
@@ -13,6 +14,7 @@
 #include "sim/InProcessLink.h"
 
 #include <QMetaObject>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -137,12 +139,19 @@ void transferCommand(CChannelView *view, int mode)
 {
     view->CommitCellEdit();
     view->m_nTransferMode = mode;
-    if (!view->m_pProgressDlg)
+    if (!view->m_pProgressDlg) {
         view->m_pProgressDlg = new CProgressDlg(view, view->window());
+        QObject::connect(view->m_pProgressDlg->changesButton(), &QPushButton::clicked, view,
+                         [view] {
+                             if (auto *frame = qobject_cast<CFrameBase *>(view->window()))
+                                 frame->OnRadioChanges();
+                         });
+    }
     CProgressDlg *dialog = view->m_pProgressDlg;
     dialog->m_strCaption = QString::fromLatin1(mode == 1 ? kWritingCaption : kReadingCaption);
     // An open dialog keeps its caption and state; only the direction of its next Start changed.
     dialog->Create(view->grid());
+    dialog->ShowChangesButton(mode == 1);
 }
 
 } // namespace
