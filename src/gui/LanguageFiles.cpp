@@ -21,6 +21,23 @@ QString programDataDirectory(const QString &programPath, const QString &appName)
     return programDir.absolutePath();
 }
 
+bool isInstalledProgram(const QString &programPath, const QString &dataDir)
+{
+    const QFileInfo program(programPath);
+    const QDir programDir = program.absoluteDir();
+#ifdef NORVIK_BUILD_BIN_DIR
+    // norvik-nav's data lies in <build>/share in the build tree too.
+    if (QFileInfo(programDir.absolutePath()).canonicalFilePath() ==
+        QFileInfo(QStringLiteral(NORVIK_BUILD_BIN_DIR)).canonicalFilePath())
+        return false;
+#endif
+    const QString shareDir =
+        QDir::cleanPath(programDir.absoluteFilePath(QStringLiteral(NORVIK_RELATIVE_DATA_DIR)));
+    const QFileInfo data(dataDir);
+    return !dataDir.isEmpty() && data.isDir() && QDir::cleanPath(data.absolutePath()) == shareDir &&
+           QDir::cleanPath(data.absoluteFilePath()) != QDir::cleanPath(programDir.absolutePath());
+}
+
 bool isSafeLanguageName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
