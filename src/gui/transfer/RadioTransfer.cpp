@@ -254,7 +254,11 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
                             profile = m_profile, opener = m_opener, lang = m_lang]() mutable {
         norvik::TransferEngine engine(profile, *this, opener);
         const norvik::RadioModel model = profile.model;
-        if (plan.writing) {
+        if (plan.writing && !plan.verify && !backup) {
+            // A plain write: the engine's result as it is (a synchronisation error leaves the
+            // dialog waiting for another Start).
+            plan.result = engine.write(port, image);
+        } else if (plan.writing) {
             norvik::ProgramPlan safe;
             safe.verify = plan.verify;
             // Every good read of the radio, the virtual one too, is its newest memory.
@@ -345,6 +349,10 @@ void CRadioLink::finish(const Outcome &outcome)
         // A failure the engine did not show in a box of its own.
         if (result.outcome == TransferOutcome::Failed && !result.message && !result.text.empty())
             norvik::gui::showError(m_pView->window(), QString::fromStdString(result.text));
+        // Cancel shows nothing of its own; for a write it must, or a half-written radio would
+        // look like one that was never touched.
+        if (writing && result.partWritten)
+            norvik::gui::showError(m_pView->window(), pick(kPartlyWritten));
         if (!outcome.backupError.empty())
             norvik::gui::showError(
                 m_pView->window(),
