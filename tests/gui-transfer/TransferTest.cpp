@@ -4,6 +4,7 @@
 // document and the grid. Message boxes are answered by the hook; Start and Cancel are clicked.
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
+#include "ScratchDataHome.h"
 #include "document/ProgramDoc.h"
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
@@ -11,6 +12,7 @@
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"
+#include "safety/WriteSettings.h"
 #include "transfer/PortMenu.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
@@ -112,6 +114,7 @@ class TransferTest : public QObject, protected norvik::test::MainWindowFixture
 private:
     CRadioLink *m_link = nullptr;
     std::shared_ptr<norvik::VirtualRadio> m_radio;
+    std::unique_ptr<norvik::test::ScratchDataHome> m_dataHome;
 
     // Message boxes asked, the scripted answers, and something to do while a box is up.
     QList<MessageRequest> m_boxes;
@@ -266,6 +269,11 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
         QCoreApplication::setApplicationName(QStringLiteral("test_gui_transfer"));
+        // Every good read keeps a backup: never in the real home.
+        m_dataHome = std::make_unique<norvik::test::ScratchDataHome>();
+        // The cases here are about the transfers themselves; the safe write has its own.
+        SetVerifyAfterWriting(false);
+        SetBackUpBeforeWriting(false);
     }
 
     void init()

@@ -34,6 +34,12 @@ enum CommandId : int {
     ID_SIDE_KEY = 32786,
     ID_FILE_IMPORT_CHANNELS = 32787, // channels from a CSV file
     ID_FILE_EXPORT_CHANNELS = 32788, // channels to a CSV file
+    // Safe programming (safety/SafetyCommands.cpp).
+    ID_FILE_OPEN_BACKUP = 32800,          // a kept memory of the radio, as a new document
+    ID_FILE_COMPARE = 32801,              // what differs between the document and a file
+    ID_RADIO_VERIFY_AFTER_WRITE = 32802,  // the setting: read back and compare after a write
+    ID_RADIO_BACKUP_BEFORE_WRITE = 32803, // the setting: read and keep the radio's memory first
+    ID_RADIO_CHANGES = 32804,             // what a write changes against the last read
 };
 
 inline constexpr int kRecentFileCount = 4;

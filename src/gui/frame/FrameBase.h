@@ -59,6 +59,12 @@ public slots:
     // The chosen port in the status bar and, when it is a device path typed under Other...,
     // in that menu item.
     void UpdatePortDisplay();
+    // File > Open Backup..., File > Compare With..., Program > Changes Since Last Read... and
+    // the two settings of a safe write (safety/SafetyCommands.cpp).
+    void OnFileOpenBackup();
+    void OnFileCompare();
+    void OnRadioChanges();
+    void UpdateWriteSettings();
 
 protected:
     // A text of the program's own translation context.
@@ -77,6 +83,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void connectCommands();
+    void connectSafetyCommands();
     void centreOnScreen();
 
     const ProgramTexts &m_description;
