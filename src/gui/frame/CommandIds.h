@@ -34,6 +34,7 @@ enum CommandId : int {
     ID_SIDE_KEY = 32786,
     ID_FILE_IMPORT_CHANNELS = 32787, // channels from a CSV file
     ID_FILE_EXPORT_CHANNELS = 32788, // channels to a CSV file
+    ID_NAV_SETTINGS = 32789,         // norvik-nav: options and direct entries
 };
 
 inline constexpr int kRecentFileCount = 4;

@@ -70,11 +70,30 @@ MessageAnswer answerOf(MessageButtons buttons, QMessageBox::StandardButton butto
     return MessageAnswer::Cancel;
 }
 
-// What a box answers when nobody can be asked any more (the window is closing).
-MessageAnswer answerWithoutUser(MessageButtons buttons)
+} // namespace
+
+MessageAnswer AnswerWithoutUser(MessageButtons buttons)
 {
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
+
+MessageAnswer AskTransferQuestion(QWidget *parent, const TransferMessage &message,
+                                  norvik::Lang startedIn)
+{
+    // The language may have been switched since the transfer started.
+    const norvik::Lang lang = currentLang();
+    const QString text = QString::fromStdString(
+        lang == startedIn ? message.text : norvik::MessageText(message.id, lang));
+    // The direct entry command ends with news, not a warning.
+    const QMessageBox::Icon icon = message.id == norvik::MessageId::DirectEntrySent
+                                       ? QMessageBox::Information
+                                       : QMessageBox::Warning;
+    const QMessageBox::StandardButton button = norvik::gui::messageBox(
+        parent, {QString(), text, icon, buttonsOf(message.buttons), defaultOf(message.buttons)});
+    return answerOf(message.buttons, button);
+}
+
+namespace {
 
 void transferCommand(CChannelView *view, int mode)
 {
@@ -293,14 +312,14 @@ MessageAnswer CRadioLink::showMessage(const TransferMessage &message)
 {
     std::unique_lock lock(m_mutex);
     if (m_bAbort)
-        return answerWithoutUser(message.buttons);
+        return AnswerWithoutUser(message.buttons);
     const quint64 ticket = ++m_ticket;
     m_answer.reset();
     QMetaObject::invokeMethod(
         this, [this, message, ticket] { askUser(message, ticket); }, Qt::QueuedConnection);
     m_answered.wait(lock, [this] { return m_answer.has_value() || m_bAbort.load(); });
     if (!m_answer)
-        return answerWithoutUser(message.buttons);
+        return AnswerWithoutUser(message.buttons);
     return *m_answer;
 }
 
@@ -313,20 +332,14 @@ void CRadioLink::askUser(const TransferMessage &message, quint64 ticket)
         if (ticket != m_ticket || m_answer || m_bAbort)
             return;
     }
-    // The language may have been switched since the transfer started.
-    const norvik::Lang lang = currentLang();
-    const QString text = QString::fromStdString(
-        lang == m_lang ? message.text : norvik::MessageText(message.id, lang));
     QWidget *parent = message.kind == norvik::MessageKind::View ? static_cast<QWidget *>(m_pView)
                                                                 : m_pView->window();
-    const QMessageBox::StandardButton button =
-        norvik::gui::messageBox(parent, {QString(), text, QMessageBox::Warning,
-                                         buttonsOf(message.buttons), defaultOf(message.buttons)});
+    const MessageAnswer answer = AskTransferQuestion(parent, message, m_lang);
     {
         std::lock_guard lock(m_mutex);
         if (ticket != m_ticket || m_answer)
             return;
-        m_answer = answerOf(message.buttons, button);
+        m_answer = answer;
     }
     m_answered.notify_all();
 }

@@ -25,6 +25,15 @@
 
 class CChannelView;
 class CProgressDlg;
+class QWidget;
+
+// Shows a box a transfer asks for, on the user-interface thread over parent, and returns the
+// answer; the text is taken again in the current language when that is no longer startedIn.
+// A box closed without one of its buttons counts as Cancel where there is one.
+norvik::MessageAnswer AskTransferQuestion(QWidget *parent, const norvik::TransferMessage &message,
+                                          norvik::Lang startedIn);
+// What a box answers when nobody can be asked any more (the window is closing).
+norvik::MessageAnswer AnswerWithoutUser(norvik::MessageButtons buttons);
 
 class CRadioLink : public QObject, private norvik::TransferHost
 {
@@ -40,6 +49,7 @@ public:
     // Opens the port of a transfer; by default "sim" is the built-in virtual radio, which keeps
     // its memory from one transfer to the next, and any other name a serial device.
     void setPortOpener(norvik::PortOpener opener) { m_opener = std::move(opener); }
+    const norvik::PortOpener &portOpener() const { return m_opener; }
 
     // From start until the transfer has been finished: finishing joins the worker.
     bool isRunning() const { return m_worker.joinable(); }
