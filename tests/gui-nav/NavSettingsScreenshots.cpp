@@ -38,10 +38,9 @@ int main(int argc, char **argv)
         for (const auto &[id, name] : pages) {
             dialog.tree()->setCurrentItem(dialog.node(id));
             QTest::qWait(200);
-            const QString path = dir.filePath(QStringLiteral("nav-settings-%1-%2.png")
-                                                  .arg(QLatin1String(name),
-                                                       mode ? QStringLiteral("zh")
-                                                            : QStringLiteral("en")));
+            const QString path = dir.filePath(
+                QStringLiteral("nav-settings-%1-%2.png")
+                    .arg(QLatin1String(name), mode ? QStringLiteral("zh") : QStringLiteral("en")));
             const bool saved = dialog.grab().save(path);
             std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
             ok = ok && saved;

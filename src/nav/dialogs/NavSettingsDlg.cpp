@@ -14,7 +14,6 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -83,7 +82,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
     m_tree->setObjectName(QStringLiteral("navTree"));
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
-    m_tree->setMinimumWidth(150);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const auto addNode = [](QTreeWidgetItem *item, int id) {
         item->setData(0, Qt::UserRole, id);
         return item;
@@ -100,6 +99,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("navPages"));
+    m_pages->setMinimumWidth(360);
     const std::pair<int, NavPage> optionPages[] = {
         {IDN_GENERAL, NavPage::General}, {IDN_AUDIO, NavPage::Audio}, {IDN_KEYS, NavPage::Keys}};
     for (const auto &[id, which] : optionPages) {
@@ -305,6 +305,12 @@ void CNavSettingsDlg::retranslate()
         p.lblTxTone->setText(pick(cap::kTxTone));
         p.btnSend->setText(pick(kSend));
     }
+    // The tree as wide as its longest label.
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        widest = std::max(widest, m_tree->fontMetrics().horizontalAdvance((*it)->text(0)) +
+                                      ((*it)->parent() ? 2 : 1) * m_tree->indentation());
+    m_tree->setFixedWidth(widest + 2 * m_tree->frameWidth() + 40);
 
     // The option lists change language; each keeps the position it stands at.
     for (const NavOptionInfo &info : NavOptions()) {
