@@ -5,6 +5,7 @@
 // by the hook.
 #include "GuiRecorders.h"
 #include "MessageBox.h"
+#include "NavWindow.h"
 #include "app/NavApp.h"
 #include "dialogs/EntrySender.h"
 #include "dialogs/NavSettingsDlg.h"
@@ -98,17 +99,7 @@ private:
 
     bool start(int languageMode, const norvik::NavImage &image = norvik::FreshNavImage())
     {
-        LanguageMode = languageMode;
-        g_strLanguage = languageMode ? QStringLiteral("Chinese") : QStringLiteral("English");
-        g_strDataDir = QStringLiteral(NAV_TEST_DATA_DIR);
-        LoadLanguageResources(g_strLanguage, LanguageMode, g_strDataDir);
-        m_doc = std::make_unique<CNavDoc>();
-        m_frame = std::make_unique<CNavFrame>(m_doc.get());
-        m_frame->RetranslateUi();
-        m_doc->m_Image = image;
-        m_frame->GetActiveView()->OnInitialUpdate();
-        m_frame->show();
-        return QTest::qWaitForWindowActive(m_frame.get());
+        return norvik::test::StartNavWindow(languageMode, image, m_doc, m_frame);
     }
 
     // The dialog shown modal as the program shows it, but without a loop of its own, so that
@@ -209,11 +200,7 @@ private slots:
     void cleanup()
     {
         m_dialog.reset();
-        m_frame.reset();
-        m_doc.reset();
-        ReleaseLanguageResources();
-        LanguageMode = 0;
-        g_strLanguage = QStringLiteral("English");
+        norvik::test::StopNavWindow(m_doc, m_frame);
     }
 
     // --- the tree and its pages ----------------------------------------------------------

@@ -31,70 +31,6 @@ constexpr norvik::BiText kPartlyWritten{
     "part new and part old. Write to the radio again before you use it.",
     "写入未完成就中断了：对讲机中的数据只写入了一部分，新旧数据混杂。使用对讲机前请重新写入。"};
 
-QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
-{
-    switch (buttons) {
-    case MessageButtons::RetryCancel:
-        return QMessageBox::Retry | QMessageBox::Cancel;
-    case MessageButtons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::Ok:
-        break;
-    }
-    return QMessageBox::Ok;
-}
-
-QMessageBox::StandardButton defaultOf(MessageButtons buttons)
-{
-    switch (buttons) {
-    case MessageButtons::RetryCancel:
-        return QMessageBox::Retry;
-    case MessageButtons::OkCancel:
-        // Writing over a radio that may not fit the data is never the default.
-        return QMessageBox::Cancel;
-    case MessageButtons::Ok:
-        break;
-    }
-    return QMessageBox::Ok;
-}
-
-// A box closed without one of its buttons counts as Cancel where there is one.
-MessageAnswer answerOf(MessageButtons buttons, QMessageBox::StandardButton button)
-{
-    if (buttons == MessageButtons::Ok)
-        return MessageAnswer::Ok;
-    if (button == QMessageBox::Retry && buttons == MessageButtons::RetryCancel)
-        return MessageAnswer::Retry;
-    if (button == QMessageBox::Ok && buttons == MessageButtons::OkCancel)
-        return MessageAnswer::Ok;
-    return MessageAnswer::Cancel;
-}
-
-} // namespace
-
-MessageAnswer AnswerWithoutUser(MessageButtons buttons)
-{
-    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
-}
-
-MessageAnswer AskTransferQuestion(QWidget *parent, const TransferMessage &message,
-                                  norvik::Lang startedIn)
-{
-    // The language may have been switched since the transfer started.
-    const norvik::Lang lang = currentLang();
-    const QString text = QString::fromStdString(
-        lang == startedIn ? message.text : norvik::MessageText(message.id, lang));
-    // The direct entry command ends with news, not a warning.
-    const QMessageBox::Icon icon = message.id == norvik::MessageId::DirectEntrySent
-                                       ? QMessageBox::Information
-                                       : QMessageBox::Warning;
-    const QMessageBox::StandardButton button = norvik::gui::messageBox(
-        parent, {QString(), text, icon, buttonsOf(message.buttons), defaultOf(message.buttons)});
-    return answerOf(message.buttons, button);
-}
-
-namespace {
-
 void transferCommand(CChannelView *view, int mode)
 {
     view->CommitCellEdit();
@@ -163,7 +99,13 @@ void CChannelView::EndTransfer()
 
 CRadioLink::CRadioLink(CChannelView *view)
     : QObject(view), m_pView(view), m_profile(norvik::ProfileFor(view->radioModel())),
-      m_opener(norvik::MakePortOpener(view->radioModel()))
+      m_opener(norvik::MakePortOpener(view->radioModel())),
+      m_questions(
+          [this](norvik::MessageKind kind) {
+              return kind == norvik::MessageKind::View ? static_cast<QWidget *>(m_pView)
+                                                       : m_pView->window();
+          },
+          this)
 {
     setObjectName(QStringLiteral("radioLink"));
 }
@@ -179,9 +121,7 @@ CRadioLink::~CRadioLink()
 // Stops the engine at its next check and releases a box it waits for.
 void CRadioLink::abortWorker()
 {
-    m_bAbort = true;
-    std::lock_guard lock(m_mutex);
-    m_answered.notify_all();
+    m_questions.abort();
 }
 
 void CRadioLink::start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
@@ -189,13 +129,11 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
 {
     if (isRunning())
         return;
-    m_bAbort = false;
-    m_lang = currentLang();
+    m_questions.reset(currentLang());
     m_pDialog = dialog;
     m_pCancelFlag = &dialog->m_bCancel;
     {
         std::lock_guard lock(m_mutex);
-        m_answer.reset();
         m_outcome.reset();
     }
     m_worker = std::thread([this, writing, port, image = std::move(image), profile = m_profile,
@@ -305,41 +243,10 @@ void CRadioLink::setProgressPosition(int position)
 
 bool CRadioLink::cancelRequested()
 {
-    return m_bAbort.load() || (m_pCancelFlag && m_pCancelFlag->load() != 0);
+    return m_questions.aborted() || (m_pCancelFlag && m_pCancelFlag->load() != 0);
 }
 
 MessageAnswer CRadioLink::showMessage(const TransferMessage &message)
 {
-    std::unique_lock lock(m_mutex);
-    if (m_bAbort)
-        return AnswerWithoutUser(message.buttons);
-    const quint64 ticket = ++m_ticket;
-    m_answer.reset();
-    QMetaObject::invokeMethod(
-        this, [this, message, ticket] { askUser(message, ticket); }, Qt::QueuedConnection);
-    m_answered.wait(lock, [this] { return m_answer.has_value() || m_bAbort.load(); });
-    if (!m_answer)
-        return AnswerWithoutUser(message.buttons);
-    return *m_answer;
-}
-
-// --- boxes, on the user-interface thread -------------------------------------------------------
-
-void CRadioLink::askUser(const TransferMessage &message, quint64 ticket)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (ticket != m_ticket || m_answer || m_bAbort)
-            return;
-    }
-    QWidget *parent = message.kind == norvik::MessageKind::View ? static_cast<QWidget *>(m_pView)
-                                                                : m_pView->window();
-    const MessageAnswer answer = AskTransferQuestion(parent, message, m_lang);
-    {
-        std::lock_guard lock(m_mutex);
-        if (ticket != m_ticket || m_answer)
-            return;
-        m_answer = answer;
-    }
-    m_answered.notify_all();
+    return m_questions.ask(message);
 }

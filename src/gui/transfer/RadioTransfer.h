@@ -10,6 +10,7 @@
 #include "radio/ModelProfile.h"
 #include "radio/TransferEngine.h"
 #include "radio/TransferHost.h"
+#include "transfer/HostQuestions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,15 +26,6 @@
 
 class CChannelView;
 class CProgressDlg;
-class QWidget;
-
-// Shows a box a transfer asks for, on the user-interface thread over parent, and returns the
-// answer; the text is taken again in the current language when that is no longer startedIn.
-// A box closed without one of its buttons counts as Cancel where there is one.
-norvik::MessageAnswer AskTransferQuestion(QWidget *parent, const norvik::TransferMessage &message,
-                                          norvik::Lang startedIn);
-// What a box answers when nobody can be asked any more (the window is closing).
-norvik::MessageAnswer AnswerWithoutUser(norvik::MessageButtons buttons);
 
 class CRadioLink : public QObject, private norvik::TransferHost
 {
@@ -68,7 +60,7 @@ signals:
 
 private:
     // TransferHost, called on the worker thread.
-    norvik::Lang language() const override { return m_lang; }
+    norvik::Lang language() const override { return m_questions.language(); }
     void setStatusText(const std::string &text) override;
     void setProgressRange(int maximum) override;
     void setProgressPosition(int position) override;
@@ -80,7 +72,6 @@ private:
 
     // On the user-interface thread.
     void abortWorker();
-    void askUser(const norvik::TransferMessage &message, quint64 ticket);
     void collect();
     void finish(const norvik::TransferResult &result, bool writing,
                 const std::vector<std::uint8_t> &image);
@@ -89,18 +80,14 @@ private:
     CChannelView *m_pView;
     norvik::ModelProfile m_profile;
     norvik::PortOpener m_opener;
-    norvik::Lang m_lang = norvik::Lang::English;
     QPointer<CProgressDlg> m_pDialog;
     std::atomic<int> *m_pCancelFlag = nullptr;
 
+    CHostQuestions m_questions;
     std::thread m_worker;
-    std::atomic<bool> m_bAbort{false};
 
-    // A box the worker waits for, and the transfer's end, handed over under m_mutex.
+    // The transfer's end, handed over under m_mutex.
     std::mutex m_mutex;
-    std::condition_variable m_answered;
-    quint64 m_ticket = 0;
-    std::optional<norvik::MessageAnswer> m_answer;
     struct Outcome
     {
         norvik::TransferResult result;

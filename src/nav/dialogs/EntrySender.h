@@ -1,26 +1,22 @@
 // Sends one direct entry for the settings dialog: the core's direct entry command runs on a
 // worker thread so that the dialog stays usable; the boxes the command asks for (Retry/Cancel,
 // the port that cannot be opened, the success message) are shown on the user-interface thread
-// while only the worker waits for the answer.
+// while only the worker waits for the answer (transfer/HostQuestions.h).
 #pragma once
 
 #include "radio/DirectEntry.h"
-#include "radio/ModelProfile.h"
 #include "radio/TransferEngine.h"
 #include "radio/TransferHost.h"
+#include "transfer/HostQuestions.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QWidget>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+class QWidget;
 
 class CEntrySender : public QObject, private norvik::TransferHost
 {
@@ -46,25 +42,19 @@ signals:
 
 private:
     // TransferHost, on the worker thread. The command has no progress to show.
-    norvik::Lang language() const override { return m_lang; }
+    norvik::Lang language() const override { return m_questions.language(); }
     void setStatusText(const std::string &) override {}
     void setProgressRange(int) override {}
     void setProgressPosition(int) override {}
-    bool cancelRequested() override { return m_bAbort.load(); }
-    norvik::MessageAnswer showMessage(const norvik::TransferMessage &message) override;
+    bool cancelRequested() override { return m_questions.aborted(); }
+    norvik::MessageAnswer showMessage(const norvik::TransferMessage &message) override
+    {
+        return m_questions.ask(message);
+    }
 
-    // On the user-interface thread.
-    void askUser(const norvik::TransferMessage &message, quint64 ticket);
     void collect(int outcome);
 
-    QPointer<QWidget> m_pBoxParent;
     norvik::DirectEntryPacing m_pacing;
-    norvik::Lang m_lang = norvik::Lang::English;
+    CHostQuestions m_questions;
     std::thread m_worker;
-    std::atomic<bool> m_bAbort{false};
-
-    std::mutex m_mutex;
-    std::condition_variable m_answered;
-    quint64 m_ticket = 0;
-    std::optional<norvik::MessageAnswer> m_answer;
 };
