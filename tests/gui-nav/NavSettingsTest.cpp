@@ -621,6 +621,25 @@ private slots:
         }
     }
 
+    void closingWhileSendingStopsTheCommand()
+    {
+        SimProcess sim({QStringLiteral("no-h=1")});
+        QVERIFY(start(0));
+        QVERIFY(openDialog(sim.device()));
+        fillEntry(2, QStringLiteral("446.1"), QString(), QStringLiteral("OFF"),
+                  QStringLiteral("OFF"));
+        MessageRecorder boxes;
+        QTest::mouseClick(onPage<QPushButton>(2, "sendButton"), Qt::LeftButton);
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        QVERIFY(!m_dialog->isVisible());
+        // Going away waits for the worker; a box it still asks for counts as Cancel unasked.
+        m_dialog.reset();
+        QApplication::processEvents();
+        QVERIFY(boxes.asked.isEmpty());
+        QCOMPARE(sim.nextLine(500), QString());
+        QVERIFY(!m_doc->IsModified());
+    }
+
     void sendRefusesWhatCannotBeSent_data()
     {
         QTest::addColumn<QString>("port");
