@@ -15,6 +15,7 @@
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
 #include "image/ToneTable.h"
+#include "text/ProgramVersion.h"
 #include "view/ProgramView.h"
 
 #include <QAction>
@@ -464,6 +465,64 @@ private slots:
         QVERIFY(m_app->InitInstance());
         QCOMPARE(m_app->decision().settingsPath,
                  QDir(m_install->configDir).filePath(QStringLiteral("norvik.ini")));
+        m_app.reset();
+
+        // Installed (<prefix>/bin/norvik with its data in <prefix>/share/norvik): the user's
+        // directory, though the program's folder could be written.
+        const QString prefix = m_install->file(QStringLiteral("usr"));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/norvik")));
+        for (const QString &name : {QStringLiteral("English.qm"), QStringLiteral("Chinese.qm")})
+            QVERIFY(QFile::copy(QDir(m_install->dataDir).filePath(name),
+                                prefix + QStringLiteral("/share/norvik/") + name));
+        options = m_install->options(QStringLiteral("en_US"));
+        options.programPath = prefix + QStringLiteral("/bin/norvik");
+        options.dataDir = prefix + QStringLiteral("/share/norvik");
+        m_app = std::make_unique<CProgramApp>(options);
+        QVERIFY(m_app->InitInstance());
+        QCOMPARE(m_app->decision().settingsPath,
+                 QDir(m_install->configDir).filePath(QStringLiteral("norvik.ini")));
+        QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("/bin/norvik.ini")));
+        QString version;
+        QCOMPARE(TerminalCommandFor(norvik::RadioModel::Norvik, {QStringLiteral("--version")},
+                                    QStringLiteral("en_US"), version, &options),
+                 std::optional<int>(0));
+        QVERIFY2(version.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(version));
+        QVERIFY2(
+            version.contains(QStringLiteral("Data: ") + QDir::toNativeSeparators(options.dataDir)),
+            qPrintable(version));
+        QVERIFY2(version.contains(QStringLiteral("Settings: ") +
+                                  QDir::toNativeSeparators(m_app->decision().settingsPath)),
+                 qPrintable(version));
+    }
+
+    void recentFilesAndPortSurviveARestart()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QStringList paths;
+        for (int i = 0; i < 2; ++i) {
+            paths << m_install->file(QStringLiteral("kept%1.nvk").arg(i));
+            QVERIFY(writeFile(paths.last(), pattern(30 + i)));
+            QVERIFY(doc()->OpenDocumentFile(paths.last()));
+        }
+        frame->channelView()->OnSelectPort(QStringLiteral("/dev/ttyUSB7"));
+        // Written at once, not only when the program ends.
+        const QByteArray ini = readFile(m_install->file(QStringLiteral("bin/norvik.ini")));
+        QVERIFY2(ini.contains("[Recent File List]") && ini.contains("PORT=/dev/ttyUSB7"),
+                 ini.constData());
+        m_app.reset();
+
+        m_app = std::make_unique<CProgramApp>(m_install->options(QStringLiteral("en_US")));
+        QVERIFY(m_app->InitInstance());
+        frame = m_app->mainFrame();
+        QCOMPARE(frame->recentFiles().Files(), QStringList({paths[1], paths[0]}));
+        QCOMPARE(frame->channelView()->m_strPort, QStringLiteral("/dev/ttyUSB7"));
+        auto *portPane = frame->findChild<QLabel *>(QStringLiteral("portPane"));
+        QVERIFY(portPane);
+        QCOMPARE(portPane->text(), QStringLiteral("Port: /dev/ttyUSB7"));
+        QVERIFY(messages.asked.isEmpty());
     }
 
     void translationsComplete_data()
@@ -529,7 +588,17 @@ private slots:
         QTest::newRow("report to PDF, folder missing")
             << QStringList{"--print-to-pdf", "missing/out.pdf", "plan.nvk"}
             << int(CProgramApp::kExitPrintFailed) << ""
-            << "could not be printed"
+            << "cannot write missing/out.pdf"
+            << "";
+        // The report goes through the atomic file writer: never through a folder or a pipe.
+        QTest::newRow("report to PDF, a folder") << QStringList{"--print-to-pdf", ".", "plan.nvk"}
+                                                 << int(CProgramApp::kExitPrintFailed) << ""
+                                                 << "it is a folder"
+                                                 << "";
+        QTest::newRow("report to PDF, a named pipe")
+            << QStringList{"--print-to-pdf", "pipe", "plan.nvk"}
+            << int(CProgramApp::kExitPrintFailed) << ""
+            << "named pipe (FIFO)"
             << "";
     }
     void terminalCommands()
@@ -541,6 +610,8 @@ private slots:
         QFETCH(QString, pdf);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("plan.nvk")), pattern(40)));
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(),
+                         0600) == 0);
         QProcess norvik;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -881,21 +952,43 @@ private slots:
         QVERIFY(messages.asked[0].text.contains(QStringLiteral("TR4410_EN.html")));
     }
 
+    void aboutBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("licence");
+        QTest::newRow("English") << "en_US"
+                                 << "About Norvik"
+                                 << "This is free software";
+        QTest::newRow("Chinese") << "zh_CN"
+                                 << "关于 Norvik"
+                                 << "本程序是自由软件";
+    }
     void aboutBox()
     {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, licence);
         MessageRecorder messages;
-        CMainFrame *frame = start();
+        CMainFrame *frame = start(locale);
         QVERIFY(frame);
-        QString title;
-        QTimer::singleShot(0, this, [&title] {
+        QString shownTitle;
+        QString text;
+        QTimer::singleShot(0, this, [&shownTitle, &text] {
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-                title = dialog->windowTitle();
+                shownTitle = dialog->windowTitle();
+                if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("aboutText")))
+                    text = label->text();
                 QTest::keyClick(dialog, Qt::Key_Return);
             }
         });
         frame->action(ID_APP_ABOUT)->trigger();
-        QCOMPARE(title, QStringLiteral("About Norvik"));
+        QCOMPARE(shownTitle, title);
+        // The version of the build and the licence, in the window's language.
+        QVERIFY2(text.contains(QString::fromLatin1(norvik::ProgramVersion())), qPrintable(text));
+        QVERIFY2(text.contains(licence), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(text));
     }
 
     void portsAreExclusive()
