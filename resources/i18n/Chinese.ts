@@ -159,6 +159,14 @@
         <translation>选择侧键的功能</translation>
     </message>
     <message>
+        <source>&amp;Settings...	Ctrl+T</source>
+        <translation>设置(&amp;S)...	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Edit the radio-wide options and the direct entries; send an entry</source>
+        <translation>编辑对讲机的功能设置和直选，发送直选</translation>
+    </message>
+    <message>
         <source>COM1(&amp;P)</source>
         <translation>COM1(&amp;P)</translation>
     </message>

@@ -159,6 +159,14 @@
         <translation>Choose the functions of the side keys</translation>
     </message>
     <message>
+        <source>&amp;Settings...	Ctrl+T</source>
+        <translation>&amp;Settings...	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Edit the radio-wide options and the direct entries; send an entry</source>
+        <translation>Edit the radio-wide options and the direct entries; send an entry</translation>
+    </message>
+    <message>
         <source>COM1(&amp;P)</source>
         <translation>COM1(&amp;P)</translation>
     </message>

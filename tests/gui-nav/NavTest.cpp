@@ -5,6 +5,7 @@
 #include "GuiRecorders.h"
 #include "MessageBox.h"
 #include "ScratchDataHome.h"
+#include "NavWindow.h"
 #include "app/NavApp.h"
 #include "document/NavDoc.h"
 #include "files/SafeFiles.h"
@@ -100,20 +101,10 @@ private:
     // The nav window in a language, showing image, active.
     bool start(int languageMode, const norvik::NavImage &image = norvik::FreshNavImage())
     {
-        LanguageMode = languageMode;
-        g_strLanguage = languageMode ? QStringLiteral("Chinese") : QStringLiteral("English");
-        g_strDataDir = QStringLiteral(NAV_TEST_DATA_DIR);
-        LoadLanguageResources(g_strLanguage, LanguageMode, g_strDataDir);
-        m_doc = std::make_unique<CNavDoc>();
-        m_frame = std::make_unique<CNavFrame>(m_doc.get());
-        m_frame->RetranslateUi();
-        m_doc->m_Image = image;
+        const bool active = norvik::test::StartNavWindow(languageMode, image, m_doc, m_frame);
         m_view = m_frame->GetActiveView();
         m_grid = m_view->grid();
-        m_view->OnInitialUpdate();
-        m_frame->resize(1400, 900);
-        m_frame->show();
-        return QTest::qWaitForWindowActive(m_frame.get());
+        return active;
     }
 
     // The port "sim" serves a nav radio holding memory, reporting version.
@@ -193,12 +184,8 @@ private slots:
 
     void cleanup()
     {
-        m_frame.reset();
-        m_doc.reset();
+        norvik::test::StopNavWindow(m_doc, m_frame);
         m_radio.reset();
-        ReleaseLanguageResources();
-        LanguageMode = 0;
-        g_strLanguage = QStringLiteral("English");
     }
 
     // --- start-up ------------------------------------------------------------------------

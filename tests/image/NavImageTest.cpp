@@ -90,6 +90,17 @@ TEST(DirectEntries, TextsConvertWithTheScaleFactorsExactly)
     EXPECT_EQ(EntryFrequencyText(0), "");
 }
 
+TEST(DirectEntries, ToneListIsOffAndTheCtcssTonesEachOfWhichConverts)
+{
+    const std::vector<std::string> list = EntryToneList();
+    ASSERT_EQ(list.size(), 51u);
+    EXPECT_EQ(list.front(), "OFF");
+    EXPECT_EQ(list[1], "67.0");
+    EXPECT_EQ(list.back(), ToneTexts()[50]);
+    for (const std::string &tone : list)
+        EXPECT_TRUE(EntryToneFromText(tone)) << tone;
+}
+
 TEST(DirectEntries, OnlyAReceiveFrequencyOfTheBandIsSendable)
 {
     EXPECT_TRUE(EntrySendable({6700000, 0, 0, 0, 0}));

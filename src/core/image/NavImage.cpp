@@ -4,6 +4,7 @@
 #include "image/ToneTable.h"
 #include "text/Numbers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace norvik {
@@ -191,6 +192,14 @@ std::optional<std::uint32_t> EntryFrequencyFromText(std::string_view text)
     if (!exact || *exact < kLowestTenHz || *exact > kHighestTenHz)
         return std::nullopt;
     return static_cast<std::uint32_t>(*exact);
+}
+
+std::vector<std::string> EntryToneList()
+{
+    const auto &tones = ToneTexts();
+    const auto firstCode = std::find_if(tones.begin() + 1, tones.end(),
+                                        [](const std::string &t) { return t[0] == 'D'; });
+    return std::vector<std::string>(tones.begin(), firstCode);
 }
 
 std::optional<std::uint32_t> EntryToneFromText(std::string_view text)

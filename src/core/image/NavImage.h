@@ -167,6 +167,9 @@ std::uint32_t BcdLsbFirstValue(std::span<const std::uint8_t> bytes);
 // A frequency field from its text: MHz x 100000, truncated; nullopt when the text is not a
 // frequency of 67-521 MHz (the entry cannot be sent).
 std::optional<std::uint32_t> EntryFrequencyFromText(std::string_view text);
+// The tone list of an entry: "OFF" and the CTCSS tones of the tone table (an entry carries no
+// DCS code).
+std::vector<std::string> EntryToneList();
 // A tone from the tone list's text: "OFF" 0, a CTCSS tone its tenths of Hz; nullopt otherwise.
 std::optional<std::uint32_t> EntryToneFromText(std::string_view text);
 // "446.00625"; empty when not set.

@@ -51,6 +51,18 @@ void CImageDoc::SetModifiedFlag(bool modified)
     emit modifiedChanged(modified);
 }
 
+bool CImageDoc::ReplaceImage(std::span<const std::uint8_t> bytes)
+{
+    const std::span<std::uint8_t> image = ImageBytes();
+    if (bytes.size() != image.size())
+        return false;
+    if (std::equal(bytes.begin(), bytes.end(), image.begin()))
+        return true;
+    std::copy(bytes.begin(), bytes.end(), image.begin());
+    SetModifiedFlag();
+    return true;
+}
+
 void CImageDoc::setPathName(const QString &pathName)
 {
     const QString absolute =

@@ -42,6 +42,9 @@ public:
     // The file name without its directory, or "Untitled".
     QString GetTitle() const;
     bool IsModified() const { return m_bModified; }
+    // Replaces the whole image in one step (a settings dialog's OK) and marks the document
+    // changed when a byte differs. bytes must be the model's image size; false otherwise.
+    bool ReplaceImage(std::span<const std::uint8_t> bytes);
     void SetModifiedFlag(bool modified = true);
 
     // Fills the image with a fresh image and forgets the path. Does not ask or redisplay.

@@ -95,7 +95,7 @@ const ProgramTexts kNav{
      "  --print-to-pdf 输出.pdf 文件  把该文件的报表写成 PDF 文件，然后退出\n"
      "  -h, --help                    显示本帮助后退出\n"
      "  -v, --version                 显示版本后退出\n"},
-    {},
+    {ID_NAV_SETTINGS},
     true,
 };
 

@@ -90,51 +90,6 @@ std::vector<std::uint8_t> radioMemory(const norvik::ModelProfile &profile,
     return memory;
 }
 
-QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
-{
-    switch (buttons) {
-    case MessageButtons::RetryCancel:
-        return QMessageBox::Retry | QMessageBox::Cancel;
-    case MessageButtons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::Ok:
-        break;
-    }
-    return QMessageBox::Ok;
-}
-
-QMessageBox::StandardButton defaultOf(MessageButtons buttons)
-{
-    switch (buttons) {
-    case MessageButtons::RetryCancel:
-        return QMessageBox::Retry;
-    case MessageButtons::OkCancel:
-        // Writing over a radio that may not fit the data is never the default.
-        return QMessageBox::Cancel;
-    case MessageButtons::Ok:
-        break;
-    }
-    return QMessageBox::Ok;
-}
-
-// A box closed without one of its buttons counts as Cancel where there is one.
-MessageAnswer answerOf(MessageButtons buttons, QMessageBox::StandardButton button)
-{
-    if (buttons == MessageButtons::Ok)
-        return MessageAnswer::Ok;
-    if (button == QMessageBox::Retry && buttons == MessageButtons::RetryCancel)
-        return MessageAnswer::Retry;
-    if (button == QMessageBox::Ok && buttons == MessageButtons::OkCancel)
-        return MessageAnswer::Ok;
-    return MessageAnswer::Cancel;
-}
-
-// What a box answers when nobody can be asked any more (the window is closing).
-MessageAnswer answerWithoutUser(MessageButtons buttons)
-{
-    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
-}
-
 void transferCommand(CChannelView *view, int mode)
 {
     view->CommitCellEdit();
@@ -210,7 +165,13 @@ void CChannelView::EndTransfer()
 
 CRadioLink::CRadioLink(CChannelView *view)
     : QObject(view), m_pView(view), m_profile(norvik::ProfileFor(view->radioModel())),
-      m_opener(norvik::MakePortOpener(view->radioModel()))
+      m_opener(norvik::MakePortOpener(view->radioModel())),
+      m_questions(
+          [this](norvik::MessageKind kind) {
+              return kind == norvik::MessageKind::View ? static_cast<QWidget *>(m_pView)
+                                                       : m_pView->window();
+          },
+          this)
 {
     setObjectName(QStringLiteral("radioLink"));
 }
@@ -226,9 +187,7 @@ CRadioLink::~CRadioLink()
 // Stops the engine at its next check and releases a box it waits for.
 void CRadioLink::abortWorker()
 {
-    m_bAbort = true;
-    std::lock_guard lock(m_mutex);
-    m_answered.notify_all();
+    m_questions.abort();
 }
 
 void CRadioLink::start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
@@ -236,13 +195,11 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
 {
     if (isRunning())
         return;
-    m_bAbort = false;
-    m_lang = currentLang();
+    m_questions.reset(currentLang());
     m_pDialog = dialog;
     m_pCancelFlag = &dialog->m_bCancel;
     {
         std::lock_guard lock(m_mutex);
-        m_answer.reset();
         m_outcome.reset();
     }
     Outcome plan;
@@ -251,7 +208,8 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
     const bool backup = writing && BackUpBeforeWriting();
     m_bSteps = plan.verify || backup;
     m_worker = std::thread([this, plan = std::move(plan), backup, port, image = std::move(image),
-                            profile = m_profile, opener = m_opener, lang = m_lang]() mutable {
+                            profile = m_profile, opener = m_opener,
+                            lang = m_questions.language()]() mutable {
         norvik::TransferEngine engine(profile, *this, opener);
         const norvik::RadioModel model = profile.model;
         if (plan.writing && !plan.verify && !backup) {
@@ -383,7 +341,7 @@ void CRadioLink::reportWrite(const norvik::ProgramResult &result, bool verified)
     // The radio's memory could not be read or kept (the radio is unchanged), or the write
     // could not be checked or did not hold.
     if (result.verify && !result.verify->passed())
-        norvik::gui::showError(parent, verifyText(*result.verify, m_lang));
+        norvik::gui::showError(parent, verifyText(*result.verify, m_questions.language()));
     else
         norvik::gui::showError(parent, sentence(result.message));
 }
@@ -455,47 +413,10 @@ void CRadioLink::setProgressPosition(int position)
 
 bool CRadioLink::cancelRequested()
 {
-    return m_bAbort.load() || (m_pCancelFlag && m_pCancelFlag->load() != 0);
+    return m_questions.aborted() || (m_pCancelFlag && m_pCancelFlag->load() != 0);
 }
 
 MessageAnswer CRadioLink::showMessage(const TransferMessage &message)
 {
-    std::unique_lock lock(m_mutex);
-    if (m_bAbort)
-        return answerWithoutUser(message.buttons);
-    const quint64 ticket = ++m_ticket;
-    m_answer.reset();
-    QMetaObject::invokeMethod(
-        this, [this, message, ticket] { askUser(message, ticket); }, Qt::QueuedConnection);
-    m_answered.wait(lock, [this] { return m_answer.has_value() || m_bAbort.load(); });
-    if (!m_answer)
-        return answerWithoutUser(message.buttons);
-    return *m_answer;
-}
-
-// --- boxes, on the user-interface thread -------------------------------------------------------
-
-void CRadioLink::askUser(const TransferMessage &message, quint64 ticket)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (ticket != m_ticket || m_answer || m_bAbort)
-            return;
-    }
-    // The language may have been switched since the transfer started.
-    const norvik::Lang lang = currentLang();
-    const QString text = QString::fromStdString(
-        lang == m_lang ? message.text : norvik::MessageText(message.id, lang));
-    QWidget *parent = message.kind == norvik::MessageKind::View ? static_cast<QWidget *>(m_pView)
-                                                                : m_pView->window();
-    const QMessageBox::StandardButton button =
-        norvik::gui::messageBox(parent, {QString(), text, QMessageBox::Warning,
-                                         buttonsOf(message.buttons), defaultOf(message.buttons)});
-    {
-        std::lock_guard lock(m_mutex);
-        if (ticket != m_ticket || m_answer)
-            return;
-        m_answer = answerOf(message.buttons, button);
-    }
-    m_answered.notify_all();
+    return m_questions.ask(message);
 }

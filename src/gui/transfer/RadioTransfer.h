@@ -13,6 +13,7 @@
 #include "radio/TransferEngine.h"
 #include "radio/TransferHost.h"
 #include "safety/Programming.h"
+#include "transfer/HostQuestions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,6 +44,7 @@ public:
     // Opens the port of a transfer; by default "sim" is the built-in virtual radio, which keeps
     // its memory from one transfer to the next, and any other name a serial device.
     void setPortOpener(norvik::PortOpener opener) { m_opener = std::move(opener); }
+    const norvik::PortOpener &portOpener() const { return m_opener; }
 
     // From start until the transfer has been finished: finishing joins the worker.
     bool isRunning() const { return m_worker.joinable(); }
@@ -62,7 +64,7 @@ signals:
 
 private:
     // TransferHost, called on the worker thread.
-    norvik::Lang language() const override { return m_lang; }
+    norvik::Lang language() const override { return m_questions.language(); }
     void setStatusText(const std::string &text) override;
     void setProgressRange(int maximum) override;
     void setProgressPosition(int position) override;
@@ -76,7 +78,6 @@ private:
 
     // On the user-interface thread.
     void abortWorker();
-    void askUser(const norvik::TransferMessage &message, quint64 ticket);
     void collect();
     struct Outcome;
     void finish(const Outcome &outcome);
@@ -87,19 +88,15 @@ private:
     CChannelView *m_pView;
     norvik::ModelProfile m_profile;
     norvik::PortOpener m_opener;
-    norvik::Lang m_lang = norvik::Lang::English;
     QPointer<CProgressDlg> m_pDialog;
     std::atomic<int> *m_pCancelFlag = nullptr;
     bool m_bSteps = false; // the running write backs up or verifies: its steps are shown
 
+    CHostQuestions m_questions;
     std::thread m_worker;
-    std::atomic<bool> m_bAbort{false};
 
-    // A box the worker waits for, and the transfer's end, handed over under m_mutex.
+    // The transfer's end, handed over under m_mutex.
     std::mutex m_mutex;
-    std::condition_variable m_answered;
-    quint64 m_ticket = 0;
-    std::optional<norvik::MessageAnswer> m_answer;
     struct Outcome
     {
         norvik::TransferResult result;

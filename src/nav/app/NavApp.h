@@ -5,9 +5,7 @@
 
 #include "document/NavDoc.h"
 #include "frame/AppBase.h"
-#include "view/NavView.h"
-
-using CNavFrame = CModelFrame<CNavDoc, CNavView>;
+#include "frame/NavFrame.h"
 
 class CNavApp : public CModelApp<CNavDoc, CNavFrame>
 {

@@ -1,0 +1,125 @@
+#include "transfer/HostQuestions.h"
+
+#include "MessageBox.h"
+#include "frame/AppGlobals.h"
+
+#include <QMetaObject>
+
+using norvik::MessageAnswer;
+using norvik::MessageButtons;
+using norvik::TransferMessage;
+
+namespace {
+
+QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton defaultOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry;
+    case MessageButtons::OkCancel:
+        // Writing over a radio that may not fit the data is never the default.
+        return QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+// A box closed without one of its buttons counts as Cancel where there is one.
+MessageAnswer answerOf(MessageButtons buttons, QMessageBox::StandardButton button)
+{
+    if (buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    if (button == QMessageBox::Retry && buttons == MessageButtons::RetryCancel)
+        return MessageAnswer::Retry;
+    if (button == QMessageBox::Ok && buttons == MessageButtons::OkCancel)
+        return MessageAnswer::Ok;
+    return MessageAnswer::Cancel;
+}
+
+} // namespace
+
+MessageAnswer AnswerWithoutUser(MessageButtons buttons)
+{
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+MessageAnswer AskTransferQuestion(QWidget *parent, const TransferMessage &message,
+                                  norvik::Lang startedIn)
+{
+    // The language may have been switched since the transfer started.
+    const norvik::Lang lang = currentLang();
+    const QString text = QString::fromStdString(
+        lang == startedIn ? message.text : norvik::MessageText(message.id, lang));
+    // The direct entry command ends with news, not a warning.
+    const QMessageBox::Icon icon = message.id == norvik::MessageId::DirectEntrySent
+                                       ? QMessageBox::Information
+                                       : QMessageBox::Warning;
+    const QMessageBox::StandardButton button = norvik::gui::messageBox(
+        parent, {QString(), text, icon, buttonsOf(message.buttons), defaultOf(message.buttons)});
+    return answerOf(message.buttons, button);
+}
+
+CHostQuestions::CHostQuestions(ParentOf parentOf, QObject *parent)
+    : QObject(parent), m_parentOf(std::move(parentOf))
+{}
+
+void CHostQuestions::reset(norvik::Lang startedIn)
+{
+    std::lock_guard lock(m_mutex);
+    m_bAbort = false;
+    m_lang = startedIn;
+    m_answer.reset();
+}
+
+void CHostQuestions::abort()
+{
+    m_bAbort = true;
+    std::lock_guard lock(m_mutex);
+    m_answered.notify_all();
+}
+
+MessageAnswer CHostQuestions::ask(const TransferMessage &message)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_bAbort)
+        return AnswerWithoutUser(message.buttons);
+    const quint64 ticket = ++m_ticket;
+    m_answer.reset();
+    QMetaObject::invokeMethod(
+        this, [this, message, ticket] { askUser(message, ticket); }, Qt::QueuedConnection);
+    m_answered.wait(lock, [this] { return m_answer.has_value() || m_bAbort.load(); });
+    if (!m_answer)
+        return AnswerWithoutUser(message.buttons);
+    return *m_answer;
+}
+
+void CHostQuestions::askUser(const TransferMessage &message, quint64 ticket)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (ticket != m_ticket || m_answer || m_bAbort)
+            return;
+    }
+    const MessageAnswer answer = AskTransferQuestion(m_parentOf(message.kind), message, m_lang);
+    {
+        std::lock_guard lock(m_mutex);
+        if (ticket != m_ticket || m_answer)
+            return;
+        m_answer = answer;
+    }
+    m_answered.notify_all();
+}

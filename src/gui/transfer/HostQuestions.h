@@ -1,0 +1,56 @@
+// The boxes a transfer on a worker thread asks for (TransferHost::showMessage): each is shown on
+// the user-interface thread while only the worker waits for the answer. Abort releases a worker
+// that waits (its box counts as Cancel) and answers every later box without asking, so that a
+// window that goes away can join its worker. Used by the memory transfers and by the direct entry
+// command of norvik-nav.
+#pragma once
+
+#include "radio/TransferHost.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+class QWidget;
+
+// Shows a box a transfer asks for, on the user-interface thread over parent, and returns the
+// answer; the text is taken again in the current language when that is no longer startedIn.
+// A box closed without one of its buttons counts as Cancel where there is one.
+norvik::MessageAnswer AskTransferQuestion(QWidget *parent, const norvik::TransferMessage &message,
+                                          norvik::Lang startedIn);
+// What a box answers when nobody can be asked any more (the window is closing).
+norvik::MessageAnswer AnswerWithoutUser(norvik::MessageButtons buttons);
+
+class CHostQuestions : public QObject
+{
+    Q_OBJECT
+public:
+    // parentOf gives the parent of a box of that kind, on the user-interface thread.
+    using ParentOf = std::function<QWidget *(norvik::MessageKind)>;
+    CHostQuestions(ParentOf parentOf, QObject *parent);
+
+    // Before a transfer starts: no abort, no answer, texts in startedIn.
+    void reset(norvik::Lang startedIn);
+    // From the user-interface thread.
+    void abort();
+    bool aborted() const { return m_bAbort.load(); }
+    norvik::Lang language() const { return m_lang; }
+
+    // On the worker thread: shows the box and waits for the user's answer.
+    norvik::MessageAnswer ask(const norvik::TransferMessage &message);
+
+private:
+    void askUser(const norvik::TransferMessage &message, quint64 ticket);
+
+    ParentOf m_parentOf;
+    norvik::Lang m_lang = norvik::Lang::English;
+    std::atomic<bool> m_bAbort{false};
+    std::mutex m_mutex;
+    std::condition_variable m_answered;
+    quint64 m_ticket = 0;
+    std::optional<norvik::MessageAnswer> m_answer;
+};

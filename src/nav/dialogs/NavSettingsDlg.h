@@ -1,0 +1,133 @@
+// The settings dialog of norvik-nav: a tree of pages on the left, the shown page on the right.
+// Under "Radio" the radio-wide options (General, Audio, Keys); under "Direct entries" the port
+// the direct entry command uses and one page for each of entries 2 to 5 with its frequencies,
+// tones and a Send button. The slider below the pages is the squelch setting of the entry whose
+// page is shown.
+//
+// The dialog works on a copy of the document's image: OK checks the frequency fields with the
+// channel grid's rules, stores every page into the copy through the core and hands the copy to
+// the document in one step (CImageDoc::ReplaceImage); Cancel leaves the document as it was.
+// Send sends the entry as its page shows it now, stored or not, on a worker thread; the dialog
+// stays usable meanwhile and no second Send starts until the first has ended.
+#pragma once
+
+#include "image/NavImage.h"
+#include "radio/TransferEngine.h"
+
+#include <QDialog>
+
+#include <QHash>
+
+#include <array>
+#include <optional>
+
+class CEntrySender;
+class CImageDoc;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Item data of the tree's nodes.
+enum NavSettingsNode : int {
+    IDN_RADIO = 5567,
+    IDN_GENERAL = 5568,
+    IDN_AUDIO = 5569,
+    IDN_KEYS = 5571,
+    IDN_DIRECT_ENTRIES = 5572,
+    IDN_PORT = 5573,
+    IDN_ENTRY2 = 5574, // entries 2 to 5 are 5574 to 5577
+};
+
+// The label that shows the slider's position.
+inline constexpr int IDC_SETTING_TEXT = 1052;
+
+class CNavSettingsDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    // Edits document's image (a norvik-nav image). opener opens the port of the direct entry
+    // command; the port shown first is the one kept in the settings file, else defaultPort.
+    CNavSettingsDlg(CImageDoc &document, norvik::PortOpener opener, const QString &defaultPort,
+                    QWidget *parent = nullptr);
+    ~CNavSettingsDlg() override;
+
+    // The node whose item data is id, or null.
+    QTreeWidgetItem *node(int id) const;
+    QTreeWidget *tree() const { return m_tree; }
+    QSlider *slider() const { return m_slider; }
+    CEntrySender *sender() const { return m_pSender; }
+    // The entry (2-5) whose page is shown, or 0.
+    int shownEntry() const;
+    // The page that belongs to a node (a top-level node shows its first child's page).
+    QWidget *page(int id) const;
+    // The dialog's copy of the image, as the pages have stored into it so far.
+    const norvik::NavImage &image() const { return m_image; }
+
+    // Sends the shown entry's page. Does nothing while a send runs or on another page.
+    void OnSend();
+
+public slots:
+    // Checks and stores every page, hands the image to the document, then closes.
+    void OnOK();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct EntryPage
+    {
+        QWidget *page = nullptr;
+        QLabel *lblRx = nullptr;
+        QLabel *lblTx = nullptr;
+        QLabel *lblRxTone = nullptr;
+        QLabel *lblTxTone = nullptr;
+        QLineEdit *editRx = nullptr;
+        QLineEdit *editTx = nullptr;
+        QComboBox *cbRxTone = nullptr;
+        QComboBox *cbTxTone = nullptr;
+        QPushButton *btnSend = nullptr;
+    };
+
+    QWidget *createOptionPage(norvik::NavPage which);
+    QWidget *createPortPage();
+    EntryPage createEntryPage(int entry);
+    // Every caption, label and list text in the current language.
+    void retranslate();
+    void fillFromImage();
+    void showNode(QTreeWidgetItem *item);
+    void onSliderMoved(int position);
+    // The entry as its page shows it, or nullopt when a frequency field is refused (the
+    // messages have been shown and the field has the focus).
+    std::optional<norvik::DirectEntry> entryFromPage(int entry);
+    void setSending(bool sending, int entry = 0);
+    EntryPage &entryPage(int entry) { return m_entries[std::size_t(entry - norvik::kFirstEntry)]; }
+
+    CImageDoc &m_document;
+    norvik::PortOpener m_opener;
+    norvik::NavImage m_image{};
+
+    QTreeWidget *m_tree = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QHash<int, QWidget *> m_pageOf;
+    std::array<QComboBox *, norvik::kNavOptionCount> m_cbOptions{};
+    std::array<QLabel *, norvik::kNavOptionCount> m_lblOptions{};
+    QLabel *m_lblPort = nullptr;
+    QLabel *m_lblPortHint = nullptr;
+    QComboBox *m_cbPort = nullptr;
+    std::array<EntryPage, 4> m_entries{};
+    QLabel *m_lblSlider = nullptr;
+    QSlider *m_slider = nullptr;
+    QLabel *m_lblSettingText = nullptr; // IDC_SETTING_TEXT
+    QProgressBar *m_busy = nullptr;
+    QLabel *m_lblBusy = nullptr;
+    QPushButton *m_btnOk = nullptr;
+    QPushButton *m_btnCancel = nullptr;
+    CEntrySender *m_pSender = nullptr;
+    int m_nSendingEntry = 0;
+};

@@ -1,0 +1,12 @@
+#include "frame/NavFrame.h"
+
+#include "frame/CommandIds.h"
+
+#include <QAction>
+
+CNavFrame::CNavFrame(CNavDoc *document, QWidget *parent) : CModelFrame(document, parent)
+{
+    QAction *settings = action(ID_NAV_SETTINGS);
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(settings, &QAction::triggered, GetActiveView(), &CNavView::OnNavSettings);
+}

@@ -1,0 +1,14 @@
+// The main window of the norvik-nav program: the shared frame (frame/FrameBase.h) around the nav
+// view, with the Settings command (Ctrl+T) of its Program menu.
+#pragma once
+
+#include "document/NavDoc.h"
+#include "frame/FrameBase.h"
+#include "view/NavView.h"
+
+class CNavFrame : public CModelFrame<CNavDoc, CNavView>
+{
+    Q_OBJECT
+public:
+    explicit CNavFrame(CNavDoc *document, QWidget *parent = nullptr);
+};
