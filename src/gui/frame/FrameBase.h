@@ -38,6 +38,9 @@ public:
     QAction *action(int id) const;
     // Every top-level menu, in menu-bar order.
     QList<QMenu *> menus() const { return m_menus; }
+    // The Edit menu (between File and Program) and the grid's context menu.
+    QMenu *editMenu() const { return m_pEditMenu; }
+    QMenu *gridContextMenu() const { return m_pGridMenu; }
     QToolBar *toolBar() const { return m_pToolBar; }
     CRecentFileList &recentFiles() { return m_recentFiles; }
 
@@ -59,6 +62,8 @@ public slots:
     // The chosen port in the status bar and, when it is a device path typed under Other...,
     // in that menu item.
     void UpdatePortDisplay();
+    // Undo and Redo name the step they would take back or do again.
+    void UpdateEditActions();
 
 protected:
     // A text of the program's own translation context.
@@ -74,6 +79,7 @@ private:
     QAction *addCommand(int id);
     void createActions();
     void createMenus();
+    void createEditMenus();
     void createToolBar();
     void createStatusBar();
     void connectCommands();
@@ -85,6 +91,8 @@ private:
     QHash<int, QAction *> m_actions;
     QList<QMenu *> m_menus;
     QMenu *m_pFileMenu = nullptr;
+    QMenu *m_pEditMenu = nullptr;
+    QMenu *m_pGridMenu = nullptr;
     QAction *m_pRecentSeparator = nullptr;
     QActionGroup *m_pPortGroup = nullptr;
     QToolBar *m_pToolBar = nullptr;
