@@ -9,6 +9,7 @@
 #include "frame/MainFrame.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
+#include "image/ChannelRecord.h"
 #include "sim/DemoPlan.h"
 #include "view/ProgramView.h"
 
@@ -19,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +31,26 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A fresh image whose 128 channels are all in use: the demonstration plan's channels over and
+// over, each with a name of its own.
+std::vector<std::uint8_t> fullImage(norvik::RadioModel model)
+{
+    std::vector<std::uint8_t> image = norvik::FreshImageFor(model);
+    const std::vector<std::uint8_t> demo = norvik::DemoImage(model);
+    std::vector<int> used;
+    for (int c = 0; c < norvik::kChannelCount; ++c) {
+        if (norvik::ChannelInUse(demo, c))
+            used.push_back(c);
+    }
+    for (int c = 0; c < norvik::kChannelCount; ++c) {
+        const std::size_t from = norvik::RecordAddress(used[std::size_t(c) % used.size()]);
+        std::copy_n(demo.begin() + std::ptrdiff_t(from), norvik::kRecordSize,
+                    image.begin() + std::ptrdiff_t(norvik::RecordAddress(c)));
+        norvik::EncodeName("CH" + std::to_string(c + 1), image, c);
+    }
+    return image;
 }
 
 // The whole table of an image as Copy writes whole channels: the channel number, then every
@@ -45,6 +68,14 @@ std::string fullTable(norvik::RadioModel model, const std::vector<std::uint8_t> 
     return norvik::CopyText(table, rows, cols);
 }
 
+bool sameTable(norvik::RadioModel model, std::span<const std::uint8_t> a,
+               std::span<const std::uint8_t> b)
+{
+    const norvik::GridModel &grid = norvik::GridFor(model);
+    return norvik::ImageTable(grid, a, norvik::Lang::English) ==
+           norvik::ImageTable(grid, b, norvik::Lang::English);
+}
+
 // The median of runs of f, in ms.
 template <class F> double median(int runs, F f)
 {
@@ -59,7 +90,7 @@ constexpr int kRuns = 9;
 
 void coreFigures(norvik::RadioModel model, const char *name)
 {
-    const std::vector<std::uint8_t> demo = norvik::DemoImage(model);
+    const std::vector<std::uint8_t> demo = fullImage(model);
     const std::string text = fullTable(model, demo);
     const double paste = median(kRuns, [&] {
         std::vector<std::uint8_t> image = norvik::FreshImageFor(model);
@@ -67,8 +98,9 @@ void coreFigures(norvik::RadioModel model, const char *name)
         const norvik::CellsResult result =
             norvik::PasteText(model, image, text, 1, 1, norvik::Lang::English);
         const double ms = msSince(start);
-        if (!result.refused.empty() || image != demo)
-            std::printf("  (%s: paste refused %zu cells)\n", name, result.refused.size());
+        if (!result.refused.empty() || !sameTable(model, image, demo))
+            std::printf("  (%s: the paste did not give the table: %zu cells refused)\n", name,
+                        result.refused.size());
         return ms;
     });
     const double undo = median(kRuns, [&] {
@@ -82,7 +114,7 @@ void coreFigures(norvik::RadioModel model, const char *name)
         const norvik::ChannelTable shown =
             norvik::ImageTable(norvik::GridFor(model), image, norvik::Lang::English);
         const double ms = msSince(start);
-        if (shown.text(1, 1).empty() == demo.empty())
+        if (!shown.text(1, 1).empty())
             std::printf("  (%s: undo did not bring the fresh table back)\n", name);
         return ms;
     });
@@ -102,7 +134,7 @@ int main(int argc, char **argv)
 
     // The norvik window: Paste at channel 1 through the view, Undo through the document, each
     // with its grid refreshed.
-    const std::vector<std::uint8_t> demo = norvik::DemoImage(norvik::RadioModel::Norvik);
+    const std::vector<std::uint8_t> demo = fullImage(norvik::RadioModel::Norvik);
     const QString text = QString::fromStdString(fullTable(norvik::RadioModel::Norvik, demo));
     std::vector<double> pastes;
     std::vector<double> undos;
@@ -120,8 +152,8 @@ int main(int argc, char **argv)
         view->OnEditPaste();
         QApplication::processEvents();
         pastes.push_back(msSince(start));
-        if (!std::equal(demo.begin(), demo.end(), doc->m_Image.begin()))
-            std::printf("  (window paste did not give the demonstration plan)\n");
+        if (!sameTable(norvik::RadioModel::Norvik, doc->m_Image, demo))
+            std::printf("  (the window's paste did not give the table)\n");
         start = Clock::now();
         doc->OnEditUndo();
         QApplication::processEvents();
