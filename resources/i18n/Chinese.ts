@@ -403,8 +403,8 @@
         <translation>删除选中的频道；下面的频道依次上移</translation>
     </message>
     <message>
-        <source>Move &amp;Up	Alt+Up</source>
-        <translation>上移(&amp;U)	Alt+Up</translation>
+        <source>&amp;Move Up	Alt+Up</source>
+        <translation>上移(&amp;M)	Alt+Up</translation>
     </message>
     <message>
         <source>Move the selected channels up one place</source>
@@ -419,8 +419,8 @@
         <translation>把选中的频道下移一位</translation>
     </message>
     <message>
-        <source>C&amp;lear	Del</source>
-        <translation>清除(&amp;L)	Del</translation>
+        <source>Cl&amp;ear	Del</source>
+        <translation>清除(&amp;E)	Del</translation>
     </message>
     <message>
         <source>Empty the selected channels</source>
@@ -443,8 +443,8 @@
         <translation>按名称排列选中的频道（只选中一个时排列全部频道）；空频道排在最后</translation>
     </message>
     <message>
-        <source>Fill Dow&amp;n	Ctrl+D</source>
-        <translation>向下填充(&amp;N)	Ctrl+D</translation>
+        <source>Fi&amp;ll Down	Ctrl+D</source>
+        <translation>向下填充(&amp;L)	Ctrl+D</translation>
     </message>
     <message>
         <source>Copy the first selected cell of each column into the cells below it</source>

@@ -403,8 +403,8 @@
         <translation>Delete the selected channels; the channels below move up</translation>
     </message>
     <message>
-        <source>Move &amp;Up	Alt+Up</source>
-        <translation>Move &amp;Up	Alt+Up</translation>
+        <source>&amp;Move Up	Alt+Up</source>
+        <translation>&amp;Move Up	Alt+Up</translation>
     </message>
     <message>
         <source>Move the selected channels up one place</source>
@@ -419,8 +419,8 @@
         <translation>Move the selected channels down one place</translation>
     </message>
     <message>
-        <source>C&amp;lear	Del</source>
-        <translation>C&amp;lear	Del</translation>
+        <source>Cl&amp;ear	Del</source>
+        <translation>Cl&amp;ear	Del</translation>
     </message>
     <message>
         <source>Empty the selected channels</source>
@@ -443,8 +443,8 @@
         <translation>Sort the selected channels (all, when one is selected) by name; empty channels last</translation>
     </message>
     <message>
-        <source>Fill Dow&amp;n	Ctrl+D</source>
-        <translation>Fill Dow&amp;n	Ctrl+D</translation>
+        <source>Fi&amp;ll Down	Ctrl+D</source>
+        <translation>Fi&amp;ll Down	Ctrl+D</translation>
     </message>
     <message>
         <source>Copy the first selected cell of each column into the cells below it</source>
