@@ -3,6 +3,7 @@
 // and its items clicked, the clipboard, and Undo and Redo over cell edits, pastes, row
 // operations and a read from the virtual radio on a pseudo-terminal. Message boxes are answered
 // by the hook.
+#include "GridTexts.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
@@ -106,14 +107,7 @@ private:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
     }
 
-    QStringList gridTexts() const
-    {
-        QStringList texts;
-        for (int row = 1; row < m_grid->Rows(); ++row)
-            for (int col = 1; col < m_grid->Cols(); ++col)
-                texts << m_grid->TextMatrix(row, col);
-        return texts;
-    }
+    QStringList gridTexts() const { return norvik::test::GridTexts(m_grid); }
 
     QString actionText(int id) const { return m_frame->action(id)->text(); }
 

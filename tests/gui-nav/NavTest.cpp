@@ -2,6 +2,7 @@
 // files, the twelve-column grid edited with keys, .nvn files saved and opened, Read and Write
 // against the built-in virtual radio (the version box both ways, Cancel) and the language
 // switch. Message boxes and file dialogs are answered by the hooks.
+#include "GridTexts.h"
 #include "GuiRecorders.h"
 #include "MessageBox.h"
 #include "app/NavApp.h"
@@ -143,14 +144,7 @@ private:
         return dialog;
     }
 
-    QStringList gridTexts() const
-    {
-        QStringList texts;
-        for (int row = 1; row < m_grid->Rows(); ++row)
-            for (int col = 1; col < m_grid->Cols(); ++col)
-                texts << m_grid->TextMatrix(row, col);
-        return texts;
-    }
+    QStringList gridTexts() const { return norvik::test::GridTexts(m_grid); }
 
     QStringList expectedGrid(const norvik::NavImage &image) const
     {

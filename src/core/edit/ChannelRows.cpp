@@ -93,19 +93,6 @@ std::string Trim(const std::string &text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::vector<std::string> SplitTabs(const std::string &line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
-
 bool IsHeaderLine(const GridModel &grid, const std::vector<std::string> &fields)
 {
     for (const std::string &field : fields) {
@@ -170,6 +157,19 @@ void Finish(RadioModel model, std::span<std::uint8_t> image, const ChannelTable 
 }
 
 } // namespace
+
+std::vector<std::string> SplitTabs(const std::string &line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
 
 RowRefusal InsertChannel(RadioModel model, std::span<std::uint8_t> image, int at, Lang lang)
 {

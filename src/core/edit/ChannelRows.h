@@ -73,6 +73,9 @@ CellsResult FillDown(RadioModel model, std::span<std::uint8_t> image, int col,
 CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std::string &text,
                       int row, int col, Lang lang);
 
+// The fields of one line of tab-separated text (the dump format, a spreadsheet's copy).
+std::vector<std::string> SplitTabs(const std::string &line);
+
 // The cells of rows x cols (grid coordinates) as tab-separated text, one line per row, each
 // line ended by a newline.
 std::string CopyText(const ChannelTable &table, const std::vector<int> &rows,

@@ -206,24 +206,22 @@ void CImageDoc::showState(std::span<const std::uint8_t> image)
 
 bool CImageDoc::OnEditUndo()
 {
-    if (m_pView)
-        m_pView->CommitCellEdit();
-    RecordStep(norvik::step_names::kEdit);
-    const auto image = m_history.undo();
-    if (!image)
-        return false;
-    showState(*image);
-    return true;
+    return moveInHistory(-1);
 }
 
 bool CImageDoc::OnEditRedo()
 {
+    return moveInHistory(+1);
+}
+
+bool CImageDoc::moveInHistory(int direction)
+{
     if (m_pView)
         m_pView->CommitCellEdit();
-    // A change not yet recorded would be lost under the redone state: it becomes the newest
-    // step instead, and there is nothing left to redo.
+    // A change not yet recorded becomes a step of its own first: Undo takes it back rather
+    // than dropping it unseen, and nothing is left to redo over it.
     RecordStep(norvik::step_names::kEdit);
-    const auto image = m_history.redo();
+    const auto image = direction < 0 ? m_history.undo() : m_history.redo();
     if (!image)
         return false;
     showState(*image);

@@ -127,6 +127,8 @@ private:
     // Stores the grid into the image when it holds a change not yet recorded; false when not.
     bool takePendingChange();
     void showState(std::span<const std::uint8_t> image);
+    // One step back (-1) or forward (+1).
+    bool moveInHistory(int direction);
 
     norvik::RadioModel m_model;
     QString m_strSuffix;

@@ -576,28 +576,27 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent *event)
     }
 }
 
+QList<long> CMSFlexGrid::selectedLines(bool rows) const
+{
+    QList<long> lines;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        lines.append((rows ? index.row() : index.column()) + 1);
+    const long current = rows ? Row() : Col();
+    if (lines.isEmpty() && current > 0)
+        lines.append(current);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
 QList<long> CMSFlexGrid::SelectedRows() const
 {
-    QList<long> rows;
-    for (const QModelIndex &index : selectionModel()->selectedIndexes())
-        rows.append(index.row() + 1);
-    if (rows.isEmpty() && Row() > 0)
-        rows.append(Row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    return selectedLines(true);
 }
 
 QList<long> CMSFlexGrid::SelectedCols() const
 {
-    QList<long> cols;
-    for (const QModelIndex &index : selectionModel()->selectedIndexes())
-        cols.append(index.column() + 1);
-    if (cols.isEmpty() && Col() > 0)
-        cols.append(Col());
-    std::sort(cols.begin(), cols.end());
-    cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
-    return cols;
+    return selectedLines(false);
 }
 
 bool CMSFlexGrid::WholeRowsSelected() const

@@ -110,6 +110,8 @@ protected:
 private:
     friend class GridSelectionModel;
     void setCurrent(long row, long col);
+    // The rows (columns) holding a selected cell, or the current cell's.
+    QList<long> selectedLines(bool rows) const;
 
     GridModel *m_model;
     // The corner above the channel numbers, which shows the header of column 0.
