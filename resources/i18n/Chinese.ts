@@ -449,6 +449,72 @@
     <message>
         <source>Copy the first selected cell of each column into the cells below it</source>
         <translation>把每列中第一个选中的单元格复制到其下方选中的单元格</translation>
+        <source>Open &amp;Backup...</source>
+        <translation>打开备份(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Open a memory kept from an earlier read of the radio as a new document</source>
+        <translation>把先前从对讲机读取时保存的数据作为新文档打开</translation>
+    </message>
+    <message>
+        <source>Co&amp;mpare With...</source>
+        <translation>比较(&amp;M)...</translation>
+    </message>
+    <message>
+        <source>List what differs between this document and a channel file</source>
+        <translation>列出本文档与一个频道文件之间的差异</translation>
+    </message>
+    <message>
+        <source>&amp;Verify After Writing</source>
+        <translation>写入后校验(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Read the radio back after each write and check every written byte</source>
+        <translation>每次写入后读回对讲机的数据，核对写入的每个字节</translation>
+    </message>
+    <message>
+        <source>&amp;Back Up Before Writing</source>
+        <translation>写入前备份(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Read and keep the radio&apos;s memory before each write; a failed read stops the write</source>
+        <translation>每次写入前读取并保存对讲机的数据；读取失败则不写入</translation>
+    </message>
+    <message>
+        <source>&amp;Changes Since Last Read...</source>
+        <translation>与上次读取相比的更改(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>List what writing this document changes against the radio&apos;s memory last read</source>
+        <translation>列出写入本文档后，与上次读取的对讲机数据相比会改变的内容</translation>
+    </message>
+    <message>
+        <source>Compare With</source>
+        <translation>比较</translation>
+    </message>
+    <message>
+        <source>What differs between %1 (this document, with its edits) and %2:</source>
+        <translation>%1（本文档，含所做的编辑）与 %2 之间的差异：</translation>
+    </message>
+    <message>
+        <source>This document</source>
+        <translation>本文档</translation>
+    </message>
+    <message>
+        <source>No memory of this radio model has been read yet, so there is nothing to compare with. Read the radio first (Program &gt; Read From Radio).</source>
+        <translation>尚未读取过这种机型的对讲机数据，没有可比较的内容。请先读取对讲机（写频 &gt; 从对讲机读取）。</translation>
+    </message>
+    <message>
+        <source>What writing this document changes in the radio, against the radio&apos;s memory read on %1 (port %2):</source>
+        <translation>写入本文档后，对讲机中相对于 %1 读取的数据（端口 %2）会改变的内容：</translation>
+    </message>
+    <message>
+        <source>Radio (%1)</source>
+        <translation>对讲机（%1）</translation>
+    </message>
+    <message>
+        <source>After writing</source>
+        <translation>写入后</translation>
     </message>
 </context>
 <context>
@@ -541,6 +607,14 @@ The file was not changed.</source>
         <source>Progress：</source>
         <translation>进度：</translation>
     </message>
+    <message>
+        <source>&amp;Changes...</source>
+        <translation>更改(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>What this write changes against the radio&apos;s memory last read</source>
+        <translation>本次写入相对于上次读取的对讲机数据会改变的内容</translation>
+    </message>
 </context>
 <context>
     <name>norvik::gui::HelpWindow</name>
@@ -571,6 +645,76 @@ The file was not changed.</source>
     <message>
         <source>Unknown</source>
         <translation>未知</translation>
+    </message>
+</context>
+<context>
+    <name>CCompareDlg</name>
+    <message>
+        <source>Differences</source>
+        <translation>差异</translation>
+    </message>
+    <message>
+        <source>No differences.</source>
+        <translation>没有差异。</translation>
+    </message>
+    <message>
+        <source>Differences: %1</source>
+        <translation>差异：%1 处</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>频道</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>CBackupDlg</name>
+    <message>
+        <source>Open Backup</source>
+        <translation>打开备份</translation>
+    </message>
+    <message>
+        <source>No backup of this radio model yet. Every good read from the radio is kept in %1.</source>
+        <translation>还没有这种机型的备份。每次成功读取对讲机的数据都会保存在 %1。</translation>
+    </message>
+    <message>
+        <source>The radio&apos;s memory as each good read found it, newest first (kept in %1). The backup opens as a new document.</source>
+        <translation>每次成功读取时对讲机中的数据，最新的在前（保存在 %1）。备份作为新文档打开。</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>机型</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Channels in use</source>
+        <translation>已用频道</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>打开(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 </TS>

@@ -449,6 +449,72 @@
     <message>
         <source>Copy the first selected cell of each column into the cells below it</source>
         <translation>Copy the first selected cell of each column into the cells below it</translation>
+        <source>Open &amp;Backup...</source>
+        <translation>Open &amp;Backup...</translation>
+    </message>
+    <message>
+        <source>Open a memory kept from an earlier read of the radio as a new document</source>
+        <translation>Open a memory kept from an earlier read of the radio as a new document</translation>
+    </message>
+    <message>
+        <source>Co&amp;mpare With...</source>
+        <translation>Co&amp;mpare With...</translation>
+    </message>
+    <message>
+        <source>List what differs between this document and a channel file</source>
+        <translation>List what differs between this document and a channel file</translation>
+    </message>
+    <message>
+        <source>&amp;Verify After Writing</source>
+        <translation>&amp;Verify After Writing</translation>
+    </message>
+    <message>
+        <source>Read the radio back after each write and check every written byte</source>
+        <translation>Read the radio back after each write and check every written byte</translation>
+    </message>
+    <message>
+        <source>&amp;Back Up Before Writing</source>
+        <translation>&amp;Back Up Before Writing</translation>
+    </message>
+    <message>
+        <source>Read and keep the radio&apos;s memory before each write; a failed read stops the write</source>
+        <translation>Read and keep the radio&apos;s memory before each write; a failed read stops the write</translation>
+    </message>
+    <message>
+        <source>&amp;Changes Since Last Read...</source>
+        <translation>&amp;Changes Since Last Read...</translation>
+    </message>
+    <message>
+        <source>List what writing this document changes against the radio&apos;s memory last read</source>
+        <translation>List what writing this document changes against the radio&apos;s memory last read</translation>
+    </message>
+    <message>
+        <source>Compare With</source>
+        <translation>Compare With</translation>
+    </message>
+    <message>
+        <source>What differs between %1 (this document, with its edits) and %2:</source>
+        <translation>What differs between %1 (this document, with its edits) and %2:</translation>
+    </message>
+    <message>
+        <source>This document</source>
+        <translation>This document</translation>
+    </message>
+    <message>
+        <source>No memory of this radio model has been read yet, so there is nothing to compare with. Read the radio first (Program &gt; Read From Radio).</source>
+        <translation>No memory of this radio model has been read yet, so there is nothing to compare with. Read the radio first (Program &gt; Read From Radio).</translation>
+    </message>
+    <message>
+        <source>What writing this document changes in the radio, against the radio&apos;s memory read on %1 (port %2):</source>
+        <translation>What writing this document changes in the radio, against the radio&apos;s memory read on %1 (port %2):</translation>
+    </message>
+    <message>
+        <source>Radio (%1)</source>
+        <translation>Radio (%1)</translation>
+    </message>
+    <message>
+        <source>After writing</source>
+        <translation>After writing</translation>
     </message>
 </context>
 <context>
@@ -541,6 +607,14 @@ The file was not changed.</translation>
         <source>Progress：</source>
         <translation>Progress：</translation>
     </message>
+    <message>
+        <source>&amp;Changes...</source>
+        <translation>&amp;Changes...</translation>
+    </message>
+    <message>
+        <source>What this write changes against the radio&apos;s memory last read</source>
+        <translation>What this write changes against the radio&apos;s memory last read</translation>
+    </message>
 </context>
 <context>
     <name>norvik::gui::HelpWindow</name>
@@ -555,6 +629,76 @@ The file was not changed.</translation>
     <message>
         <source>Contents</source>
         <translation>Contents</translation>
+    </message>
+</context>
+<context>
+    <name>CCompareDlg</name>
+    <message>
+        <source>Differences</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>No differences.</source>
+        <translation>No differences.</translation>
+    </message>
+    <message>
+        <source>Differences: %1</source>
+        <translation>Differences: %1</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>CBackupDlg</name>
+    <message>
+        <source>Open Backup</source>
+        <translation>Open Backup</translation>
+    </message>
+    <message>
+        <source>No backup of this radio model yet. Every good read from the radio is kept in %1.</source>
+        <translation>No backup of this radio model yet. Every good read from the radio is kept in %1.</translation>
+    </message>
+    <message>
+        <source>The radio&apos;s memory as each good read found it, newest first (kept in %1). The backup opens as a new document.</source>
+        <translation>The radio&apos;s memory as each good read found it, newest first (kept in %1). The backup opens as a new document.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Channels in use</source>
+        <translation>Channels in use</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

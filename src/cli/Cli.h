@@ -64,7 +64,7 @@ const std::atomic<bool> &InterruptFlag();
 
 // True, with a message naming the program to use, when path holds exactly the image of a model
 // other than model: a channel file of the other radio.
-bool OtherModelFile(const std::string &path, RadioModel model, std::string &error);
+bool OtherModelFile(const std::string &path, RadioModel model, std::string &error, Lang lang);
 
 // Prints the radio-wide values of an image of model, one "Caption: value" line each.
 int PrintSettings(std::span<const std::uint8_t> image, RadioModel model, Lang lang);

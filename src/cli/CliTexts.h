@@ -10,9 +10,6 @@
 namespace norvik::cli {
 
 // report
-inline constexpr BiText kReportScratchFailed{
-    "the report could not be laid out in a temporary folder; check that TMPDIR is writable",
-    "无法在临时文件夹中生成报表；请检查 TMPDIR 是否可写"};
 inline constexpr BiText kReportNotBuilt{
     "report is not available in this build (it needs Qt); use the desktop program's "
     "--print-to-pdf OUT.pdf FILE",

@@ -30,7 +30,7 @@ int LoadImage(const Options &options, const std::string &path, std::vector<std::
               ReadLength length)
 {
     std::string error;
-    if (OtherModelFile(path, options.radioModel(), error))
+    if (OtherModelFile(path, options.radioModel(), error, options.language()))
         return FileError(error);
     image.resize(ProfileFor(options.radioModel()).imageSize);
     if (!ReadImageFile(path, image, error, length, options.language()))

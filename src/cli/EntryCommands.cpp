@@ -54,7 +54,7 @@ int RunSendEntry(const Options &options, const EntryArgs &args)
     const ModelProfile &profile = NavProfile();
     std::vector<std::uint8_t> image(profile.imageSize);
     std::string error;
-    if (OtherModelFile(args.file, RadioModel::Nav, error) ||
+    if (OtherModelFile(args.file, RadioModel::Nav, error, options.language()) ||
         !ReadImageFile(args.file, image, error, ReadLength::AtLeast, options.language())) {
         PrintError(error);
         return kExitFile;
@@ -62,7 +62,7 @@ int RunSendEntry(const Options &options, const EntryArgs &args)
     std::shared_ptr<VirtualRadio> radio;
     if (!args.simImage.empty()) {
         std::vector<std::uint8_t> memory(profile.imageSize);
-        if (OtherModelFile(args.simImage, RadioModel::Nav, error) ||
+        if (OtherModelFile(args.simImage, RadioModel::Nav, error, options.language()) ||
             !ReadImageFile(args.simImage, memory, error, ReadLength::AtLeast, options.language())) {
             PrintError(error);
             return kExitFile;

@@ -27,7 +27,7 @@ int LoadModelImage(const Options &options, const std::string &path,
                    std::vector<std::uint8_t> &image, ReadLength length = ReadLength::AtLeast)
 {
     std::string error;
-    if (OtherModelFile(path, options.radioModel(), error))
+    if (OtherModelFile(path, options.radioModel(), error, options.language()))
         return FileError(error);
     image.resize(ProfileFor(options.radioModel()).imageSize);
     if (!ReadImageFile(path, image, error, length, options.language()))

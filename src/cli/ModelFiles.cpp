@@ -1,12 +1,24 @@
 // Channel files of the two radios differ only in size; a file of the other radio's size is
 // refused with the name of the program that edits it, before anything reads or writes it.
 #include "Cli.h"
+#include "safety/SafetyTexts.h"
 
 #include <filesystem>
 
 namespace norvik::cli {
 
-bool OtherModelFile(const std::string &path, RadioModel model, std::string &error)
+namespace {
+constexpr BiText kNavFile{"%1 holds %2 bytes: it is a norvik-nav channel file (.nvn). Open it with "
+                          "norvik-nav, or give norvik-cli --model nav",
+                          "%1 有 %2 字节：这是 norvik-nav 的频道文件（.nvn）。请用 norvik-nav "
+                          "打开，或给 norvik-cli 加上 --model nav"};
+constexpr BiText kNorvikFile{"%1 holds %2 bytes: it is a norvik channel file (.nvk). Open it with "
+                             "norvik, or give norvik-cli --model norvik",
+                             "%1 有 %2 字节：这是 norvik 的频道文件（.nvk）。请用 norvik 打开，"
+                             "或给 norvik-cli 加上 --model norvik"};
+} // namespace
+
+bool OtherModelFile(const std::string &path, RadioModel model, std::string &error, Lang lang)
 {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -15,14 +27,8 @@ bool OtherModelFile(const std::string &path, RadioModel model, std::string &erro
     const RadioModel other = model == RadioModel::Nav ? RadioModel::Norvik : RadioModel::Nav;
     if (size != ProfileFor(other).imageSize)
         return false;
-    if (other == RadioModel::Nav)
-        error = path + " holds " + std::to_string(size) +
-                " bytes: it is a norvik-nav channel file (.nvn). Open it with norvik-nav, or "
-                "give norvik-cli --model nav";
-    else
-        error = path + " holds " + std::to_string(size) +
-                " bytes: it is a norvik channel file (.nvk). Open it with norvik, or give "
-                "norvik-cli --model norvik";
+    const BiText &text = other == RadioModel::Nav ? kNavFile : kNorvikFile;
+    error = safety_text::Fill(text.pick(lang), {path, std::to_string(size)});
     return true;
 }
 

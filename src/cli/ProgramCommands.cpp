@@ -51,7 +51,7 @@ bool LoadFile(const std::string &path, const ModelProfile &profile,
               std::vector<std::uint8_t> &image, Lang lang)
 {
     std::string error;
-    if (OtherModelFile(path, profile.model, error)) {
+    if (OtherModelFile(path, profile.model, error, lang)) {
         PrintError(error);
         return false;
     }

@@ -198,7 +198,8 @@ struct TransferArgs
 bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image,
                std::string &error, Lang lang)
 {
-    if (OtherModelFile(path, size == kNavImageSize ? RadioModel::Nav : RadioModel::Norvik, error))
+    if (OtherModelFile(path, size == kNavImageSize ? RadioModel::Nav : RadioModel::Norvik, error,
+                       lang))
         return false;
     image.resize(size);
     return ReadImageFile(path, image, error, ReadLength::AtLeast, lang);
@@ -279,17 +280,27 @@ int RunRead(const Options &options, const TransferArgs &args)
 
 int RunPorts(const Options &options)
 {
+    // One line a port: the device, then what it is (COM name, the adapter's own name or the
+    // driver) and its stable /dev/serial/by-id name, tab-separated.
     std::string out;
     for (const SerialPortInfo &port : ListSerialPorts()) {
         out += port.device;
         if (!port.comName.empty() && port.comName != port.device)
             out += '\t' + port.comName;
-        if (!port.driver.empty())
-            out += '\t' + port.driver;
+        const std::string description = PortDescription(port);
+        if (!description.empty())
+            out += '\t' + description;
+        if (!port.byId.empty())
+            out += '\t' + port.byId;
         out += '\n';
     }
     out += std::string(kSimPortName) + "\tbuilt-in virtual radio (demonstration channel plan)\n";
-    return WriteStandardOutput(out, options.language());
+    const int status = WriteStandardOutput(out, options.language());
+    // An adapter that is plugged in but has no port: say why the cable is not in the list.
+    const std::string hint = AdaptersWithoutPortText(UsbAdaptersWithoutPort(), options.language());
+    if (!hint.empty())
+        PrintError(hint);
+    return status;
 }
 
 #ifdef _WIN32

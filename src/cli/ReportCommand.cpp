@@ -14,9 +14,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace norvik::cli {
 
@@ -29,9 +29,9 @@ int FileError(const std::string &message)
     return kExitFile;
 }
 
-// The report of the image in the file path, written as PDF to pdfPath; false when the program's
-// document refused the file or the PDF could not be written (the message has been printed).
-bool PrintFileToPdf(RadioModel model, const QString &path, const QString &pdfPath)
+// The report of the image in the file path as PDF bytes; nothing when the program's document
+// refused the file or the pages could not be made (the message has been printed).
+std::optional<QByteArray> FileReportPdf(RadioModel model, const QString &path)
 {
     std::unique_ptr<CImageDoc> doc;
     std::unique_ptr<CChannelView> view;
@@ -45,7 +45,9 @@ bool PrintFileToPdf(RadioModel model, const QString &path, const QString &pdfPat
         doc = std::move(programDoc);
     }
     doc->SetView(view.get());
-    return doc->OpenDocumentFile(path) && PrintReportToPdf(*view, pdfPath);
+    if (!doc->OpenDocumentFile(path))
+        return std::nullopt;
+    return ReportPdf(*view);
 }
 
 int RunReport(const Options &options, const std::string &file, const std::string &out)
@@ -54,7 +56,7 @@ int RunReport(const Options &options, const std::string &file, const std::string
     std::string error;
     if (!CheckOutputPath(out, error, lang))
         return FileError(error);
-    if (OtherModelFile(file, options.radioModel(), error))
+    if (OtherModelFile(file, options.radioModel(), error, lang))
         return FileError(error);
     std::vector<std::uint8_t> image(ProfileFor(options.radioModel()).imageSize);
     if (!ReadImageFile(file, image, error, ReadLength::AtLeast, lang))
@@ -79,18 +81,12 @@ int RunReport(const Options &options, const std::string &file, const std::string
         return QMessageBox::Ok;
     });
 
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return FileError(kReportScratchFailed.pick(lang));
-    const QString pdfPath = scratch.filePath(QStringLiteral("report.pdf"));
-    if (!PrintFileToPdf(options.radioModel(), QFile::decodeName(file.c_str()), pdfPath))
+    const std::optional<QByteArray> bytes =
+        FileReportPdf(options.radioModel(), QFile::decodeName(file.c_str()));
+    if (!bytes)
         return kExitFile;
-    QFile pdf(pdfPath);
-    if (!pdf.open(QIODevice::ReadOnly))
-        return FileError(kReportScratchFailed.pick(lang));
-    const QByteArray bytes = pdf.readAll();
-    if (!WriteFileAtomically(out, reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                             std::size_t(bytes.size()), error, lang))
+    if (!WriteFileAtomically(out, reinterpret_cast<const std::uint8_t *>(bytes->constData()),
+                             std::size_t(bytes->size()), error, lang))
         return FileError(error);
     return kExitOk;
 }

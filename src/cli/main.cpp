@@ -1,5 +1,6 @@
 #include "Cli.h"
 #include "CliTexts.h"
+#include "text/ProgramVersion.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -74,7 +75,12 @@ int main(int argc, char **argv)
                    "language of the texts and messages (default: from LANG, Chinese for zh)")
         ->check(CLI::IsMember({"en", "zh"}));
     app.add_flag("-q,--quiet", options.quiet, "no progress or status lines, only errors");
-    app.set_version_flag("--version", std::string("norvik-cli ") + NORVIK_VERSION);
+    {
+        // CLI11 adds the line end of the last line.
+        std::string version = norvik::VersionText("norvik-cli");
+        version.pop_back();
+        app.set_version_flag("--version", version);
+    }
 
     CommandList commands;
     AddFileCommands(app, options, commands);

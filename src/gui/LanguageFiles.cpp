@@ -21,6 +21,21 @@ QString programDataDirectory(const QString &programPath, const QString &appName)
     return programDir.absolutePath();
 }
 
+bool isInstalledProgram(const QString &programPath, const QString &dataDir)
+{
+    const QFileInfo program(programPath);
+    const QDir programDir = program.absoluteDir();
+    // A build tree is no installation, though norvik-nav's data lies in <build>/share there too:
+    // CMake's cache sits beside the build's bin folder.
+    if (QFileInfo::exists(programDir.absoluteFilePath(QStringLiteral("../CMakeCache.txt"))))
+        return false;
+    const QString shareDir =
+        QDir::cleanPath(programDir.absoluteFilePath(QStringLiteral(NORVIK_RELATIVE_DATA_DIR)));
+    const QFileInfo data(dataDir);
+    return !dataDir.isEmpty() && data.isDir() && QDir::cleanPath(data.absolutePath()) == shareDir &&
+           QDir::cleanPath(data.absoluteFilePath()) != QDir::cleanPath(programDir.absolutePath());
+}
+
 bool isSafeLanguageName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&

@@ -14,6 +14,11 @@ namespace norvik::gui {
 // (a program run from its build tree).
 QString programDataDirectory(const QString &programPath, const QString &appName);
 
+// Whether the program runs installed: its data directory is the installed one
+// (<dir>/../share/<appName>) and the program is not the one the build tree made. An installed
+// program keeps its settings in the user's configuration directory, never beside itself.
+bool isInstalledProgram(const QString &programPath, const QString &dataDir);
+
 // A name that can stand for a file in the data directory: not empty, no path separator, no "..".
 bool isSafeLanguageName(const QString &name);
 

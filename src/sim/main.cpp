@@ -4,6 +4,7 @@
 #include "image/NavImage.h"
 #include "sim/RadioServer.h"
 #include "sim/VirtualRadio.h"
+#include "text/ProgramVersion.h"
 
 #include <CLI/CLI.hpp>
 
@@ -53,7 +54,12 @@ int main(int argc, char **argv)
     app.add_option("--save", savePath, "write the memory here after each completed write");
     app.add_option("--firmware-version", version, "firmware version in the identification")
         ->check(CLI::Range(0, 255));
-    app.set_version_flag("--version", std::string("norvik-sim ") + NORVIK_VERSION);
+    {
+        // CLI11 adds the line end of the last line.
+        std::string version = norvik::VersionText("norvik-sim");
+        version.pop_back();
+        app.set_version_flag("--version", version);
+    }
     app.add_option("--model-id", modelId, "model identifier in the identification (4 chars)")
         ->check([](const std::string &id) {
             return id.size() == 4 ? std::string() : std::string("needs 4 characters");

@@ -160,6 +160,9 @@ TEST(CliNav, AFileOfTheOtherRadioIsRefusedNamingTheProgram)
         {"--model nav settings " + norvik, "give norvik-cli --model norvik"},
         {"--model nav apply " + dir.file("t.txt") + " --into " + norvik, "Open it with norvik,"},
         {"--model nav write --port sim " + norvik, "Open it with norvik,"},
+        {"--lang zh dump " + nav, "这是 norvik-nav 的频道文件（.nvn）"},
+        {"--lang zh --model nav read --port sim --sim-image " + norvik + " -o " + dir.file("r"),
+         "请用 norvik 打开"},
     };
     for (const Case &c : cases) {
         const RunResult r = RunCli(dir, c.args);

@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"462.5625", 400, 480, kLeave, "462.56250", {}},
         EntryCase{"136.0025", 136, 174, kLeave, "136.00250", {}},
         EntryCase{"446.00625", 400, 480, kEnter, "446.00625", {}},
+        // More decimals than the radio keeps: the checked, truncated value is stored.
+        EntryCase{"446.006259", 400, 480, kLeave, "446.00625", {}},
+        EntryCase{"145.012509", 136, 174, kEnter, "145.01250", {}},
         EntryCase{"480", 400, 480, kLeave, "480.00000", {}},
         EntryCase{"480.00625", 400, 480, kLeave, "", {kRange}},
         EntryCase{"66.99999", 0, 999, kLeave, "", {kFormat}},

@@ -15,6 +15,7 @@
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
 #include "image/ToneTable.h"
+#include "text/ProgramVersion.h"
 #include "view/ProgramView.h"
 
 #include <QAction>
@@ -464,6 +465,64 @@ private slots:
         QVERIFY(m_app->InitInstance());
         QCOMPARE(m_app->decision().settingsPath,
                  QDir(m_install->configDir).filePath(QStringLiteral("norvik.ini")));
+        m_app.reset();
+
+        // Installed (<prefix>/bin/norvik with its data in <prefix>/share/norvik): the user's
+        // directory, though the program's folder could be written.
+        const QString prefix = m_install->file(QStringLiteral("usr"));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/norvik")));
+        for (const QString &name : {QStringLiteral("English.qm"), QStringLiteral("Chinese.qm")})
+            QVERIFY(QFile::copy(QDir(m_install->dataDir).filePath(name),
+                                prefix + QStringLiteral("/share/norvik/") + name));
+        options = m_install->options(QStringLiteral("en_US"));
+        options.programPath = prefix + QStringLiteral("/bin/norvik");
+        options.dataDir = prefix + QStringLiteral("/share/norvik");
+        m_app = std::make_unique<CProgramApp>(options);
+        QVERIFY(m_app->InitInstance());
+        QCOMPARE(m_app->decision().settingsPath,
+                 QDir(m_install->configDir).filePath(QStringLiteral("norvik.ini")));
+        QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("/bin/norvik.ini")));
+        QString version;
+        QCOMPARE(TerminalCommandFor(norvik::RadioModel::Norvik, {QStringLiteral("--version")},
+                                    QStringLiteral("en_US"), version, &options),
+                 std::optional<int>(0));
+        QVERIFY2(version.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(version));
+        QVERIFY2(
+            version.contains(QStringLiteral("Data: ") + QDir::toNativeSeparators(options.dataDir)),
+            qPrintable(version));
+        QVERIFY2(version.contains(QStringLiteral("Settings: ") +
+                                  QDir::toNativeSeparators(m_app->decision().settingsPath)),
+                 qPrintable(version));
+    }
+
+    void recentFilesAndPortSurviveARestart()
+    {
+        MessageRecorder messages;
+        CMainFrame *frame = start();
+        QVERIFY(frame);
+        QStringList paths;
+        for (int i = 0; i < 2; ++i) {
+            paths << m_install->file(QStringLiteral("kept%1.nvk").arg(i));
+            QVERIFY(writeFile(paths.last(), pattern(30 + i)));
+            QVERIFY(doc()->OpenDocumentFile(paths.last()));
+        }
+        frame->channelView()->OnSelectPort(QStringLiteral("/dev/ttyUSB7"));
+        // Written at once, not only when the program ends.
+        const QByteArray ini = readFile(m_install->file(QStringLiteral("bin/norvik.ini")));
+        QVERIFY2(ini.contains("[Recent File List]") && ini.contains("PORT=/dev/ttyUSB7"),
+                 ini.constData());
+        m_app.reset();
+
+        m_app = std::make_unique<CProgramApp>(m_install->options(QStringLiteral("en_US")));
+        QVERIFY(m_app->InitInstance());
+        frame = m_app->mainFrame();
+        QCOMPARE(frame->recentFiles().Files(), QStringList({paths[1], paths[0]}));
+        QCOMPARE(frame->channelView()->m_strPort, QStringLiteral("/dev/ttyUSB7"));
+        auto *portPane = frame->findChild<QLabel *>(QStringLiteral("portPane"));
+        QVERIFY(portPane);
+        QCOMPARE(portPane->text(), QStringLiteral("Port: /dev/ttyUSB7"));
+        QVERIFY(messages.asked.isEmpty());
     }
 
     void translationsComplete_data()
@@ -529,7 +588,17 @@ private slots:
         QTest::newRow("report to PDF, folder missing")
             << QStringList{"--print-to-pdf", "missing/out.pdf", "plan.nvk"}
             << int(CProgramApp::kExitPrintFailed) << ""
-            << "could not be printed"
+            << "cannot write missing/out.pdf"
+            << "";
+        // The report goes through the atomic file writer: never through a folder or a pipe.
+        QTest::newRow("report to PDF, a folder") << QStringList{"--print-to-pdf", ".", "plan.nvk"}
+                                                 << int(CProgramApp::kExitPrintFailed) << ""
+                                                 << "it is a folder"
+                                                 << "";
+        QTest::newRow("report to PDF, a named pipe")
+            << QStringList{"--print-to-pdf", "pipe", "plan.nvk"}
+            << int(CProgramApp::kExitPrintFailed) << ""
+            << "named pipe (FIFO)"
             << "";
     }
     void terminalCommands()
@@ -541,6 +610,8 @@ private slots:
         QFETCH(QString, pdf);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("plan.nvk")), pattern(40)));
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(),
+                         0600) == 0);
         QProcess norvik;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -687,9 +758,12 @@ private slots:
                    {e("&New\tCtrl+N", 57600), e("&Open...\tCtrl+O", 57601),
                     e("&Save\tCtrl+S", 57603), e("Save &As...", 57604), sep,
                     e("&Import Channels...", 32787), e("&Export Channels...", 32788), sep,
+                    e("Open &Backup...", 32800), e("Co&mpare With...", 32801), sep,
                     e("&Print...\tCtrl+P", 57607), e("Print Pre&view", 57609),
                     e("P&rint Setup...", 57606), sep, e("E&xit", 57665)},
                    {e("&Read From Radio\tCtrl+R", 32771), e("&Write To Radio\tCtrl+W", 32772), sep,
+                    e("&Verify After Writing", 32802), e("&Back Up Before Writing", 32803),
+                    e("&Changes Since Last Read...", 32804), sep,
                     e("&Optional Features\tCtrl+O", 32784), e("Side Key", 32786)},
                    {e("COM1(&P)", 32773), e("COM2(&Q)", 32775), e("COM3(&S)", 32776),
                     e("COM4(&T)", 32777), sep, e("&Virtual radio", 32778), e("&Other...", 32779)},
@@ -701,10 +775,13 @@ private slots:
                    {e("新建(&N)\tCtrl+N", 57600), e("打开(&O)...\tCtrl+O", 57601),
                     e("保存(&S)\tCtrl+S", 57603), e("另存为(&A)...", 57604), sep,
                     e("导入频道(&I)...", 32787), e("导出频道(&E)...", 32788), sep,
+                    e("打开备份(&B)...", 32800), e("比较(&M)...", 32801), sep,
                     e("打印(&P)...\tCtrl+P", 57607), e("打印预览(&V)", 57609),
                     e("打印设置(&R)...", 57606), sep, e("退出(&X)", 57665)},
                    {e("从对讲机读取(&R)\tCtrl+R", 32771), e("写入对讲机(&W)\tCtrl+W", 32772), sep,
-                    e("可选功能(&O)\tCtrl+O", 32784), e("侧键", 32786)},
+                    e("写入后校验(&V)", 32802), e("写入前备份(&B)", 32803),
+                    e("与上次读取相比的更改(&C)...", 32804), sep, e("可选功能(&O)\tCtrl+O", 32784),
+                    e("侧键", 32786)},
                    {e("COM1(&P)", 32773), e("COM2(&Q)", 32775), e("COM3(&S)", 32776),
                     e("COM4(&T)", 32777), sep, e("虚拟对讲机(&V)", 32778), e("其他(&O)...", 32779)},
                    {e("工具栏(&T)", 59392), e("状态栏(&S)", 59393), e("切换到英文", 32785)},
@@ -881,21 +958,43 @@ private slots:
         QVERIFY(messages.asked[0].text.contains(QStringLiteral("TR4410_EN.html")));
     }
 
+    void aboutBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("licence");
+        QTest::newRow("English") << "en_US"
+                                 << "About Norvik"
+                                 << "This is free software";
+        QTest::newRow("Chinese") << "zh_CN"
+                                 << "关于 Norvik"
+                                 << "本程序是自由软件";
+    }
     void aboutBox()
     {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, licence);
         MessageRecorder messages;
-        CMainFrame *frame = start();
+        CMainFrame *frame = start(locale);
         QVERIFY(frame);
-        QString title;
-        QTimer::singleShot(0, this, [&title] {
+        QString shownTitle;
+        QString text;
+        QTimer::singleShot(0, this, [&shownTitle, &text] {
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-                title = dialog->windowTitle();
+                shownTitle = dialog->windowTitle();
+                if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("aboutText")))
+                    text = label->text();
                 QTest::keyClick(dialog, Qt::Key_Return);
             }
         });
         frame->action(ID_APP_ABOUT)->trigger();
-        QCOMPARE(title, QStringLiteral("About Norvik"));
+        QCOMPARE(shownTitle, title);
+        // The version of the build and the licence, in the window's language.
+        QVERIFY2(text.contains(QString::fromLatin1(norvik::ProgramVersion())), qPrintable(text));
+        QVERIFY2(text.contains(licence), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(text));
     }
 
     void portsAreExclusive()

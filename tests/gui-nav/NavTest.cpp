@@ -5,6 +5,7 @@
 #include "GridTexts.h"
 #include "GuiRecorders.h"
 #include "MessageBox.h"
+#include "ScratchDataHome.h"
 #include "app/NavApp.h"
 #include "document/NavDoc.h"
 #include "files/SafeFiles.h"
@@ -15,6 +16,7 @@
 #include "grid/MSFlexGrid.h"
 #include "image/NavImage.h"
 #include "print/ChannelReport.h"
+#include "safety/WriteSettings.h"
 #include "transfer/PortMenu.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
@@ -97,6 +99,7 @@ private:
     CNavView *m_view = nullptr;
     CMSFlexGrid *m_grid = nullptr;
     std::shared_ptr<norvik::VirtualRadio> m_radio;
+    std::unique_ptr<norvik::test::ScratchDataHome> m_dataHome;
 
     // The nav window in a language, showing image, active.
     bool start(int languageMode, const norvik::NavImage &image = norvik::FreshNavImage())
@@ -178,6 +181,11 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
         QCoreApplication::setApplicationName(QStringLiteral("test_gui_nav"));
+        // Every good read keeps a backup: never in the real home.
+        m_dataHome = std::make_unique<norvik::test::ScratchDataHome>();
+        // The cases here are about the transfers themselves; the safe write has its own.
+        SetVerifyAfterWriting(false);
+        SetBackUpBeforeWriting(false);
     }
 
     void cleanup()

@@ -5,6 +5,7 @@
 #include "GridTexts.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
+#include "ScratchDataHome.h"
 #include "document/ProgramDoc.h"
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
@@ -12,6 +13,7 @@
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"
+#include "safety/WriteSettings.h"
 #include "transfer/PortMenu.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
@@ -113,6 +115,7 @@ class TransferTest : public QObject, protected norvik::test::MainWindowFixture
 private:
     CRadioLink *m_link = nullptr;
     std::shared_ptr<norvik::VirtualRadio> m_radio;
+    std::unique_ptr<norvik::test::ScratchDataHome> m_dataHome;
 
     // Message boxes asked, the scripted answers, and something to do while a box is up.
     QList<MessageRequest> m_boxes;
@@ -259,6 +262,11 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
         QCoreApplication::setApplicationName(QStringLiteral("test_gui_transfer"));
+        // Every good read keeps a backup: never in the real home.
+        m_dataHome = std::make_unique<norvik::test::ScratchDataHome>();
+        // The cases here are about the transfers themselves; the safe write has its own.
+        SetVerifyAfterWriting(false);
+        SetBackUpBeforeWriting(false);
     }
 
     void init()
@@ -300,7 +308,9 @@ private slots:
         QVERIFY(menu);
         QStringList items;
         for (QAction *action : menu->actions())
-            if (!action->isSeparator() && action->objectName() != QLatin1String("foundPort"))
+            if (!action->isSeparator() && action->isVisible() &&
+                action->objectName() != QLatin1String("foundPort") &&
+                action->objectName() != QLatin1String("adapterWithoutPort"))
                 items << action->text();
         // No shortcut hints: no key is bound to a port.
         QCOMPARE(items, QStringList({"COM1(&P)", "COM2(&Q)", "COM3(&S)", "COM4(&T)",
@@ -611,11 +621,18 @@ private slots:
         QVERIFY(waitFinished(finished, kShortTimeoutMs));
         QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Failed));
         QCOMPARE(m_boxes.size(), 1);
-        // The program's own text, then the device and the system's reason.
-        QCOMPARE(m_boxes[0].text, QStringLiteral("Could not Open the Port,Please check whether "
-                                                 "the Port are occupied or the device are ok\n"
-                                                 "/dev/norvik-no-such-port: ") +
-                                      QString::fromLocal8Bit(std::strerror(ENOENT)));
+        // The program's own text, then the device and the system's reason, then what takes
+        // ports away on Linux and what to do.
+        const QStringList lines = m_boxes[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("Could not Open the Port,Please check whether "
+                                          "the Port are occupied or the device are ok"));
+        QCOMPARE(lines[1], QStringLiteral("/dev/norvik-no-such-port: ") +
+                               QString::fromLocal8Bit(std::strerror(ENOENT)));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("There is no port /dev/norvik-no-such-port")) &&
+                     lines[2].contains(QStringLiteral("brltty")) &&
+                     lines[2].contains(QStringLiteral("ModemManager")),
+                 qPrintable(lines[2]));
         QVERIFY(!dlg->isVisible());
         QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
         QVERIFY(!m_doc->IsModified());

@@ -254,7 +254,10 @@ TEST_P(PortOpenFailures, NameTheDeviceAndTheReason)
     const PortOpenResult r = OpenPosixSerialPort(path);
     EXPECT_FALSE(r.port);
     const std::string text = PortOpenFailureText(r, Lang::English);
-    EXPECT_EQ(text, std::string(transfer_text::kPortOpenFailed.en) + "\n" + path + ": " + c.reason);
+    const std::string expected =
+        std::string(transfer_text::kPortOpenFailed.en) + "\n" + path + ": " + c.reason;
+    // A device that is not there adds what takes ports away and what to do.
+    EXPECT_EQ(text, r.missing ? expected + "\n" + PortGoneText(path, Lang::English) : expected);
     const std::string zh = PortOpenFailureText(r, Lang::Chinese);
     EXPECT_EQ(zh.rfind(transfer_text::kPortOpenFailed.zh, 0), 0u);
     EXPECT_NE(zh.find(path + "："), std::string::npos) << zh;
@@ -311,7 +314,8 @@ TEST(PortOpenFailure, EngineShowsTheBoxAndSendsNothing)
         EXPECT_EQ(host.messages[0].text, std::string(transfer_text::kPortOpenFailed.pick(lang)) +
                                              "\n/dev/norvik-no-such-port" +
                                              (lang == Lang::English ? ": " : "：") +
-                                             std::strerror(ENOENT));
+                                             std::strerror(ENOENT) + "\n" +
+                                             PortGoneText("/dev/norvik-no-such-port", lang));
         EXPECT_EQ(host.messages[0].kind, MessageKind::Application);
         EXPECT_TRUE(host.statuses.empty());
         EXPECT_EQ(image, Bytes(kImageSize, 0x33));

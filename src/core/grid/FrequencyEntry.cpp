@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace norvik {
 
@@ -96,8 +97,13 @@ FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, Entr
         const BiText &step = event == EntryEvent::Enter ? kStepMessageEnter : kStepMessageLeave;
         check.messages.emplace_back(step.pick(lang));
     }
-    if (check.messages.empty())
-        check.text = FormatFixed(value, 5);
+    // The text comes from the count that passed the checks: rounding the typed value instead
+    // would store 446.006259 as 446.00626, off every step.
+    if (check.messages.empty()) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%u.%05u", n / 100000u, n % 100000u);
+        check.text = text;
+    }
     return check;
 }
 

@@ -6,12 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <thread>
 
 #include <fcntl.h>
-#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -187,6 +185,7 @@ PortOpenResult OpenPosixSerialPort(const std::string &devicePath)
         result.problem = PortProblem::System;
         result.reason = std::strerror(err);
         result.permissionDenied = err == EACCES || err == EPERM;
+        result.missing = err == ENOENT || err == ENODEV || err == ENXIO;
     };
     // Only a character device can be a serial line; anything else is refused unopened (opening
     // a FIFO or a file has effects of its own).
@@ -231,46 +230,6 @@ PortOpenResult OpenPosixSerialPort(const std::string &devicePath)
 PortOpenResult OpenSerialPort(const std::string &devicePath)
 {
     return OpenPosixSerialPort(devicePath);
-}
-
-std::vector<SerialPortInfo> ListSerialPorts()
-{
-    namespace fs = std::filesystem;
-    std::vector<SerialPortInfo> ports;
-    std::error_code ec;
-    for (const auto &entry : fs::directory_iterator("/sys/class/tty", ec)) {
-        const std::string name = entry.path().filename().string();
-        const fs::path device = entry.path() / "device";
-        if (!fs::exists(device, ec))
-            continue; // virtual consoles and ptys have no device behind them
-        SerialPortInfo info;
-        info.device = "/dev/" + name;
-        const fs::path driver = device / "driver";
-        if (fs::is_symlink(driver, ec))
-            info.driver = fs::read_symlink(driver, ec).filename().string();
-        if (info.driver == "port") // the serial core's generic port device says nothing
-            info.driver.clear();
-        const bool numberedUart =
-            name.size() > 4 && name.rfind("ttyS", 0) == 0 &&
-            std::all_of(name.begin() + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (numberedUart) {
-            // The 8250 driver registers ports that have no UART behind them; ask it.
-            const int fd = ::open(info.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                serial_struct ss{};
-                const bool known = ::ioctl(fd, TIOCGSERIAL, &ss) == 0 && ss.type != PORT_UNKNOWN;
-                ::close(fd);
-                if (!known)
-                    continue;
-            }
-            const std::string index = name.substr(4);
-            info.comName = "COM" + std::to_string(std::strtoul(index.c_str(), nullptr, 10) + 1);
-        }
-        ports.push_back(std::move(info));
-    }
-    std::sort(ports.begin(), ports.end(),
-              [](const SerialPortInfo &a, const SerialPortInfo &b) { return a.device < b.device; });
-    return ports;
 }
 
 } // namespace norvik

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "radio/SerialPort.h"
+#include "text/Language.h"
 
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct PortOpenResult
     PortProblem problem = PortProblem::System;
     std::string reason; // for System: the system's words (strerror, FormatMessage)
     bool permissionDenied = false;
+    bool missing = false; // no such device (any more): the cable is out or a program took it
 };
 
 inline constexpr const char *kSimPortName = "sim";
@@ -43,9 +45,53 @@ struct SerialPortInfo
     std::string device;  // /dev/ttyUSB0; COM3 on Windows
     std::string comName; // COM1 for /dev/ttyS0 (on Windows the device itself), else empty
     std::string driver;  // driver or kernel device name when known
+    // A USB adapter as it names itself; all empty for other ports.
+    std::string vendorId;  // "1a86", four hex digits
+    std::string productId; // "7523"
+    std::string manufacturer;
+    std::string product;
+    // The port's stable name under /dev/serial/by-id (the same after replugging), when there is
+    // one.
+    std::string byId;
 };
 
 // Serial ports that have hardware (or, on Windows, a driver) behind them, sorted by device.
 std::vector<SerialPortInfo> ListSerialPorts();
+
+// What a user recognises a port by beyond its device: "QinHeng Electronics USB Serial
+// (1a86:7523)" for a USB adapter, else the driver; empty when nothing is known.
+std::string PortDescription(const SerialPortInfo &info);
+
+// A USB serial adapter plugged in without a serial port of its own: a program took it (brltty
+// takes CH340 adapters) or its driver is missing.
+struct UsbSerialAdapter
+{
+    std::string vendorId;
+    std::string productId;
+    std::string manufacturer;
+    std::string product;
+};
+
+// The USB serial adapters (CH340, PL2303, FTDI, CP210x) that have no serial port.
+std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort();
+
+// The message for adapters without a port (empty when there are none): the usual causes on
+// Linux and what to do, in lang.
+std::string AdaptersWithoutPortText(const std::vector<UsbSerialAdapter> &adapters, Lang lang);
+
+// Added to an open failure when the device does not exist: the cable is out, or a program took
+// the port.
+std::string PortGoneText(const std::string &device, Lang lang);
+
+#ifndef _WIN32
+// The roots of the device tree the port list reads, so that tests can build a fake one.
+struct SystemRoots
+{
+    std::string sys = "/sys";
+    std::string dev = "/dev";
+};
+std::vector<SerialPortInfo> ListSerialPorts(const SystemRoots &roots);
+std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort(const SystemRoots &roots);
+#endif
 
 } // namespace norvik

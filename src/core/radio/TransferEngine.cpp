@@ -76,6 +76,8 @@ std::string PortOpenFailureText(const PortOpenResult &result, Lang lang)
             hint.replace(at, 2, result.device);
         text += "\n" + hint;
     }
+    if (result.missing)
+        text += "\n" + PortGoneText(result.device, lang);
     return text;
 }
 

@@ -205,7 +205,11 @@ std::vector<SerialPortInfo> ListSerialPorts()
                 found->driver = driver;
             return;
         }
-        ports.push_back({name, name, driver});
+        SerialPortInfo info;
+        info.device = name;
+        info.comName = name;
+        info.driver = driver;
+        ports.push_back(std::move(info));
     };
 
     // The ports that drivers announce, with the driver's device name (\Device\Serial0).
@@ -245,6 +249,12 @@ std::vector<SerialPortInfo> ListSerialPorts()
         return comNumber(a.device) < comNumber(b.device);
     });
     return ports;
+}
+
+std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort()
+{
+    // Windows lists an adapter without a driver in the Device Manager, not as a port.
+    return {};
 }
 
 } // namespace norvik

@@ -1,5 +1,8 @@
 #include "frame/AboutDlg.h"
 
+#include "frame/AppGlobals.h"
+#include "text/ProgramVersion.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -16,8 +19,12 @@ CAboutDlg::CAboutDlg(const AboutTexts &texts, QWidget *parent) : QDialog(parent)
     iconLabel->setAlignment(Qt::AlignTop);
     auto *text = new QLabel(this);
     text->setObjectName(QStringLiteral("aboutText"));
-    text->setText(QStringLiteral("<b>%1</b><p>%2</p><p>%3</p>")
-                      .arg(texts.heading, texts.description, texts.copyright));
+    // The licence, in the language of the window, under the program's own texts.
+    text->setText(QStringLiteral("<b>%1</b><p>%2</p><p>%3</p><p>%4</p>")
+                      .arg(texts.heading, texts.description, texts.copyright,
+                           pick(norvik::kLicenceNotice).toHtmlEscaped()));
+    text->setWordWrap(true);
+    text->setMinimumWidth(360);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -9,6 +9,7 @@
 #include "frame/LanguageResources.h"
 #include "grid/ChannelView.h"
 #include "print/ChannelReport.h"
+#include "text/ProgramVersion.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -79,7 +80,8 @@ bool CAppBase::InitInstance()
 }
 
 std::optional<int> TerminalCommandFor(norvik::RadioModel model, const QStringList &arguments,
-                                      const QString &localeName, QString &output)
+                                      const QString &localeName, QString &output,
+                                      const StartupOptions *places)
 {
     const ProgramTexts &texts = ProgramTextsFor(model);
     for (const QString &arg : arguments) {
@@ -91,8 +93,13 @@ std::optional<int> TerminalCommandFor(norvik::RadioModel model, const QStringLis
             return 0;
         }
         if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
-            output = QStringLiteral("%1 %2\n").arg(QLatin1String(texts.program),
-                                                   QStringLiteral(NORVIK_VERSION));
+            output = QString::fromStdString(norvik::VersionText(texts.program));
+            if (places) {
+                output += QStringLiteral("Data: %1\nSettings: %2\n")
+                              .arg(QDir::toNativeSeparators(places->dataDir),
+                                   QDir::toNativeSeparators(SettingsFilePath(
+                                       places->programPath, places->dataDir, places->configDir)));
+            }
             return 0;
         }
     }

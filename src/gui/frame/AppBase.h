@@ -29,9 +29,11 @@ struct StartupOptions
 
 // The command-line requests answered on the terminal without a window or a display (--help,
 // --version) by the model's program: the exit status, with the text to print in output; nullopt
-// for everything else.
+// for everything else. --version names the data directory and the settings file of places when
+// given, so a user (and the installation check) sees where the program looks.
 std::optional<int> TerminalCommandFor(norvik::RadioModel model, const QStringList &arguments,
-                                      const QString &localeName, QString &output);
+                                      const QString &localeName, QString &output,
+                                      const StartupOptions *places = nullptr);
 
 class CAppBase : public QObject
 {

@@ -62,6 +62,11 @@ const CommandText kCommandTexts[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Read channels from a CSV file into the channel table")},
     {ID_FILE_EXPORT_CHANNELS, QT_TRANSLATE_NOOP("CMainFrame", "&Export Channels..."), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Write the channels in use to a CSV file")},
+    {ID_FILE_OPEN_BACKUP, QT_TRANSLATE_NOOP("CMainFrame", "Open &Backup..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Open a memory kept from an earlier read of the radio as a new document")},
+    {ID_FILE_COMPARE, QT_TRANSLATE_NOOP("CMainFrame", "Co&mpare With..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "List what differs between this document and a channel file")},
     {ID_FILE_PRINT, QT_TRANSLATE_NOOP("CMainFrame", "&Print...\tCtrl+P"),
      QT_TRANSLATE_NOOP("CMainFrame", "Print"),
      QT_TRANSLATE_NOOP("CMainFrame", "Print the channel table")},
@@ -77,6 +82,18 @@ const CommandText kCommandTexts[] = {
     {ID_RADIO_WRITE, QT_TRANSLATE_NOOP("CMainFrame", "&Write To Radio\tCtrl+W"),
      QT_TRANSLATE_NOOP("CMainFrame", "Write To Radio"),
      QT_TRANSLATE_NOOP("CMainFrame", "Write the channels and settings to the radio")},
+    {ID_RADIO_VERIFY_AFTER_WRITE, QT_TRANSLATE_NOOP("CMainFrame", "&Verify After Writing"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Read the radio back after each write and check every written byte")},
+    {ID_RADIO_BACKUP_BEFORE_WRITE, QT_TRANSLATE_NOOP("CMainFrame", "&Back Up Before Writing"),
+     nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Read and keep the radio's memory before each write; a failed read "
+                       "stops the write")},
+    {ID_RADIO_CHANGES, QT_TRANSLATE_NOOP("CMainFrame", "&Changes Since Last Read..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "List what writing this document changes against the radio's memory "
+                       "last read")},
     {ID_OPTIONAL_FEATURES, QT_TRANSLATE_NOOP("CMainFrame", "&Optional Features\tCtrl+O"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Edit the radio-wide options")},
     {ID_SIDE_KEY, QT_TRANSLATE_NOOP("CMainFrame", "Side Key"), nullptr,
@@ -315,6 +332,8 @@ void CFrameBase::createMenus()
     m_pFileMenu->addSeparator();
     m_pFileMenu->addActions({action(ID_FILE_IMPORT_CHANNELS), action(ID_FILE_EXPORT_CHANNELS)});
     m_pFileMenu->addSeparator();
+    m_pFileMenu->addActions({action(ID_FILE_OPEN_BACKUP), action(ID_FILE_COMPARE)});
+    m_pFileMenu->addSeparator();
     if (m_description.printing) {
         m_pFileMenu->addActions(
             {action(ID_FILE_PRINT), action(ID_FILE_PRINT_PREVIEW), action(ID_FILE_PRINT_SETUP)});
@@ -326,6 +345,9 @@ void CFrameBase::createMenus()
     m_pFileMenu->addAction(action(ID_APP_EXIT));
 
     m_menus[1]->addActions({action(ID_RADIO_READ), action(ID_RADIO_WRITE)});
+    m_menus[1]->addSeparator();
+    m_menus[1]->addActions({action(ID_RADIO_VERIFY_AFTER_WRITE),
+                            action(ID_RADIO_BACKUP_BEFORE_WRITE), action(ID_RADIO_CHANGES)});
     if (!m_description.programCommands.isEmpty()) {
         m_menus[1]->addSeparator();
         for (int id : m_description.programCommands)
@@ -530,6 +552,7 @@ void CFrameBase::connectCommands()
         m_recentFiles.Add(path);
         UpdateRecentFileMenu();
     });
+    connectSafetyCommands();
 }
 
 void CFrameBase::RetranslateUi()

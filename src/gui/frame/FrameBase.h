@@ -64,6 +64,12 @@ public slots:
     void UpdatePortDisplay();
     // Undo and Redo name the step they would take back or do again.
     void UpdateEditActions();
+    // File > Open Backup..., File > Compare With..., Program > Changes Since Last Read... and
+    // the two settings of a safe write (safety/SafetyCommands.cpp).
+    void OnFileOpenBackup();
+    void OnFileCompare();
+    void OnRadioChanges();
+    void UpdateWriteSettings();
 
 protected:
     // A text of the program's own translation context.
@@ -83,6 +89,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void connectCommands();
+    void connectSafetyCommands();
     void centreOnScreen();
 
     const ProgramTexts &m_description;

@@ -83,6 +83,15 @@ bool CImageDoc::OnNewDocument()
 
 bool CImageDoc::OnOpenDocument(const QString &pathName)
 {
+    std::vector<std::uint8_t> image(ImageBytes().size());
+    if (!ReadModelFile(pathName, image))
+        return false;
+    std::copy(image.begin(), image.end(), ImageBytes().begin());
+    return true;
+}
+
+bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> image)
+{
     const QString shown = QDir::toNativeSeparators(pathName);
     const norvik::RadioModel other =
         m_model == norvik::RadioModel::Nav ? norvik::RadioModel::Norvik : norvik::RadioModel::Nav;
@@ -98,7 +107,6 @@ bool CImageDoc::OnOpenDocument(const QString &pathName)
     };
     // Only the image is read, however large the file is; anything but a plain file (a FIFO, a
     // device) is refused before it is opened, so it can never block the program.
-    std::vector<std::uint8_t> image(ImageBytes().size());
     if (const auto error =
             norvik::ReadFilePrefix(pathName.toStdString(), image, norvik::ReadLength::AtLeast)) {
         if (error->problem == norvik::FileProblem::TooShort) {
@@ -122,7 +130,6 @@ bool CImageDoc::OnOpenDocument(const QString &pathName)
     }
     if (QFileInfo(pathName).size() == otherSize)
         return otherModelFile();
-    std::copy(image.begin(), image.end(), ImageBytes().begin());
     return true;
 }
 
@@ -300,6 +307,18 @@ bool CImageDoc::OpenDocumentFile(const QString &pathName)
     SetModifiedFlag(false);
     initialUpdate();
     emit fileUsed(m_strPathName);
+    return true;
+}
+
+bool CImageDoc::OpenUntitledCopy(const QString &pathName)
+{
+    if (!SaveModified())
+        return false;
+    if (!OnOpenDocument(pathName))
+        return false;
+    setPathName(QString());
+    SetModifiedFlag(false);
+    initialUpdate();
     return true;
 }
 

@@ -64,6 +64,12 @@ public:
     bool OnFileSaveAs();
     // Open a named file as a document (command line, recent files, dropped files).
     bool OpenDocumentFile(const QString &pathName);
+    // Opens a file as a new, untitled document (a kept backup of the radio): a Save asks for a
+    // name, so the file itself is never written over, and it does not join the recent files.
+    bool OpenUntitledCopy(const QString &pathName);
+    // Reads a channel file of the model into image (the model's image size) with the checks of
+    // Open; false after a message when it cannot be used.
+    bool ReadModelFile(const QString &pathName, std::span<std::uint8_t> image);
 
     // Asks whether to save unsaved changes: true when it is fine to drop the document (nothing
     // to save, saved, or No), false on Cancel or when the save failed.

@@ -4,6 +4,8 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 
@@ -36,6 +38,26 @@ bool withoutDisplayWhenPrinting(const QStringList &arguments, const QString &pro
     return true;
 }
 
+// The running program's file before QApplication exists (which --help and --version must not
+// need): the kernel's link where there is one, else argv[0].
+QString programFileBeforeApplication(const char *argv0)
+{
+#ifdef Q_OS_LINUX
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!self.isEmpty())
+        return self;
+#endif
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
+}
+
+// The user's settings folder of the family: $XDG_CONFIG_HOME/Norvik (~/.config/Norvik), one
+// settings file per program inside.
+QString userConfigDirectory()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("Norvik"));
+}
+
 } // namespace
 
 int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const AppMaker &makeApp)
@@ -46,9 +68,13 @@ int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const Ap
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    StartupOptions places;
+    places.programPath = programFileBeforeApplication(argv[0]);
+    places.dataDir = norvik::gui::programDataDirectory(places.programPath, name);
+    places.configDir = userConfigDirectory();
     QString output;
     if (const std::optional<int> status =
-            TerminalCommandFor(model, arguments, QLocale::system().name(), output)) {
+            TerminalCommandFor(model, arguments, QLocale::system().name(), output, &places)) {
         std::fputs(output.toLocal8Bit().constData(), stdout);
         return *status;
     }
@@ -64,7 +90,7 @@ int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const Ap
     options.programPath = QCoreApplication::applicationFilePath();
     options.localeName = QLocale::system().name();
     options.dataDir = norvik::gui::programDataDirectory(options.programPath, name);
-    options.configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    options.configDir = userConfigDirectory();
     options.arguments = QCoreApplication::arguments().mid(1);
 
     const std::unique_ptr<CAppBase> program = makeApp(options);

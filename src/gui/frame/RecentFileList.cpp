@@ -1,21 +1,29 @@
 #include "RecentFileList.h"
 
+#include "frame/AppGlobals.h"
+
+#include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
-const QString kGroup = QStringLiteral("Recent File List");
+// The section and keys MFC's recent-file list uses in a profile INI.
+constexpr const char *kSection = "Recent File List";
+
+std::string fileKey(int i)
+{
+    return "File" + std::to_string(i);
 }
+} // namespace
 
 CRecentFileList::CRecentFileList(int size) : m_nSize(size) {}
 
 void CRecentFileList::Load()
 {
-    QSettings settings;
-    settings.beginGroup(kGroup);
     m_files.clear();
     for (int i = 1; i <= m_nSize; ++i) {
-        const QString file = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        // Native separators: a UNC path's leading "//" would read as a comment.
+        const QString file = QDir::fromNativeSeparators(
+            QString::fromStdString(g_IniFile.GetString(kSection, fileKey(i), "")));
         if (!file.isEmpty() && !m_files.contains(file))
             m_files.append(file);
     }
@@ -23,15 +31,16 @@ void CRecentFileList::Load()
 
 void CRecentFileList::Save() const
 {
-    QSettings settings;
-    settings.beginGroup(kGroup);
+    // Kept in the program's settings file, which is written at once: the list survives a
+    // program that does not end normally.
     for (int i = 1; i <= m_nSize; ++i) {
-        const QString key = QStringLiteral("File%1").arg(i);
         if (i <= m_files.size())
-            settings.setValue(key, m_files.at(i - 1));
+            g_IniFile.SetString(kSection, fileKey(i),
+                                QDir::toNativeSeparators(m_files.at(i - 1)).toStdString());
         else
-            settings.remove(key);
+            g_IniFile.RemoveKey(kSection, fileKey(i));
     }
+    g_IniFile.Save(false);
 }
 
 void CRecentFileList::Add(const QString &pathName)

@@ -1,5 +1,5 @@
-// The four most recently opened or saved channel files, newest first, kept in the user's
-// QSettings under "Recent File List" (File1 to File4) so they survive a restart.
+// The four most recently opened or saved channel files, newest first, kept in the program's
+// settings file (g_IniFile) under "Recent File List" (File1 to File4) so they survive a restart.
 #pragma once
 
 #include <QStringList>

@@ -78,25 +78,32 @@ bool CanCreateFilesIn(const QString &dir)
 #endif
 }
 
+QString SettingsFilePath(const QString &programPath, const QString &dataDir,
+                         const QString &configDir)
+{
+    const QString fileName = SettingsFileName(programPath);
+    const QFileInfo program(programPath);
+    const QString besideProgram = program.absoluteDir().filePath(fileName);
+    bool useBeside = QFileInfo::exists(besideProgram) || CanCreateFilesIn(program.absolutePath());
+#ifndef Q_OS_WIN
+    // An installed program's folder (/usr/bin) is the system's, even when it can be written.
+    if (norvik::gui::isInstalledProgram(programPath, dataDir))
+        useBeside = false;
+#endif
+    if (useBeside || configDir.isEmpty())
+        return besideProgram;
+    return QDir(configDir).filePath(fileName);
+}
+
 StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
                               const QString &localeName, const QString &dataDir,
                               const QString &configDir)
 {
     StartupDecision decision;
-    const QString fileName = SettingsFileName(programPath);
-    const QFileInfo program(programPath);
-    const QString besideProgram = program.absoluteDir().filePath(fileName);
-    const bool useBeside = QFileInfo::exists(besideProgram) ||
-                           CanCreateFilesIn(program.absolutePath()) || configDir.isEmpty();
-    bool opened = false;
-    if (useBeside) {
-        opened = ini.OpenBesideProgram(program.absoluteFilePath().toStdString(),
-                                       fileName.toStdString(), true, true, true, false);
-    } else {
+    const QString path = SettingsFilePath(programPath, dataDir, configDir);
+    if (!configDir.isEmpty() && path == QDir(configDir).filePath(SettingsFileName(programPath)))
         QDir().mkpath(configDir);
-        opened =
-            ini.Load(QDir(configDir).filePath(fileName).toStdString(), true, true, true, false);
-    }
+    const bool opened = ini.Load(path.toStdString(), true, true, true, false);
     if (opened)
         decision.settingsPath = QString::fromStdString(ini.GetPath());
 

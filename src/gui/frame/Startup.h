@@ -40,8 +40,13 @@ struct StartupDecision
 // Whether a settings file can be made in dir, the program's folder (on Windows by making one).
 bool CanCreateFilesIn(const QString &dir);
 
-// Opens the settings file into ini (beside the program, or in configDir when the program's
-// directory is not writable and holds no settings file) and makes the start-up decisions.
+// Where the settings file is: in configDir for an installed program (Linux and macOS); beside
+// the program in the build tree and on Windows, or in configDir when the program's directory
+// cannot be written and holds no settings file.
+QString SettingsFilePath(const QString &programPath, const QString &dataDir,
+                         const QString &configDir);
+
+// Opens the settings file (SettingsFilePath) into ini and makes the start-up decisions.
 StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
                               const QString &localeName, const QString &dataDir,
                               const QString &configDir);

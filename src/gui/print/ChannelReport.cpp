@@ -1,6 +1,7 @@
 #include "print/ChannelReport.h"
 
 #include "MessageBox.h"
+#include "files/SafeFiles.h"
 #include "frame/AppGlobals.h"
 #include "frame/ImageDoc.h"
 #include "frame/ProgramFamily.h"
@@ -9,6 +10,7 @@
 #include "grid/ChannelView.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +34,9 @@ constexpr BiText kReportTitle{"Norvik channel report", "Norvik 频道报表"};
 constexpr BiText kNavReportTitle{"Norvik-Nav channel report", "Norvik-Nav 频道报表"};
 // The five pages of norvik-nav's report, by channel number.
 constexpr std::pair<int, int> kNavPages[] = {{1, 22}, {23, 54}, {55, 86}, {87, 118}, {119, 128}};
+constexpr BiText kScratchFailed{
+    "The report could not be laid out in a temporary folder; check that TMPDIR is writable.",
+    "无法在临时文件夹中生成报表；请检查 TMPDIR 是否可写。"};
 constexpr BiText kFileCaption{"File: %1", "文件：%1"};
 constexpr BiText kPageOf{"Page %1 of %2", "第 %1 页，共 %2 页"};
 constexpr BiText kRadioValues{"Radio-wide values", "整机参数"};
@@ -541,12 +547,47 @@ bool PrintReportDirect(CChannelView &view)
     return printOn(view, printer);
 }
 
-bool PrintReportToPdf(CChannelView &view, const QString &path)
+std::optional<QByteArray> ReportPdf(CChannelView &view)
 {
     view.CommitCellEdit();
+    // The printer writes a file of its own choosing: a private scratch folder, read back after.
+    QTemporaryDir scratch;
+    const QString pdfPath = scratch.filePath(QStringLiteral("report.pdf"));
+    if (!scratch.isValid()) {
+        norvik::gui::showError(&view, pick(kScratchFailed));
+        return std::nullopt;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    printer.setOutputFileName(pdfPath);
     printer.setPageLayout(CChannelReport::DefaultLayout());
-    return printOn(view, printer);
+    if (!printOn(view, printer))
+        return std::nullopt;
+    QFile pdf(pdfPath);
+    if (!pdf.open(QIODevice::ReadOnly)) {
+        norvik::gui::showError(&view, pick(kScratchFailed));
+        return std::nullopt;
+    }
+    return pdf.readAll();
+}
+
+bool PrintReportToPdf(CChannelView &view, const QString &path)
+{
+    const std::string target = QFile::encodeName(path).toStdString();
+    auto error = norvik::CheckWritable(target);
+    std::optional<QByteArray> pdf;
+    if (!error) {
+        pdf = ReportPdf(view);
+        if (!pdf)
+            return false;
+        error = norvik::WriteFileAtomically(
+            target, std::span(reinterpret_cast<const std::uint8_t *>(pdf->constData()),
+                              std::size_t(pdf->size())));
+    }
+    if (error) {
+        norvik::gui::showError(
+            &view, QString::fromStdString(norvik::FileWriteErrorText(*error, currentLang())));
+        return false;
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 
 #include "text/Language.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPageLayout>
 #include <QPair>
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CChannelView;
 class QImage;
@@ -99,8 +101,11 @@ private:
 void PrintReportWithDialog(CChannelView &view);
 void PreviewReport(CChannelView &view);
 bool PrintReportDirect(CChannelView &view);
-// Writes the report to the PDF file path, no printer needed; false (after a message) when the
-// file could not be written.
+// The report as the bytes of a PDF file, no printer needed; nothing (after a message) when the
+// pages could not be made.
+std::optional<QByteArray> ReportPdf(CChannelView &view);
+// Writes the report to the PDF file path through the atomic file writer, so a failed job never
+// leaves half a file or writes through a FIFO or device; false (after a message) when it failed.
 bool PrintReportToPdf(CChannelView &view, const QString &path);
 
 // The printer of the running program: Print Setup changes it, Print and Print Preview use it.

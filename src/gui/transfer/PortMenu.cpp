@@ -1,5 +1,6 @@
 #include "transfer/PortMenu.h"
 
+#include "MessageBox.h"
 #include "frame/AppGlobals.h"
 #include "grid/ChannelView.h"
 
@@ -20,6 +21,11 @@ constexpr norvik::BiText kOtherTitle{"Other Port", "其他端口"};
 constexpr norvik::BiText kOtherLabel{"Device path of the radio's serial port:",
                                      "对讲机所接串口的设备路径："};
 constexpr norvik::BiText kFoundPrompt{"Talk to the radio through %1", "通过 %1 连接对讲机"};
+constexpr norvik::BiText kAdapterWithoutPort{"USB Adapter Without a Port...",
+                                             "USB 适配器没有串口..."};
+// Where the chosen port is kept between runs.
+constexpr const char *kPortSection = "MAIN";
+constexpr const char *kPortKey = "PORT";
 #ifdef Q_OS_WIN
 constexpr const char *kExamplePath = "COM5";
 #else
@@ -44,6 +50,15 @@ public:
         m_pMenu->addSeparator();
         m_pFoundEnd = m_pMenu->addSeparator();
         m_pFoundEnd->setVisible(false);
+        // Shown when a USB serial adapter is plugged in but has no port: says why and what to do.
+        m_pNoPort = new QAction(this);
+        m_pNoPort->setObjectName(QStringLiteral("adapterWithoutPort"));
+        m_pNoPort->setVisible(false);
+        m_pMenu->insertAction(m_pFoundEnd, m_pNoPort);
+        connect(m_pNoPort, &QAction::triggered, this, [this] {
+            norvik::gui::messageBox(m_pView->window(),
+                                    {QString(), m_noPortText, QMessageBox::Information});
+        });
         m_pMenu->addAction(m_pVirtual);
         m_pMenu->addAction(m_pOther);
         for (QAction *action : {m_pVirtual, m_pOther}) {
@@ -55,6 +70,15 @@ public:
         connect(m_pOther, &QAction::triggered, m_pView, [view] { AskForOtherPort(view); });
         connect(m_pMenu, &QMenu::aboutToShow, this, &PortMenuFiller::refresh);
         setObjectName(QStringLiteral("portMenuFiller"));
+        // The port chosen last time, kept in the settings file.
+        const QString saved =
+            QString::fromStdString(g_IniFile.GetString(kPortSection, kPortKey, "")).trimmed();
+        if (!saved.isEmpty())
+            m_pView->OnSelectPort(saved);
+        connect(m_pView, &CChannelView::portChanged, this, [](const QString &port) {
+            g_IniFile.SetString(kPortSection, kPortKey, port.toStdString());
+            g_IniFile.Save(false);
+        });
     }
 
     // The check mark and the Other item's text, from the ports found when the menu last opened.
@@ -92,13 +116,18 @@ private:
             if (isComName(QString::fromStdString(info.comName)))
                 continue;
             const QString device = QString::fromStdString(info.device);
+            // "/dev/ttyUSB0 - QinHeng Electronics USB Serial (1a86:7523), usb-1a86_USB_Serial-..."
             QString text = device;
-            if (!info.driver.empty())
-                text += QStringLiteral(" (%1)").arg(QString::fromStdString(info.driver));
+            const QString description = QString::fromStdString(norvik::PortDescription(info));
+            const QString byId = QString::fromStdString(info.byId);
+            if (!description.isEmpty())
+                text += QStringLiteral(" - ") + description;
+            if (!byId.isEmpty())
+                text += QStringLiteral(", ") + byId.section(QLatin1Char('/'), -1);
             auto *action = new QAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")), this);
             action->setObjectName(QStringLiteral("foundPort"));
             action->setData(device);
-            action->setStatusTip(pick(kFoundPrompt).arg(device));
+            action->setStatusTip(pick(kFoundPrompt).arg(byId.isEmpty() ? device : byId));
             action->setCheckable(true);
             m_pGroup->addAction(action);
             m_pMenu->insertAction(m_pFoundEnd, action);
@@ -106,7 +135,11 @@ private:
                     [view = m_pView, device] { view->OnSelectPort(device); });
             m_found.append(action);
         }
-        m_pFoundEnd->setVisible(!m_found.isEmpty());
+        m_noPortText = QString::fromStdString(
+            norvik::AdaptersWithoutPortText(norvik::UsbAdaptersWithoutPort(), currentLang()));
+        m_pNoPort->setText(pick(kAdapterWithoutPort));
+        m_pNoPort->setVisible(!m_noPortText.isEmpty());
+        m_pFoundEnd->setVisible(!m_found.isEmpty() || m_pNoPort->isVisible());
         showPort();
     }
 
@@ -116,6 +149,8 @@ private:
     QAction *m_pOther;
     CChannelView *m_pView;
     QAction *m_pFoundEnd;
+    QAction *m_pNoPort;
+    QString m_noPortText;
     QList<QAction *> m_found;
 };
 

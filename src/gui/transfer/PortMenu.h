@@ -1,7 +1,8 @@
 // The part of the Port menu after COM1 to COM4: the serial ports found on this machine (looked
 // up each time the menu opens, so a cable plugged in later shows up), the built-in virtual radio
 // and "Other..." for any device path. The check mark follows the view's m_strPort whoever
-// changed it; the choice lives in memory only, so every start begins with COM1.
+// changed it; the choice is kept in the settings file ([MAIN] PORT) and chosen again at the next
+// start.
 #pragma once
 
 #include "frame/CommandIds.h"

@@ -27,6 +27,10 @@ CProgressDlg::CProgressDlg(QObject *view, QWidget *parent)
     m_pStart = new QPushButton(this);
     m_pStart->setObjectName(QStringLiteral("startButton"));
     m_pStart->setDefault(true);
+    m_pChanges = new QPushButton(this);
+    m_pChanges->setObjectName(QStringLiteral("changesButton"));
+    m_pChanges->setAutoDefault(false);
+    m_pChanges->hide();
     m_pCancel = new QPushButton(this);
     m_pCancel->setObjectName(QStringLiteral("cancelButton"));
     // Enter must never reach Cancel: a second Enter after Start would stop the transfer.
@@ -41,6 +45,10 @@ CProgressDlg::CProgressDlg(QObject *view, QWidget *parent)
     m_pStatus->setWordWrap(true);
     m_pStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pStatus->setTextFormat(Qt::PlainText);
+    m_pStage = new QLabel(this);
+    m_pStage->setObjectName(QStringLiteral("stageText"));
+    m_pStage->setTextFormat(Qt::PlainText);
+    m_pStage->hide();
     const QFontMetrics metrics = m_pStatus->fontMetrics();
     m_pStatus->setFixedSize(metrics.horizontalAdvance(QString::fromLatin1(kLongestStatusFirstRow)) +
                                 8,
@@ -51,8 +59,10 @@ CProgressDlg::CProgressDlg(QObject *view, QWidget *parent)
     layout->setSpacing(8);
     auto *startRow = new QHBoxLayout;
     startRow->addWidget(m_pStart);
+    startRow->addWidget(m_pChanges);
     startRow->addStretch();
     layout->addLayout(startRow);
+    layout->addWidget(m_pStage);
     layout->addWidget(m_pBar);
     auto *statusRow = new QHBoxLayout;
     statusRow->addWidget(m_pLabel, 0, Qt::AlignTop);
@@ -70,6 +80,8 @@ void CProgressDlg::retranslateUi()
 {
     m_pStart->setText(tr("Start"));
     m_pCancel->setText(tr("Cancel"));
+    m_pChanges->setText(tr("&Changes..."));
+    m_pChanges->setToolTip(tr("What this write changes against the radio's memory last read"));
     m_pLabel->setText(tr("Progress："));
 }
 
@@ -112,8 +124,10 @@ void CProgressDlg::OnInitDialog()
     m_pBar->setValue(0);
     m_bCancel = 0;
     m_pStart->setEnabled(true);
+    m_pChanges->setEnabled(true);
     m_pStart->setFocus(Qt::OtherFocusReason);
     m_pStatus->setText(QString::fromLatin1(kNotStartYet));
+    SetStageText(QString());
     setWindowTitle(m_strCaption);
 }
 
@@ -132,6 +146,12 @@ void CProgressDlg::SetStatusText(const QString &text)
     m_pStatus->setText(text);
 }
 
+void CProgressDlg::SetStageText(const QString &text)
+{
+    m_pStage->setText(text);
+    m_pStage->setVisible(!text.isEmpty());
+}
+
 void CProgressDlg::SetProgressRange(int maximum)
 {
     m_pBar->setRange(0, maximum);
@@ -142,9 +162,16 @@ void CProgressDlg::SetProgressPosition(int position)
     m_pBar->setValue(position);
 }
 
+void CProgressDlg::ShowChangesButton(bool show)
+{
+    m_pChanges->setVisible(show);
+    m_pChanges->setEnabled(m_pStart->isEnabled());
+}
+
 void CProgressDlg::EnableStart(bool enable)
 {
     m_pStart->setEnabled(enable);
+    m_pChanges->setEnabled(enable);
     if (enable)
         m_pStart->setFocus(Qt::OtherFocusReason);
 }
@@ -161,6 +188,7 @@ void CProgressDlg::OnOK()
     // Focus to Cancel first: the disabled Start would otherwise pass it on by itself.
     m_pCancel->setFocus(Qt::OtherFocusReason);
     m_pStart->setEnabled(false);
+    m_pChanges->setEnabled(false);
     if (m_pView)
         QCoreApplication::postEvent(m_pView, new QEvent(WM_START_TRANSFER));
 }

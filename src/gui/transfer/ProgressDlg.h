@@ -36,10 +36,17 @@ public:
     void SetStatusText(const QString &text);
     void SetProgressRange(int maximum);
     void SetProgressPosition(int position);
+    // The step of a job of several transfers (a write that backs up or verifies) above the
+    // bar; hidden when empty.
+    void SetStageText(const QString &text);
+    QLabel *stageLabel() const { return m_pStage; }
     // Start is enabled again after a transfer that leaves the dialog open.
     void EnableStart(bool enable);
     bool IsStartEnabled() const;
 
+    // Changes...: offered before a write starts, to see what it will change in the radio.
+    void ShowChangesButton(bool show);
+    QPushButton *changesButton() const { return m_pChanges; }
     QPushButton *startButton() const { return m_pStart; }
     QPushButton *cancelButton() const { return m_pCancel; }
     QProgressBar *progressBar() const { return m_pBar; }
@@ -68,9 +75,11 @@ private:
     void retranslateUi();
 
     QPushButton *m_pStart;
+    QPushButton *m_pChanges;
     QPushButton *m_pCancel;
     QProgressBar *m_pBar;
     QLabel *m_pLabel;
     QLabel *m_pStatus;
+    QLabel *m_pStage;
     bool m_bWindow = false;
 };

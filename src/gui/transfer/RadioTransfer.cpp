@@ -2,14 +2,19 @@
 
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
+#include "frame/FrameBase.h"
 #include "frame/ImageDoc.h"
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
+#include "safety/WriteSettings.h"
 #include "transfer/ProgressDlg.h"
 
+#include "safety/Backups.h"
+#include "safety/SafetyTexts.h"
 #include "sim/InProcessLink.h"
 
 #include <QMetaObject>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -30,6 +35,60 @@ constexpr norvik::BiText kPartlyWritten{
     "The write stopped before it was complete: the radio now holds a partly written memory, "
     "part new and part old. Write to the radio again before you use it.",
     "写入未完成就中断了：对讲机中的数据只写入了一部分，新旧数据混杂。使用对讲机前请重新写入。"};
+
+constexpr norvik::BiText kVerified{
+    "The write was verified: the radio, read back, holds every byte that was written.",
+    "写入已校验：从对讲机读回的数据与写入的每个字节都相同。"};
+constexpr norvik::BiText kReadNotKept{
+    "The radio's memory was read, but its backup could not be kept: %1",
+    "已读取对讲机的数据，但无法保存其备份：%1"};
+
+// What the progress dialog says the safe write is doing.
+constexpr norvik::BiText kStageBackup{"Step: reading the radio's memory to back it up",
+                                      "步骤：读取对讲机的数据以备份"};
+constexpr norvik::BiText kStageWrite{"Step: writing to the radio", "步骤：写入对讲机"};
+constexpr norvik::BiText kStageVerify{"Step: reading the radio back to verify the write",
+                                      "步骤：读回对讲机的数据以校验写入"};
+
+// The core's texts begin in lower case, for a result line after a port's name; a box begins a
+// sentence.
+QString sentence(const std::string &text)
+{
+    QString shown = QString::fromStdString(text);
+    if (!shown.isEmpty())
+        shown[0] = shown[0].toUpper();
+    return shown;
+}
+
+// A failed verify: where the radio differs, then what that changes, one line each.
+QString verifyText(const norvik::VerifyReport &report, norvik::Lang lang)
+{
+    std::string what;
+    QStringList lines;
+    for (const norvik::ImageDifference &d : report.differences) {
+        const std::string line = norvik::DifferenceLine(d, lang);
+        what += norvik::safety_text::kItemSeparator.pick(lang) + line;
+        lines << QString::fromStdString(line);
+    }
+    std::string where = report.text;
+    if (where.size() >= what.size() &&
+        where.compare(where.size() - what.size(), what.size(), what) == 0)
+        where.resize(where.size() - what.size());
+    return lines.isEmpty()
+               ? sentence(where)
+               : sentence(where) + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+// The memory kept as the radio's backup: what the read moved, over a fresh image, as the
+// command-line read keeps it.
+std::vector<std::uint8_t> radioMemory(const norvik::ModelProfile &profile,
+                                      std::span<const std::uint8_t> read)
+{
+    std::vector<std::uint8_t> memory = norvik::FreshImageFor(profile.model);
+    memory.resize(profile.imageSize);
+    norvik::CopyReadAddresses(profile, read, memory);
+    return memory;
+}
 
 QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
 {
@@ -80,12 +139,19 @@ void transferCommand(CChannelView *view, int mode)
 {
     view->CommitCellEdit();
     view->m_nTransferMode = mode;
-    if (!view->m_pProgressDlg)
+    if (!view->m_pProgressDlg) {
         view->m_pProgressDlg = new CProgressDlg(view, view->window());
+        QObject::connect(view->m_pProgressDlg->changesButton(), &QPushButton::clicked, view,
+                         [view] {
+                             if (auto *frame = qobject_cast<CFrameBase *>(view->window()))
+                                 frame->OnRadioChanges();
+                         });
+    }
     CProgressDlg *dialog = view->m_pProgressDlg;
     dialog->m_strCaption = QString::fromLatin1(mode == 1 ? kWritingCaption : kReadingCaption);
     // An open dialog keeps its caption and state; only the direction of its next Start changed.
     dialog->Create(view->grid());
+    dialog->ShowChangesButton(mode == 1);
 }
 
 } // namespace
@@ -179,13 +245,54 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
         m_answer.reset();
         m_outcome.reset();
     }
-    m_worker = std::thread([this, writing, port, image = std::move(image), profile = m_profile,
-                            opener = m_opener]() mutable {
+    Outcome plan;
+    plan.writing = writing;
+    plan.verify = writing && VerifyAfterWriting();
+    const bool backup = writing && BackUpBeforeWriting();
+    m_bSteps = plan.verify || backup;
+    m_worker = std::thread([this, plan = std::move(plan), backup, port, image = std::move(image),
+                            profile = m_profile, opener = m_opener, lang = m_lang]() mutable {
         norvik::TransferEngine engine(profile, *this, opener);
-        TransferResult result = writing ? engine.write(port, image) : engine.read(port, image);
+        const norvik::RadioModel model = profile.model;
+        if (plan.writing && !plan.verify && !backup) {
+            // A plain write: the engine's result as it is (a synchronisation error leaves the
+            // dialog waiting for another Start).
+            plan.result = engine.write(port, image);
+        } else if (plan.writing) {
+            norvik::ProgramPlan safe;
+            safe.verify = plan.verify;
+            // Every good read of the radio, the virtual one too, is its newest memory.
+            safe.keepRead = [model, port](std::span<const std::uint8_t> memory) {
+                norvik::KeepBackup(model, port, memory);
+            };
+            if (backup)
+                safe.keepBackup =
+                    [model, port,
+                     lang](std::span<const std::uint8_t> memory) -> std::optional<std::string> {
+                    const norvik::KeptBackup kept = norvik::KeepBackup(model, port, memory);
+                    if (kept.error)
+                        return norvik::FileErrorReason(*kept.error, lang);
+                    return std::nullopt;
+                };
+            norvik::ProgramResult programmed =
+                norvik::ProgramRadio(engine, port, image, safe, lang,
+                                     [this](norvik::ProgramStage stage) { showStage(stage); });
+            plan.result.outcome = programmed.outcome;
+            plan.result.partWritten = programmed.partWritten;
+            plan.program = std::move(programmed);
+        } else {
+            plan.result = engine.read(port, image);
+            if (plan.result.completed()) {
+                const norvik::KeptBackup kept =
+                    norvik::KeepBackup(model, port, radioMemory(profile, image));
+                if (kept.error)
+                    plan.backupError = norvik::FileErrorReason(*kept.error, lang);
+            }
+        }
+        plan.image = std::move(image);
         {
             std::lock_guard lock(m_mutex);
-            m_outcome = Outcome{std::move(result), writing, std::move(image)};
+            m_outcome = std::move(plan);
         }
         QMetaObject::invokeMethod(
             this, [this] { collect(); }, Qt::QueuedConnection);
@@ -213,16 +320,20 @@ void CRadioLink::collect()
     if (m_worker.joinable())
         m_worker.join();
     m_pCancelFlag = nullptr;
-    finish(outcome->result, outcome->writing, outcome->image);
+    finish(*outcome);
 }
 
-void CRadioLink::finish(const TransferResult &result, bool writing,
-                        const std::vector<std::uint8_t> &image)
+void CRadioLink::finish(const Outcome &outcome)
 {
+    const TransferResult &result = outcome.result;
+    const bool writing = outcome.writing;
     if (CProgressDlg *dialog = m_pDialog) {
+        dialog->SetStageText(QString());
         // After a synchronisation error the dialog waits for another Start, unless Cancel was
-        // pressed meanwhile: then the user has asked for it to go.
-        if (result.keepDialogOpen && dialog->m_bCancel == 0 && dialog->HasWindow()) {
+        // pressed meanwhile: then the user has asked for it to go. A safe write is one job of
+        // several transfers and is started afresh.
+        if (result.keepDialogOpen && !outcome.program && dialog->m_bCancel == 0 &&
+            dialog->HasWindow()) {
             dialog->EnableStart(true);
         } else {
             if (result.completed())
@@ -231,15 +342,50 @@ void CRadioLink::finish(const TransferResult &result, bool writing,
         }
     }
     if (result.completed() && !writing)
-        applyRead(image);
-    // A failure the engine did not show in a box of its own.
-    if (result.outcome == TransferOutcome::Failed && !result.message && !result.text.empty())
-        norvik::gui::showError(m_pView->window(), QString::fromStdString(result.text));
+        applyRead(outcome.image);
+    if (outcome.program) {
+        reportWrite(*outcome.program, outcome.verify);
+    } else {
+        // A failure the engine did not show in a box of its own.
+        if (result.outcome == TransferOutcome::Failed && !result.message && !result.text.empty())
+            norvik::gui::showError(m_pView->window(), QString::fromStdString(result.text));
+        // Cancel shows nothing of its own; for a write it must, or a half-written radio would
+        // look like one that was never touched.
+        if (writing && result.partWritten)
+            norvik::gui::showError(m_pView->window(), pick(kPartlyWritten));
+        if (!outcome.backupError.empty())
+            norvik::gui::showError(
+                m_pView->window(),
+                pick(kReadNotKept).arg(QString::fromStdString(outcome.backupError)));
+    }
+    emit finished(int(result.outcome), writing);
+}
+
+void CRadioLink::reportWrite(const norvik::ProgramResult &result, bool verified)
+{
+    using norvik::ProgramStage;
+    QWidget *parent = m_pView->window();
+    if (result.ok()) {
+        if (verified)
+            norvik::gui::messageBox(parent, {QString(), pick(kVerified), QMessageBox::Information,
+                                             QMessageBox::Ok, QMessageBox::Ok});
+        return;
+    }
     // Cancel shows nothing of its own; for a write it must, or a half-written radio would look
     // like one that was never touched.
-    if (writing && result.partWritten)
-        norvik::gui::showError(m_pView->window(), pick(kPartlyWritten));
-    emit finished(int(result.outcome), writing);
+    if (result.partWritten) {
+        norvik::gui::showError(parent, pick(kPartlyWritten));
+        return;
+    }
+    // A box of the engine already said why the write itself failed.
+    if (result.failedAt == ProgramStage::Write)
+        return;
+    // The radio's memory could not be read or kept (the radio is unchanged), or the write
+    // could not be checked or did not hold.
+    if (result.verify && !result.verify->passed())
+        norvik::gui::showError(parent, verifyText(*result.verify, m_lang));
+    else
+        norvik::gui::showError(parent, sentence(result.message));
 }
 
 void CRadioLink::applyRead(const std::vector<std::uint8_t> &image)
@@ -275,6 +421,29 @@ void CRadioLink::setStatusText(const std::string &text)
 {
     toDialog([text = QString::fromStdString(text)](CProgressDlg *dialog) {
         dialog->SetStatusText(text);
+    });
+}
+
+void CRadioLink::showStage(norvik::ProgramStage stage)
+{
+    const norvik::BiText *text = nullptr;
+    switch (stage) {
+    case norvik::ProgramStage::Backup:
+        text = &kStageBackup;
+        break;
+    case norvik::ProgramStage::Write:
+        text = &kStageWrite;
+        break;
+    case norvik::ProgramStage::Verify:
+        text = &kStageVerify;
+        break;
+    default:
+        break;
+    }
+    // The dialog shows steps only when the write has more than one.
+    const bool steps = m_bSteps;
+    toDialog([text, steps](CProgressDlg *dialog) {
+        dialog->SetStageText(text && steps ? pick(*text) : QString());
     });
 }
 

@@ -4,12 +4,15 @@
 // user-interface thread while only the worker waits for the answer, and Cancel reaches the
 // engine through the dialog's cancel flag at once. When the transfer ends it closes the dialog
 // (or leaves it ready after a synchronisation error) and puts a completed read into the
-// document and the grid.
+// document and the grid. A write runs the core's safe write (safety/Programming.h): the radio's
+// memory read and kept first and the radio read back afterwards when the settings ask for it
+// (safety/WriteSettings.h); every good read of the radio is kept as a backup.
 #pragma once
 
 #include "radio/ModelProfile.h"
 #include "radio/TransferEngine.h"
 #include "radio/TransferHost.h"
+#include "safety/Programming.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,7 +47,8 @@ public:
     // From start until the transfer has been finished: finishing joins the worker.
     bool isRunning() const { return m_worker.joinable(); }
 
-    // Starts a transfer of image on the port, shown in dialog. Does nothing while one runs.
+    // Starts a transfer of image on the port, shown in dialog. Does nothing while one runs. A
+    // write verifies and backs up as the settings say at this moment.
     void start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
                CProgressDlg *dialog);
     // Asks a running transfer to stop, answers a box it waits for with Cancel, waits for its
@@ -63,6 +67,8 @@ private:
     void setProgressRange(int maximum) override;
     void setProgressPosition(int position) override;
     bool cancelRequested() override;
+    // The step of a safe write, to the dialog.
+    void showStage(norvik::ProgramStage stage);
     norvik::MessageAnswer showMessage(const norvik::TransferMessage &message) override;
 
     // Calls show(dialog) on the user-interface thread while the dialog lasts.
@@ -72,8 +78,10 @@ private:
     void abortWorker();
     void askUser(const norvik::TransferMessage &message, quint64 ticket);
     void collect();
-    void finish(const norvik::TransferResult &result, bool writing,
-                const std::vector<std::uint8_t> &image);
+    struct Outcome;
+    void finish(const Outcome &outcome);
+    // The end of a write: what the safe write found, said to the user.
+    void reportWrite(const norvik::ProgramResult &result, bool verified);
     void applyRead(const std::vector<std::uint8_t> &image);
 
     CChannelView *m_pView;
@@ -82,6 +90,7 @@ private:
     norvik::Lang m_lang = norvik::Lang::English;
     QPointer<CProgressDlg> m_pDialog;
     std::atomic<int> *m_pCancelFlag = nullptr;
+    bool m_bSteps = false; // the running write backs up or verifies: its steps are shown
 
     std::thread m_worker;
     std::atomic<bool> m_bAbort{false};
@@ -96,6 +105,9 @@ private:
         norvik::TransferResult result;
         bool writing = false;
         std::vector<std::uint8_t> image;
+        std::optional<norvik::ProgramResult> program; // a write's safe-write result
+        bool verify = false;                          // the write was to be read back
+        std::string backupError;                      // a good read that could not be kept
     };
     std::optional<Outcome> m_outcome;
 };

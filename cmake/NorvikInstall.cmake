@@ -1,0 +1,90 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What an installation holds beyond the programs and their data (which their own folders
+# install): the licence, manual pages, bash completion, and for the desktop programs their
+# desktop entries, icons, MIME types and AppStream metainfo. Then the Debian package (cpack -G DEB).
+set(NORVIK_RES "${PROJECT_SOURCE_DIR}/resources")
+
+if(WIN32)
+    # One folder, as the programs are.
+    install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    return()
+endif()
+
+# Debian keeps the licence of a package as /usr/share/doc/<package>/copyright.
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/norvik"
+    RENAME copyright)
+
+set(norvik_man_programs norvik-cli)
+if(TARGET norvik-sim)
+    list(APPEND norvik_man_programs norvik-sim)
+endif()
+if(TARGET norvik)
+    list(APPEND norvik_man_programs norvik)
+endif()
+if(TARGET norvik-nav)
+    list(APPEND norvik_man_programs norvik-nav)
+endif()
+foreach(program ${norvik_man_programs})
+    set(PROJECT_VERSION "${PROJECT_VERSION}")
+    configure_file("${NORVIK_RES}/man/${program}.1" "${CMAKE_BINARY_DIR}/man/${program}.1" @ONLY)
+    install(FILES "${CMAKE_BINARY_DIR}/man/${program}.1"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+endforeach()
+
+install(FILES "${NORVIK_RES}/completion/norvik-cli"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+
+# The desktop side: one entry, icon set and metainfo per desktop program; one MIME package for
+# both channel file types.
+set(norvik_desktop_programs "")
+if(TARGET norvik)
+    list(APPEND norvik_desktop_programs "norvik|${NORVIK_RES}|org.norvik.norvik")
+endif()
+if(TARGET norvik-nav)
+    list(APPEND norvik_desktop_programs "norvik-nav|${NORVIK_RES}/nav|org.norvik.norviknav")
+endif()
+foreach(entry ${norvik_desktop_programs})
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 program)
+    list(GET entry 1 dir)
+    list(GET entry 2 id)
+    install(FILES "${dir}/${program}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+    configure_file("${dir}/${program}.metainfo.xml" "${CMAKE_BINARY_DIR}/metainfo/${id}.metainfo.xml"
+        @ONLY)
+    install(FILES "${CMAKE_BINARY_DIR}/metainfo/${id}.metainfo.xml"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+    foreach(size 16 22 24 32 48 64 128 256)
+        install(FILES "${NORVIK_RES}/icons/hicolor/${program}-${size}.png"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+            RENAME "${program}.png")
+    endforeach()
+    install(FILES "${NORVIK_RES}/icons/${program}.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+endforeach()
+if(norvik_desktop_programs)
+    install(FILES "${NORVIK_RES}/norvik-mime.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages"
+        RENAME norvik.xml)
+endif()
+
+# The Debian package: cpack -G DEB in the build folder gives norvik_<version>_<arch>.deb.
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "norvik")
+set(CPACK_PACKAGE_VENDOR "The Norvik developers")
+set(CPACK_PACKAGE_CONTACT "The Norvik developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming software for hand-held FM radios")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Norvik reads a radio's memory over a serial programming cable, edits its channels and\n\
+radio-wide options and writes them back. The package holds the desktop programs norvik and\n\
+norvik-nav, the command-line tool norvik-cli and the virtual radio norvik-sim.\n\
+On Linux the serial port needs membership in the dialout group.")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+# The libraries the programs link (Qt 6 among them) as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Chinese texts of its standard dialogs; the Wayland platform plugin.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-qpa-plugins")
+include(CPack)

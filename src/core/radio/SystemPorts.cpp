@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts about ports that are the same on every system.
+#include "radio/SystemPorts.h"
+
+namespace norvik {
+
+namespace {
+
+// %s: the adapters, "QinHeng Electronics USB Serial (1a86:7523)".
+constexpr BiText kAdaptersWithoutPort{
+    "A USB serial adapter is plugged in (%s), but no serial port appeared for it. On Linux the "
+    "usual causes are brltty, the braille display service, which takes CH340 adapters (remove "
+    "it: sudo apt remove brltty), and ModemManager, which probes new ports for a modem (wait a "
+    "few seconds, or stop it: sudo systemctl stop ModemManager). Then unplug the cable and plug "
+    "it in again.",
+    "已插入 USB 串口适配器（%s），但没有出现对应的串口。在 Linux 上常见的原因是：盲文显示服务 "
+    "brltty 会占用 CH340 适配器（卸载它：sudo apt remove brltty）；ModemManager "
+    "会探测新串口是否为调制解调器（稍等几秒钟，或停止它：sudo systemctl stop ModemManager）。"
+    "然后拔下写频线再重新插上。"};
+// %s: the device path.
+constexpr BiText kPortGone{
+    "There is no port %s (any more). Check that the programming cable is plugged in, then choose "
+    "its port again (Port menu, norvik-cli ports). On Linux, brltty takes CH340 adapters away "
+    "(sudo apt remove brltty), and ModemManager may hold a new port for a few seconds (sudo "
+    "systemctl stop ModemManager).",
+    "串口 %s 不存在（或已消失）。请检查写频线是否插好，然后重新选择它的串口（端口菜单，norvik-cli "
+    "ports）。在 Linux 上，brltty 会占用 CH340 适配器（sudo apt remove brltty），ModemManager "
+    "可能会占用新串口几秒钟（sudo systemctl stop ModemManager）。"};
+
+std::string Fill(const char *text, const std::string &value)
+{
+    std::string out = text;
+    const auto at = out.find("%s");
+    if (at != std::string::npos)
+        out.replace(at, 2, value);
+    return out;
+}
+
+std::string UsbName(const std::string &manufacturer, const std::string &product,
+                    const std::string &vendorId, const std::string &productId)
+{
+    std::string name = manufacturer;
+    // Many adapters repeat the maker in the product name ("FTDI" + "FTDI USB Serial").
+    if (!product.empty() && product.rfind(manufacturer, 0) != 0)
+        name += (name.empty() ? "" : " ") + product;
+    else if (!product.empty())
+        name = product;
+    if (!vendorId.empty())
+        name += (name.empty() ? "" : " ") + ("(" + vendorId + ":" + productId + ")");
+    return name;
+}
+
+} // namespace
+
+std::string PortDescription(const SerialPortInfo &info)
+{
+    if (!info.vendorId.empty())
+        return UsbName(info.manufacturer, info.product, info.vendorId, info.productId);
+    return info.driver;
+}
+
+std::string AdaptersWithoutPortText(const std::vector<UsbSerialAdapter> &adapters, Lang lang)
+{
+    if (adapters.empty())
+        return {};
+    std::string names;
+    for (const UsbSerialAdapter &a : adapters)
+        names += (names.empty() ? "" : ", ") +
+                 UsbName(a.manufacturer, a.product, a.vendorId, a.productId);
+    return Fill(kAdaptersWithoutPort.pick(lang), names);
+}
+
+std::string PortGoneText(const std::string &device, Lang lang)
+{
+    return Fill(kPortGone.pick(lang), device);
+}
+
+} // namespace norvik

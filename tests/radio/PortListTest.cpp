@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The port list over a fake sysfs and /dev built in a temporary folder: USB adapters named by
+// what they report and by their by-id link, adapters that have no port, and the messages that
+// explain a missing port.
+#include "radio/SystemPorts.h"
+#include "radio/TransferEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace norvik;
+
+namespace {
+
+// A USB device in the fake tree: what it reports, and the tty its driver made (none when empty).
+struct FakeUsb
+{
+    std::string busName; // "1-2"
+    std::string vendorId, productId, manufacturer, product;
+    std::string tty;    // "ttyUSB0", "ttyACM0" or ""
+    std::string driver; // "ch341-uart", "cdc_acm"
+    std::string byId;   // the by-id link's name, or ""
+};
+
+class FakeSystem
+{
+public:
+    FakeSystem()
+    {
+        std::string pattern = (fs::temp_directory_path() / "norvik-sys-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_root = pattern;
+        roots.sys = (m_root / "sys").string();
+        roots.dev = (m_root / "dev").string();
+        fs::create_directories(m_root / "sys/class/tty");
+        fs::create_directories(m_root / "sys/bus/usb/devices");
+        fs::create_directories(m_root / "dev/serial/by-id");
+        // A virtual console: a tty without a device behind it.
+        fs::create_directories(m_root / "sys/devices/virtual/tty/tty1");
+        fs::create_directory_symlink(m_root / "sys/devices/virtual/tty/tty1",
+                                     m_root / "sys/class/tty/tty1");
+    }
+    ~FakeSystem()
+    {
+        std::error_code ec;
+        if (!m_root.empty())
+            fs::remove_all(m_root, ec);
+    }
+
+    void add(const FakeUsb &usb)
+    {
+        const fs::path device = m_root / "sys/devices/pci0000:00/usb1" / usb.busName;
+        fs::create_directories(device);
+        write(device / "idVendor", usb.vendorId);
+        write(device / "idProduct", usb.productId);
+        if (!usb.manufacturer.empty())
+            write(device / "manufacturer", usb.manufacturer);
+        if (!usb.product.empty())
+            write(device / "product", usb.product);
+        fs::create_directory_symlink(device, m_root / "sys/bus/usb/devices" / usb.busName);
+        const fs::path interface = device / (usb.busName + ":1.0");
+        fs::create_directories(interface);
+        if (usb.tty.empty())
+            return;
+        // cdc-acm: the tty's device is the interface; usb-serial drivers put a port device
+        // between them.
+        const bool acm = usb.tty.rfind("ttyACM", 0) == 0;
+        const fs::path portDevice = acm ? interface : interface / usb.tty;
+        const fs::path classDir = portDevice / "tty" / usb.tty;
+        fs::create_directories(classDir);
+        fs::create_directories(m_root / "sys/bus/usb-serial/drivers" / usb.driver);
+        fs::create_directory_symlink(m_root / "sys/bus/usb-serial/drivers" / usb.driver,
+                                     portDevice / "driver");
+        fs::create_directory_symlink(portDevice, classDir / "device");
+        fs::create_directory_symlink(classDir, m_root / "sys/class/tty" / usb.tty);
+        write(m_root / "dev" / usb.tty, "");
+        if (!usb.byId.empty())
+            fs::create_symlink("../../" + usb.tty, m_root / "dev/serial/by-id" / usb.byId);
+    }
+
+    SystemRoots roots;
+
+private:
+    static void write(const fs::path &file, const std::string &text)
+    {
+        std::ofstream(file) << text << '\n';
+    }
+    fs::path m_root;
+};
+
+const FakeUsb kCh340{"1-2",        "1a86",    "7523",       "",
+                     "USB Serial", "ttyUSB0", "ch341-uart", "usb-1a86_USB_Serial-if00-port0"};
+const FakeUsb kFtdi{"1-3",
+                    "0403",
+                    "6001",
+                    "FTDI",
+                    "FT232R USB UART",
+                    "ttyUSB1",
+                    "ftdi_sio",
+                    "usb-FTDI_FT232R_USB_UART_A10K4X2Z-if00-port0"};
+const FakeUsb kAcm{"1-4",         "2341",    "0043",    "Arduino (www.arduino.cc)",
+                   "Arduino Uno", "ttyACM0", "cdc_acm", ""};
+const FakeUsb kPlainFtdi{"1-5",     "0403",     "6001", "FTDI", "FTDI USB Serial",
+                         "ttyUSB2", "ftdi_sio", ""};
+
+struct NamingCase
+{
+    const char *name;
+    FakeUsb usb;
+    const char *device;
+    const char *description; // PortDescription, what the menu and norvik-cli ports show
+    const char *byId;
+};
+
+class PortNaming : public ::testing::TestWithParam<NamingCase>
+{
+};
+
+TEST_P(PortNaming, NamesTheAdapterAsItReportsItself)
+{
+    const NamingCase &c = GetParam();
+    FakeSystem system;
+    system.add(c.usb);
+    const std::vector<SerialPortInfo> ports = ListSerialPorts(system.roots);
+    ASSERT_EQ(ports.size(), 1u) << "the virtual console has no device and is not a port";
+    EXPECT_EQ(ports[0].device, c.device);
+    EXPECT_EQ(ports[0].vendorId, c.usb.vendorId);
+    EXPECT_EQ(ports[0].productId, c.usb.productId);
+    EXPECT_EQ(ports[0].driver, c.usb.driver);
+    EXPECT_EQ(PortDescription(ports[0]), c.description);
+    EXPECT_EQ(ports[0].byId, c.byId);
+    EXPECT_TRUE(ports[0].comName.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, PortNaming,
+    ::testing::Values(
+        // No manufacturer string: the product and the ids.
+        NamingCase{"ch340", kCh340, "/dev/ttyUSB0", "USB Serial (1a86:7523)",
+                   "/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0"},
+        NamingCase{"ftdi", kFtdi, "/dev/ttyUSB1", "FTDI FT232R USB UART (0403:6001)",
+                   "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K4X2Z-if00-port0"},
+        // cdc-acm: the interface is the tty's device, one level nearer the USB device.
+        NamingCase{"acm", kAcm, "/dev/ttyACM0", "Arduino (www.arduino.cc) Arduino Uno (2341:0043)",
+                   ""},
+        // A product that repeats the maker is not named twice.
+        NamingCase{"makerInProduct", kPlainFtdi, "/dev/ttyUSB2", "FTDI USB Serial (0403:6001)",
+                   ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PortList, SortedByDeviceWithEveryAdapterNamed)
+{
+    FakeSystem system;
+    system.add(kFtdi);
+    system.add(kAcm);
+    system.add(kCh340);
+    const std::vector<SerialPortInfo> ports = ListSerialPorts(system.roots);
+    std::vector<std::string> devices;
+    for (const SerialPortInfo &p : ports)
+        devices.push_back(p.device);
+    EXPECT_EQ(devices, (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1"}));
+    EXPECT_EQ(ports[1].byId, "/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0");
+    EXPECT_EQ(ports[2].byId, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K4X2Z-if00-port0");
+}
+
+TEST(PortList, AnAdapterWithoutItsPortIsFoundAndExplained)
+{
+    FakeSystem system;
+    FakeUsb taken = kCh340; // brltty claimed it: the USB device is there, its tty is not
+    taken.tty.clear();
+    system.add(taken);
+    system.add(kFtdi); // has its port
+    FakeUsb mouse{"1-6", "046d", "c077", "Logitech", "USB Optical Mouse", "", "", ""};
+    system.add(mouse); // not a serial adapter at all
+
+    EXPECT_EQ(ListSerialPorts(system.roots).size(), 1u);
+    const std::vector<UsbSerialAdapter> adapters = UsbAdaptersWithoutPort(system.roots);
+    ASSERT_EQ(adapters.size(), 1u);
+    EXPECT_EQ(adapters[0].vendorId, "1a86");
+    EXPECT_EQ(adapters[0].productId, "7523");
+
+    for (Lang lang : {Lang::English, Lang::Chinese}) {
+        const std::string text = AdaptersWithoutPortText(adapters, lang);
+        EXPECT_NE(text.find("USB Serial (1a86:7523)"), std::string::npos) << text;
+        EXPECT_NE(text.find("brltty"), std::string::npos) << text;
+        EXPECT_NE(text.find("CH340"), std::string::npos) << text;
+        EXPECT_NE(text.find("ModemManager"), std::string::npos) << text;
+        EXPECT_NE(text.find("sudo apt remove brltty"), std::string::npos) << text;
+    }
+    EXPECT_EQ(AdaptersWithoutPortText({}, Lang::English), "");
+}
+
+TEST(PortList, AnEmptyOrMissingTreeHasNoPorts)
+{
+    SystemRoots nowhere;
+    nowhere.sys = "/nonexistent-norvik-sys";
+    nowhere.dev = "/nonexistent-norvik-dev";
+    EXPECT_TRUE(ListSerialPorts(nowhere).empty());
+    EXPECT_TRUE(UsbAdaptersWithoutPort(nowhere).empty());
+}
+
+TEST(PortList, APortThatIsGoneSaysWhyAndWhatToDo)
+{
+    const PortOpenResult result = OpenSerialPort("/dev/ttyUSB-norvik-absent");
+    ASSERT_FALSE(result.port);
+    EXPECT_TRUE(result.missing);
+    EXPECT_FALSE(result.permissionDenied);
+    for (Lang lang : {Lang::English, Lang::Chinese}) {
+        const std::string text = PortOpenFailureText(result, lang);
+        EXPECT_NE(text.find("/dev/ttyUSB-norvik-absent"), std::string::npos) << text;
+        EXPECT_NE(text.find("brltty"), std::string::npos) << text;
+        EXPECT_NE(text.find("ModemManager"), std::string::npos) << text;
+    }
+    // A port that exists says nothing of cables that went away.
+    const PortOpenResult notSerial = OpenSerialPort("/dev/null");
+    EXPECT_FALSE(notSerial.missing);
+    EXPECT_EQ(PortOpenFailureText(notSerial, Lang::English).find("brltty"), std::string::npos);
+}
+
+} // namespace

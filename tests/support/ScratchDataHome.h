@@ -1,0 +1,45 @@
+// The user's data folder (XDG_DATA_HOME) moved into a scratch folder for as long as the object
+// lives, so that the radio backups every good read keeps never reach the real home.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <optional>
+
+namespace norvik::test {
+
+class ScratchDataHome
+{
+public:
+    ScratchDataHome()
+    {
+        if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+            m_old = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit());
+    }
+    ~ScratchDataHome()
+    {
+        if (m_old)
+            qputenv("XDG_DATA_HOME", *m_old);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+    ScratchDataHome(const ScratchDataHome &) = delete;
+    ScratchDataHome &operator=(const ScratchDataHome &) = delete;
+
+    // Where the backups go: <scratch>/Norvik/backups.
+    QString backupDir() const
+    {
+        return QDir(m_dir.path()).filePath(QStringLiteral("Norvik/backups"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<QByteArray> m_old;
+};
+
+} // namespace norvik::test
