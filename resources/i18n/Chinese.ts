@@ -335,6 +335,128 @@
         <translation>滚动</translation>
     </message>
     <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo	Ctrl+Z</source>
+        <translation>撤销(&amp;U)	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo	Ctrl+Y</source>
+        <translation>重做(&amp;R)	Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1	Ctrl+Z</source>
+        <translation>撤销 %1(&amp;U)	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1	Ctrl+Y</source>
+        <translation>重做 %1(&amp;R)	Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Take back the last change</source>
+        <translation>撤销上一次修改</translation>
+    </message>
+    <message>
+        <source>Make the change taken back again</source>
+        <translation>重新执行被撤销的修改</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t	Ctrl+X</source>
+        <translation>剪切(&amp;T)	Ctrl+X</translation>
+    </message>
+    <message>
+        <source>Copy the selected cells to the clipboard and empty their channels</source>
+        <translation>把选中的单元格复制到剪贴板，并清空其所在频道</translation>
+    </message>
+    <message>
+        <source>&amp;Copy	Ctrl+C</source>
+        <translation>复制(&amp;C)	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Copy the selected cells to the clipboard as text</source>
+        <translation>把选中的单元格以文本形式复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>&amp;Paste	Ctrl+V</source>
+        <translation>粘贴(&amp;P)	Ctrl+V</translation>
+    </message>
+    <message>
+        <source>Paste text from the clipboard at the selected cell, checked cell by cell</source>
+        <translation>把剪贴板中的文本粘贴到选中的单元格，逐格检查</translation>
+    </message>
+    <message>
+        <source>Select &amp;All	Ctrl+A</source>
+        <translation>全选(&amp;A)	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>Select every channel</source>
+        <translation>选中所有频道</translation>
+    </message>
+    <message>
+        <source>&amp;Insert Channel	Ins</source>
+        <translation>插入频道(&amp;I)	Ins</translation>
+    </message>
+    <message>
+        <source>Insert an empty channel at the selection; the channels below move down</source>
+        <translation>在选中处插入一个空频道；下面的频道依次下移</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Channels	Ctrl+Del</source>
+        <translation>删除频道(&amp;D)	Ctrl+Del</translation>
+    </message>
+    <message>
+        <source>Delete the selected channels; the channels below move up</source>
+        <translation>删除选中的频道；下面的频道依次上移</translation>
+    </message>
+    <message>
+        <source>&amp;Move Up	Alt+Up</source>
+        <translation>上移(&amp;M)	Alt+Up</translation>
+    </message>
+    <message>
+        <source>Move the selected channels up one place</source>
+        <translation>把选中的频道上移一位</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn	Alt+Down</source>
+        <translation>下移(&amp;W)	Alt+Down</translation>
+    </message>
+    <message>
+        <source>Move the selected channels down one place</source>
+        <translation>把选中的频道下移一位</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ear	Del</source>
+        <translation>清除(&amp;E)	Del</translation>
+    </message>
+    <message>
+        <source>Empty the selected channels</source>
+        <translation>清空选中的频道</translation>
+    </message>
+    <message>
+        <source>Sort by Rx &amp;Frequency</source>
+        <translation>按接收频率排序(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Sort the selected channels (all, when one is selected) by receive frequency; empty channels last</source>
+        <translation>按接收频率排列选中的频道（只选中一个时排列全部频道）；空频道排在最后</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Name</source>
+        <translation>按名称排序(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Sort the selected channels (all, when one is selected) by name; empty channels last</source>
+        <translation>按名称排列选中的频道（只选中一个时排列全部频道）；空频道排在最后</translation>
+    </message>
+    <message>
+        <source>Fi&amp;ll Down	Ctrl+D</source>
+        <translation>向下填充(&amp;L)	Ctrl+D</translation>
+    </message>
+    <message>
+        <source>Copy the first selected cell of each column into the cells below it</source>
+        <translation>把每列中第一个选中的单元格复制到其下方选中的单元格</translation>
         <source>Open &amp;Backup...</source>
         <translation>打开备份(&amp;B)...</translation>
     </message>

@@ -335,6 +335,128 @@
         <translation>SCRL</translation>
     </message>
     <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Undo	Ctrl+Z</source>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo	Ctrl+Y</source>
+        <translation>&amp;Redo	Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1	Ctrl+Z</source>
+        <translation>&amp;Undo %1	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1	Ctrl+Y</source>
+        <translation>&amp;Redo %1	Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Take back the last change</source>
+        <translation>Take back the last change</translation>
+    </message>
+    <message>
+        <source>Make the change taken back again</source>
+        <translation>Make the change taken back again</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t	Ctrl+X</source>
+        <translation>Cu&amp;t	Ctrl+X</translation>
+    </message>
+    <message>
+        <source>Copy the selected cells to the clipboard and empty their channels</source>
+        <translation>Copy the selected cells to the clipboard and empty their channels</translation>
+    </message>
+    <message>
+        <source>&amp;Copy	Ctrl+C</source>
+        <translation>&amp;Copy	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Copy the selected cells to the clipboard as text</source>
+        <translation>Copy the selected cells to the clipboard as text</translation>
+    </message>
+    <message>
+        <source>&amp;Paste	Ctrl+V</source>
+        <translation>&amp;Paste	Ctrl+V</translation>
+    </message>
+    <message>
+        <source>Paste text from the clipboard at the selected cell, checked cell by cell</source>
+        <translation>Paste text from the clipboard at the selected cell, checked cell by cell</translation>
+    </message>
+    <message>
+        <source>Select &amp;All	Ctrl+A</source>
+        <translation>Select &amp;All	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>Select every channel</source>
+        <translation>Select every channel</translation>
+    </message>
+    <message>
+        <source>&amp;Insert Channel	Ins</source>
+        <translation>&amp;Insert Channel	Ins</translation>
+    </message>
+    <message>
+        <source>Insert an empty channel at the selection; the channels below move down</source>
+        <translation>Insert an empty channel at the selection; the channels below move down</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Channels	Ctrl+Del</source>
+        <translation>&amp;Delete Channels	Ctrl+Del</translation>
+    </message>
+    <message>
+        <source>Delete the selected channels; the channels below move up</source>
+        <translation>Delete the selected channels; the channels below move up</translation>
+    </message>
+    <message>
+        <source>&amp;Move Up	Alt+Up</source>
+        <translation>&amp;Move Up	Alt+Up</translation>
+    </message>
+    <message>
+        <source>Move the selected channels up one place</source>
+        <translation>Move the selected channels up one place</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn	Alt+Down</source>
+        <translation>Move Do&amp;wn	Alt+Down</translation>
+    </message>
+    <message>
+        <source>Move the selected channels down one place</source>
+        <translation>Move the selected channels down one place</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ear	Del</source>
+        <translation>Cl&amp;ear	Del</translation>
+    </message>
+    <message>
+        <source>Empty the selected channels</source>
+        <translation>Empty the selected channels</translation>
+    </message>
+    <message>
+        <source>Sort by Rx &amp;Frequency</source>
+        <translation>Sort by Rx &amp;Frequency</translation>
+    </message>
+    <message>
+        <source>Sort the selected channels (all, when one is selected) by receive frequency; empty channels last</source>
+        <translation>Sort the selected channels (all, when one is selected) by receive frequency; empty channels last</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Name</source>
+        <translation>Sort by &amp;Name</translation>
+    </message>
+    <message>
+        <source>Sort the selected channels (all, when one is selected) by name; empty channels last</source>
+        <translation>Sort the selected channels (all, when one is selected) by name; empty channels last</translation>
+    </message>
+    <message>
+        <source>Fi&amp;ll Down	Ctrl+D</source>
+        <translation>Fi&amp;ll Down	Ctrl+D</translation>
+    </message>
+    <message>
+        <source>Copy the first selected cell of each column into the cells below it</source>
+        <translation>Copy the first selected cell of each column into the cells below it</translation>
         <source>Open &amp;Backup...</source>
         <translation>Open &amp;Backup...</translation>
     </message>

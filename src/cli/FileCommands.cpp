@@ -1,6 +1,7 @@
 #include "Cli.h"
 #include "CliTexts.h"
 
+#include "edit/ChannelRows.h"
 #include "grid/ChannelTable.h"
 #include "grid/FrequencyEntry.h"
 #include "grid/TableEdits.h"
@@ -81,15 +82,7 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
             error = Fill(kTooManyLines.pick(lang), path, std::to_string(lineNo));
             return false;
         }
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', start);
-            fields.push_back(line.substr(start, tab - start));
-            if (tab == std::string::npos)
-                break;
-            start = tab + 1;
-        }
+        const std::vector<std::string> fields = SplitTabs(line);
         ++row;
         const auto cols = static_cast<std::size_t>(table.cols());
         if (fields.size() != cols) {

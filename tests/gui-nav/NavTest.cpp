@@ -2,6 +2,7 @@
 // files, the twelve-column grid edited with keys, .nvn files saved and opened, Read and Write
 // against the built-in virtual radio (the version box both ways, Cancel) and the language
 // switch. Message boxes and file dialogs are answered by the hooks.
+#include "GridTexts.h"
 #include "GuiRecorders.h"
 #include "MessageBox.h"
 #include "ScratchDataHome.h"
@@ -29,9 +30,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,14 +138,7 @@ private:
         return dialog;
     }
 
-    QStringList gridTexts() const
-    {
-        QStringList texts;
-        for (int row = 1; row < m_grid->Rows(); ++row)
-            for (int col = 1; col < m_grid->Cols(); ++col)
-                texts << m_grid->TextMatrix(row, col);
-        return texts;
-    }
+    QStringList gridTexts() const { return norvik::test::GridTexts(m_grid); }
 
     QStringList expectedGrid(const norvik::NavImage &image) const
     {
@@ -723,6 +720,61 @@ private slots:
         m_frame->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
         QCOMPARE(LanguageMode, 0);
         QCOMPARE(m_frame->windowTitle(), QStringLiteral("Norvik-Nav"));
+    }
+
+    // --- spreadsheet editing ---------------------------------------------------------------
+
+    void editMenuAndContextMenuWorkTheNavGrid()
+    {
+        norvik::NavImage image = norvik::FreshNavImage();
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+        std::copy(demo.begin(), demo.end(), image.begin());
+        QVERIFY(start(0, image));
+        const QStringList before = gridTexts();
+        const QString first = m_grid->TextMatrix(1, 1);
+        QVERIFY(!first.isEmpty());
+        // Channel 1 by its number, then Move Down from the context menu.
+        QHeaderView *header = m_grid->verticalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->width() / 2, header->sectionSize(0) / 2));
+        QVERIFY(m_grid->WholeRowsSelected());
+        const QPoint at = m_grid->CellRect(1, 3).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m_grid->viewport(), &event);
+        QMenu *menu = m_frame->gridContextMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QAction *moveDown = m_frame->action(ID_EDIT_MOVE_DOWN);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                          menu->actionGeometry(moveDown).center());
+        QCOMPARE(m_grid->TextMatrix(2, 1), first);
+        QVERIFY(m_doc->IsModified());
+        QCOMPARE(m_frame->action(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo Move Down\tCtrl+Z"));
+
+        // The switch turns the Edit menu over too; Undo still takes the step back.
+        MessageRecorder boxes;
+        boxes.answers.push_back(QMessageBox::Yes);
+        m_frame->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
+        QCOMPARE(m_frame->editMenu()->title(), QString::fromUtf8("编辑(&E)"));
+        QCOMPARE(m_frame->action(ID_EDIT_UNDO)->text(), QString::fromUtf8("撤销 下移(&U)\tCtrl+Z"));
+        m_frame->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_frame.get());
+        QTest::keyClick(m_frame.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(image));
+        QVERIFY(!m_doc->IsModified());
+        QCOMPARE(gridTexts(), expectedGrid(image));
+
+        // A paste with a bad cell names it in the language shown; the good one is stored.
+        QApplication::clipboard()->setText(QStringLiteral("446.1\tbad"));
+        m_grid->SelectCells({10}, {1});
+        m_grid->setFocus();
+        QTest::keyClick(m_grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(boxes.asked.size(), 2);
+        QVERIFY2(boxes.asked[1].text.contains(QString::fromUtf8("频道 10，发射频率：“bad”")),
+                 qPrintable(boxes.asked[1].text));
+        QCOMPARE(m_grid->TextMatrix(10, 1), QStringLiteral("446.10000"));
+        boxes.answers.push_back(QMessageBox::Yes);
+        m_frame->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
+        QVERIFY(before.size() == gridTexts().size());
     }
 };
 

@@ -2,6 +2,7 @@
 // dialog's states, the transfer on its worker thread against the built-in virtual radio (and
 // once over a pseudo-terminal), the boxes it asks and what the answers do, and what reaches the
 // document and the grid. Message boxes are answered by the hook; Start and Cancel are clicked.
+#include "GridTexts.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
 #include "ScratchDataHome.h"
@@ -172,15 +173,7 @@ private:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    QStringList gridTexts() const
-    {
-        QStringList texts;
-        CMSFlexGrid *grid = m_view->grid();
-        for (int row = 1; row < grid->Rows(); ++row)
-            for (int col = 1; col < grid->Cols(); ++col)
-                texts << grid->TextMatrix(row, col);
-        return texts;
-    }
+    QStringList gridTexts() const { return norvik::test::GridTexts(m_view->grid()); }
 
     static QStringList expectedGrid(const norvik::RadioImage &image)
     {

@@ -86,6 +86,89 @@ std::vector<std::string> CheckEditedTable(const RadioImage &image, ChannelTable 
     return CheckEditedTable(NorvikGrid(), image, TypeBarFromImage(image).band, edited, lang);
 }
 
+CellEntry CheckCellEntry(GridColumn field, const std::string &text, BandLimits band, Lang lang)
+{
+    CellEntry entry;
+    switch (field) {
+    case kColRxFreq:
+    case kColTxFreq: {
+        if (text.empty()) {
+            entry.text = text; // no frequency: the channel (or its transmit side) is not used
+            break;
+        }
+        if (!FrequencyFormat(text)) {
+            entry.reason = kNotFrequency.pick(lang);
+            break;
+        }
+        const FrequencyCheck check = CheckFrequencyEntry(text, band, EntryEvent::Enter, lang);
+        if (check.refused()) {
+            for (const std::string &m : check.messages)
+                entry.reason += (entry.reason.empty() ? "" : "; ") + m;
+        } else {
+            entry.text = check.text;
+        }
+        break;
+    }
+    case kColRxTone:
+    case kColTxTone:
+        // As the tone editor takes it: the list's spelling, case ignored, "67" for 67.0.
+        if (const auto tone = TypedToneText(text))
+            entry.text = *tone;
+        else
+            entry.reason = kNotTone.pick(lang);
+        break;
+    case kColName: {
+        std::string name;
+        bool ok = text.size() <= kNameEntryLength;
+        for (char c : text) {
+            name += Upper(c);
+            ok = ok && NameCharCode(Upper(c)) != 0xFF;
+        }
+        if (ok)
+            entry.text = name;
+        else
+            entry.reason = kNotName.pick(lang);
+        break;
+    }
+    default: {
+        const std::vector<std::string> texts = ListTexts(field);
+        const auto it = std::find_if(texts.begin(), texts.end(), [&](const std::string &t) {
+            return SameIgnoringCase(t, text) || Trimmed(t) == Trimmed(text);
+        });
+        if (text.empty() || it == texts.end()) {
+            std::string all;
+            for (const std::string &t : EditorEntries(field, lang))
+                all += (all.empty() ? "" : ", ") + t;
+            entry.reason = kNotListText.pick(lang) + all;
+        } else {
+            entry.text = *it;
+        }
+        break;
+    }
+    }
+    return entry;
+}
+
+std::string RefusalText(int row, GridColumn field, const std::string &text,
+                        const std::string &reason, Lang lang)
+{
+    return Refusal(row, field, text, reason, lang);
+}
+
+void GiveNewChannelsDefaults(const ChannelTable &before, ChannelTable &edited, Lang lang)
+{
+    const GridModel &model = edited.model();
+    for (int row = 1; row < kGridRows; ++row) {
+        if (RowInUse(before, row) || !RowInUse(edited, row))
+            continue;
+        for (int col = 1; col < model.cols(); ++col) {
+            const GridColumn field = model.field(col);
+            if (field > kColTxFreq && field != kColName && edited.text(row, col).empty())
+                edited.setText(row, col, NewChannelText(field, lang));
+        }
+    }
+}
+
 std::vector<std::string> CheckEditedTable(const GridModel &model,
                                           std::span<const std::uint8_t> image, BandLimits band,
                                           ChannelTable &edited, Lang lang)
@@ -99,81 +182,16 @@ std::vector<std::string> CheckEditedTable(const GridModel &model,
             if (text == shown[0].text(row, col) || text == shown[1].text(row, col))
                 continue;
             const GridColumn field = model.field(col);
-            auto refuse = [&](const std::string &reason) {
-                refusals.push_back(Refusal(row, field, text, reason, lang));
-            };
-            switch (field) {
-            case kColRxFreq:
-            case kColTxFreq: {
-                if (text.empty())
-                    break; // no frequency: the channel (or its transmit side) is not used
-                if (!FrequencyFormat(text)) {
-                    refuse(kNotFrequency.pick(lang));
-                    break;
-                }
-                const FrequencyCheck check =
-                    CheckFrequencyEntry(text, band, EntryEvent::Enter, lang);
-                if (check.refused()) {
-                    std::string reason;
-                    for (const std::string &m : check.messages)
-                        reason += (reason.empty() ? "" : "; ") + m;
-                    refuse(reason);
-                } else {
-                    edited.setText(row, col, check.text);
-                }
-                break;
-            }
-            case kColRxTone:
-            case kColTxTone: {
-                // As the tone editor takes it: the list's spelling, case ignored, "67" for 67.0.
-                if (const auto tone = TypedToneText(text))
-                    edited.setText(row, col, *tone);
-                else
-                    refuse(kNotTone.pick(lang));
-                break;
-            }
-            case kColName: {
-                std::string name;
-                bool ok = text.size() <= kNameEntryLength;
-                for (char c : text) {
-                    name += Upper(c);
-                    ok = ok && NameCharCode(Upper(c)) != 0xFF;
-                }
-                if (ok)
-                    edited.setText(row, col, name);
-                else
-                    refuse(kNotName.pick(lang));
-                break;
-            }
-            default: {
-                const std::vector<std::string> texts = ListTexts(field);
-                const auto it = std::find_if(texts.begin(), texts.end(), [&](const std::string &t) {
-                    return SameIgnoringCase(t, text) || Trimmed(t) == Trimmed(text);
-                });
-                if (text.empty() || it == texts.end()) {
-                    std::string all;
-                    for (const std::string &t : EditorEntries(field, lang))
-                        all += (all.empty() ? "" : ", ") + t;
-                    refuse(kNotListText.pick(lang) + all);
-                } else {
-                    edited.setText(row, col, *it);
-                }
-                break;
-            }
-            }
+            const CellEntry entry = CheckCellEntry(field, text, band, lang);
+            if (entry.text)
+                edited.setText(row, col, *entry.text);
+            else
+                refusals.push_back(Refusal(row, field, text, entry.reason, lang));
         }
     }
     // A channel that comes into use takes a new channel's settings where its cells were left
     // empty, as typing a frequency into an empty row of the grid gives them.
-    for (int row = 1; row < kGridRows; ++row) {
-        if (RowInUse(shown[0], row) || !RowInUse(edited, row))
-            continue;
-        for (int col = 1; col < model.cols(); ++col) {
-            const GridColumn field = model.field(col);
-            if (field > kColTxFreq && field != kColName && edited.text(row, col).empty())
-                edited.setText(row, col, NewChannelText(field, lang));
-        }
-    }
+    GiveNewChannelsDefaults(shown[0], edited, lang);
     return refusals;
 }
 

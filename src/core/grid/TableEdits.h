@@ -9,8 +9,8 @@
 #include "grid/ChannelTable.h"
 #include "grid/GridModel.h"
 
+#include <optional>
 #include <span>
-
 #include <string>
 #include <vector>
 
@@ -28,5 +28,20 @@ std::vector<std::string> CheckEditedTable(const RadioImage &image, ChannelTable 
 std::vector<std::string> CheckEditedTable(const GridModel &model,
                                           std::span<const std::uint8_t> image, BandLimits band,
                                           ChannelTable &edited, Lang lang);
+
+// What a cell takes for a text typed or pasted into it: the text in the grid's spelling, or
+// the reason it is refused (in lang).
+struct CellEntry
+{
+    std::optional<std::string> text;
+    std::string reason;
+};
+CellEntry CheckCellEntry(GridColumn field, const std::string &text, BandLimits band, Lang lang);
+// "channel 3, Rx Frequency: 'abc' " followed by reason.
+std::string RefusalText(int row, GridColumn field, const std::string &text,
+                        const std::string &reason, Lang lang);
+// Rows of edited that come into use (not in use in before) take a new channel's values in the
+// cells left empty, as typing a frequency into an empty row gives them.
+void GiveNewChannelsDefaults(const ChannelTable &before, ChannelTable &edited, Lang lang);
 
 } // namespace norvik

@@ -34,6 +34,21 @@ enum CommandId : int {
     ID_SIDE_KEY = 32786,
     ID_FILE_IMPORT_CHANNELS = 32787, // channels from a CSV file
     ID_FILE_EXPORT_CHANNELS = 32788, // channels to a CSV file
+    // The Edit menu and the grid's context menu.
+    ID_EDIT_CLEAR = 57632,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_SELECT_ALL = 57642,
+    ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
+    ID_EDIT_INSERT_CHANNEL = 32900,
+    ID_EDIT_DELETE_CHANNELS = 32901,
+    ID_EDIT_MOVE_UP = 32902,
+    ID_EDIT_MOVE_DOWN = 32903,
+    ID_EDIT_SORT_FREQUENCY = 32904,
+    ID_EDIT_SORT_NAME = 32905,
+    ID_EDIT_FILL_DOWN = 32906,
     // Safe programming (safety/SafetyCommands.cpp).
     ID_FILE_OPEN_BACKUP = 32800,          // a kept memory of the radio, as a new document
     ID_FILE_COMPARE = 32801,              // what differs between the document and a file

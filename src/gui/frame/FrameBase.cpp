@@ -8,6 +8,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
 #include "grid/ChannelView.h"
+#include "grid/MSFlexGrid.h"
 #include "print/ChannelReport.h"
 #include "transfer/PortMenu.h"
 
@@ -124,11 +125,73 @@ const CommandText kCommandTexts[] = {
     {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "&About Norvik..."),
      QT_TRANSLATE_NOOP("CMainFrame", "About"),
      QT_TRANSLATE_NOOP("CMainFrame", "Show the program's name, version and copyright")},
+    {ID_EDIT_UNDO, QT_TRANSLATE_NOOP("CMainFrame", "&Undo\tCtrl+Z"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Take back the last change")},
+    {ID_EDIT_REDO, QT_TRANSLATE_NOOP("CMainFrame", "&Redo\tCtrl+Y"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Make the change taken back again")},
+    {ID_EDIT_CUT, QT_TRANSLATE_NOOP("CMainFrame", "Cu&t\tCtrl+X"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Copy the selected cells to the clipboard and empty their channels")},
+    {ID_EDIT_COPY, QT_TRANSLATE_NOOP("CMainFrame", "&Copy\tCtrl+C"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Copy the selected cells to the clipboard as text")},
+    {ID_EDIT_PASTE, QT_TRANSLATE_NOOP("CMainFrame", "&Paste\tCtrl+V"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Paste text from the clipboard at the selected cell, checked cell by cell")},
+    {ID_EDIT_SELECT_ALL, QT_TRANSLATE_NOOP("CMainFrame", "Select &All\tCtrl+A"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Select every channel")},
+    {ID_EDIT_INSERT_CHANNEL, QT_TRANSLATE_NOOP("CMainFrame", "&Insert Channel\tIns"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Insert an empty channel at the selection; the channels below move down")},
+    {ID_EDIT_DELETE_CHANNELS, QT_TRANSLATE_NOOP("CMainFrame", "&Delete Channels\tCtrl+Del"),
+     nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Delete the selected channels; the channels below move up")},
+    {ID_EDIT_MOVE_UP, QT_TRANSLATE_NOOP("CMainFrame", "&Move Up\tAlt+Up"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Move the selected channels up one place")},
+    {ID_EDIT_MOVE_DOWN, QT_TRANSLATE_NOOP("CMainFrame", "Move Do&wn\tAlt+Down"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Move the selected channels down one place")},
+    {ID_EDIT_CLEAR, QT_TRANSLATE_NOOP("CMainFrame", "Cl&ear\tDel"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame", "Empty the selected channels")},
+    {ID_EDIT_SORT_FREQUENCY, QT_TRANSLATE_NOOP("CMainFrame", "Sort by Rx &Frequency"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Sort the selected channels (all, when one is selected) by receive "
+                       "frequency; empty channels last")},
+    {ID_EDIT_SORT_NAME, QT_TRANSLATE_NOOP("CMainFrame", "Sort by &Name"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Sort the selected channels (all, when one is selected) by name; empty "
+                       "channels last")},
+    {ID_EDIT_FILL_DOWN, QT_TRANSLATE_NOOP("CMainFrame", "Fi&ll Down\tCtrl+D"), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Copy the first selected cell of each column into the cells below it")},
     {ID_HELP_INDEX, QT_TRANSLATE_NOOP("CMainFrame", "Help Contents"), nullptr, nullptr},
     {ID_HELP, QT_TRANSLATE_NOOP("CMainFrame", "Help"), nullptr, nullptr},
     {ID_NEXT_PANE, QT_TRANSLATE_NOOP("CMainFrame", "Next Pane"), nullptr, nullptr},
     {ID_PREV_PANE, QT_TRANSLATE_NOOP("CMainFrame", "Previous Pane"), nullptr, nullptr},
 };
+
+// The Edit menu's title and the texts of Undo and Redo that name their step (%1).
+const char *const kEditMenuTitle = QT_TRANSLATE_NOOP("CMainFrame", "&Edit");
+const char *const kUndoStep = QT_TRANSLATE_NOOP("CMainFrame", "&Undo %1\tCtrl+Z");
+const char *const kRedoStep = QT_TRANSLATE_NOOP("CMainFrame", "&Redo %1\tCtrl+Y");
+
+// The Edit menu's commands, in menu order; 0 a separator. The grid's context menu offers the
+// same without Undo and Redo.
+constexpr int kEditCommands[] = {ID_EDIT_UNDO,
+                                 ID_EDIT_REDO,
+                                 0,
+                                 ID_EDIT_CUT,
+                                 ID_EDIT_COPY,
+                                 ID_EDIT_PASTE,
+                                 ID_EDIT_SELECT_ALL,
+                                 0,
+                                 ID_EDIT_INSERT_CHANNEL,
+                                 ID_EDIT_DELETE_CHANNELS,
+                                 ID_EDIT_MOVE_UP,
+                                 ID_EDIT_MOVE_DOWN,
+                                 ID_EDIT_CLEAR,
+                                 0,
+                                 ID_EDIT_SORT_FREQUENCY,
+                                 ID_EDIT_SORT_NAME,
+                                 ID_EDIT_FILL_DOWN};
 
 const char *const kMenuTitles[] = {
     QT_TRANSLATE_NOOP("CMainFrame", "&File"), QT_TRANSLATE_NOOP("CMainFrame", "&Program"),
@@ -217,6 +280,14 @@ void CFrameBase::createActions()
     action(ID_FILE_PRINT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     action(ID_RADIO_READ)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     action(ID_RADIO_WRITE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    action(ID_EDIT_UNDO)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    action(ID_EDIT_REDO)
+        ->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    action(ID_EDIT_CUT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    action(ID_EDIT_COPY)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    action(ID_EDIT_PASTE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    action(ID_EDIT_FILL_DOWN)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     action(ID_HELP)->setShortcut(QKeySequence(Qt::Key_F1));
     action(ID_HELP_INDEX)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     action(ID_NEXT_PANE)->setShortcut(QKeySequence(Qt::Key_F6));
@@ -295,6 +366,65 @@ void CFrameBase::createMenus()
     m_menus[4]->addAction(action(ID_HELP_FINDER));
     m_menus[4]->addSeparator();
     m_menus[4]->addAction(action(ID_APP_ABOUT));
+    createEditMenus();
+}
+
+void CFrameBase::createEditMenus()
+{
+    // Between File and Program, as in every editing program.
+    m_pEditMenu = new QMenu(this);
+    m_pEditMenu->setObjectName(QStringLiteral("editMenu"));
+    menuBar()->insertMenu(m_menus[1]->menuAction(), m_pEditMenu);
+    m_pGridMenu = new QMenu(this);
+    m_pGridMenu->setObjectName(QStringLiteral("gridContextMenu"));
+    for (int id : kEditCommands) {
+        if (id == 0) {
+            m_pEditMenu->addSeparator();
+            if (!m_pGridMenu->isEmpty())
+                m_pGridMenu->addSeparator();
+            continue;
+        }
+        m_pEditMenu->addAction(action(id));
+        if (id != ID_EDIT_UNDO && id != ID_EDIT_REDO)
+            m_pGridMenu->addAction(action(id));
+    }
+    // The keys of the grid's own commands work where the grid has the focus only: elsewhere
+    // Delete, Insert and Alt+arrows belong to the control that has it.
+    CMSFlexGrid *grid = m_pChannelView->grid();
+    const struct
+    {
+        int id;
+        QKeySequence key;
+    } kGridKeys[] = {{ID_EDIT_CLEAR, QKeySequence(Qt::Key_Delete)},
+                     {ID_EDIT_INSERT_CHANNEL, QKeySequence(Qt::Key_Insert)},
+                     {ID_EDIT_DELETE_CHANNELS, QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                     {ID_EDIT_MOVE_UP, QKeySequence(Qt::ALT | Qt::Key_Up)},
+                     {ID_EDIT_MOVE_DOWN, QKeySequence(Qt::ALT | Qt::Key_Down)},
+                     {ID_EDIT_SELECT_ALL, QKeySequence(Qt::CTRL | Qt::Key_A)}};
+    for (const auto &key : kGridKeys) {
+        auto *shortcut = new QAction(grid);
+        shortcut->setObjectName(QStringLiteral("gridKey%1").arg(key.id));
+        shortcut->setShortcut(key.key);
+        shortcut->setShortcutContext(Qt::WidgetShortcut);
+        connect(shortcut, &QAction::triggered, action(key.id), &QAction::trigger);
+        grid->addAction(shortcut);
+    }
+}
+
+void CFrameBase::UpdateEditActions()
+{
+    const auto name = [](const std::optional<norvik::BiText> &step) {
+        return step ? QString::fromUtf8(step->pick(currentLang())) : QString();
+    };
+    const norvik::UndoHistory &history = m_pImageDoc->History();
+    QAction *undo = action(ID_EDIT_UNDO);
+    QAction *redo = action(ID_EDIT_REDO);
+    const auto undoName = history.undoName();
+    const auto redoName = history.redoName();
+    undo->setText(undoName ? translate(kUndoStep).arg(name(undoName)) : translate("&Undo\tCtrl+Z"));
+    redo->setText(redoName ? translate(kRedoStep).arg(name(redoName)) : translate("&Redo\tCtrl+Y"));
+    undo->setEnabled(bool(undoName));
+    redo->setEnabled(bool(redoName));
 }
 
 void CFrameBase::createToolBar()
@@ -389,6 +519,31 @@ void CFrameBase::connectCommands()
     connect(action(ID_VIEW_SWITCH_LANGUAGE), &QAction::triggered, view,
             &CChannelView::OnSwitchLanguage);
 
+    connect(action(ID_EDIT_UNDO), &QAction::triggered, doc, &CImageDoc::OnEditUndo);
+    connect(action(ID_EDIT_REDO), &QAction::triggered, doc, &CImageDoc::OnEditRedo);
+    const struct
+    {
+        int id;
+        void (CChannelView::*slot)();
+    } kViewCommands[] = {{ID_EDIT_CUT, &CChannelView::OnEditCut},
+                         {ID_EDIT_COPY, &CChannelView::OnEditCopy},
+                         {ID_EDIT_PASTE, &CChannelView::OnEditPaste},
+                         {ID_EDIT_INSERT_CHANNEL, &CChannelView::OnEditInsertChannel},
+                         {ID_EDIT_DELETE_CHANNELS, &CChannelView::OnEditDeleteChannels},
+                         {ID_EDIT_MOVE_UP, &CChannelView::OnEditMoveUp},
+                         {ID_EDIT_MOVE_DOWN, &CChannelView::OnEditMoveDown},
+                         {ID_EDIT_CLEAR, &CChannelView::OnEditClear},
+                         {ID_EDIT_SORT_FREQUENCY, &CChannelView::OnEditSortByFrequency},
+                         {ID_EDIT_SORT_NAME, &CChannelView::OnEditSortByName},
+                         {ID_EDIT_FILL_DOWN, &CChannelView::OnEditFillDown}};
+    for (const auto &command : kViewCommands)
+        connect(action(command.id), &QAction::triggered, view, command.slot);
+    connect(action(ID_EDIT_SELECT_ALL), &QAction::triggered, view->grid(),
+            &QAbstractItemView::selectAll);
+    connect(doc, &CImageDoc::historyChanged, this, &CFrameBase::UpdateEditActions);
+    connect(view->grid(), &CMSFlexGrid::ContextMenu, this,
+            [this](const QPoint &globalPos) { m_pGridMenu->popup(globalPos); });
+
     connect(action(ID_HELP_FINDER), &QAction::triggered, this, &CFrameBase::OnHelpFinder);
     connect(action(ID_HELP_INDEX), &QAction::triggered, this, &CFrameBase::OnHelpFinder);
     connect(action(ID_HELP), &QAction::triggered, this, &CFrameBase::OnHelpFinder);
@@ -422,6 +577,8 @@ void CFrameBase::RetranslateUi()
     // The commands that name the program.
     action(ID_APP_ABOUT)->setText(programText(m_description.aboutCommand));
     action(ID_APP_EXIT)->setStatusTip(programText(m_description.exitPrompt));
+    m_pEditMenu->setTitle(translate(kEditMenuTitle));
+    UpdateEditActions();
     m_pToolBar->setWindowTitle(frameText("Toolbar"));
     m_pMessagePane->setText(frameText("Ready"));
     UpdateRecentFileMenu();

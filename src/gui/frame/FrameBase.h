@@ -38,6 +38,9 @@ public:
     QAction *action(int id) const;
     // Every top-level menu, in menu-bar order.
     QList<QMenu *> menus() const { return m_menus; }
+    // The Edit menu (between File and Program) and the grid's context menu.
+    QMenu *editMenu() const { return m_pEditMenu; }
+    QMenu *gridContextMenu() const { return m_pGridMenu; }
     QToolBar *toolBar() const { return m_pToolBar; }
     CRecentFileList &recentFiles() { return m_recentFiles; }
 
@@ -59,6 +62,8 @@ public slots:
     // The chosen port in the status bar and, when it is a device path typed under Other...,
     // in that menu item.
     void UpdatePortDisplay();
+    // Undo and Redo name the step they would take back or do again.
+    void UpdateEditActions();
     // File > Open Backup..., File > Compare With..., Program > Changes Since Last Read... and
     // the two settings of a safe write (safety/SafetyCommands.cpp).
     void OnFileOpenBackup();
@@ -80,6 +85,7 @@ private:
     QAction *addCommand(int id);
     void createActions();
     void createMenus();
+    void createEditMenus();
     void createToolBar();
     void createStatusBar();
     void connectCommands();
@@ -92,6 +98,8 @@ private:
     QHash<int, QAction *> m_actions;
     QList<QMenu *> m_menus;
     QMenu *m_pFileMenu = nullptr;
+    QMenu *m_pEditMenu = nullptr;
+    QMenu *m_pGridMenu = nullptr;
     QAction *m_pRecentSeparator = nullptr;
     QActionGroup *m_pPortGroup = nullptr;
     QToolBar *m_pToolBar = nullptr;

@@ -145,6 +145,108 @@ bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> i
     return true;
 }
 
+// --- the undo history ---------------------------------------------------------------------------
+
+void CImageDoc::storeView()
+{
+    if (m_pView)
+        m_pView->StoreGridQuietly();
+}
+
+std::vector<std::uint8_t> CImageDoc::storedImage()
+{
+    const std::vector<std::uint8_t> image(ImageBytes().begin(), ImageBytes().end());
+    storeView();
+    std::vector<std::uint8_t> stored(ImageBytes().begin(), ImageBytes().end());
+    std::copy(image.begin(), image.end(), ImageBytes().begin());
+    return stored;
+}
+
+bool CImageDoc::recordImage(const norvik::BiText &name)
+{
+    if (!m_history.record(name, ImageBytes()))
+        return false;
+    m_storedCurrent = storedImage();
+    SetModifiedFlag(!m_history.atSavedState());
+    emit historyChanged();
+    return true;
+}
+
+bool CImageDoc::takePendingChange()
+{
+    // The grid shows what the image holds as long as storing it gives what storing gave when
+    // the state was reached; bytes the grid cannot show (in unused channels, say) are no change
+    // of the user's and stay as they are.
+    const std::vector<std::uint8_t> stored = storedImage();
+    if (stored == m_storedCurrent)
+        return false;
+    std::copy(stored.begin(), stored.end(), ImageBytes().begin());
+    return true;
+}
+
+bool CImageDoc::RecordStep(const norvik::BiText &name)
+{
+    if (!takePendingChange())
+        return false;
+    return recordImage(name);
+}
+
+bool CImageDoc::ApplyImageChange(const norvik::BiText &name,
+                                 const std::function<bool(std::span<std::uint8_t>)> &change)
+{
+    if (m_pView)
+        m_pView->CommitCellEdit();
+    // A change of the grid not yet recorded (the type bar's band, say) goes into this step.
+    takePendingChange();
+    if (!change(ImageBytes()))
+        return false;
+    if (m_pView)
+        m_pView->ImageToGrid();
+    return recordImage(name);
+}
+
+void CImageDoc::ResetHistory()
+{
+    m_history.reset(ImageBytes());
+    m_storedCurrent = storedImage();
+    SetModifiedFlag(false);
+    emit historyChanged();
+}
+
+void CImageDoc::showState(std::span<const std::uint8_t> image)
+{
+    std::copy(image.begin(), image.end(), ImageBytes().begin());
+    if (m_pView)
+        m_pView->ImageToGrid();
+    m_storedCurrent = storedImage();
+    SetModifiedFlag(!m_history.atSavedState());
+    emit historyChanged();
+}
+
+bool CImageDoc::OnEditUndo()
+{
+    return moveInHistory(-1);
+}
+
+bool CImageDoc::OnEditRedo()
+{
+    return moveInHistory(+1);
+}
+
+bool CImageDoc::moveInHistory(int direction)
+{
+    if (m_pView)
+        m_pView->CommitCellEdit();
+    // A change not yet recorded becomes a step of its own first: Undo takes it back rather
+    // than dropping it unseen, and nothing is left to redo over it.
+    RecordStep(norvik::step_names::kEdit);
+    const auto image = direction < 0 ? m_history.undo() : m_history.redo();
+    if (!image)
+        return false;
+    showState(*image);
+    return true;
+}
+
 bool CImageDoc::OnSaveDocument(const QString &pathName)
 {
     if (m_pView) {
@@ -257,8 +359,14 @@ bool CImageDoc::doSave(const QString &pathName)
     }
     if (!OnSaveDocument(path))
         return false;
+    // What was written is the saved state of the history: the current state, or a change not
+    // yet recorded that the save stored.
+    if (std::vector<std::uint8_t>(ImageBytes().begin(), ImageBytes().end()) != m_storedCurrent)
+        recordImage(norvik::step_names::kEdit);
+    m_history.markSaved();
     setPathName(path);
     SetModifiedFlag(false);
+    emit historyChanged();
     emit fileUsed(m_strPathName);
     return true;
 }

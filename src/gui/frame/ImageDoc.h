@@ -5,6 +5,7 @@
 // this class as bytes; the view that shows the image is told to redisplay or store its grid.
 #pragma once
 
+#include "edit/UndoHistory.h"
 #include "radio/ModelProfile.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -76,12 +78,47 @@ public:
     // to save, saved, or No), false on Cancel or when the save failed.
     bool SaveModified();
 
+    // --- the undo history: one step per user action, a snapshot of the image after it ---
+    //
+    // Every change of the document goes through one of these two, so that Edit > Undo can take
+    // it back and the modified flag follows the history (undoing back to the saved state
+    // leaves the document unmodified).
+    //
+    // A change the view has already made to its grid (a cell edit, an import into the grid):
+    // the grid is stored into the image and the image recorded as the step name. False when the
+    // image did not change (no step).
+    bool RecordStep(const norvik::BiText &name);
+    // A change made to the image itself (a row operation, a paste, a read from the radio, OK in
+    // a settings dialog): the open cell edit and the grid are stored into the image first, then
+    // change runs on the image; when it returns true the grid is shown again from the image
+    // and the image recorded as the step name. change returns false when it changed nothing
+    // (cancelled, refused). A settings dialog that edits the image in place runs inside change:
+    //   doc->ApplyImageChange(step_names::kSettings, [&](std::span<std::uint8_t> image) {
+    //       return dialog.exec() == QDialog::Accepted; // having written into image
+    //   });
+    bool ApplyImageChange(const norvik::BiText &name,
+                          const std::function<bool(std::span<std::uint8_t>)> &change);
+    // A new history whose start is the image as it is now (open, new, the first display).
+    void ResetHistory();
+    const norvik::UndoHistory &History() const { return m_history; }
+    bool CanUndo() const { return m_history.canUndo(); }
+    bool CanRedo() const { return m_history.canRedo(); }
+
     // The file-dialog filter and the extension of the model's files.
     QString fileFilter() const;
     QString defaultSuffix() const { return m_strSuffix; }
 
+public slots:
+    // Edit > Undo and Redo: the image of the step before (after) and the grid shown from it.
+    // An open cell edit and changes not yet recorded become a step of their own first, so
+    // Undo never drops them unseen.
+    bool OnEditUndo();
+    bool OnEditRedo();
+
 signals:
     void modifiedChanged(bool modified);
+    // A step was recorded, undone or redone, or the history started anew.
+    void historyChanged();
     void pathNameChanged(const QString &pathName);
     // A file was opened or saved: it belongs at the top of the recent files.
     void fileUsed(const QString &pathName);
@@ -90,6 +127,17 @@ private:
     bool doSave(const QString &pathName);
     void setPathName(const QString &pathName);
     void initialUpdate();
+    // Records the image as it is as the step name (no storing of the grid).
+    bool recordImage(const norvik::BiText &name);
+    // The view's grid into the image, without messages.
+    void storeView();
+    // What storing the grid would make of the image; the image stays as it is.
+    std::vector<std::uint8_t> storedImage();
+    // Stores the grid into the image when it holds a change not yet recorded; false when not.
+    bool takePendingChange();
+    void showState(std::span<const std::uint8_t> image);
+    // One step back (-1) or forward (+1).
+    bool moveInHistory(int direction);
 
     norvik::RadioModel m_model;
     QString m_strSuffix;
@@ -98,6 +146,10 @@ private:
     QWidget *m_pDialogParent = nullptr;
     QString m_strPathName;
     bool m_bModified = false;
+    norvik::UndoHistory m_history;
+    // The current state as storing the grid gives it: what the grid shows while it holds no
+    // change of the user's.
+    std::vector<std::uint8_t> m_storedCurrent;
 };
 
 // The document of a program whose image is Image (a byte array of the model's image size),

@@ -108,7 +108,8 @@ bool CChannelView::OnFileImportChannels()
         *m_pTable = GridTable();
         // The current cell's editor shows what the import put there.
         OnEnterCell();
-        setDocumentModified();
+        if (m_pImageDoc)
+            m_pImageDoc->RecordStep(norvik::step_names::kImport);
     }
     QStringList lines;
     for (const std::string &line : result.reportLines())

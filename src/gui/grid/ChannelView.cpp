@@ -362,6 +362,9 @@ void CChannelView::OnInitialUpdate()
     for (int row = 1; row < m_grid->Rows(); ++row)
         m_grid->SetTextMatrix(row, 0, qs(m_pTable->text(row, 0)));
     firstControl()->setFocus(Qt::OtherFocusReason);
+    // A document shown anew starts its own history.
+    if (m_pImageDoc)
+        m_pImageDoc->ResetHistory();
 }
 
 void CChannelView::ImageToGrid()
@@ -488,8 +491,8 @@ bool CChannelView::storeRow(int row)
             changed = true;
         }
     }
-    if (changed)
-        setDocumentModified();
+    if (changed && m_pImageDoc)
+        m_pImageDoc->RecordStep(norvik::step_names::kEditCell);
     return changed;
 }
 
@@ -609,9 +612,12 @@ void CChannelView::OnDblClick()
         OpenCellEditor(0);
 }
 
-void CChannelView::OnMouseDown(short button, short, long x, long y)
+void CChannelView::OnMouseDown(short button, short shift, long x, long y)
 {
     if (button == CMSFlexGrid::kRightButton)
+        return;
+    // Shift and Ctrl make a selection; they open no editor.
+    if (shift & (CMSFlexGrid::kShiftMask | CMSFlexGrid::kCtrlMask))
         return;
     // A click beside the cells leaves the current cell closed.
     if (!m_grid->indexAt(QPoint(int(x), int(y))).isValid())

@@ -10,6 +10,7 @@
 // the frame routes the view's commands to its slots.
 #pragma once
 
+#include "edit/ChannelRows.h"
 #include "grid/ChannelTable.h"
 #include "grid/FrequencyEntry.h"
 #include "grid/GridModel.h"
@@ -23,8 +24,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 class CImageDoc;
 class CMSFlexGrid;
@@ -52,6 +57,9 @@ public:
     virtual void ImageToGrid();
     // Rebuilds the image's channel area from the cells.
     virtual void GridToImage();
+    // GridToImage without messages, for the undo history's snapshots: a band box that holds no
+    // number keeps the band last read.
+    virtual void StoreGridQuietly() { GridToImage(); }
     // Every cell's text, the headers and channel numbers included.
     norvik::ChannelTable GridTable() const;
     // Stores the text of an open in-place editor into its cell and closes the editor; false when
@@ -120,6 +128,23 @@ public slots:
     bool OnFileImportChannels();
     bool OnFileExportChannels();
 
+    // The Edit menu and the grid's context menu (grid/ChannelEdit.cpp). They act on the
+    // selected cells, or on the channels (rows) the selection touches; each change is one step
+    // of the document's undo history. Copy writes the selected cells as tab-separated text
+    // (whole channels as lines of the dump format: the channel number, then every column);
+    // Paste checks every cell as typing would and lists the cells it refused.
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditInsertChannel();
+    void OnEditDeleteChannels();
+    void OnEditMoveUp();
+    void OnEditMoveDown();
+    void OnEditClear();
+    void OnEditSortByFrequency();
+    void OnEditSortByName();
+    void OnEditFillDown();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // WM_START_TRANSFER from the progress dialog.
@@ -145,6 +170,20 @@ protected:
     void setDocumentModified();
 
 private:
+    // The channels (from 0) the selection touches, and its columns; whole rows give every
+    // column.
+    std::vector<int> selectedChannels() const;
+    std::vector<int> selectedColumns() const;
+    // Runs a row operation on the image as one step; a refusal is shown and changes nothing.
+    bool changeChannels(
+        const norvik::BiText &step,
+        const std::function<std::optional<std::string>(std::span<std::uint8_t>)> &operation);
+    // Selects the channels (whole rows, or the columns given), the first made current.
+    void selectChannels(const std::vector<int> &channels, const std::vector<int> &cols,
+                        bool wholeRows);
+    void moveChannels(int direction);
+    void showRefusedCells(const std::vector<norvik::CellRefusal> &refused, int stored);
+
     void createEditors();
     void ensureEditors();
     QComboBox *createList(const char *name, int id, int col);

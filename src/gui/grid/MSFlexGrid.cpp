@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -349,7 +350,8 @@ CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
     QItemSelectionModel *initial = selectionModel();
     setSelectionModel(new GridSelectionModel(m_model, this));
     delete initial;
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ranges with Shift, further cells with Ctrl, whole rows by their channel number.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the grid for the next control, as on the form's other controls.
@@ -361,7 +363,7 @@ CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    verticalHeader()->setSectionsClickable(false);
+    verticalHeader()->setSectionsClickable(true);
     verticalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -373,6 +375,9 @@ CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
     if (m_corner)
         m_corner->installEventFilter(this);
 
+    // A channel number clicked selects its row and brings the keys to the grid.
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this,
+            [this] { setFocus(Qt::MouseFocusReason); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CMSFlexGrid::Scroll);
 
@@ -548,6 +553,11 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    if (event->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        selectAll();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -564,6 +574,80 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent *event)
         event->ignore();
         break;
     }
+}
+
+QList<long> CMSFlexGrid::selectedLines(bool rows) const
+{
+    QList<long> lines;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        lines.append((rows ? index.row() : index.column()) + 1);
+    const long current = rows ? Row() : Col();
+    if (lines.isEmpty() && current > 0)
+        lines.append(current);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+QList<long> CMSFlexGrid::SelectedRows() const
+{
+    return selectedLines(true);
+}
+
+QList<long> CMSFlexGrid::SelectedCols() const
+{
+    return selectedLines(false);
+}
+
+bool CMSFlexGrid::WholeRowsSelected() const
+{
+    const QModelIndexList indexes = selectionModel()->selectedIndexes();
+    if (indexes.isEmpty())
+        return false;
+    for (const QModelIndex &index : indexes) {
+        if (!selectionModel()->isRowSelected(index.row(), QModelIndex()))
+            return false;
+    }
+    return true;
+}
+
+void CMSFlexGrid::SelectRows(const QList<long> &rows)
+{
+    SelectCells(rows, {});
+}
+
+void CMSFlexGrid::SelectCells(const QList<long> &rows, const QList<long> &cols)
+{
+    QItemSelection selection;
+    for (long row : rows) {
+        if (row < 1 || row >= Rows())
+            continue;
+        if (cols.isEmpty()) {
+            selection.select(m_model->index(int(row - 1), 0),
+                             m_model->index(int(row - 1), int(Cols() - 2)));
+            continue;
+        }
+        for (long col : cols) {
+            if (col >= 1 && col < Cols())
+                selection.select(m_model->index(int(row - 1), int(col - 1)),
+                                 m_model->index(int(row - 1), int(col - 1)));
+        }
+    }
+    if (selection.isEmpty())
+        return;
+    const long first = rows.isEmpty() ? Row() : *std::min_element(rows.begin(), rows.end());
+    const long col = cols.isEmpty() ? Col() : *std::min_element(cols.begin(), cols.end());
+    setCurrent(first, col);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void CMSFlexGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    // From the keyboard the menu opens over the current cell.
+    emit ContextMenu(event->reason() == QContextMenuEvent::Mouse
+                         ? event->globalPos()
+                         : viewport()->mapToGlobal(CellRect(Row(), Col()).center()));
 }
 
 void CMSFlexGrid::keyboardSearch(const QString &)

@@ -41,8 +41,19 @@ public:
     void SetRow(long row);
     long Col() const;
     void SetCol(long col);
-    // End of the selection; the grid selects single cells, so the current cell.
+    // End of the selection; the current cell's column, where editing goes on.
     long ColSel() const { return Col(); }
+
+    // The selection: cells picked with the mouse (Shift extends, Ctrl adds) or Shift and the
+    // arrow keys, whole rows by their channel number. The rows and columns (grid numbering,
+    // ascending) that hold a selected cell; the current cell's when nothing is selected.
+    QList<long> SelectedRows() const;
+    QList<long> SelectedCols() const;
+    // True when the selection is made of whole rows.
+    bool WholeRowsSelected() const;
+    // Selects the rows (whole) or the cells of rows x cols; the first cell becomes current.
+    void SelectRows(const QList<long> &rows);
+    void SelectCells(const QList<long> &rows, const QList<long> &cols);
 
     // Text of the current cell.
     QString Text() const { return TextMatrix(Row(), Col()); }
@@ -83,6 +94,8 @@ signals:
     void MouseDown(short button, short shift, long x, long y);
     // The cells were scrolled.
     void Scroll();
+    // The context menu was asked for (right button or the menu key), to open at globalPos.
+    void ContextMenu(const QPoint &globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -91,11 +104,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class GridSelectionModel;
     void setCurrent(long row, long col);
+    // The rows (columns) holding a selected cell, or the current cell's.
+    QList<long> selectedLines(bool rows) const;
 
     GridModel *m_model;
     // The corner above the channel numbers, which shows the header of column 0.

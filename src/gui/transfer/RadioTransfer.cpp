@@ -351,9 +351,13 @@ void CRadioLink::applyRead(const std::vector<std::uint8_t> &image)
     CImageDoc *document = m_pView->document();
     if (!document)
         return;
-    // Only what the radio sent: the rest of the document's image stays as it is now.
-    norvik::CopyReadAddresses(m_profile, image, document->ImageBytes());
-    m_pView->ImageToGrid();
+    // Only what the radio sent: the rest of the document's image stays as it is now. One step
+    // of the history, so that Undo brings back what the grid held before the read.
+    document->ApplyImageChange(norvik::step_names::kRead, [&](std::span<std::uint8_t> bytes) {
+        norvik::CopyReadAddresses(m_profile, image, bytes);
+        return true;
+    });
+    // A read that brought what the document already held is still a read.
     document->SetModifiedFlag();
 }
 

@@ -127,10 +127,15 @@ void CProgramView::createBar()
          std::initializer_list<QWidget *>{m_cbType, m_editBandLow, m_editBandHigh, m_cbManual})
         control->installEventFilter(this);
 
-    // What the user changes in the bar reaches the image at the next save: it is a change.
+    // What the user changes in the bar reaches the image at the next save: it is a change. A
+    // choice of a list is a step of the undo history; typed band limits go with the next step.
     auto changed = [this] { setDocumentModified(); };
-    connect(m_cbType, &QComboBox::activated, this, changed);
-    connect(m_cbManual, &QComboBox::activated, this, changed);
+    auto step = [this] {
+        if (m_pDocument)
+            m_pDocument->RecordStep(norvik::step_names::kTypeSetting);
+    };
+    connect(m_cbType, &QComboBox::activated, this, step);
+    connect(m_cbManual, &QComboBox::activated, this, step);
     connect(m_editBandLow, &QLineEdit::textEdited, this, changed);
     connect(m_editBandHigh, &QLineEdit::textEdited, this, changed);
 }
@@ -226,17 +231,43 @@ void CProgramView::writeBandToControls()
 
 // --- later issues -----------------------------------------------------------------------------
 
-// The dialogs change the image in place; OK marks the document as changed, nothing is redrawn.
+// The dialogs change the image in place; OK is one step of the undo history.
 void CProgramView::OnOptionalFeatures()
 {
-    if (runOptionalFeaturesDialog(window(), m_pDocument->m_Image))
+    bool accepted = false;
+    m_pDocument->ApplyImageChange(
+        norvik::step_names::kOptionalFeatures, [&](std::span<std::uint8_t>) {
+            accepted = runOptionalFeaturesDialog(window(), m_pDocument->m_Image);
+            return accepted;
+        });
+    // OK is a change even when no value was changed.
+    if (accepted)
         m_pDocument->SetModifiedFlag();
 }
 
 void CProgramView::OnSideKey()
 {
-    if (runSideKeyDialog(window(), m_pDocument->m_Image))
+    bool accepted = false;
+    m_pDocument->ApplyImageChange(norvik::step_names::kSideKey, [&](std::span<std::uint8_t>) {
+        accepted = runSideKeyDialog(window(), m_pDocument->m_Image);
+        return accepted;
+    });
+    if (accepted)
         m_pDocument->SetModifiedFlag();
+}
+
+void CProgramView::StoreGridQuietly()
+{
+    // A snapshot neither reports the band boxes nor changes the band entries are checked
+    // against: both stay as the last Enter, commit or save left them.
+    const bool reported = m_bBandReportedByCommit;
+    const int low = m_nBandLow;
+    const int high = m_nBandHigh;
+    m_bBandReportedByCommit = true;
+    GridToImage();
+    m_bBandReportedByCommit = reported;
+    m_nBandLow = low;
+    m_nBandHigh = high;
 }
 
 QList<QPair<QString, QString>> CProgramView::ReportValues(norvik::Lang lang) const

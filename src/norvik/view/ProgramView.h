@@ -26,6 +26,7 @@ public:
     void ImageToGrid() override;
     // Rebuilds the image's channel area and type settings from the cells and the bar.
     void GridToImage() override;
+    void StoreGridQuietly() override;
 
     // The lists of the flag columns and the Manul Setting list refilled as the language switch
     // does.

@@ -1,0 +1,263 @@
+// The Edit menu's commands on the channel grid: the clipboard, the row operations, sorting and
+// Fill Down. The grid only gathers the selection and shows the result: every change is made
+// to the image by the core (edit/ChannelRows.h) as one step of the document's history.
+#include "grid/ChannelView.h"
+
+#include "MessageBox.h"
+#include "frame/AppGlobals.h"
+#include "frame/ImageDoc.h"
+#include "grid/MSFlexGrid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+using norvik::BiText;
+namespace steps = norvik::step_names;
+
+namespace {
+
+constexpr BiText kClipboardEmpty{"The clipboard holds no text to paste.",
+                                 "剪贴板中没有可粘贴的文本。"};
+constexpr BiText kRefusedCells{
+    "These cells were not pasted and keep their values; the other %1 cells were stored:",
+    "以下单元格未粘贴，保留原值；其余 %1 个单元格已保存："};
+constexpr BiText kMoreRefused{"... and %1 more.", "……另有 %1 个。"};
+
+// Cells a refusal message names before it only counts the rest.
+constexpr int kListedRefusals = 20;
+
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+std::vector<int> toVector(const QList<long> &list, int offset)
+{
+    std::vector<int> out;
+    for (long v : list)
+        out.push_back(int(v) + offset);
+    return out;
+}
+
+} // namespace
+
+std::vector<int> CChannelView::selectedChannels() const
+{
+    return toVector(m_grid->SelectedRows(), -1);
+}
+
+std::vector<int> CChannelView::selectedColumns() const
+{
+    if (m_grid->WholeRowsSelected()) {
+        std::vector<int> cols;
+        for (int col = 1; col < m_pModel->cols(); ++col)
+            cols.push_back(col);
+        return cols;
+    }
+    return toVector(m_grid->SelectedCols(), 0);
+}
+
+void CChannelView::selectChannels(const std::vector<int> &channels, const std::vector<int> &cols,
+                                  bool wholeRows)
+{
+    QList<long> rows;
+    for (int c : channels) {
+        if (c >= 0 && c < norvik::kChannelCount)
+            rows.append(c + 1);
+    }
+    QList<long> columns;
+    if (!wholeRows) {
+        for (int col : cols)
+            columns.append(col);
+    }
+    m_grid->SelectCells(rows, columns);
+}
+
+bool CChannelView::changeChannels(
+    const BiText &step,
+    const std::function<std::optional<std::string>(std::span<std::uint8_t>)> &operation)
+{
+    if (!m_pImageDoc)
+        return false;
+    std::optional<std::string> refusal;
+    const bool done = m_pImageDoc->ApplyImageChange(step, [&](std::span<std::uint8_t> image) {
+        refusal = operation(image);
+        return !refusal;
+    });
+    if (refusal)
+        showMessage(qs(*refusal));
+    return done;
+}
+
+void CChannelView::showRefusedCells(const std::vector<norvik::CellRefusal> &refused, int stored)
+{
+    if (refused.empty())
+        return;
+    QStringList lines{pick(kRefusedCells).arg(stored)};
+    for (std::size_t i = 0; i < refused.size() && i < std::size_t(kListedRefusals); ++i)
+        lines << qs(refused[i].message);
+    if (refused.size() > std::size_t(kListedRefusals))
+        lines << pick(kMoreRefused).arg(refused.size() - std::size_t(kListedRefusals));
+    showMessage(lines.join(QLatin1Char('\n')));
+}
+
+void CChannelView::OnEditCopy()
+{
+    CommitCellEdit();
+    const norvik::ChannelTable table = GridTable();
+    std::vector<int> rows = toVector(m_grid->SelectedRows(), 0);
+    std::vector<int> cols = selectedColumns();
+    // Whole channels go as lines of the dump format, the channel number first.
+    if (m_grid->WholeRowsSelected())
+        cols.insert(cols.begin(), norvik::kColChannel);
+    QGuiApplication::clipboard()->setText(qs(norvik::CopyText(table, rows, cols)));
+}
+
+void CChannelView::OnEditCut()
+{
+    OnEditCopy();
+    const std::vector<int> channels = selectedChannels();
+    changeChannels(steps::kCut, [&](std::span<std::uint8_t> image) {
+        norvik::ClearChannels(m_model, image, channels);
+        return std::nullopt;
+    });
+}
+
+void CChannelView::OnEditPaste()
+{
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    if (text.empty()) {
+        showMessage(pick(kClipboardEmpty));
+        return;
+    }
+    const std::vector<int> rows = toVector(m_grid->SelectedRows(), 0);
+    const std::vector<int> cols = selectedColumns();
+    const int row = rows.empty() ? int(m_grid->Row()) : rows.front();
+    const int col = cols.empty() ? int(m_grid->Col()) : cols.front();
+    norvik::CellsResult result;
+    if (m_pImageDoc)
+        m_pImageDoc->ApplyImageChange(steps::kPaste, [&](std::span<std::uint8_t> image) {
+            result = norvik::PasteText(m_model, image, text, row, col, currentLang());
+            return result.changed;
+        });
+    showRefusedCells(result.refused, result.stored);
+}
+
+void CChannelView::OnEditInsertChannel()
+{
+    const std::vector<int> channels = selectedChannels();
+    if (channels.empty())
+        return;
+    const int at = channels.front();
+    const norvik::Lang lang = currentLang();
+    if (changeChannels(steps::kInsert, [&](std::span<std::uint8_t> image) {
+            return norvik::InsertChannel(m_model, image, at, lang);
+        }))
+        selectChannels({at}, selectedColumns(), true);
+}
+
+void CChannelView::OnEditDeleteChannels()
+{
+    const std::vector<int> channels = selectedChannels();
+    if (channels.empty())
+        return;
+    if (changeChannels(steps::kDelete, [&](std::span<std::uint8_t> image) {
+            norvik::DeleteChannels(m_model, image, channels);
+            return std::nullopt;
+        }))
+        selectChannels({channels.front()}, {}, true);
+}
+
+void CChannelView::moveChannels(int direction)
+{
+    const std::vector<int> channels = selectedChannels();
+    const std::vector<int> cols = selectedColumns();
+    const bool whole = m_grid->WholeRowsSelected();
+    const norvik::Lang lang = currentLang();
+    if (!changeChannels(direction < 0 ? steps::kMoveUp : steps::kMoveDown,
+                        [&](std::span<std::uint8_t> image) {
+                            return norvik::MoveChannels(m_model, image, channels, direction, lang);
+                        }))
+        return;
+    // The selection goes with the channels.
+    std::vector<int> moved;
+    for (int c : channels)
+        moved.push_back(c + direction);
+    selectChannels(moved, cols, whole);
+}
+
+void CChannelView::OnEditMoveUp()
+{
+    moveChannels(-1);
+}
+
+void CChannelView::OnEditMoveDown()
+{
+    moveChannels(+1);
+}
+
+void CChannelView::OnEditClear()
+{
+    const std::vector<int> channels = selectedChannels();
+    changeChannels(steps::kClear, [&](std::span<std::uint8_t> image) {
+        norvik::ClearChannels(m_model, image, channels);
+        return std::nullopt;
+    });
+}
+
+namespace {
+
+// A sort of a single channel sorts the whole table.
+std::vector<int> sortPlaces(std::vector<int> channels)
+{
+    if (channels.size() < 2) {
+        channels.clear();
+        for (int c = 0; c < norvik::kChannelCount; ++c)
+            channels.push_back(c);
+    }
+    return channels;
+}
+
+} // namespace
+
+void CChannelView::OnEditSortByFrequency()
+{
+    const std::vector<int> channels = sortPlaces(selectedChannels());
+    changeChannels(steps::kSortFrequency, [&](std::span<std::uint8_t> image) {
+        norvik::SortChannels(m_model, image, channels, norvik::SortKey::RxFrequency);
+        return std::nullopt;
+    });
+}
+
+void CChannelView::OnEditSortByName()
+{
+    const std::vector<int> channels = sortPlaces(selectedChannels());
+    changeChannels(steps::kSortName, [&](std::span<std::uint8_t> image) {
+        norvik::SortChannels(m_model, image, channels, norvik::SortKey::Name);
+        return std::nullopt;
+    });
+}
+
+void CChannelView::OnEditFillDown()
+{
+    const std::vector<int> channels = selectedChannels();
+    const std::vector<int> cols = selectedColumns();
+    if (channels.size() < 2 || !m_pImageDoc)
+        return;
+    std::vector<norvik::CellRefusal> refused;
+    int stored = 0;
+    m_pImageDoc->ApplyImageChange(steps::kFillDown, [&](std::span<std::uint8_t> image) {
+        bool changed = false;
+        for (int col : cols) {
+            const norvik::CellsResult result =
+                norvik::FillDown(m_model, image, col, channels, currentLang());
+            refused.insert(refused.end(), result.refused.begin(), result.refused.end());
+            stored += result.stored;
+            changed = changed || result.changed;
+        }
+        return changed;
+    });
+    showRefusedCells(refused, stored);
+}

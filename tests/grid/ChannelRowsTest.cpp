@@ -1,0 +1,267 @@
+// The channel table's row operations, paste and fill on the images of both models: whole
+// channels (record, name, scan bit) move, the end of the table takes empty channels, pasted
+// and filled texts pass the typing rules and refused cells keep their values.
+#include "edit/ChannelRows.h"
+
+#include "grid/ChannelTable.h"
+#include "image/ChannelRecord.h"
+#include "image/RadioImage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace norvik;
+
+namespace {
+
+// Receive frequencies of the test channels A to E, in 10 Hz: not in name order.
+constexpr std::uint32_t kRx[] = {44600000, 44000000, 45000000, 44500000, 44100000};
+
+// An image whose first channels are laid out as letters: 'A' to 'E' a channel of that name
+// with its own frequency, spare byte (+15) and scan flag; '.' an empty channel. A letter at
+// layout position 'last' stands for channel 128.
+std::vector<std::uint8_t> Layout(RadioModel model, const std::string &layout, char last = '.')
+{
+    std::vector<std::uint8_t> image = FreshImageFor(model);
+    const GridModel &grid = GridFor(model);
+    auto put = [&](int channel, char letter) {
+        if (letter == '.')
+            return;
+        const int i = letter - 'A';
+        std::uint8_t *r = image.data() + RecordAddress(channel);
+        EncodeFrequency(kRx[i], r + kOffRxFreq);
+        EncodeFrequency(kRx[i], r + kOffTxFreq);
+        r[kOffFlags] = static_cast<std::uint8_t>(0x10 | (i % 2 ? kFlagScan : 0));
+        r[kOffOptSignalScram] = 0x01;
+        r[kOffPttId] = 0x00;
+        r[15] = static_cast<std::uint8_t>(0x40 + i);
+        EncodeName(std::string(1, letter), image, channel);
+        if (grid.scanBitmap)
+            SetScanBit(image, channel, i % 2);
+    };
+    for (std::size_t c = 0; c < layout.size(); ++c)
+        put(int(c), layout[c]);
+    put(kChannelCount - 1, last);
+    return image;
+}
+
+// The layout of the first n channels, checking that each channel's bytes came along whole.
+std::string Read(RadioModel model, const std::vector<std::uint8_t> &image, std::size_t n)
+{
+    const GridModel &grid = GridFor(model);
+    std::string out;
+    for (int c = 0; c < int(n); ++c) {
+        if (!ChannelInUse(image, c)) {
+            out += DecodeName(image, c).empty() ? '.' : '?';
+            continue;
+        }
+        const std::string name = DecodeName(image, c);
+        const int i = name.empty() ? -1 : name[0] - 'A';
+        const std::uint8_t *r = image.data() + RecordAddress(c);
+        const bool whole = i >= 0 && i < 5 && r[15] == 0x40 + i &&
+                           DecodeFrequency(r + kOffRxFreq) == kRx[i] &&
+                           bool(r[kOffFlags] & kFlagScan) == bool(i % 2) &&
+                           (!grid.scanBitmap || ScanBit(image, c) == bool(i % 2));
+        out += whole ? name[0] : '!';
+    }
+    return out;
+}
+
+enum class Op { Insert, Delete, MoveUp, MoveDown, Clear, SortRx, SortName };
+
+struct RowCase
+{
+    const char *name;
+    std::string layout;
+    Op op;
+    std::vector<int> channels;
+    std::string expected; // the layout after; empty: refused and unchanged
+    char last = '.';
+};
+
+class ChannelRows : public testing::TestWithParam<std::tuple<RadioModel, RowCase>>
+{
+};
+
+TEST_P(ChannelRows, WholeChannelsMove)
+{
+    const auto &[model, c] = GetParam();
+    std::vector<std::uint8_t> image = Layout(model, c.layout, c.last);
+    const std::vector<std::uint8_t> before = image;
+    RowRefusal refusal;
+    switch (c.op) {
+    case Op::Insert:
+        refusal = InsertChannel(model, image, c.channels.front(), Lang::English);
+        break;
+    case Op::Delete:
+        DeleteChannels(model, image, c.channels);
+        break;
+    case Op::MoveUp:
+        refusal = MoveChannels(model, image, c.channels, -1, Lang::English);
+        break;
+    case Op::MoveDown:
+        refusal = MoveChannels(model, image, c.channels, +1, Lang::English);
+        break;
+    case Op::Clear:
+        ClearChannels(model, image, c.channels);
+        break;
+    case Op::SortRx:
+        SortChannels(model, image, c.channels, SortKey::RxFrequency);
+        break;
+    case Op::SortName:
+        SortChannels(model, image, c.channels, SortKey::Name);
+        break;
+    }
+    if (c.expected.empty()) {
+        ASSERT_TRUE(refusal);
+        EXPECT_FALSE(refusal->empty());
+        EXPECT_EQ(image, before);
+        return;
+    }
+    EXPECT_FALSE(refusal);
+    EXPECT_EQ(Read(model, image, c.expected.size()), c.expected);
+    // Whatever the table does not hold is untouched.
+    for (std::size_t a = 0x800; a < 0x850; ++a)
+        EXPECT_EQ(image[a], before[a]) << a;
+}
+
+const RowCase kRowCases[] = {
+    {"InsertMovesTheRestDown", "ABCDE", Op::Insert, {1}, "A.BCDE"},
+    {"InsertAtTheTop", "ABCDE", Op::Insert, {0}, ".ABCDE"},
+    {"InsertRefusedWhenTheLastChannelIsInUse", "ABCDE", Op::Insert, {1}, "", 'E'},
+    {"DeleteMovesTheRestUp", "ABCDE", Op::Delete, {1, 3}, "ACE..."},
+    {"DeleteTheFirst", "ABCDE", Op::Delete, {0}, "BCDE.."},
+    {"DeleteTheLastFillsItEmpty", "ABCDE", Op::Delete, {127}, "ABCDE."},
+    {"MoveABlockUp", "ABCDE", Op::MoveUp, {2, 3}, "ACDBE"},
+    {"MoveScatteredUp", "ABCDE", Op::MoveUp, {1, 3}, "BADCE"},
+    {"MoveABlockDown", "ABCDE", Op::MoveDown, {0, 1}, "CABDE"},
+    {"MoveUpRefusedAtTheTop", "ABCDE", Op::MoveUp, {0, 2}, ""},
+    {"MoveDownRefusedAtTheEnd", "ABCDE", Op::MoveDown, {127}, ""},
+    {"Clear", "ABCDE", Op::Clear, {1, 4}, "A.CD."},
+    {"SortByNameEmptyLast", "DB.EAC", Op::SortName, {0, 1, 2, 3, 4, 5}, "ABCDE."},
+    {"SortByRxFrequencyEmptyLast", "DB.EAC", Op::SortRx, {0, 1, 2, 3, 4, 5}, "BEDAC."},
+    {"SortOnlyTheSelection", "DB.EAC", Op::SortName, {3, 4, 5}, "DB.ACE"},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothModels, ChannelRows,
+                         testing::Combine(testing::Values(RadioModel::Norvik, RadioModel::Nav),
+                                          testing::ValuesIn(kRowCases)),
+                         [](const testing::TestParamInfo<std::tuple<RadioModel, RowCase>> &info) {
+                             return std::string(std::get<0>(info.param) == RadioModel::Nav
+                                                    ? "Nav_"
+                                                    : "Norvik_") +
+                                    std::get<1>(info.param).name;
+                         });
+
+class ChannelCells : public testing::TestWithParam<RadioModel>
+{
+protected:
+    RadioModel model() const { return GetParam(); }
+    const GridModel &grid() const { return GridFor(model()); }
+    int col(GridColumn f) const { return grid().columnOf(f); }
+    ChannelTable Shown(const std::vector<std::uint8_t> &image, Lang lang = Lang::English) const
+    {
+        return ImageTable(grid(), image, lang);
+    }
+};
+
+TEST_P(ChannelCells, PasteStoresGoodCellsAndListsTheRefused)
+{
+    std::vector<std::uint8_t> image = Layout(model(), "ABC");
+    // Rx, Tx, Rx Tone of channels 2 and 3: one bad frequency, one bad tone.
+    const std::string text = "445.5\t446.1\t67\n"
+                             "abc\t440.1\tNOPE\n";
+    const CellsResult result = PasteText(model(), image, text, 2, 1, Lang::English);
+    ASSERT_EQ(result.refused.size(), 2u);
+    EXPECT_EQ(result.refused[0].row, 3);
+    EXPECT_EQ(result.refused[0].col, 1);
+    EXPECT_NE(result.refused[0].message.find("channel 3"), std::string::npos);
+    EXPECT_EQ(result.refused[1].col, 3);
+    EXPECT_EQ(result.stored, 4);
+    EXPECT_TRUE(result.changed);
+    const ChannelTable t = Shown(image);
+    EXPECT_EQ(t.text(2, 1), "445.50000");
+    EXPECT_EQ(t.text(2, 2), "446.10000");
+    EXPECT_EQ(t.text(2, 3), "67.0");
+    EXPECT_EQ(t.text(3, 1), "450.00000"); // refused: kept
+    EXPECT_EQ(t.text(3, 2), "440.10000");
+    EXPECT_EQ(t.text(1, col(kColName)), "A");
+}
+
+TEST_P(ChannelCells, PasteTakesDumpLinesHeadersAndEitherLanguage)
+{
+    std::vector<std::uint8_t> image = Layout(model(), "");
+    const ChannelTable source = Shown(Layout(model(), "AB"), Lang::Chinese);
+    std::string text;
+    for (int row = 0; row <= 2; ++row) {
+        for (int c = 0; c < grid().cols(); ++c)
+            text += source.text(row, c) + (c + 1 < grid().cols() ? "\t" : "\r\n");
+    }
+    // Pasted at column 5: a dump line pastes from column 1 whatever the column.
+    const CellsResult result = PasteText(model(), image, text, 1, 5, Lang::English);
+    EXPECT_TRUE(result.refused.empty()) << result.refused.front().message;
+    const ChannelTable got = Shown(image);
+    const ChannelTable want = Shown(Layout(model(), "AB"));
+    for (int row = 1; row < kGridRows; ++row) {
+        for (int c = 1; c < grid().cols(); ++c)
+            EXPECT_EQ(got.text(row, c), want.text(row, c)) << row << "," << c;
+    }
+}
+
+TEST_P(ChannelCells, PasteIntoAnEmptyRowGivesNewChannelDefaults)
+{
+    std::vector<std::uint8_t> image = Layout(model(), "");
+    const CellsResult result = PasteText(model(), image, "446.1\n", 5, 1, Lang::English);
+    EXPECT_TRUE(result.refused.empty());
+    const ChannelTable t = Shown(image);
+    EXPECT_EQ(t.text(5, col(kColTxFreq)), "");
+    EXPECT_EQ(t.text(5, col(kColPower)), "High");
+    EXPECT_EQ(t.text(5, col(kColRxTone)), "OFF");
+}
+
+TEST_P(ChannelCells, PasteBeyondTheTableIsRefusedThere)
+{
+    std::vector<std::uint8_t> image = Layout(model(), "");
+    const CellsResult result =
+        PasteText(model(), image, "440\n441\n442\n", kGridRows - 2, 1, Lang::Chinese);
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].row, kGridRows);
+    EXPECT_EQ(Shown(image).text(kGridRows - 1, 1), "441.00000");
+}
+
+TEST_P(ChannelCells, FillDownCopiesTheFirstCellThroughTheRules)
+{
+    std::vector<std::uint8_t> image = Layout(model(), "ABC");
+    const int power = col(kColPower);
+    std::uint8_t *r = image.data() + RecordAddress(0);
+    r[kOffFlags] |= kFlagHighPower;
+    CellsResult result = FillDown(model(), image, power, {0, 1, 2, 4}, Lang::English);
+    EXPECT_TRUE(result.refused.empty());
+    const ChannelTable t = Shown(image);
+    EXPECT_EQ(t.text(2, power), "High");
+    EXPECT_EQ(t.text(3, power), "High");
+    // The spare byte and the name stay.
+    EXPECT_EQ(Read(model(), image, 3), "ABC");
+    // Into an empty channel a name goes alone: the channel stays unused.
+    result = FillDown(model(), image, col(kColName), {0, 5}, Lang::English);
+    EXPECT_EQ(Shown(image).text(6, col(kColName)), "A");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModels, ChannelCells,
+                         testing::Values(RadioModel::Norvik, RadioModel::Nav),
+                         [](const testing::TestParamInfo<RadioModel> &info) {
+                             return info.param == RadioModel::Nav ? "Nav" : "Norvik";
+                         });
+
+TEST(CopyText, TabsBetweenCellsALineEachRow)
+{
+    ChannelTable t(NavGrid());
+    t.setText(1, 1, "446.00625");
+    t.setText(1, 12, "BASE");
+    t.setText(2, 1, "1");
+    EXPECT_EQ(CopyText(t, {1, 2}, {1, 12}), "446.00625\tBASE\n1\t\n");
+}
+
+} // namespace

@@ -1,0 +1,459 @@
+// Spreadsheet editing in the norvik window, driven as a user drives it: channel numbers clicked
+// (Shift, Ctrl), the Edit menu's keys, the grid's context menu opened with the right button
+// and its items clicked, the clipboard, and Undo and Redo over cell edits, pastes, row
+// operations and a read from the virtual radio on a pseudo-terminal. Message boxes are answered
+// by the hook.
+#include "GridTexts.h"
+#include "GuiRecorders.h"
+#include "MainWindowFixture.h"
+#include "MessageBox.h"
+#include "edit/UndoHistory.h"
+#include "frame/AppGlobals.h"
+#include "frame/CommandIds.h"
+#include "frame/LanguageResources.h"
+#include "grid/ChannelTable.h"
+#include "image/ChannelRecord.h"
+#include "sim/DemoPlan.h"
+#include "sim/RadioServer.h"
+#include "sim/VirtualRadio.h"
+#include "transfer/ProgressDlg.h"
+#include "transfer/RadioTransfer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+// Channels named by the letters of order ('.' an empty channel) from channel 1 on: channel A to
+// E each with its own frequencies (not in name order) and a byte the grid never shows.
+norvik::RadioImage lettersImage(const QString &order = QStringLiteral("ABCDE"))
+{
+    static const std::uint32_t kRx[] = {44600000, 44000000, 45000000, 44500000, 44100000};
+    norvik::RadioImage image = norvik::FreshImage();
+    for (int c = 0; c < order.size(); ++c) {
+        const int i = order[c].toLatin1() - 'A';
+        if (i < 0 || i > 4)
+            continue;
+        std::uint8_t *r = image.data() + norvik::RecordAddress(c);
+        norvik::EncodeFrequency(kRx[i], r);
+        norvik::EncodeFrequency(kRx[i], r + 4);
+        r[8] = r[9] = r[10] = r[11] = 0x00;
+        r[12] = 0x01;
+        r[13] = 0x30;
+        r[14] = 0x00;
+        r[15] = std::uint8_t(0x40 + i);
+        norvik::EncodeName(std::string(1, char('A' + i)), image, c);
+    }
+    return image;
+}
+
+Bytes bytesOf(const norvik::RadioImage &image)
+{
+    return Bytes(image.begin(), image.end());
+}
+
+} // namespace
+
+class EditTest : public QObject, protected norvik::test::MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    std::optional<norvik::test::MessageRecorder> m_messages;
+
+    QString names(int rows = 6) const
+    {
+        QString out;
+        for (int row = 1; row <= rows; ++row) {
+            const QString name = m_grid->TextMatrix(row, norvik::kColName);
+            out += name.isEmpty() ? QStringLiteral(".") : name;
+        }
+        return out;
+    }
+
+    void clickChannelNumber(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QHeaderView *header = m_grid->verticalHeader();
+        const QPoint at(header->width() / 2, header->sectionViewportPosition(row - 1) +
+                                                 header->sectionSize(row - 1) / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
+    }
+
+    void clickCell(int row, int col, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                   Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(m_grid->viewport(), button, modifiers,
+                          m_grid->CellRect(row, col).center());
+    }
+
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
+    }
+
+    QStringList gridTexts() const { return norvik::test::GridTexts(m_grid); }
+
+    QString actionText(int id) const { return m_frame->action(id)->text(); }
+
+    // Opens the grid's context menu with the right button over a cell and clicks the item.
+    void contextCommand(int row, int col, int id)
+    {
+        QMenu *menu = m_frame->gridContextMenu();
+        QVERIFY(!menu->isVisible());
+        const QPoint at = m_grid->CellRect(row, col).center();
+        QTest::mouseClick(m_grid->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        // The platform asks for the menu after the press, as a context menu event.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m_grid->viewport(), &event);
+        QTRY_VERIFY(menu->isVisible());
+        QAction *item = m_frame->action(id);
+        QVERIFY(menu->actions().contains(item));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                          menu->actionGeometry(item).center());
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        g_strDataDir = QStringLiteral(NORVIK_TEST_DATA_DIR);
+    }
+    void init() { m_messages.emplace(); }
+    void cleanup()
+    {
+        stop();
+        m_messages.reset();
+        ReleaseLanguageResources();
+    }
+
+    // --- selections and the keys of the row operations ------------------------------------
+
+    void keysOnSelectedChannels_data()
+    {
+        QTest::addColumn<QList<int>>("clicks"); // channel numbers; negative: with Shift
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("Insert") << QList<int>{2} << int(Qt::Key_Insert) << int(Qt::NoModifier)
+                                << "A.BCDE"
+                                << "Insert Channel";
+        QTest::newRow("Ctrl+Delete, Shift range")
+            << QList<int>{2, -4} << int(Qt::Key_Delete) << int(Qt::ControlModifier) << "AE...."
+            << "Delete Channels";
+        QTest::newRow("Delete clears")
+            << QList<int>{3} << int(Qt::Key_Delete) << int(Qt::NoModifier) << "AB.DE."
+            << "Clear";
+        QTest::newRow("Alt+Up") << QList<int>{3, -4} << int(Qt::Key_Up) << int(Qt::AltModifier)
+                                << "ACDBE."
+                                << "Move Up";
+        QTest::newRow("Alt+Down") << QList<int>{1} << int(Qt::Key_Down) << int(Qt::AltModifier)
+                                  << "BACDE."
+                                  << "Move Down";
+        QTest::newRow("Ctrl+D fills the names")
+            << QList<int>{1, -3} << int(Qt::Key_D) << int(Qt::ControlModifier) << "AAADE."
+            << "Fill Down";
+    }
+
+    void keysOnSelectedChannels()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, after);
+        QFETCH(QString, step);
+        const norvik::RadioImage before = lettersImage();
+        QVERIFY(start(0, before));
+        for (int click : clicks)
+            clickChannelNumber(std::abs(click), click < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(m_grid->WholeRowsSelected());
+        QCOMPARE(QApplication::focusWidget(), m_grid);
+        this->key(key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(names(), after);
+        QVERIFY(m_messages->asked.isEmpty());
+        QVERIFY(m_doc->IsModified());
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo %1\tCtrl+Z").arg(step));
+        // Undo gives back every byte, the ones the grid never shows included.
+        this->key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(names(), QStringLiteral("ABCDE."));
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
+        QVERIFY(!m_doc->IsModified());
+        QCOMPARE(actionText(ID_EDIT_REDO), QStringLiteral("&Redo %1\tCtrl+Y").arg(step));
+        this->key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(names(), after);
+        QVERIFY(m_doc->IsModified());
+    }
+
+    void ctrlClickPicksSeparateChannels()
+    {
+        QVERIFY(start(0, lettersImage()));
+        clickChannelNumber(1);
+        clickChannelNumber(3, Qt::ControlModifier);
+        clickChannelNumber(5, Qt::ControlModifier);
+        QCOMPARE(m_grid->SelectedRows(), (QList<long>{1, 3, 5}));
+        key(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(names(), QStringLiteral("BD...."));
+    }
+
+    void shiftClickSelectsCellsWithoutAnEditor()
+    {
+        QVERIFY(start(0, lettersImage()));
+        clickCell(1, norvik::kColPower);
+        QVERIFY(m_grid->findChild<QWidget *>(QStringLiteral("powerEditor"))->isVisible());
+        clickCell(3, norvik::kColName, Qt::ShiftModifier);
+        QCOMPARE(m_grid->SelectedRows(), (QList<long>{1, 2, 3}));
+        QCOMPARE(m_grid->SelectedCols().size(), norvik::kColName - norvik::kColPower + 1);
+        QVERIFY(!m_grid->WholeRowsSelected());
+        for (const char *editor : {"powerEditor", "nameEditor"})
+            QVERIFY(!m_grid->findChild<QWidget *>(QLatin1String(editor))->isVisible());
+        // Shift and the arrow keys stretch it further.
+        key(Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(m_grid->SelectedRows(), (QList<long>{1, 2, 3, 4}));
+    }
+
+    void insertRefusedWhenTheLastChannelIsInUse()
+    {
+        norvik::RadioImage image = lettersImage();
+        norvik::EncodeFrequency(44000000, image.data() + norvik::RecordAddress(127));
+        QVERIFY(start(0, image));
+        clickChannelNumber(2);
+        key(Qt::Key_Insert);
+        QCOMPARE(m_messages->asked.size(), 1);
+        QVERIFY(m_messages->asked[0].text.contains(QStringLiteral("Channel 128")));
+        QCOMPARE(names(), QStringLiteral("ABCDE."));
+        QVERIFY(!m_doc->IsModified());
+        QVERIFY(!m_frame->action(ID_EDIT_UNDO)->isEnabled());
+    }
+
+    // --- the context menu ------------------------------------------------------------------
+
+    void contextMenuCommands_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Sort by Name") << int(ID_EDIT_SORT_NAME) << "ABCDE.";
+        // 440 B, 441 E, 445 D, 446 A, 450 C.
+        QTest::newRow("Sort by Rx Frequency") << int(ID_EDIT_SORT_FREQUENCY) << "BEDAC.";
+        QTest::newRow("Move Down") << int(ID_EDIT_MOVE_DOWN) << "ABDEC.";
+        QTest::newRow("Delete Channels") << int(ID_EDIT_DELETE_CHANNELS) << "ABDE..";
+    }
+
+    void contextMenuCommands()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, after);
+        QVERIFY(start(0, lettersImage(QStringLiteral("ABDCE"))));
+        // Channels 1 to 6 for the sorts, channel 4 alone for the others.
+        if (command == ID_EDIT_SORT_NAME || command == ID_EDIT_SORT_FREQUENCY) {
+            clickChannelNumber(1);
+            clickChannelNumber(6, Qt::ShiftModifier);
+        } else {
+            clickChannelNumber(4);
+        }
+        contextCommand(4, norvik::kColRxFreq, command);
+        QCOMPARE(names(), after);
+        QVERIFY(m_grid->WholeRowsSelected());
+        QVERIFY(m_frame->action(ID_EDIT_UNDO)->isEnabled());
+        m_frame->action(ID_EDIT_UNDO)->trigger();
+        QCOMPARE(names(), QStringLiteral("ABDCE."));
+    }
+
+    // --- the clipboard ----------------------------------------------------------------------
+
+    void pasteListsTheRefusedCellsAndStoresTheRest()
+    {
+        QVERIFY(start(0, lettersImage()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("445.5\tbad\t67\n"
+                                                             "999\t440.1\tOFF\n"));
+        // Rx Frequency, Tx Frequency, Rx Tone of channels 7 and 8.
+        clickCell(7, norvik::kColRxFreq);
+        key(Qt::Key_Escape);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_messages->asked.size(), 1);
+        const QString message = m_messages->asked[0].text;
+        QVERIFY2(message.contains(QStringLiteral("other 4 cells were stored")),
+                 qPrintable(message));
+        QCOMPARE(message.count(QLatin1Char('\n')), 2);
+        QVERIFY(message.contains(QStringLiteral("channel 7, Tx Frequency: 'bad'")));
+        QVERIFY(message.contains(QStringLiteral("channel 8, Rx Frequency: '999'")));
+        QCOMPARE(m_grid->TextMatrix(7, norvik::kColRxTone), QStringLiteral("67.0"));
+        QCOMPARE(m_grid->TextMatrix(7, norvik::kColRxFreq), QStringLiteral("445.50000"));
+        QCOMPARE(m_grid->TextMatrix(8, norvik::kColTxFreq), QStringLiteral("440.10000"));
+        QCOMPARE(m_grid->TextMatrix(8, norvik::kColRxTone), QStringLiteral("OFF"));
+        QCOMPARE(m_grid->TextMatrix(8, norvik::kColRxFreq), QString());
+        // A new channel takes a new channel's values.
+        QCOMPARE(m_grid->TextMatrix(7, norvik::kColPower), QStringLiteral("High"));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste\tCtrl+Z"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_grid->TextMatrix(7, norvik::kColRxFreq), QString());
+        QVERIFY(!m_doc->IsModified());
+    }
+
+    void copiedChannelsPasteBackWhole()
+    {
+        const norvik::RadioImage image = lettersImage();
+        QVERIFY(start(0, image));
+        clickChannelNumber(1);
+        clickChannelNumber(2, Qt::ShiftModifier);
+        key(Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(QStringLiteral("1\t446.00000\t446.00000\t")),
+                 qPrintable(copied));
+        QCOMPARE(copied.count(QLatin1Char('\n')), 2);
+        // Cut empties the channels; pasted at channel 6 the lines of the dump format go whole.
+        key(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(names(), QStringLiteral("..CDE."));
+        clickChannelNumber(6);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(m_messages->asked.isEmpty());
+        QCOMPARE(names(7), QStringLiteral("..CDEAB"));
+        for (int col = 1; col < norvik::kGridCols; ++col)
+            QCOMPARE(m_grid->TextMatrix(6, col),
+                     QString::fromStdString(
+                         norvik::ImageTable(image, norvik::Lang::English).text(1, col)));
+    }
+
+    // --- the history: cell edits, the saved state, the menu ---------------------------------
+
+    void cellEditsUndoBackToTheSavedState()
+    {
+        QTemporaryDir dir;
+        norvik::test::FileDialogRecorder files;
+        QVERIFY(start(0, lettersImage()));
+        QVERIFY(!m_frame->action(ID_EDIT_UNDO)->isEnabled());
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo\tCtrl+Z"));
+        clickCell(2, norvik::kColName);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XY"));
+        key(Qt::Key_Return);
+        QCOMPARE(m_grid->TextMatrix(2, norvik::kColName), QStringLiteral("XY"));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Cell Edit\tCtrl+Z"));
+        files.answers.push_back(dir.filePath(QStringLiteral("saved.nvk")));
+        key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!m_doc->IsModified());
+        key(Qt::Key_Escape);
+        clickCell(3, norvik::kColName);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Q"));
+        key(Qt::Key_Return);
+        QVERIFY(m_doc->IsModified());
+        key(Qt::Key_Escape);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_grid->TextMatrix(3, norvik::kColName), QStringLiteral("C"));
+        QVERIFY(!m_doc->IsModified()); // back at what the file holds
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_grid->TextMatrix(2, norvik::kColName), QStringLiteral("B"));
+        QVERIFY(m_doc->IsModified());
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(!m_doc->IsModified());
+        // A new step drops what could be redone.
+        clickChannelNumber(5);
+        key(Qt::Key_Delete);
+        QVERIFY(!m_frame->action(ID_EDIT_REDO)->isEnabled());
+        // Opening a file starts a new history (its changes dropped: No to saving them).
+        m_messages->answers.push_back(QMessageBox::No);
+        QVERIFY(m_doc->OpenDocumentFile(dir.filePath(QStringLiteral("saved.nvk"))));
+        QVERIFY(!m_frame->action(ID_EDIT_UNDO)->isEnabled());
+        QVERIFY(!m_frame->action(ID_EDIT_REDO)->isEnabled());
+        QVERIFY(!m_doc->IsModified());
+    }
+
+    void editMenuInBothLanguages_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("sort");
+        QTest::newRow("English") << 0 << "&Edit"
+                                 << "&Undo Clear\tCtrl+Z"
+                                 << "Sort by Rx &Frequency";
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("编辑(&E)")
+                                 << QString::fromUtf8("撤销 清除(&U)\tCtrl+Z")
+                                 << QString::fromUtf8("按接收频率排序(&F)");
+    }
+
+    void editMenuInBothLanguages()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QString, title);
+        QFETCH(QString, undo);
+        QFETCH(QString, sort);
+        LanguageMode = languageMode;
+        g_strLanguage = languageMode ? QStringLiteral("Chinese") : QStringLiteral("English");
+        QVERIFY(LoadLanguageResources(g_strLanguage, LanguageMode, g_strDataDir));
+        QVERIFY(start(languageMode, lettersImage()));
+        m_frame->RetranslateUi();
+        clickChannelNumber(2);
+        key(Qt::Key_Delete);
+        QMenu *edit = m_frame->editMenu();
+        QCOMPARE(edit->title(), title);
+        // Between File and Program.
+        const QList<QAction *> bar = m_frame->menuBar()->actions();
+        QCOMPARE(bar.indexOf(edit->menuAction()), 1);
+        QCOMPARE(actionText(ID_EDIT_UNDO), undo);
+        QCOMPARE(actionText(ID_EDIT_SORT_FREQUENCY), sort);
+        // Every command of the menu has its text in the language.
+        for (QAction *a : edit->actions())
+            QVERIFY(a->isSeparator() || !a->text().isEmpty());
+    }
+
+    // --- a read from the virtual radio is one step -----------------------------------------
+
+    void undoAfterAReadFromTheRadio()
+    {
+        const norvik::RadioImage before = lettersImage();
+        QVERIFY(start(0, before));
+        const QStringList shown = gridTexts();
+        norvik::VirtualRadioConfig config;
+        config.model = norvik::RadioModel::Norvik;
+        config.memory = norvik::DemoImage(norvik::RadioModel::Norvik);
+        auto radio = std::make_shared<norvik::VirtualRadio>(std::move(config));
+        std::string error;
+        auto server = norvik::PtyRadioServer::start(radio, false, error);
+        QVERIFY2(server, error.c_str());
+        CRadioLink *link = m_view->RadioLink();
+        norvik::ModelProfile profile = norvik::NorvikProfile();
+        profile.blockCount = 8; // the first channels: enough to change the grid, and quick
+        link->setProfile(profile);
+        m_view->OnSelectPort(QString::fromStdString(server->devicePath()));
+
+        QTest::keyClick(m_frame.get(), Qt::Key_R, Qt::ControlModifier);
+        CProgressDlg *dialog = m_view->m_pProgressDlg;
+        QVERIFY(dialog && dialog->isVisible());
+        QSignalSpy finished(link, &CRadioLink::finished);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(kTimeoutMs) || !finished.isEmpty());
+        QCOMPARE(finished.first().first().toInt(), int(norvik::TransferOutcome::Completed));
+        server->stop();
+        QVERIFY(gridTexts() != shown);
+        QVERIFY(m_doc->IsModified());
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Read From Radio\tCtrl+Z"));
+
+        m_frame->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_frame.get());
+        QTest::keyClick(m_frame.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(gridTexts(), shown);
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
+        QVERIFY(!m_doc->IsModified());
+        QTest::keyClick(m_frame.get(), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(gridTexts() != shown);
+    }
+};
+
+QTEST_MAIN(EditTest)
+#include "EditTest.moc"
