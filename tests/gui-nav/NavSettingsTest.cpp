@@ -414,6 +414,14 @@ private slots:
         }
         QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(expected));
         QCOMPARE(m_doc->IsModified(), ok);
+        if (ok) {
+            // OK is one step of the document's history: undone whole, redone whole.
+            QVERIFY(m_doc->OnEditUndo());
+            QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(norvik::FreshNavImage()));
+            QVERIFY(!m_doc->IsModified());
+            QVERIFY(m_doc->OnEditRedo());
+            QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(expected));
+        }
     }
 
     void okWithoutChangesLeavesTheDocumentUnchanged()

@@ -51,15 +51,21 @@ void CImageDoc::SetModifiedFlag(bool modified)
     emit modifiedChanged(modified);
 }
 
-bool CImageDoc::ReplaceImage(std::span<const std::uint8_t> bytes)
+bool CImageDoc::StoreDialogImage(const norvik::BiText &name, std::span<const std::uint8_t> before,
+                                 std::span<const std::uint8_t> after)
 {
-    const std::span<std::uint8_t> image = ImageBytes();
-    if (bytes.size() != image.size())
+    if (before.size() != ImageBytes().size() || after.size() != before.size())
         return false;
-    if (std::equal(bytes.begin(), bytes.end(), image.begin()))
-        return true;
-    std::copy(bytes.begin(), bytes.end(), image.begin());
-    SetModifiedFlag();
+    ApplyImageChange(name, [&](std::span<std::uint8_t> image) {
+        bool changed = false;
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            if (after[i] != before[i] && image[i] != after[i]) {
+                image[i] = after[i];
+                changed = true;
+            }
+        }
+        return changed;
+    });
     return true;
 }
 

@@ -44,9 +44,11 @@ public:
     // The file name without its directory, or "Untitled".
     QString GetTitle() const;
     bool IsModified() const { return m_bModified; }
-    // Replaces the whole image in one step (a settings dialog's OK) and marks the document
-    // changed when a byte differs. bytes must be the model's image size; false otherwise.
-    bool ReplaceImage(std::span<const std::uint8_t> bytes);
+    // A dialog's OK over the copy of the image it opened with (before): the bytes of after that
+    // differ from before are stored as one undo step named name, nothing else, and the document
+    // is marked changed when a byte differs. Both must be the model's image size; false otherwise.
+    bool StoreDialogImage(const norvik::BiText &name, std::span<const std::uint8_t> before,
+                          std::span<const std::uint8_t> after);
     void SetModifiedFlag(bool modified = true);
 
     // Fills the image with a fresh image and forgets the path. Does not ask or redisplay.

@@ -6,6 +6,7 @@
 #include "frame/ImageDoc.h"
 #include "transfer/PortMenu.h"
 
+#include "edit/UndoHistory.h"
 #include "grid/FrequencyEntry.h"
 #include "image/SettingsBlock.h"
 #include "radio/SystemPorts.h"
@@ -77,6 +78,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
     setObjectName(QStringLiteral("navSettingsDialog"));
     const std::span<std::uint8_t> bytes = document.ImageBytes();
     std::copy_n(bytes.begin(), std::min(bytes.size(), m_image.size()), m_image.begin());
+    m_opened = m_image;
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("navTree"));
@@ -439,8 +441,8 @@ void CNavSettingsDlg::OnOK()
     }
     for (const NavOptionInfo &info : NavOptions())
         StoreNavOption(image, info.option, m_cbOptions[std::size_t(info.option)]->currentIndex());
+    m_document.StoreDialogImage(norvik::step_names::kSettings, m_opened, image);
     m_image = image;
-    m_document.ReplaceImage(m_image);
     g_IniFile.SetString(kPortSection, kPortKey, m_cbPort->currentText().trimmed().toStdString());
     accept();
 }

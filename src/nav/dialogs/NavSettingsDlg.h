@@ -6,7 +6,7 @@
 //
 // The dialog works on a copy of the document's image: OK checks the frequency fields with the
 // channel grid's rules, stores every page into the copy through the core and hands the copy to
-// the document in one step (CImageDoc::ReplaceImage); Cancel leaves the document as it was.
+// the document in one step (CImageDoc::StoreDialogImage); Cancel leaves the document as it was.
 // Send sends the entry as its page shows it now, stored or not, on a worker thread; the dialog
 // stays usable meanwhile and no second Send starts until the first has ended.
 #pragma once
@@ -111,6 +111,8 @@ private:
     CImageDoc &m_document;
     norvik::PortOpener m_opener;
     norvik::NavImage m_image{};
+    norvik::NavImage
+        m_opened{}; // the document's image as the dialog opened: OK stores what differs
 
     QTreeWidget *m_tree = nullptr;
     QStackedWidget *m_pages = nullptr;
