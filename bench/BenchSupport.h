@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the transfer benchmarks share: the CPU time a process has used, and a norvik-sim started
 // with wire pacing on its own pseudo-terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spreadsheet editing at full size: a paste of the whole channel table (128 rows, every
 // column) and its undo, in the core and in the real norvik window (grid refreshed from the
 // image), and the memory 1000 recorded edits hold. Prints the figures; the goals are 50 ms for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fleet benchmark: a full write of one radio, then of N radios at once, each radio a norvik-sim
 // --wire-delay on its own pseudo-terminal, through the fleet write that norvik-cli write runs for
 // several --port. The fleet should take little longer than one radio, since every radio has its

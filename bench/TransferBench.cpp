@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transfer benchmark: a full read and a full write of each radio model through norvik-sim
 // --wire-delay on a pseudo-terminal, against the floor of the protocol (the time the bytes need
 // on a 9600-baud line plus the protocol's fixed sleeps, laid out on one time line for the same

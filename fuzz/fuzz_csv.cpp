@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader and the channel import on any bytes: records keep their order of lines, clean
 // records written back read back the same, and whatever an import stores exports to a text that
 // imports and exports again unchanged, in either model and language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image -> grid -> image, for both models' grids: whatever bytes an image holds, what the grid
 // shows must store back to an image that shows the same, and storing that again must change
 // nothing. Texts typed into cells go through the same conversions and must never crash them.

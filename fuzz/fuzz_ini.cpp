@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the settings file reader as a file, exercises the lookups and a
 // change, and checks that what is saved loads back to the same sections, keys and values and
 // saves again to the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: a bare Qt main window of norvik's size, a menu bar
 // with one menu and a status bar saying "Ready", that quits as soon as it has been painted.
 // With --empty it has neither and draws no text at all.

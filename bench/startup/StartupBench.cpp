@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark: launches norvik with a channel file open and a bare Qt main window (a menu
 // bar and a status line, nothing else), each many times, and prints the median time from launch
 // to the first painted window (each program prints that moment and quits) and the peak memory,

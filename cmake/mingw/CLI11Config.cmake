@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CLI11 for the Windows cross build. It is header-only, so the build machine's copy
 # (libcli11-dev) serves; it is seen through a folder of its own so that the rest of
 # /usr/include, the build machine's C library, stays out of the target's include path.

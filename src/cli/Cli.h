@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared plumbing of norvik-cli: the global options, the exit codes of its contract and the
 // file helpers every command uses. Each group of commands lives in its own file and registers
 // itself through one Add...Commands function.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli's own messages, in both languages. %1, %2, %3 stand for the values filled in by
 // Fill (a path holding "%2" stays as it is).
 #pragma once

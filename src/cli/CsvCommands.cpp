@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export-csv and import-csv: channel plans in the CSV layout other radio programming tools share
 // (grid/CsvChannels.h does the work; this file reads and writes the files and reports).
 #include "Cli.h"

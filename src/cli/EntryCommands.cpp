@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli send-entry: one direct entry of a norvik-nav channel file sent straight to the
 // radio. The Retry/Cancel question of an unanswered step is answered with Retry --retries times.
 #include "Cli.h"

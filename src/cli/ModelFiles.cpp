@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channel files of the two radios differ only in size; a file of the other radio's size is
 // refused with the name of the program that edits it, before anything reads or writes it.
 #include "Cli.h"

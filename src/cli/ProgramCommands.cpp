@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli write, clone and diff: programming one radio or many at once with the radio's
 // previous memory kept and every written byte read back on request, and comparing two channel
 // files in the grid's texts. The work itself is the core's (safety/Programming.h, Backups.h,

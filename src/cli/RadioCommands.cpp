@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli read and ports: the memory transfer without a window (write: ProgramCommands.cpp).
 // Progress and the transfer's messages go to stderr; Ctrl+C cancels at the transfer's next pump
 // point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // report: the channel report of a file as PDF, the same pages the desktop program's
 // --print-to-pdf gives. It loads the file into the desktop program's own document and view, off
 // screen, and prints them with the shared report code, so the two cannot drift apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window that shows a program's help pages (plain HTML files from the data directory) with
 // back/forward navigation. Links to other pages of the same directory open inside the window;
 // links elsewhere open in the desktop's browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a desktop program finds its data (language files, help pages) and how a language name
 // becomes the path of its language file. Names come from a user-editable settings file, so a
 // name that could point outside the data directory is treated as a missing file.

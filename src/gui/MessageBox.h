@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message box and file dialog of the desktop programs goes through the functions here, so
 // that a test can record what would have been asked and answer it without a real dialog.
 #pragma once

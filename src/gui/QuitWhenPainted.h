@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For the start-up benchmark: once a window's first frame has been painted, the program prints
 // "shown <std::chrono::steady_clock nanoseconds>" on stdout and quits, so that the time of
 // tearing down is not counted. Header only: the benchmark's bare window uses it too.

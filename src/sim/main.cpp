@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-sim: a virtual radio of either model on a pseudo-terminal, for trying the programs
 // without hardware and for testing them against every fault a real line can show.
 #include "files/SafeFiles.h"

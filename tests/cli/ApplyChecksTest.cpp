@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // apply holds every changed cell to the grid's typing rules: a refused cell refuses the table
 // (exit 2, one line per cell, the file unchanged); texts of either language and the grid's own
 // spellings are accepted.

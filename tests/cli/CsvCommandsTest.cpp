@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli export-csv and import-csv as a user runs them: files and standard streams, both
 // models, the exit statuses (0 when a row was stored, 2 when none was or a file cannot be read,
 // 1 for wrong usage), the report on stderr, and a channel file left as it was whenever nothing

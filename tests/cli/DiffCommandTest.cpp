@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli diff: two channel files compared channel by channel and option by option, in the
 // grid's texts and the chosen language; files of two models refused.
 #include "CliTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli --model nav on norvik-nav channel files: new, dump, apply and settings, and the
 // refusal of a file of the other radio, which names the program to use and changes nothing.
 #include "CliTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli given bad paths: nothing but a plain file is written or read, a file a command
 // changes must be exactly one image, bad output paths are found before a transfer, port names
 // never throw, and every refusal is exit 2 (1 for usage) with a message naming the path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli as a Unix tool: --version, global options anywhere, clear usage errors naming the
 // program, "-" for the standard streams, write errors on standard output, the language from the
 // locale, --quiet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channel plans written in the common CSV layout: the columns of each model, one line per kind of
 // channel (shifts, split, receive only, each tone combination), transmit-only channels reported and
 // left out, and random plans of both models that read back into the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channel plans read from the common CSV layout: hand-written rows of every kind the layout has
 // (shifts, split, receive only, each tone mode, polarity, width, skip, power), the rows that cannot
 // be stored and how they are reported, names brought into the alphabet, our own columns, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader and writer: RFC 4180 quoting, every line ending, the byte-order mark, the line
 // each record starts on, faults kept to the record they are in, and writer -> reader round trips.
 #include "csv/Csv.h"

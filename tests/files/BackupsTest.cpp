@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kept memories of the radios: where they go, their names, the newest 50 of each model,
 // no second copy of an unchanged memory, and the list the desktop's Open Backup shows.
 #include "safety/Backups.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way files are written and read: atomic replacement through a fresh temporary file,
 // symbolic links written through, modes kept, anything but a plain file refused before it is
 // opened, and never more read than asked for.

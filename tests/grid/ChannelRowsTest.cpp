@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel table's row operations, paste and fill on the images of both models: whole
 // channels (record, name, scan bit) move, the end of the table takes empty channels, pasted
 // and filled texts pass the typing rules and refused cells keep their values.

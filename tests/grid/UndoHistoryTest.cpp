@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history: steps undone and redone in order, redo dropped by a new step, the saved
 // state, the step limit and that a step changing nothing is no step.
 #include "edit/UndoHistory.h"

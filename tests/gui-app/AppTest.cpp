@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik program from start-up to its main window and document: language choice, language
 // files, the settings file, the command table, help, and the channel file with its questions
 // about unsaved changes. Runs on the offscreen platform; message boxes and file dialogs are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Import Channels... and Export Channels... of the norvik window, chosen from the menu
 // bar with keys as a user does; the file dialogs are answered by the hook, the import's report
 // is read from its dialog and closed with Enter. The CSV files are written by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the Optional Features and Side Key dialogs, in English and in Chinese, on a new
 // document as PNG files in the directory given: optional-features-en.png, -zh.png,
 // side-key-en.png, side-key-zh.png.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers the dialog tests share: a language set for one test, images built in code, the
 // addresses two images differ at, and what a control shows, read the way a user reads it.
 #pragma once

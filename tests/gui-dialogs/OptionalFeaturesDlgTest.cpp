@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Optional Features dialog on images built in code: what it opens with, what OK stores,
 // what Cancel leaves alone, the keyboard rules of its boxes and where its controls lie.
 #include "dialogs/OptionalFeaturesDlg.h"

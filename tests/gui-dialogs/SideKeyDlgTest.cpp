@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Side Key dialog on images built in code: the four boxes open on the two side-key bytes,
 // store the chosen functions' codes whatever the language, and Cancel writes nothing.
 #include "dialogs/SideKeyDlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spreadsheet editing in the norvik window, driven as a user drives it: channel numbers clicked
 // (Shift, Ctrl), the Edit menu's keys, the grid's context menu opened with the right button
 // and its items clicked, the clipboard, and Undo and Redo over cell edits, pastes, row

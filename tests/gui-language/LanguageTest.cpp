@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-time language switch of the norvik program, driven as a user drives it: the View menu
 // opened and its item clicked with the mouse, the confirmation answered through the message-box
 // hook. The program is started with the same start-up function as the application tests, in a

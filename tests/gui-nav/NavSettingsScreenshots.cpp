@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves norvik-nav's settings dialog on the demonstration plan, one page of each kind (the
 // radio's General options, Port, Entry 2), in English and in Chinese, as PNG files in the
 // directory given: nav-settings-radio-en.png, nav-settings-port-en.png,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-nav's settings dialog driven with keys and clicks: the tree and its pages, the squelch
 // slider of the shown entry, OK and Cancel on the document's image, refused frequencies, the
 // language switch with the dialog open, and Send against norvik-sim on a real pseudo-terminal,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik-nav program as a user meets it: start-up with its own settings file and language
 // files, the twelve-column grid edited with keys, .nvn files saved and opened, Read and Write
 // against the built-in virtual radio (the version box both ways, Cancel) and the language

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel report as the File menu and the command line print it: the demonstration plan to a
 // PDF file through the Print command (the print dialog answered by a hook), the texts and page
 // breaks the report draws, an unsaved edit in the grid, a fresh document, Print Preview, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the safe-programming windows of both programs in both languages, for the README
 // and for looking at them: the Program menu with the write settings, Open Backup, the
 // Compare With window and the progress dialog in a step of a safe write, saved as

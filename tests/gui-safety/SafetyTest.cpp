@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Safe programming in the desktop programs as a user meets it: the two settings of the Program
 // menu, the write that backs the radio up first and reads it back afterwards, the backup every
 // good read keeps, File > Open Backup..., File > Compare With... and Program > Changes Since Last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read From Radio and Write To Radio in the real norvik window: the Port menu, the progress
 // dialog's states, the transfer on its worker thread against the built-in virtual radio (and
 // once over a pseudo-terminal), the boxes it asks and what the answers do, and what reaches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the README's pictures of the main window, as the program shows them at 1024 x 768 on a
 // demonstration plan, as PNG files in the directory given: main-window-en.png, -zh.png,
 // grid-editing-en.png (the tone list dropped), progress-en.png, -zh.png (a read from the

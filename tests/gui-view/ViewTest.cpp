@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel grid view driven as a user drives it: clicks on cell rectangles of the grid's
 // viewport, keys typed to the focused widget, the wheel over the cells. The expected cell texts
 // and image bytes come from the core's own conversions. Runs on the offscreen platform; message

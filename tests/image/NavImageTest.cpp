@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik-nav image: what File New holds, the radio-wide options by list position, and the
 // direct entries in the bytes the direct entry command sends.
 #include "image/NavImage.h"

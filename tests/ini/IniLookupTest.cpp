@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the settings file and answering lookups: line rules, comments, case rules, lists.
 #include "TempDir.h"
 #include "settings/IniFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing and writing the settings file: change tracking, removal, file format, backup copies,
 // saving on destruction and the atomic replacement of the file.
 #include "TempDir.h"

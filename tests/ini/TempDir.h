@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh directory for each test, removed afterwards, with small helpers to write and read
 // the files in it.
 #pragma once

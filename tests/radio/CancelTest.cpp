@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cancel is honoured at every pump point and in every wait on the line: the transfer stops
 // there at once, shows nothing, sends nothing more (no closing command), closes the port, and a
 // read leaves the caller's image as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs the tests start as a user would (norvik-cli, norvik-sim), with their standard output
 // and error on pipes.
 #pragma once

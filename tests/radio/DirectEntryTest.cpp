@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The direct entry command of norvik-nav against the virtual radio on a real pseudo-terminal:
 // the exact bytes of each of the four entries, the Retry/Cancel question at every step the
 // radio leaves unanswered, and the refusals that put nothing on the wire.

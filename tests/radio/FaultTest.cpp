@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every fault of the virtual radio, and the identity and version rules, end in the message and
 // the end state the protocol prescribes: which boxes appear in which order, what the radio
 // received up to the end, that a broken read leaves the caller's image alone, that the closing

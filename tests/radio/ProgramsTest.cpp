@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs around the engine: norvik-sim's fault options and its pseudo-terminal, and
 // norvik-cli read and write with their exit statuses, Ctrl+C included.
 #include "ChildProcess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the radio tests: a scripted host that records what the transfer shows and
 // answers boxes from a script, a rig that puts a virtual radio behind a real pseudo-terminal or
 // the in-process link, short profiles, and the exact bytes a transfer must put on the line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing radios safely, against virtual radios on real pseudo-terminals: the read-back after a
 // write, the backup read before it, a fleet written at once with one faulty radio, and the same
 // through norvik-cli write with several norvik-sim programs running side by side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port on a real pseudo-terminal: the COM time-out rules, purging, exclusive use,
 // hang-up, port names, and the open failure message.
 #include "RadioTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Complete transfers of both models against the virtual radio: byte-exact on the line and in
 // memory, only the addresses the protocol moves change, progress and status as the dialog shows
 // them. The full-size transfers run over a real pseudo-terminal; the in-process link is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which bits of the image each settings editor may write, and a check that nothing else moved.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every cell text of a channel grid, row by row, headers and channel numbers left out: what the
 // widget tests compare after a change of the grid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test stand-ins for the user at a message box or a file dialog: every request is recorded and
 // answered from a script, through the hooks of MessageBox.h. One recorder of each kind at a time.
 #pragma once

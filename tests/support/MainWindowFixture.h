@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik main window as the widget tests use it: document, frame and view built offscreen
 // the way the program builds them, showing an image in a language, shown and active.
 #pragma once

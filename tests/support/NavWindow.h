@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik-nav main window as its widget tests use it: language files from the build's data
 // directory (NAV_TEST_DATA_DIR), document and frame built the way the program builds them,
 // showing an image in a language, shown and active; and taken down again in English.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's data folder (XDG_DATA_HOME) moved into a scratch folder for as long as the object
 // lives, so that the radio backups every good read keeps never reach the real home.
 #pragma once

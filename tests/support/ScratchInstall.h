@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik program installed in a scratch directory, for tests that start it the way a user
 // does: <tmp>/bin/norvik, the language files and help pages in <tmp>/data, the settings in
 // <tmp>/config. The files come from NORVIK_TEST_DATA_DIR, which the test's target defines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The atomic file write on Windows: the target replaced whole through a fresh temporary file,
 // nothing left behind, and what may not be replaced left untouched.
 #include "files/SafeFiles.h"

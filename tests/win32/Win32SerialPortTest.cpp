@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of the serial line: what a port name opens, the COMMTIMEOUTS the driver gets
 // for each kind of exchange, and how opening fails.
 #include "radio/Win32SerialPort.h"

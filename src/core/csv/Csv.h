@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comma-separated values as spreadsheets and other radio programming tools write them (RFC 4180):
 // fields separated by commas, a field in double quotes may hold commas, line breaks and quotes
 // (doubled), records end with CRLF, LF or a lone CR, and a UTF-8 byte-order mark before the first

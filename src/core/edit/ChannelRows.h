@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel table's spreadsheet operations, done on a model's image: insert, delete, move,
 // clear, sort, fill down and the paste of tab-separated text. A channel is everything the
 // image keeps of it (the 16 record bytes, the 8 name bytes and, where the model has a scan

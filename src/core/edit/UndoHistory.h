@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history of a document: the whole image after each user action, with the action's
 // name. An image is a few kilobytes, so a snapshot per step is cheaper and safer than recording
 // inverse operations: undo is a copy, and no step can be undone into a state that never was.

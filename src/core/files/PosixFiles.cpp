@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system calls behind SafeFiles.h on POSIX systems. A Windows build has its own file
 // beside this one.
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the files the programs keep (channel files, settings files, whatever a
 // command writes) so that nothing is lost and nothing but a plain file is touched.
 //

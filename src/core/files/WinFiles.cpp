@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file calls behind SafeFiles.h on Windows: the Win32 calls where the guarantees depend on
 // them (a name made only if new, flushing, the replacing rename), the C runtime and
 // std::filesystem for the rest. Paths are UTF-8 throughout and converted only here.

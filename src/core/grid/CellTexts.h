@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the channel table shows or offers, in both languages: headers, field texts, the
 // values of a new channel, the entries of the in-place editors' lists and the translation of
 // cell texts when the language is switched.

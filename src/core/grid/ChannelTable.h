@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel table as the grid shows it: 129 rows of texts (row 0 the headers, column 0 the
 // channel numbers) with the columns of a radio model's grid (GridModel.h: 14 for norvik, 13 for
 // norvik-nav), and the conversions between it and the radio image. The desktop view keeps its

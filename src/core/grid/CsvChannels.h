@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channel plans in the CSV layout other radio programming tools share, for either radio model:
 // reading a file into the channel table (every frequency held to the checks of typing it into
 // the grid, a row that cannot be stored skipped whole and reported with its line) and writing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frequencies as the user types them: exact decimal scaling to 10 Hz units, the entry check
 // with its messages, and the rules that store an editor's text into its row (a new channel
 // gets default settings, a row that loses its frequencies is emptied).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one radio model's channel grid is: which field each column shows, and the few ways in
 // which the models store the same field differently. Every conversion of the channel table
 // (ImageToGrid, GridToImage, the entry rules, the language switch) reads the model from here,

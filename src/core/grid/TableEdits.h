@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A channel table edited outside the grid (norvik-cli apply, a text editor, a spreadsheet) is
 // held to the rules of typing into the grid: every cell whose text differs from what the image
 // shows must pass the same checks as the cell's editor (the frequency format, 67-521 MHz, the

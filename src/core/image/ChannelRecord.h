@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One channel's 16-byte record, its name and scan bit, and the band-limit bytes: the field
 // codecs that the grid conversions and the radio link build on.
 //

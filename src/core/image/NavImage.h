@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik-nav radio's memory image (3168 bytes): its address map, the radio-wide options that
 // its settings dialog edits, the four direct entries the direct entry command sends, and the
 // image File New gives. Channel records and names use norvik's encoding at norvik's addresses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's whole programmable memory as one flat byte array, numbered like the radio's own
 // addresses, and the address map every other part of the core indexes it by.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio-wide options of the image: option bytes, the six ID fields and the audio levels, seen
 // the way the Optional Features dialog sees them. DecodeOptionalFeatures gives what every control
 // shows when the dialog opens, EncodeOptionalFeatures stores the controls back as OK does, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The functions the radio's two side keys can do on a short and a long press, their names in
 // both languages, which of them each of the four side-key boxes offers, and the codec of the two
 // side-key bytes. The Side Key dialog only wires its four boxes to these functions.

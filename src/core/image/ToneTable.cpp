@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/ToneTable.h"
 
 #include "image/ChannelRecord.h"

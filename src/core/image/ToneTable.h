@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 261 tone and code texts offered for a channel's receive and transmit squelch signal, and
 // the two-byte tone field of a channel record with its conversions to and from those texts.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The direct entry command of norvik-nav: the values of one of the four direct entries (2-5)
 // sent straight to the radio, without the block transfer. It opens its own port with its own
 // time-outs, wakes the radio, identifies it, sends 'x', the entry's letter and two packets, each

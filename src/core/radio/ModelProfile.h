@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything in which the memory transfers of the two radio models differ: image size, block
 // count, program-mode request bytes, attempt rules, identity and version rules, the closing
 // command, progress stepping, and the pacing of the protocol. The transfer engine holds no number

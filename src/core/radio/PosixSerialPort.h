@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serial ports on POSIX systems: a tty device opened as a SerialPort built on termios and poll.
 // The system-neutral names (DevicePathForPort, OpenSerialPort, ListSerialPorts) are in
 // SystemPorts.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time left until a deadline as the timespec that ppoll takes; a deadline already past waits
 // not at all.
 #pragma once

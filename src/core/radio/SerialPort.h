@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial line to the radio as the transfer sees it: a byte pipe with the Windows COM time-out
 // rules (a read of n bytes gives up after an interval without a byte or after a total time that
 // grows with n), purge flags and a close on destruction. Implementations: a POSIX device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial ports of the system the program runs on: what a port name the user picks stands
 // for, opening it as a SerialPort, and the list of ports present. One implementation per system:
 // PosixSerialPort.cpp (termios, /dev/ttyS0 for COM1) and Win32SerialPort.cpp (COM1 to COM256).

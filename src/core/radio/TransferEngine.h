@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory transfer with the radio, start to end: opening and setting up the port, waking the
 // radio into programming mode and checking its identity, moving the memory in 8-byte blocks in
 // either direction, the closing command, and closing the port on every way out. The steps,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a memory transfer needs from the program that runs it: the progress display, the cancel
 // flag, and message boxes answered by the user. The transfer calls these from the thread it runs
 // on; a desktop host forwards them to its user-interface thread and blocks in showMessage until

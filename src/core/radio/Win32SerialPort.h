@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serial ports on Windows: a COM port opened with CreateFile and driven with the Win32 serial
 // calls, so the COMMTIMEOUTS the transfer asks for are the driver's own time-outs. The
 // system-neutral names (DevicePathForPort, OpenSerialPort, ListSerialPorts) are in SystemPorts.h.

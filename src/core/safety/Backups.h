@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's previous memories: every good read is kept as a dated channel file in the user's
 // data folder ($XDG_DATA_HOME/Norvik/backups, by default ~/.local/share/Norvik/backups), the
 // newest 50 of each model (on Windows in %LOCALAPPDATA%\Norvik\backups). The desktop's File > Open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing two memories of one radio model in the words the user knows: channel by channel in
 // the grid's texts, option by option in the settings dialogs' captions. norvik-cli diff prints
 // these lines, the desktop's Compare With... and the pre-write change view show them, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing radios safely: the radio's memory read and kept before it is written, the write, and
 // the read-back that checks every written byte; one radio at a time (ProgramRadio) or a fleet
 // of them at once, one worker thread and one engine per port (ProgramFleet). norvik-cli write

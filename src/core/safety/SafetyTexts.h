@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of verifying, backing up, comparing and programming several radios, in both
 // languages. %1 to %4 stand for the values Fill puts in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's settings file: a plain-text INI file read whole into memory as an ordered list
 // of sections, each an ordered list of key=value pairs, answered from memory, changed in memory
 // and written back whole on request or, when asked for, when the object goes away. Names may

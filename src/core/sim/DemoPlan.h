@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel plan the virtual radio holds unless it is given a memory: a small UHF business
 // plan (PMR channels, a repeater pair, site and security channels, a receive-only channel) with
 // CTCSS tones, DCS codes, names, scan membership, power and bandwidth set as a dealer would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port name "sim": a virtual radio in the same process, reached through a SerialPort whose
 // reads keep the same time-out rules as a device. Also the port opener every program uses, which
 // sends "sim" here and every other name to a serial device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual radio behind a pseudo-terminal (POSIX only).
 #include "sim/RadioServer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a VirtualRadio on a line: the radio's end of a link (RadioLink), the loop that feeds it
 // received bytes and sends its answers with the timing of a 9600-baud line when asked to, and a
 // server that puts the radio behind a pseudo-terminal, as norvik-sim and the tests use it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A virtual radio: the radio's side of the programming protocol of either model, with a memory
 // of its own and injectable faults. It is a pure state machine fed one received byte at a time,
 // answering with the bytes to send (and when); RadioServer.h runs it over a pseudo-terminal or

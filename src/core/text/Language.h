@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two languages every user-visible text of Norvik exists in, and the pair type that holds
 // a text in both. The core never reads a global language: callers pass the language they show.
 #pragma once

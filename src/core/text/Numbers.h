@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locale-independent number reading and writing for the texts of the channel table. The
 // desktop program runs under the user's locale, and a decimal comma there must not change
 // what a cell shows or how a typed frequency is read.

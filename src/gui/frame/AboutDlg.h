@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box of a desktop program: its icon, name and version, what it is for and its
 // copyright, in texts the program gives already translated.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object of a desktop program: brings the program up (settings file, language,
 // language file, document, frame, command line), owns what lives for the whole run and takes it
 // down again. It is a plain object beside the QApplication, so tests can run start-up many times

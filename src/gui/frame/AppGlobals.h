@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language state and the settings file of the running norvik program. Start-up settles them
 // before any window exists; the language switch changes them; everything that shows a text of
 // its own picks it by LanguageMode (0 English, anything else Chinese).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command identifiers of the norvik program. Each QAction carries its id (QAction::data), so
 // menus, the toolbar and the accelerators can be checked and found by id.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of a desktop program: menu, toolbar, status bar and the channel view, the
 // command table of the whole program (every action carries its command id), the help window,
 // the recent files, dropped files and the questions about unsaved changes on closing. A program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single document of a desktop program: a radio model's memory image and the file it is
 // kept in. A file is exactly the model's image bytes in address order, nothing else. The
 // document knows when it holds changes that are not in its file and asks before dropping them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language files installed in the running norvik program: the program's own translations
 // (<language>.qm, read only from the data directory, held in g_hLanguageLib) and, for Chinese,
 // Qt's translations of its standard dialogs and buttons. Start-up loads them once; the language

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View menu's language switch: the running program turns over to the other language and
 // keeps that choice for the next start. Only display texts change; the document's image and
 // every channel value stay as they are, so the document is not marked as changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each program of the family says about itself: its names, the texts of its caption,
 // About box and command line, its help pages and icons. One table for the family, so that a
 // further radio model costs a row here, its profile and a few pages.

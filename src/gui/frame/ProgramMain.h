@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main function of a desktop program: --help and --version on the terminal, printing
 // without a display, the QApplication and its names, the start-up options, the application
 // object and the event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four most recently opened or saved channel files, newest first, kept in the program's
 // settings file (g_IniFile) under "Recent File List" (File1 to File4) so they survive a restart.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decisions norvik makes at start-up before any window exists: the settings file's name and
 // place, the user-interface language and the language file to load. Kept apart from the
 // application object so that every case can be tested without restarting a QApplication.

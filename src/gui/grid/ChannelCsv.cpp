@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Import Channels... and Export Channels...: the view asks for the file and shows what
 // the core made of it (grid/CsvChannels.h); the core reads, checks and writes every row.
 #include "grid/ChannelView.h"

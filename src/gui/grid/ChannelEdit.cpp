@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Edit menu's commands on the channel grid: the clipboard, the row operations, sorting and
 // Fill Down. The grid only gathers the selection and shows the result: every change is made
 // to the image by the core (edit/ChannelRows.h) as one step of the document's history.

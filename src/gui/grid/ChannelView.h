@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel grid of a desktop program: the grid control, the in-place editors laid over its
 // cells and the radio transfers started from it, driven by a radio model's description of its
 // columns (grid/GridModel.h). The grid's cells are the working copy of the channel table; every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel grid control: a table view offering the operations and events the view was
 // designed around (those of a spreadsheet-like flex grid). Row 0 and column 0 are the fixed
 // header row and column; here they are the table's header sections (column 0 is the vertical

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed channel report of a desktop program: a heading line on every page (program, file
 // name, page n of m), the radio-wide values on page 1 (with norvik's type-setting bar), then the
 // channels as the grid shows them, with the header row repeated on every page: norvik lists the

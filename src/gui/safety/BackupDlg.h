@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Open Backup...: the radio memories kept by every good read (safety/Backups.h) of this
 // program's model, newest first, with their date, model, port and channels in use. The one
 // chosen is opened as an untitled copy, so a Save asks for a name and the backup stays as it was.

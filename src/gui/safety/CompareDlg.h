@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of File > Compare With... and Program > Changes Since Last Read...: what differs
 // between two memories of one radio model, channel by channel in the grid's texts and option by
 // option in the settings dialogs' captions, as the core's comparison gives it (the lines of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands of safe programming: the two settings of a write, File > Open
 // Backup..., File > Compare With... and Program > Changes Since Last Read...
 #include "frame/FrameBase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boxes a transfer on a worker thread asks for (TransferHost::showMessage): each is shown on
 // the user-interface thread while only the worker waits for the answer. Abort releases a worker
 // that waits (its box counts as Cancel) and answers every later box without asking, so that a

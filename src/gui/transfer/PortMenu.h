@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of the Port menu after COM1 to COM4: the serial ports found on this machine (looked
 // up each time the menu opens, so a cable plugged in later shows up), the built-in virtual radio
 // and "Other..." for any device path. The check mark follows the view's m_strPort whoever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modeless progress dialog of a memory transfer with the radio: Start, Cancel, the progress
 // bar and a status line. Start posts WM_START_TRANSFER to the view that runs transfers and stays
 // disabled while one runs; Cancel closes the dialog before a transfer starts and only raises the

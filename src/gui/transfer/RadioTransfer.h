@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory transfers of the norvik window. CRadioLink runs the core's TransferEngine on a
 // worker thread for the view: status and progress reach the progress dialog through the
 // user-interface thread's queue, the message boxes the transfer asks for are shown on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends one direct entry for the settings dialog: the core's direct entry command runs on a
 // worker thread so that the dialog stays usable; the boxes the command asks for (Retry/Cancel,
 // the port that cannot be opened, the success message) are shown on the user-interface thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog of norvik-nav: a tree of pages on the left, the shown page on the right.
 // Under "Radio" the radio-wide options (General, Audio, Keys); under "Direct entries" the port
 // the direct entry command uses and one page for each of entries 2 to 5 with its frequencies,

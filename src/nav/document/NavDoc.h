@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik-nav document: the radio's 3168-byte memory image (m_Image) in .nvn files, on the
 // shared document (frame/ImageDoc.h).
 #pragma once

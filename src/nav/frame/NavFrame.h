@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of the norvik-nav program: the shared frame (frame/FrameBase.h) around the nav
 // view, with the Settings command (Ctrl+T) of its Program menu.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik application object: the shared start-up (frame/AppBase.h) with norvik's document,
 // main window and channel report.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pieces the settings dialogs share: sizes given in the dialog units of the original
 // templates, list boxes filled from the codec's entries, the position a box stands at, and the
 // frame of a dialog that edits the document's image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Optional Features dialog: time-out, squelch, VOX, beep, battery saving, priority channel,
 // roger, the six ID codes and the audio levels of the document's image. It shows what the image
 // holds each time it opens and stores every control back through the settings-block codec at OK;

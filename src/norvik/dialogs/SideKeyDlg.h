@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Side Key dialog: what the radio's two side keys do on a short and on a long press. Four
 // boxes offer the function names of the current language (each box only the functions its press
 // allows); it opens on the two side-key bytes of the document's image and stores them back through

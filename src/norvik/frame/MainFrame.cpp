@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/MainFrame.h"
 
 #include "frame/CommandIds.h"

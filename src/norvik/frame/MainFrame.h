@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of the norvik program: the shared frame (frame/FrameBase.h) around the norvik
 // view with its type bar, with the Optional Features and Side Key commands.
 #pragma once

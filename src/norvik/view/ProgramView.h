@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main form of the norvik program: the type-setting bar above the shared channel grid
 // (grid/ChannelView.h). The bar's values (radio type, manual setting, band limits) go into the
 // image with the grid, and the band is what frequencies typed into the grid are checked
