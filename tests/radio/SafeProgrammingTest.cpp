@@ -219,6 +219,37 @@ TEST(SafeProgramming, BackupHoldsThePreviousMemoryAndAFailedOneLeavesTheRadioUnw
     }
 }
 
+// Cancel says what the radio holds: unchanged when no block reached it, else partly written.
+TEST(SafeProgramming, CancelledWriteSaysWhetherTheRadioWasTouched)
+{
+    struct Case
+    {
+        std::optional<std::string> cancelAtStatus; // none: at the first look, before the handshake
+        bool partWritten;
+        const char *said;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, "cancelled before writing: the radio is unchanged"},
+        {"5", true, "cancelled: the radio's memory may be partly written"},
+    };
+    for (const Case &c : cases) {
+        const Bytes previous = DemoImage(RadioModel::Norvik);
+        RadioRig rig(LinkKind::Pty, Config(RadioModel::Norvik));
+        ScriptedHost host;
+        if (c.cancelAtStatus)
+            host.cancelAtStatus = c.cancelAtStatus;
+        else
+            host.cancelAfterPolls = 0;
+        TransferEngine engine(ShortProfile(RadioModel::Norvik, 40), host, rig.opener());
+        const ProgramResult r = ProgramRadio(engine, rig.devicePath(),
+                                             PatternImage(kImageSize, 0x44), {}, Lang::English);
+        EXPECT_EQ(r.outcome, TransferOutcome::Cancelled) << c.partWritten;
+        EXPECT_EQ(r.partWritten, c.partWritten) << c.partWritten;
+        EXPECT_NE(r.message.find(c.said), std::string::npos) << r.message;
+        EXPECT_EQ(rig.radio->memory() == previous, !c.partWritten) << c.partWritten;
+    }
+}
+
 TEST(SafeProgramming, FleetOfFourWithOneFaultyProgramsThreeAndReportsOne)
 {
     const ModelProfile profile = ShortProfile(RadioModel::Nav, 40);

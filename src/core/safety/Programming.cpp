@@ -140,9 +140,12 @@ ProgramResult ProgramRadio(TransferEngine &engine, const std::string &port,
     const TransferResult written = engine.write(port, image);
     if (!written.completed()) {
         result.outcome = written.outcome;
-        result.partWritten = written.partWritten || cancelled(written);
+        // The engine knows whether a block reached the radio: Cancel before the first leaves
+        // the radio as it was, and saying otherwise would send the user to write it again.
+        result.partWritten = written.partWritten;
         if (cancelled(written))
-            result.message = safety_text::kCancelled.pick(lang);
+            result.message = written.partWritten ? safety_text::kCancelled.pick(lang)
+                                                 : safety_text::kCancelledUnwritten.pick(lang);
         else if (written.partWritten)
             result.message = Fill(safety_text::kPartWritten.pick(lang), {TextOf(written, lang)});
         else
