@@ -143,8 +143,8 @@
         <translation>把频道和设置写入对讲机</translation>
     </message>
     <message>
-        <source>&amp;Optional Features	Ctrl+O</source>
-        <translation>可选功能(&amp;O)	Ctrl+O</translation>
+        <source>&amp;Optional Features</source>
+        <translation>可选功能(&amp;O)</translation>
     </message>
     <message>
         <source>Edit the radio-wide options</source>

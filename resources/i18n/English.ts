@@ -143,8 +143,8 @@
         <translation>Write the channels and settings to the radio</translation>
     </message>
     <message>
-        <source>&amp;Optional Features	Ctrl+O</source>
-        <translation>&amp;Optional Features	Ctrl+O</translation>
+        <source>&amp;Optional Features</source>
+        <translation>&amp;Optional Features</translation>
     </message>
     <message>
         <source>Edit the radio-wide options</source>

@@ -95,7 +95,7 @@ const CommandText kCommandTexts[] = {
      QT_TRANSLATE_NOOP("CMainFrame",
                        "List what writing this document changes against the radio's memory "
                        "last read")},
-    {ID_OPTIONAL_FEATURES, QT_TRANSLATE_NOOP("CMainFrame", "&Optional Features\tCtrl+O"), nullptr,
+    {ID_OPTIONAL_FEATURES, QT_TRANSLATE_NOOP("CMainFrame", "&Optional Features"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Edit the radio-wide options")},
     {ID_SIDE_KEY, QT_TRANSLATE_NOOP("CMainFrame", "Side Key"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Choose the functions of the side keys")},
