@@ -307,6 +307,37 @@ private slots:
         QVERIFY(!m_doc->IsModified());
     }
 
+    // One value pasted over a range of cells goes into each cell, checked like typing; one step.
+    void oneValuePastedOverARangeFillsEachCell()
+    {
+        QVERIFY(start(0, lettersImage()));
+        QStringList before;
+        for (int row = 1; row <= 4; ++row)
+            before << m_grid->TextMatrix(row, norvik::kColPower);
+        const QString other =
+            before[0] == QStringLiteral("High") ? QStringLiteral("Low") : QStringLiteral("High");
+        QGuiApplication::clipboard()->setText(other + QStringLiteral("\n"));
+        clickCell(1, norvik::kColPower);
+        key(Qt::Key_Escape);
+        key(Qt::Key_Down, Qt::ShiftModifier);
+        key(Qt::Key_Down, Qt::ShiftModifier);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(m_messages->asked.isEmpty());
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(m_grid->TextMatrix(row, norvik::kColPower), other);
+        QCOMPARE(m_grid->TextMatrix(4, norvik::kColPower), before[3]);
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste\tCtrl+Z"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        for (int row = 1; row <= 4; ++row)
+            QCOMPARE(m_grid->TextMatrix(row, norvik::kColPower), before[row - 1]);
+        // A value the column cannot hold is refused in every cell, and said once.
+        QGuiApplication::clipboard()->setText(QStringLiteral("bad"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_messages->asked.size(), 1);
+        QCOMPARE(m_messages->asked[0].text.count(QStringLiteral("'bad'")), 3);
+        QVERIFY(!m_doc->IsModified());
+    }
+
     void copiedChannelsPasteBackWhole()
     {
         const norvik::RadioImage image = lettersImage();

@@ -137,10 +137,29 @@ void CChannelView::OnEditPaste()
     const std::vector<int> cols = selectedColumns();
     const int row = rows.empty() ? int(m_grid->Row()) : rows.front();
     const int col = cols.empty() ? int(m_grid->Col()) : cols.front();
+    // One value over a range of cells goes into each of them, as in a spreadsheet.
+    std::string value = text;
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+        value.pop_back();
+    const bool fill = !m_grid->WholeRowsSelected() && rows.size() * cols.size() > 1 &&
+                      value.find_first_of("\t\r\n") == std::string::npos;
     norvik::CellsResult result;
     if (m_pImageDoc)
         m_pImageDoc->ApplyImageChange(steps::kPaste, [&](std::span<std::uint8_t> image) {
-            result = norvik::PasteText(m_model, image, text, row, col, currentLang());
+            if (!fill) {
+                result = norvik::PasteText(m_model, image, text, row, col, currentLang());
+                return result.changed;
+            }
+            for (const int r : rows) {
+                for (const int c : cols) {
+                    norvik::CellsResult one =
+                        norvik::PasteText(m_model, image, value, r, c, currentLang());
+                    result.refused.insert(result.refused.end(), one.refused.begin(),
+                                          one.refused.end());
+                    result.stored += one.stored;
+                    result.changed = result.changed || one.changed;
+                }
+            }
             return result.changed;
         });
     showRefusedCells(result.refused, result.stored);
