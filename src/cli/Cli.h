@@ -66,6 +66,14 @@ const std::atomic<bool> &InterruptFlag();
 // True, with a message naming the program to use, when path holds exactly the image of a model
 // other than model: a channel file of the other radio.
 bool OtherModelFile(const std::string &path, RadioModel model, std::string &error, Lang lang);
+// The image of model in the channel file path (image sized to it): a file of the other radio is
+// refused first, then the file is read as ReadImageFile reads it. False with the message.
+bool ReadModelImage(const std::string &path, RadioModel model, std::vector<std::uint8_t> &image,
+                    std::string &error, Lang lang, ReadLength length = ReadLength::AtLeast);
+// The same for a command on an existing file of the --model radio: the message is printed.
+// Returns kExitOk or kExitFile.
+int LoadModelImage(const Options &options, const std::string &path,
+                   std::vector<std::uint8_t> &image, ReadLength length = ReadLength::AtLeast);
 
 // Prints the radio-wide values of an image of model, one "Caption: value" line each.
 int PrintSettings(std::span<const std::uint8_t> image, RadioModel model, Lang lang);

@@ -3,6 +3,7 @@
 // Fill (a path holding "%2" stays as it is).
 #pragma once
 
+#include "text/Fill.h"
 #include "text/Language.h"
 
 #include <string>
@@ -39,22 +40,5 @@ inline constexpr BiText kBackupNotKept{
     "警告：对讲机的存储未保存到备份文件夹：%1"};
 inline constexpr BiText kRetrying{"retrying (%1 more after this)",
                                   "正在重试（之后还可重试 %1 次）"};
-
-// The text with %1 to %4 replaced in one pass.
-inline std::string Fill(std::string_view text, const std::string &a, const std::string &b = {},
-                        const std::string &c = {}, const std::string &d = {})
-{
-    const std::string *values[] = {&a, &b, &c, &d};
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '4') {
-            out += *values[text[i + 1] - '1'];
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 } // namespace norvik::cli

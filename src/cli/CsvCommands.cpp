@@ -26,19 +26,6 @@ int FileError(const std::string &message)
     return kExitFile;
 }
 
-// The image of the --model radio in path; a file of the other radio is refused.
-int LoadImage(const Options &options, const std::string &path, std::vector<std::uint8_t> &image,
-              ReadLength length)
-{
-    std::string error;
-    if (OtherModelFile(path, options.radioModel(), error, options.language()))
-        return FileError(error);
-    image.resize(ProfileFor(options.radioModel()).imageSize);
-    if (!ReadImageFile(path, image, error, length, options.language()))
-        return FileError(error);
-    return kExitOk;
-}
-
 bool ReadCsvText(const Options &options, const std::string &path, std::string &text,
                  std::string &error)
 {
@@ -66,7 +53,7 @@ void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands
     commands.push_back(
         {cmdExport, [&options] {
              std::vector<std::uint8_t> image;
-             if (int rc = LoadImage(options, exportFile, image, ReadLength::AtLeast))
+             if (int rc = LoadModelImage(options, exportFile, image, ReadLength::AtLeast))
                  return rc;
              const CsvExportResult result =
                  ExportCsvFromImage(options.radioModel(), image, options.language());
@@ -96,7 +83,7 @@ void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands
         {cmdImport, [&options] {
              const Lang lang = options.language();
              std::vector<std::uint8_t> image;
-             if (int rc = LoadImage(options, importInto, image, ReadLength::Exactly))
+             if (int rc = LoadModelImage(options, importInto, image, ReadLength::Exactly))
                  return rc;
              std::string text;
              std::string error;

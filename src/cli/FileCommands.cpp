@@ -21,21 +21,6 @@ int FileError(const std::string &message)
     return kExitFile;
 }
 
-// The start of every command on an existing channel file: the file, whose first bytes are the
-// image of the --model radio. A file of the other radio is refused; a file the command changes
-// must be exactly one image.
-int LoadModelImage(const Options &options, const std::string &path,
-                   std::vector<std::uint8_t> &image, ReadLength length = ReadLength::AtLeast)
-{
-    std::string error;
-    if (OtherModelFile(path, options.radioModel(), error, options.language()))
-        return FileError(error);
-    image.resize(ProfileFor(options.radioModel()).imageSize);
-    if (!ReadImageFile(path, image, error, length, options.language()))
-        return FileError(error);
-    return kExitOk;
-}
-
 // A table as dump writes it is about 10 KB; anything far larger is not one.
 constexpr std::size_t kMaxTableBytes = 1u << 20;
 

@@ -29,8 +29,27 @@ bool OtherModelFile(const std::string &path, RadioModel model, std::string &erro
     if (size != ProfileFor(other).imageSize)
         return false;
     const BiText &text = other == RadioModel::Nav ? kNavFile : kNorvikFile;
-    error = safety_text::Fill(text.pick(lang), {path, std::to_string(size)});
+    error = Fill(text.pick(lang), {path, std::to_string(size)});
     return true;
+}
+
+bool ReadModelImage(const std::string &path, RadioModel model, std::vector<std::uint8_t> &image,
+                    std::string &error, Lang lang, ReadLength length)
+{
+    if (OtherModelFile(path, model, error, lang))
+        return false;
+    image.resize(ProfileFor(model).imageSize);
+    return ReadImageFile(path, image, error, length, lang);
+}
+
+int LoadModelImage(const Options &options, const std::string &path,
+                   std::vector<std::uint8_t> &image, ReadLength length)
+{
+    std::string error;
+    if (ReadModelImage(path, options.radioModel(), image, error, options.language(), length))
+        return kExitOk;
+    PrintError(error);
+    return kExitFile;
 }
 
 } // namespace norvik::cli

@@ -52,16 +52,10 @@ bool LoadFile(const std::string &path, const ModelProfile &profile,
               std::vector<std::uint8_t> &image, Lang lang)
 {
     std::string error;
-    if (OtherModelFile(path, profile.model, error, lang)) {
-        PrintError(error);
-        return false;
-    }
-    image.resize(profile.imageSize);
-    if (!ReadImageFile(path, image, error, ReadLength::AtLeast, lang)) {
-        PrintError(error);
-        return false;
-    }
-    return true;
+    if (ReadModelImage(path, profile.model, image, error, lang))
+        return true;
+    PrintError(error);
+    return false;
 }
 
 // Each worker its own opener: "sim" is an in-process radio of its own (with --sim-image as its
@@ -329,8 +323,8 @@ int RunDiff(const Options &options, const std::string &a, const std::string &b)
     const RadioModel modelA = ModelOfFile(a, options.radioModel());
     const RadioModel modelB = ModelOfFile(b, options.radioModel());
     if (modelA != modelB) {
-        PrintError(safety_text::Fill(safety_text::kModelsDiffer.pick(lang),
-                                     {a, ProfileFor(modelA).name, b, ProfileFor(modelB).name}));
+        PrintError(Fill(safety_text::kModelsDiffer.pick(lang),
+                        {a, ProfileFor(modelA).name, b, ProfileFor(modelB).name}));
         return kExitFile;
     }
     const std::size_t size = ProfileFor(modelA).imageSize;

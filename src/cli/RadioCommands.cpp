@@ -199,11 +199,8 @@ struct TransferArgs
 bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image,
                std::string &error, Lang lang)
 {
-    if (OtherModelFile(path, size == kNavImageSize ? RadioModel::Nav : RadioModel::Norvik, error,
-                       lang))
-        return false;
-    image.resize(size);
-    return ReadImageFile(path, image, error, ReadLength::AtLeast, lang);
+    return ReadModelImage(path, size == kNavImageSize ? RadioModel::Nav : RadioModel::Norvik, image,
+                          error, lang);
 }
 
 // The opener for this run: "sim" is a virtual radio, with --sim-image as its memory.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/SafeFiles.h"
 
+#include "text/Fill.h"
+
 #include <string_view>
 #include <vector>
 
@@ -26,21 +28,6 @@ constexpr BiText kCannotRead{"cannot read %1: %2", "无法读取 %1：%2"};
 constexpr BiText kCannotWrite{"cannot write %1: %2", "无法写入 %1：%2"};
 constexpr BiText kWriteHint{" (check that the folder exists and that you may write there)",
                             "（请检查文件夹是否存在，以及是否有写入权限）"};
-
-// The template with %1 and %2 filled in one pass, so a path holding "%2" stays as it is.
-std::string Fill(std::string_view text, const std::string &first, const std::string &second)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-            out += text[i + 1] == '1' ? first : second;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 } // namespace
 

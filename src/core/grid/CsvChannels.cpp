@@ -5,6 +5,7 @@
 #include "grid/FrequencyEntry.h"
 #include "grid/TableEdits.h"
 #include "image/ToneTable.h"
+#include "text/Fill.h"
 #include "text/Numbers.h"
 
 #include <algorithm>
@@ -108,23 +109,6 @@ constexpr BiText kNothingStored{"nothing changed: no row could be stored",
 constexpr BiText kTransmitOnly{
     "channel %1 is transmit only (no Rx Frequency): the CSV layout cannot hold it, left out",
     "频道 %1 只发射（没有接收频率）：CSV 格式无法表示，未导出"};
-
-// The text with %1 to %4 replaced in one pass.
-std::string Fill(std::string_view text, const std::string &a, const std::string &b = {},
-                 const std::string &c = {}, const std::string &d = {})
-{
-    const std::string *values[] = {&a, &b, &c, &d};
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '4') {
-            out += *values[text[i + 1] - '1'];
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 // --- columns ----------------------------------------------------------------------------------
 

@@ -2,39 +2,32 @@
 // The texts about ports that are the same on every system.
 #include "radio/SystemPorts.h"
 
+#include "text/Fill.h"
+
 namespace norvik {
 
 namespace {
 
-// %s: the adapters, "QinHeng Electronics USB Serial (1a86:7523)".
+// %1: the adapters, "QinHeng Electronics USB Serial (1a86:7523)".
 constexpr BiText kAdaptersWithoutPort{
-    "A USB serial adapter is plugged in (%s), but no serial port appeared for it. On Linux the "
+    "A USB serial adapter is plugged in (%1), but no serial port appeared for it. On Linux the "
     "usual causes are brltty, the braille display service, which takes CH340 adapters (remove "
     "it: sudo apt remove brltty), and ModemManager, which probes new ports for a modem (wait a "
     "few seconds, or stop it: sudo systemctl stop ModemManager). Then unplug the cable and plug "
     "it in again.",
-    "已插入 USB 串口适配器（%s），但没有出现对应的串口。在 Linux 上常见的原因是：盲文显示服务 "
+    "已插入 USB 串口适配器（%1），但没有出现对应的串口。在 Linux 上常见的原因是：盲文显示服务 "
     "brltty 会占用 CH340 适配器（卸载它：sudo apt remove brltty）；ModemManager "
     "会探测新串口是否为调制解调器（稍等几秒钟，或停止它：sudo systemctl stop ModemManager）。"
     "然后拔下写频线再重新插上。"};
-// %s: the device path.
+// %1: the device path.
 constexpr BiText kPortGone{
-    "There is no port %s (any more). Check that the programming cable is plugged in, then choose "
+    "There is no port %1 (any more). Check that the programming cable is plugged in, then choose "
     "its port again (Port menu, norvik-cli ports). On Linux, brltty takes CH340 adapters away "
     "(sudo apt remove brltty), and ModemManager may hold a new port for a few seconds (sudo "
     "systemctl stop ModemManager).",
-    "串口 %s 不存在（或已消失）。请检查写频线是否插好，然后重新选择它的串口（端口菜单，norvik-cli "
+    "串口 %1 不存在（或已消失）。请检查写频线是否插好，然后重新选择它的串口（端口菜单，norvik-cli "
     "ports）。在 Linux 上，brltty 会占用 CH340 适配器（sudo apt remove brltty），ModemManager "
     "可能会占用新串口几秒钟（sudo systemctl stop ModemManager）。"};
-
-std::string Fill(const char *text, const std::string &value)
-{
-    std::string out = text;
-    const auto at = out.find("%s");
-    if (at != std::string::npos)
-        out.replace(at, 2, value);
-    return out;
-}
 
 std::string UsbName(const std::string &manufacturer, const std::string &product,
                     const std::string &vendorId, const std::string &productId)

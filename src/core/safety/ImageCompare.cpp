@@ -80,9 +80,9 @@ std::string DifferenceLine(const ImageDifference &d, Lang lang)
     const std::string &before = d.before.empty() ? empty : d.before;
     const std::string &after = d.after.empty() ? empty : d.after;
     if (d.channel > 0)
-        return safety_text::Fill(safety_text::kChannelDifference.pick(lang),
-                                 {std::to_string(d.channel), d.caption, before, after});
-    return safety_text::Fill(safety_text::kOptionDifference.pick(lang), {d.caption, before, after});
+        return Fill(safety_text::kChannelDifference.pick(lang),
+                    {std::to_string(d.channel), d.caption, before, after});
+    return Fill(safety_text::kOptionDifference.pick(lang), {d.caption, before, after});
 }
 
 std::vector<std::string> DifferenceLines(RadioModel model, std::span<const std::uint8_t> a,
@@ -144,16 +144,16 @@ VerifyReport CompareWritten(const ModelProfile &profile, std::span<const std::ui
         for (; j < report.addresses.size() && ChannelOfAddress(report.addresses[j]) == channel; ++j)
             addresses += (j == i ? "" : ", ") + Hex(report.addresses[j]);
         const std::string area =
-            channel > 0 ? safety_text::Fill(safety_text::kChannelArea.pick(lang),
-                                            {std::to_string(channel), addresses})
-                        : safety_text::Fill(safety_text::kOptionArea.pick(lang), {addresses});
+            channel > 0
+                ? Fill(safety_text::kChannelArea.pick(lang), {std::to_string(channel), addresses})
+                : Fill(safety_text::kOptionArea.pick(lang), {addresses});
         where += (where.empty() ? "" : safety_text::kListSeparator.pick(lang)) + area;
         i = j;
     }
     std::string what;
     for (const ImageDifference &d : report.differences)
         what += safety_text::kItemSeparator.pick(lang) + DifferenceLine(d, lang);
-    report.text = safety_text::Fill(safety_text::kVerifyFailed.pick(lang), {where}) + what;
+    report.text = Fill(safety_text::kVerifyFailed.pick(lang), {where}) + what;
     return report;
 }
 

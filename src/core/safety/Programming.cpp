@@ -11,8 +11,6 @@ namespace norvik {
 
 namespace {
 
-using safety_text::Fill;
-
 std::string TextOf(const TransferResult &t, Lang lang)
 {
     if (!t.text.empty())

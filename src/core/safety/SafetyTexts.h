@@ -3,6 +3,7 @@
 // languages. %1 to %4 stand for the values Fill puts in.
 #pragma once
 
+#include "text/Fill.h"
 #include "text/Language.h"
 
 #include <initializer_list>
@@ -51,21 +52,5 @@ inline constexpr BiText kStageRead{"reading", "正在读取"};
 inline constexpr BiText kStageOk{"ok", "成功"};
 inline constexpr BiText kStageFailed{"failed", "失败"};
 inline constexpr BiText kStageCancelled{"cancelled", "已取消"};
-
-// The text with %1 to %4 replaced by values, in one pass.
-inline std::string Fill(std::string_view text, std::initializer_list<std::string> values)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t n = i + 1 < text.size() ? std::size_t(text[i + 1] - '1') : 99;
-        if (text[i] == '%' && n < values.size()) {
-            out += *(values.begin() + n);
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 } // namespace norvik::safety_text
