@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -50,6 +52,10 @@ HelpWindow::HelpWindow(QWidget *parent)
         else
             QDesktopServices::openUrl(url);
     });
+    // Escape closes the window, as it closes a dialog; the browser has no use for the key.
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     resize(760, 640);
 }
 

@@ -16,7 +16,10 @@
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
 #include "image/ToneTable.h"
+#include "settings/IniFile.h"
 #include "text/ProgramVersion.h"
+#include "transfer/PortMenu.h"
+#include "transfer/ProgressDlg.h"
 #include "view/ProgramView.h"
 
 #include <QAction>
@@ -25,8 +28,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -126,6 +131,9 @@ class AppTest : public QObject
 
 private:
     std::unique_ptr<Install> m_install;
+    // The system's data folders with the programs' file types in front, as an installed package
+    // leaves them.
+    QTemporaryDir m_mimeData;
     std::unique_ptr<CProgramApp> m_app;
 
     // Starts the program in English (or the given locale) with a fresh document.
@@ -148,6 +156,24 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("test_gui_app"));
         QVERIFY2(QFileInfo::exists(QDir(kDataDir).filePath(QStringLiteral("English.qm"))),
                  "build the norvik target first: the language files are missing");
+        // Whether or not the package is installed here, the file types are known as they are
+        // where it is (a folder without a cache is read from its packages).
+        const QDir mime(m_mimeData.path());
+        QVERIFY(mime.mkpath(QStringLiteral("mime/packages")));
+        QVERIFY(QFile::copy(QDir(QStringLiteral(NORVIK_TEST_I18N_DIR))
+                                .filePath(QStringLiteral("../norvik-mime.xml")),
+                            mime.filePath(QStringLiteral("mime/packages/norvik-mime.xml"))));
+        const QByteArray system = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_mimeData.path()) + ':' +
+                                     (system.isEmpty() ? "/usr/local/share:/usr/share" : system));
+        // A machine with COM1 (it has its own item already), whatever this one has; the cases of
+        // a machine without any serial port say so.
+        SetPortLister([] {
+            norvik::SerialPortInfo com1;
+            com1.device = "/dev/ttyS0";
+            com1.comName = "COM1";
+            return std::vector<norvik::SerialPortInfo>{com1};
+        });
     }
 
     void init() { QSettings().remove(QStringLiteral("Recent File List")); }
@@ -588,17 +614,17 @@ private slots:
             << "out.pdf";
         QTest::newRow("report to PDF, folder missing")
             << QStringList{"--print-to-pdf", "missing/out.pdf", "plan.nvk"}
-            << int(CProgramApp::kExitPrintFailed) << ""
+            << int(CProgramApp::kExitPdfFailed) << ""
             << "cannot write missing/out.pdf"
             << "";
         // The report goes through the atomic file writer: never through a folder or a pipe.
         QTest::newRow("report to PDF, a folder") << QStringList{"--print-to-pdf", ".", "plan.nvk"}
-                                                 << int(CProgramApp::kExitPrintFailed) << ""
+                                                 << int(CProgramApp::kExitPdfFailed) << ""
                                                  << "it is a folder"
                                                  << "";
         QTest::newRow("report to PDF, a named pipe")
-            << QStringList{"--print-to-pdf", "pipe", "plan.nvk"}
-            << int(CProgramApp::kExitPrintFailed) << ""
+            << QStringList{"--print-to-pdf", "pipe", "plan.nvk"} << int(CProgramApp::kExitPdfFailed)
+            << ""
             << "named pipe (FIFO)"
             << "";
     }
@@ -691,6 +717,127 @@ private slots:
         QCOMPARE(pane->text(), virtualRadio);
     }
 
+    // A first start on a machine without any serial port: the virtual radio is chosen, so that
+    // a newcomer's first Read shows what the program does; the choice is not kept. A port chosen
+    // before, or a port on the machine, keeps the usual start.
+    void firstStartWithoutSerialPort_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("keptPort"); // PORT in the settings file; "" none
+        QTest::addColumn<bool>("portFound");   // the machine has a serial port
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("English, no port") << "en_US"
+                                          << "" << false << "sim"
+                                          << "Port: Virtual radio";
+        QTest::newRow("Chinese, no port") << "zh_CN"
+                                          << "" << false << "sim"
+                                          << "端口：虚拟对讲机";
+        QTest::newRow("port chosen before") << "en_US"
+                                            << "COM2" << false << "COM2"
+                                            << "Port: COM2";
+        QTest::newRow("a USB adapter found") << "en_US"
+                                             << "" << true << "COM1"
+                                             << "Port: COM1";
+    }
+    void firstStartWithoutSerialPort()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, keptPort);
+        QFETCH(bool, portFound);
+        QFETCH(QString, port);
+        QFETCH(QString, pane);
+        MessageRecorder messages;
+        // The machine's ports as the case has them, for this case only.
+        struct Machine
+        {
+            PortLister before;
+            ~Machine() { SetPortLister(before); }
+        } machine{SetPortLister([portFound] {
+            std::vector<norvik::SerialPortInfo> ports;
+            if (portFound) {
+                norvik::SerialPortInfo usb;
+                usb.device = "/dev/ttyUSB0";
+                usb.vendorId = "1a86";
+                usb.productId = "7523";
+                ports.push_back(usb);
+            }
+            return ports;
+        })};
+        m_install = std::make_unique<Install>();
+        const QString settings = m_install->file(QStringLiteral("bin/norvik.ini"));
+        if (!keptPort.isEmpty())
+            QVERIFY(
+                writeFile(settings, QStringLiteral("[MAIN]\nPORT=%1\n").arg(keptPort).toUtf8()));
+        m_app = std::make_unique<CProgramApp>(m_install->options(locale));
+        const bool started = m_app->InitInstance();
+        CMainFrame *frame = m_app->mainFrame();
+        QVERIFY(started && QTest::qWaitForWindowActive(frame));
+        CProgramView *view = frame->GetActiveView();
+        QCOMPARE(view->m_strPort, port);
+        QCOMPARE(frame->findChild<QLabel *>(QStringLiteral("portPane"))->text(), pane);
+        // The Port menu opened with the mouse shows the check mark on it.
+        QMenu *portMenu = frame->menus().at(2);
+        QMenuBar *bar = frame->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          bar->actionGeometry(portMenu->menuAction()).center());
+        QTRY_VERIFY(portMenu->isVisible());
+        QCOMPARE(frame->action(ID_PORT_VIRTUAL_RADIO)->isChecked(), port == QLatin1String("sim"));
+        QCOMPARE(frame->action(ID_PORT_COM1)->isChecked(), port == QLatin1String("COM1"));
+        QTest::keyClick(portMenu, Qt::Key_Escape);
+        QTRY_VERIFY(!portMenu->isVisible());
+        // Only a port the user chose is kept for the next start.
+        m_app.reset();
+        norvik::CIniFile ini;
+        ini.Load(settings.toStdString(), false, true, true, false);
+        QCOMPARE(QString::fromStdString(ini.GetString("MAIN", "PORT", "")), keptPort);
+        QVERIFY(messages.asked.isEmpty());
+    }
+
+    // A Read that reaches no radio says what to do next in its box, in the program's language:
+    // the system's own text first, the advice as the last line.
+    void readWithoutRadioAdvises_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("English") << "en_US"
+                                 << "Could not Open the Port,Please check whether the Port are "
+                                    "occupied or the device are ok"
+                                 << "Check the cable and the port chosen in the Port menu, or "
+                                    "choose Port > Virtual radio to try the program without a "
+                                    "radio.";
+        QTest::newRow("Chinese") << "zh_CN"
+                                 << "无法打开串口，请检查该设备是否正常，或是否被占用"
+                                 << "请检查写频线和“端口”菜单中选择的端口；没有对讲机时，可选择"
+                                    "“端口 > 虚拟对讲机”试用本程序。";
+    }
+    void readWithoutRadioAdvises()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, first);
+        QFETCH(QString, advice);
+        MessageRecorder messages;
+        m_install = std::make_unique<Install>();
+        QVERIFY(writeFile(m_install->file(QStringLiteral("bin/norvik.ini")),
+                          "[MAIN]\nPORT=/dev/norvik-no-such-port\n"));
+        m_app = std::make_unique<CProgramApp>(m_install->options(locale));
+        QVERIFY(m_app->InitInstance());
+        CMainFrame *frame = m_app->mainFrame();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(frame, Qt::Key_R, Qt::ControlModifier);
+        CProgressDlg *progress = frame->GetActiveView()->m_pProgressDlg;
+        QVERIFY(progress && progress->isVisible());
+        QTest::mouseClick(progress->startButton(), Qt::LeftButton);
+        QTRY_COMPARE(messages.asked.size(), 1);
+        const QStringList lines = messages.asked[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), first);
+        QVERIFY2(lines.size() >= 3, qPrintable(messages.asked[0].text));
+        QVERIFY(lines[1].startsWith(QStringLiteral("/dev/norvik-no-such-port")));
+        QCOMPARE(lines.last(), advice);
+        QTRY_VERIFY(!progress->isVisible());
+    }
+
     // Qt's standard file dialog speaks Chinese with the program: folder and file types, sizes
     // and dates in Chinese, none of Qt's English words left.
     void fileDialogInChinese()
@@ -738,10 +885,15 @@ private slots:
         QVERIFY(chosen.isEmpty());
         QCOMPARE(folderRow.value(2), QStringLiteral("文件夹"));
         QVERIFY2(fileRow.value(1).contains(QStringLiteral("字节")), qPrintable(fileRow.join('|')));
+        // The file type of the package, whose Chinese name keeps the product's Latin name.
+        QCOMPARE(fileRow.value(2), QStringLiteral("Norvik 频道文件"));
         const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
-        for (const QString &text :
+        // The product's name is Latin in every language ("Norvik 频道文件", the file type of an
+        // installed package).
+        const QRegularExpression productName(QStringLiteral("\\bNorvik(-Nav)?\\b"));
+        for (QString text :
              {fileRow.value(1), fileRow.value(2), fileRow.value(3), folderRow.value(3)})
-            QVERIFY2(!text.contains(latinWord), qPrintable(fileRow.join('|')));
+            QVERIFY2(!text.remove(productName).contains(latinWord), qPrintable(fileRow.join('|')));
     }
 
     void menuStructure_data()
@@ -946,6 +1098,13 @@ private slots:
         for (const char *section : {"start", "radio", "channels", "options", "files"})
             QVERIFY2(html.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(section))),
                      section);
+        // Escape closes it, as it closes a dialog, and the main window is left as it was.
+        norvik::gui::HelpWindow *help = frame->helpWindow();
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(help->browser(), Qt::Key_Escape);
+        QTRY_VERIFY(!help->isVisible());
+        QVERIFY(frame->isVisible());
+        QVERIFY(messages.asked.isEmpty());
     }
 
     void helpFileMissing()

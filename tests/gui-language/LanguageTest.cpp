@@ -564,6 +564,9 @@ private slots:
         QCOMPARE(g_strLanguage, expected);
         QCOMPARE(m_grid->TextMatrix(1, norvik::kColWidth),
                  toChinese ? QStringLiteral("宽") : QStringLiteral("Wide"));
+        // Already in the settings file while the window is open: a kill now keeps the choice.
+        QCOMPARE(m_install->setting("LANGUAGE"), expected);
+        QCOMPARE(m_install->setting("LANGUAGE_FORCE"), QStringLiteral("1"));
         exitProgram();
 
         QCOMPARE(m_install->setting("LANGUAGE"), expected);

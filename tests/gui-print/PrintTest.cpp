@@ -15,8 +15,8 @@
 #include "grid/CellTexts.h"
 #include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"
-#include "sim/DemoPlan.h"
 #include "print/ChannelReport.h"
+#include "sim/DemoPlan.h"
 #include "view/ProgramView.h"
 
 #include <QAction>
@@ -401,14 +401,13 @@ private slots:
     }
 
     // --print-to-pdf OUT FILE needs no printer: the report of FILE in OUT, exit status 0,
-    // nothing asked; an OUT that cannot be written is reported, exit status 4.
+    // nothing asked; an OUT that cannot be written is reported, exit status 2.
     void commandLinePrintToPdf_data()
     {
         QTest::addColumn<QString>("out"); // under the scratch directory
         QTest::addColumn<int>("exitCode");
         QTest::newRow("written") << "report.pdf" << 0;
-        QTest::newRow("no such folder")
-            << "missing/report.pdf" << int(CProgramApp::kExitPrintFailed);
+        QTest::newRow("no such folder") << "missing/report.pdf" << int(CProgramApp::kExitPdfFailed);
     }
     void commandLinePrintToPdf()
     {
@@ -448,7 +447,7 @@ private slots:
         QVERIFY(report.content().channels.size() > 0);
     }
 
-    // --print FILE with no printer installed: the message, and exit status 4.
+    // --print FILE with no printer installed: the message, and exit status 3.
     void commandLinePrintWithoutPrinter_data()
     {
         QTest::addColumn<QString>("locale");

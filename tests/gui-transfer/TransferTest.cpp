@@ -456,8 +456,15 @@ private slots:
     {
         QTest::addColumn<int>("languageMode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("English") << 0 << QStringLiteral("Synchronization Error");
-        QTest::newRow("Chinese") << 1 << qs("同步过程出错");
+        // The radio software's own words, then what a user without a radio does next.
+        QTest::newRow("English") << 0
+                                 << QStringLiteral("Synchronization Error\nCheck the cable and the "
+                                                   "port chosen in the Port menu, or choose Port "
+                                                   "> Virtual radio to try the program without a "
+                                                   "radio.");
+        QTest::newRow("Chinese") << 1
+                                 << qs("同步过程出错\n请检查写频线和“端口”菜单中选择的端口；没有"
+                                       "对讲机时，可选择“端口 > 虚拟对讲机”试用本程序。");
     }
 
     void silentRadioGivesSynchronizationErrorAndTheDialogWaits()
@@ -623,9 +630,9 @@ private slots:
         QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Failed));
         QCOMPARE(m_boxes.size(), 1);
         // The program's own text, then the device and the system's reason, then what takes
-        // ports away on Linux and what to do.
+        // ports away on Linux and what to do, then the way to try the program without a radio.
         const QStringList lines = m_boxes[0].text.split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("Could not Open the Port,Please check whether "
                                           "the Port are occupied or the device are ok"));
         QCOMPARE(lines[1], QStringLiteral("/dev/norvik-no-such-port: ") +
@@ -634,6 +641,9 @@ private slots:
                      lines[2].contains(QStringLiteral("brltty")) &&
                      lines[2].contains(QStringLiteral("ModemManager")),
                  qPrintable(lines[2]));
+        QCOMPARE(lines[3], QStringLiteral("Check the cable and the port chosen in the Port menu, "
+                                          "or choose Port > Virtual radio to try the program "
+                                          "without a radio."));
         QVERIFY(!dlg->isVisible());
         QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
         QVERIFY(!m_doc->IsModified());

@@ -11,6 +11,7 @@
 #include "grid/ChannelView.h"
 #include "print/ChannelReport.h"
 #include "text/ProgramVersion.h"
+#include "transfer/PortMenu.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ bool CAppBase::InitInstance()
     m_pImageDoc = createDocument();
     m_pFrame = createFrame(m_pImageDoc.get());
     m_pFrame->setAttribute(Qt::WA_DeleteOnClose, false);
+    ChooseFirstPort(m_pFrame->channelView());
 
     if (!processCommandLine())
         return false;
@@ -149,13 +151,20 @@ bool CAppBase::processCommandLine()
     }
 
     if (!fileToPrint.isEmpty()) {
+        // A script that names a further file is told so instead of getting half its work.
+        if (!fileToOpen.isEmpty()) {
+            norvik::gui::showError(m_pFrame, appText(m_description.usage) + QLatin1Char('\n') +
+                                                 appText(m_description.oneFile).arg(fileToOpen));
+            m_nExitCode = kExitUsage;
+            return false;
+        }
         if (!m_pImageDoc->OpenDocumentFile(fileToPrint)) {
             m_nExitCode = kExitOpenFailed;
             return false;
         }
         // Printing from the command line ends the program, as with a print verb of the shell.
         const bool printed = printReport(pdfToWrite);
-        m_nExitCode = printed ? 0 : kExitPrintFailed;
+        m_nExitCode = printed ? 0 : pdfToWrite.isEmpty() ? kExitPrintFailed : kExitPdfFailed;
         return false;
     }
     if (!fileToOpen.isEmpty()) {

@@ -54,11 +54,15 @@ public:
     CImageDoc *imageDocument() const { return m_pImageDoc.get(); }
     const StartupDecision &decision() const { return m_decision; }
 
-    // Exit codes of a start-up that does not reach the event loop.
-    static constexpr int kExitLanguageMissing = 1;
-    static constexpr int kExitUsage = 2;
-    static constexpr int kExitOpenFailed = 3;
-    static constexpr int kExitPrintFailed = 4;
+    // Exit codes of a start-up that does not reach the event loop, those of norvik-cli: 1 wrong
+    // usage, 2 a file that cannot be read or written (the language file too).
+    static constexpr int kExitUsage = 1;
+    static constexpr int kExitFileError = 2;
+    static constexpr int kExitLanguageMissing = kExitFileError;
+    static constexpr int kExitOpenFailed = kExitFileError;
+    static constexpr int kExitPdfFailed = kExitFileError;
+    // The report could not go to the printer (there is none): a device, as a radio is.
+    static constexpr int kExitPrintFailed = 3;
 
 protected:
     // Makes the program's document and its main window (not yet shown).

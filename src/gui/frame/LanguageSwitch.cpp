@@ -53,6 +53,8 @@ void CChannelView::OnSwitchLanguage()
         norvik::gui::messageBox(this, {QString(), QLatin1String(kLoadFailed), QMessageBox::Warning,
                                        QMessageBox::Ok, QMessageBox::Ok});
     }
+    // Kept at once, as the port is: a program that is killed or crashes later keeps the choice.
+    g_IniFile.Save(false);
 
     if (auto *frame = qobject_cast<CFrameBase *>(window())) {
         frame->RetranslateUi();

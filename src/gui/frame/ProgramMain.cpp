@@ -14,29 +14,43 @@
 
 namespace {
 
-// A report made for a file needs no screen: without a display the program runs on Qt's
-// offscreen platform instead of failing to start, and what it has to say goes to the terminal,
-// where someone can read it, instead of into a box nobody can see or close.
-bool withoutDisplayWhenPrinting(const QStringList &arguments, const QString &program)
+// Whether the command line asks for a mode that ends without a window: printing, or an
+// argument that is no option (answered with the usage). Read the way the application object
+// reads it, before QApplication exists, so that the mode never depends on a display.
+bool CommandLineMode(const QStringList &arguments)
 {
-    const bool printing = arguments.contains(QStringLiteral("--print-to-pdf")) ||
-                          arguments.contains(QStringLiteral("--print"));
+    for (const QString &arg : arguments) {
+        if (arg == QLatin1String("--"))
+            break;
+        if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("--quit-when-shown"))
+            return true; // --print, -p, --print-to-pdf, or an option that does not exist
+    }
+    return false;
+}
+
+// A command-line mode is run from scripts: what it has to say goes to the terminal, never into
+// a box that nobody may see or close (a box on the offscreen platform waits for ever). Without a
+// display the program runs on Qt's offscreen platform instead of failing to start.
+void PrepareCommandLineMode(const QString &program)
+{
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     const bool display =
         qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-#else
-    const bool display = true;
+    if (!display && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-    if (!printing || display || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     norvik::gui::setMessageBoxHook([program](const norvik::gui::MessageRequest &request) {
         std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(),
                      request.text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        // A question is answered as nobody there would: its safe button.
+        if (request.buttons.testFlag(QMessageBox::Cancel))
+            return QMessageBox::Cancel;
+        if (request.buttons.testFlag(QMessageBox::No))
+            return QMessageBox::No;
         return request.defaultButton != QMessageBox::NoButton ? request.defaultButton
                                                               : QMessageBox::Ok;
     });
-    return true;
 }
 
 // The running program's file before QApplication exists (which --help and --version must not
@@ -79,7 +93,8 @@ int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const Ap
         std::fputs(output.toLocal8Bit().constData(), stdout);
         return *status;
     }
-    withoutDisplayWhenPrinting(arguments, name);
+    if (CommandLineMode(arguments))
+        PrepareCommandLineMode(name);
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Norvik"));

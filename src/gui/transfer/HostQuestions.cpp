@@ -12,6 +12,13 @@ using norvik::TransferMessage;
 
 namespace {
 
+// The second line of the boxes that say no radio was reached: what a newcomer without a radio
+// does next.
+constexpr norvik::BiText kNoRadioAdvice{
+    "Check the cable and the port chosen in the Port menu, or choose Port > Virtual radio to try "
+    "the program without a radio.",
+    "请检查写频线和“端口”菜单中选择的端口；没有对讲机时，可选择“端口 > 虚拟对讲机”试用本程序。"};
+
 QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
 {
     switch (buttons) {
@@ -59,12 +66,15 @@ MessageAnswer AnswerWithoutUser(MessageButtons buttons)
 }
 
 MessageAnswer AskTransferQuestion(QWidget *parent, const TransferMessage &message,
-                                  norvik::Lang startedIn)
+                                  norvik::Lang startedIn, bool adviseWithoutRadio)
 {
     // The language may have been switched since the transfer started.
     const norvik::Lang lang = currentLang();
-    const QString text = QString::fromStdString(
+    QString text = QString::fromStdString(
         lang == startedIn ? message.text : norvik::MessageText(message.id, lang));
+    if (adviseWithoutRadio && (message.id == norvik::MessageId::PortOpenFailed ||
+                               message.id == norvik::MessageId::SynchronizationError))
+        text += QLatin1Char('\n') + pick(kNoRadioAdvice, lang);
     // The direct entry command ends with news, not a warning.
     const QMessageBox::Icon icon = message.id == norvik::MessageId::DirectEntrySent
                                        ? QMessageBox::Information
@@ -115,7 +125,8 @@ void CHostQuestions::askUser(const TransferMessage &message, quint64 ticket)
         if (ticket != m_ticket || m_answer || m_bAbort)
             return;
     }
-    const MessageAnswer answer = AskTransferQuestion(m_parentOf(message.kind), message, m_lang);
+    const MessageAnswer answer =
+        AskTransferQuestion(m_parentOf(message.kind), message, m_lang, m_bAdviseWithoutRadio);
     {
         std::lock_guard lock(m_mutex);
         if (ticket != m_ticket || m_answer)

@@ -21,8 +21,11 @@ class QWidget;
 // Shows a box a transfer asks for, on the user-interface thread over parent, and returns the
 // answer; the text is taken again in the current language when that is no longer startedIn.
 // A box closed without one of its buttons counts as Cancel where there is one.
+// With adviseWithoutRadio, a box that says no radio was reached (the port cannot be opened, no
+// answer to the handshake) ends with a line of advice: check the cable and the port, or try the
+// program on the virtual radio.
 norvik::MessageAnswer AskTransferQuestion(QWidget *parent, const norvik::TransferMessage &message,
-                                          norvik::Lang startedIn);
+                                          norvik::Lang startedIn, bool adviseWithoutRadio = false);
 // What a box answers when nobody can be asked any more (the window is closing).
 norvik::MessageAnswer AnswerWithoutUser(norvik::MessageButtons buttons);
 
@@ -40,6 +43,9 @@ public:
     void abort();
     bool aborted() const { return m_bAbort.load(); }
     norvik::Lang language() const { return m_lang; }
+    // The memory transfers, which use the Port menu's port, add the advice of
+    // AskTransferQuestion.
+    void setAdviceWithoutRadio(bool advise) { m_bAdviseWithoutRadio = advise; }
 
     // On the worker thread: shows the box and waits for the user's answer.
     norvik::MessageAnswer ask(const norvik::TransferMessage &message);
@@ -48,6 +54,7 @@ private:
     void askUser(const norvik::TransferMessage &message, quint64 ticket);
 
     ParentOf m_parentOf;
+    bool m_bAdviseWithoutRadio = false;
     norvik::Lang m_lang = norvik::Lang::English;
     std::atomic<bool> m_bAbort{false};
     std::mutex m_mutex;

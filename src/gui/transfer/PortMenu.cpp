@@ -15,6 +15,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,25 @@ constexpr const char *kExamplePath = "COM5";
 #else
 constexpr const char *kExamplePath = "/dev/ttyUSB0";
 #endif
+
+PortLister &portLister()
+{
+    static PortLister lister;
+    return lister;
+}
+
+std::vector<norvik::SerialPortInfo> foundPorts()
+{
+    return portLister() ? portLister()() : norvik::ListSerialPorts();
+}
+
+// Set while the program, not the user, chooses the port: that choice is not kept.
+bool g_bChoosingFirstPort = false;
+
+QString savedPort()
+{
+    return QString::fromStdString(g_IniFile.GetString(kPortSection, kPortKey, "")).trimmed();
+}
 
 bool isComName(const QString &port)
 {
@@ -72,11 +92,12 @@ public:
         connect(m_pMenu, &QMenu::aboutToShow, this, &PortMenuFiller::refresh);
         setObjectName(QStringLiteral("portMenuFiller"));
         // The port chosen last time, kept in the settings file.
-        const QString saved =
-            QString::fromStdString(g_IniFile.GetString(kPortSection, kPortKey, "")).trimmed();
+        const QString saved = savedPort();
         if (!saved.isEmpty())
             m_pView->OnSelectPort(saved);
         connect(m_pView, &CChannelView::portChanged, this, [](const QString &port) {
+            if (g_bChoosingFirstPort)
+                return;
             g_IniFile.SetString(kPortSection, kPortKey, port.toStdString());
             g_IniFile.Save(false);
         });
@@ -112,7 +133,7 @@ private:
     {
         qDeleteAll(m_found);
         m_found.clear();
-        for (const norvik::SerialPortInfo &info : norvik::ListSerialPorts()) {
+        for (const norvik::SerialPortInfo &info : foundPorts()) {
             // COM1 to COM4 have their items already.
             if (isComName(QString::fromStdString(info.comName)))
                 continue;
@@ -174,6 +195,20 @@ void ShowPortInMenu(QMenu *menu)
     if (auto *filler = menu->findChild<QObject *>(QStringLiteral("portMenuFiller"),
                                                   Qt::FindDirectChildrenOnly))
         static_cast<PortMenuFiller *>(filler)->showPort();
+}
+
+PortLister SetPortLister(PortLister lister)
+{
+    return std::exchange(portLister(), std::move(lister));
+}
+
+void ChooseFirstPort(CChannelView *view)
+{
+    if (!savedPort().isEmpty() || !foundPorts().empty())
+        return;
+    g_bChoosingFirstPort = true;
+    view->OnSelectPort(VirtualRadioPortName());
+    g_bChoosingFirstPort = false;
 }
 
 bool AskForOtherPort(CChannelView *view)

@@ -8,7 +8,12 @@
 
 #include "frame/CommandIds.h"
 
+#include "radio/SystemPorts.h"
+
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class CChannelView;
 class QAction;
@@ -35,6 +40,17 @@ void SetUpPortMenu(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAct
 // Puts the check mark on the view's port and, when that is a path given under "Other...", the
 // path into that item's text; the ports found when the menu last opened count as found.
 void ShowPortInMenu(QMenu *menu);
+
+// The serial ports of this machine, as the Port menu lists them; tests put in a list of their
+// own (an empty function gives the system's back). Returns the function in use before.
+using PortLister = std::function<std::vector<norvik::SerialPortInfo>()>;
+PortLister SetPortLister(PortLister lister);
+
+// At start-up, after the Port menu is set up: when no port was ever chosen (none in the settings
+// file) and the machine has no serial port at all, the view starts on the virtual radio, so
+// that a first Read without a radio shows what the program does. The choice is not kept: a
+// later start with a cable plugged in starts on COM1 again.
+void ChooseFirstPort(CChannelView *view);
 
 // Asks for a device path ("Other..."); a path given becomes the view's port. False when the
 // user cancelled or gave nothing.

@@ -175,6 +175,7 @@ CRadioLink::CRadioLink(CChannelView *view)
           this)
 {
     setObjectName(QStringLiteral("radioLink"));
+    m_questions.setAdviceWithoutRadio(true);
 }
 
 CRadioLink::~CRadioLink()
