@@ -293,8 +293,9 @@ TEST_P(PasteAcrossModels, ColumnsLandByMeaning)
         for (int col = 0; col < from.cols(); ++col)
             text += copied.text(row, col) + (col + 1 < from.cols() ? "\t" : "\n");
     }
-    // Channel 1 of the target is in use with Scram 3 where the model has one; 2 and 3 are empty.
-    std::vector<std::uint8_t> image = Layout(c.to, "C");
+    // Channel 1 of the target is in use with Scram 3 where the model has one, 2 is empty, 3 in
+    // use (the empty channel pasted over it empties it).
+    std::vector<std::uint8_t> image = Layout(c.to, "C.D");
     if (to.has(kColScram))
         image[RecordAddress(0) + kOffOptSignalScram] = 0x31;
     const CellsResult result = PasteText(c.to, image, text, 1, c.col, Lang::English);

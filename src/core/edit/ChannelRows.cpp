@@ -360,18 +360,26 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
                 const int at = source->columnOf(f);
                 return at < 0 ? nullptr : &fields[static_cast<std::size_t>(at)];
             };
-            auto given = [&](GridColumn f) {
+            auto present = [&](GridColumn f) {
                 const std::string *text = fieldText(f);
                 return text && !text->empty();
             };
-            const bool inUse = given(kColRxFreq) || given(kColTxFreq);
+            const bool inUse = present(kColRxFreq) || present(kColTxFreq);
             for (int c = 1; c < grid.cols(); ++c) {
                 const GridColumn f = grid.field(c);
-                if (const std::string *text = fieldText(f))
-                    EnterCell(table, shown, r, c, *text, band, lang, result, changed);
-                else if (inUse)
-                    EnterCell(table, shown, r, c, NewChannelText(f, lang), band, lang, result,
-                              changed);
+                const std::string *given = fieldText(f);
+                const std::string text =
+                    given ? *given : (inUse ? NewChannelText(f, lang) : std::string());
+                if (!inUse && text.empty()) {
+                    // An empty channel: its cells go empty, as an unused channel shows them.
+                    if (!table.text(r, c).empty()) {
+                        table.setText(r, c, {});
+                        changed.insert(r);
+                    }
+                    ++result.stored;
+                    continue;
+                }
+                EnterCell(table, shown, r, c, text, band, lang, result, changed);
             }
             continue;
         }
