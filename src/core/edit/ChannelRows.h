@@ -70,7 +70,8 @@ CellsResult FillDown(RadioModel model, std::span<std::uint8_t> image, int col,
 // then every column of that model, as Copy and the dump give it) pastes whatever col is, its
 // number ignored: each column takes the field of the same meaning, a field this model lacks is
 // dropped, and a column the line lacks takes a new channel's value when the line is a channel
-// in use. A line of any grid's headers, in either language, is skipped. Each cell is checked as if
+// in use; the line of an empty channel empties it. A line of any grid's headers, in either
+// language, is skipped. Each cell is checked as if
 // typed (texts of either language); refused cells keep their values, the others are stored. Cells
 // beyond the table's last row or column are refused.
 CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std::string &text,
