@@ -71,9 +71,9 @@ CellsResult FillDown(RadioModel model, std::span<std::uint8_t> image, int col,
 // number ignored: each column takes the field of the same meaning, a field this model lacks is
 // dropped, and a column the line lacks takes a new channel's value when the line is a channel
 // in use; the line of an empty channel empties it. A line of any grid's headers, in either
-// language, is skipped. Each cell is checked as if
-// typed (texts of either language); refused cells keep their values, the others are stored. Cells
-// beyond the table's last row or column are refused.
+// language, is skipped. Each cell is checked as if typed (texts of either language); refused
+// cells keep their values, the others are stored. Cells beyond the table's last row or column
+// are refused; a whole line beyond the last row is refused once.
 CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std::string &text,
                       int row, int col, Lang lang);
 
