@@ -256,6 +256,103 @@ INSTANTIATE_TEST_SUITE_P(BothModels, ChannelCells,
                              return info.param == RadioModel::Nav ? "Nav" : "Norvik";
                          });
 
+// Whole channels copied in one program (Ctrl+A, Ctrl+C: the channel number, then every column
+// of its grid, in its language, with or without the header line) pasted into the other: each
+// column takes the field of the same meaning; norvik-nav drops Scram, norvik gives a channel in
+// use Scram "Off".
+struct CrossCase
+{
+    const char *name;
+    RadioModel from;
+    RadioModel to;
+    Lang copied;
+    bool header;
+    int col; // the column the paste starts at (a whole line goes from column 1 whatever it is)
+};
+
+void PrintTo(const CrossCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PasteAcrossModels : public testing::TestWithParam<CrossCase>
+{
+};
+
+TEST_P(PasteAcrossModels, ColumnsLandByMeaning)
+{
+    const CrossCase &c = GetParam();
+    const GridModel &from = GridFor(c.from);
+    const GridModel &to = GridFor(c.to);
+    std::vector<std::uint8_t> source = Layout(c.from, "AB.");
+    if (from.has(kColScram))
+        source[RecordAddress(1) + kOffOptSignalScram] = 0x51; // Scram 5, Opt Signal None
+    const ChannelTable copied = ImageTable(from, source, c.copied);
+    std::string text;
+    for (int row = c.header ? 0 : 1; row <= 3; ++row) {
+        for (int col = 0; col < from.cols(); ++col)
+            text += copied.text(row, col) + (col + 1 < from.cols() ? "\t" : "\n");
+    }
+    // Channel 1 of the target is in use with Scram 3 where the model has one, 2 is empty, 3 in
+    // use (the empty channel pasted over it empties it).
+    std::vector<std::uint8_t> image = Layout(c.to, "C.D");
+    if (to.has(kColScram))
+        image[RecordAddress(0) + kOffOptSignalScram] = 0x31;
+    const CellsResult result = PasteText(c.to, image, text, 1, c.col, Lang::English);
+    ASSERT_TRUE(result.refused.empty()) << result.refused.front().message;
+    EXPECT_TRUE(result.changed);
+    const ChannelTable want = ImageTable(from, source, Lang::English);
+    const ChannelTable got = ImageTable(to, image, Lang::English);
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col < to.cols(); ++col) {
+            const GridColumn field = to.field(col);
+            const std::string expected =
+                from.has(field) ? want.fieldText(row, field) : (row < 3 ? "Off" : "");
+            EXPECT_EQ(got.text(row, col), expected) << "row " << row << ", " << kHeaders[field].en;
+        }
+    }
+    EXPECT_EQ(got.fieldText(4, kColRxFreq), "");
+}
+
+const CrossCase kCrossCases[] = {
+    {"NavIntoNorvik", RadioModel::Nav, RadioModel::Norvik, Lang::English, false, 1},
+    {"NavIntoNorvikWithHeader", RadioModel::Nav, RadioModel::Norvik, Lang::English, true, 1},
+    {"ChineseNavIntoNorvik", RadioModel::Nav, RadioModel::Norvik, Lang::Chinese, false, 4},
+    {"ChineseNavIntoNorvikWithHeader", RadioModel::Nav, RadioModel::Norvik, Lang::Chinese, true, 1},
+    {"NorvikIntoNav", RadioModel::Norvik, RadioModel::Nav, Lang::English, false, 1},
+    {"NorvikIntoNavWithHeader", RadioModel::Norvik, RadioModel::Nav, Lang::English, true, 7},
+    {"ChineseNorvikIntoNav", RadioModel::Norvik, RadioModel::Nav, Lang::Chinese, false, 1},
+    {"ChineseNorvikIntoNavWithHeader", RadioModel::Norvik, RadioModel::Nav, Lang::Chinese, true, 1},
+    {"NorvikIntoNorvik", RadioModel::Norvik, RadioModel::Norvik, Lang::Chinese, true, 3},
+    {"NavIntoNav", RadioModel::Nav, RadioModel::Nav, Lang::English, false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, PasteAcrossModels, testing::ValuesIn(kCrossCases),
+                         [](const testing::TestParamInfo<CrossCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// Lines that are not whole channel lines of either model stay cells from the paste's column.
+TEST_P(ChannelCells, LinesOfNeitherModelPasteAsCells)
+{
+    for (const GridModel *other : AllGrids()) {
+        std::vector<std::uint8_t> image = Layout(model(), "");
+        // As many fields as a whole line of a model, but no channel number first.
+        std::string line = "446.1\t446.1";
+        for (int c = 3; c < other->cols(); ++c)
+            line += "\t";
+        CellsResult result = PasteText(model(), image, line + "\n", 2, 1, Lang::English);
+        const ChannelTable t = Shown(image);
+        EXPECT_EQ(t.text(2, 1), "446.10000");
+        EXPECT_EQ(t.text(2, 2), "446.10000");
+        // A channel number and a few cells: cells, the number refused as a frequency.
+        result = PasteText(model(), image, "7\t440.5\tOFF\n", 3, 1, Lang::English);
+        ASSERT_EQ(result.refused.size(), 1u);
+        EXPECT_EQ(result.refused[0].col, 1);
+        EXPECT_EQ(Shown(image).text(3, 2), "440.50000");
+    }
+}
+
 TEST(CopyText, TabsBetweenCellsALineEachRow)
 {
     ChannelTable t(NavGrid());

@@ -5,9 +5,10 @@
 // switch. Message boxes and file dialogs are answered by the hooks.
 #include "GridTexts.h"
 #include "GuiRecorders.h"
+#include "MainWindowFixture.h"
 #include "MessageBox.h"
-#include "ScratchDataHome.h"
 #include "NavWindow.h"
+#include "ScratchDataHome.h"
 #include "app/NavApp.h"
 #include "document/NavDoc.h"
 #include "files/SafeFiles.h"
@@ -140,6 +141,41 @@ private:
     }
 
     QStringList gridTexts() const { return norvik::test::GridTexts(m_grid); }
+
+    static void clickChannelNumber(CMSFlexGrid *grid, int row,
+                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QHeaderView *header = grid->verticalHeader();
+        const QPoint at(header->width() / 2, header->sectionViewportPosition(row - 1) +
+                                                 header->sectionSize(row - 1) / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
+    }
+
+    static void clickCell(CMSFlexGrid *grid, int row, int col,
+                          Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        grid->scrollTo(grid->model()->index(row - 1, col - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                          grid->CellRect(row, col).center());
+    }
+
+    static void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
+    }
+
+    static bool activate(QWidget *window)
+    {
+        window->activateWindow();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    }
+
+    // The editor open over the grid's current cell, or null.
+    QWidget *openEditor() const
+    {
+        QWidget *editor = m_view->EditorForColumn(int(m_grid->Col()));
+        return editor->isVisible() ? editor : nullptr;
+    }
 
     QStringList expectedGrid(const norvik::NavImage &image) const
     {
@@ -724,6 +760,181 @@ private slots:
     }
 
     // --- spreadsheet editing ---------------------------------------------------------------
+
+    // Whole channels copied in one program and pasted into the other land by column meaning:
+    // norvik-nav drops Scram, norvik gives a channel in use Scram "Off". Both windows run in the
+    // same process, driven by keys and clicks: Ctrl+A (or channel numbers) and Ctrl+C in one,
+    // a click on a channel number or a cell and Ctrl+V in the other.
+    void channelsPasteBetweenTheProgramsByColumn_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<bool>("navIntoNorvik");
+        QTest::newRow("nav into norvik, English") << 0 << true;
+        QTest::newRow("nav into norvik, Chinese") << 1 << true;
+        QTest::newRow("norvik into nav, English") << 0 << false;
+        QTest::newRow("norvik into nav, Chinese") << 1 << false;
+    }
+
+    void channelsPasteBetweenTheProgramsByColumn()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(bool, navIntoNorvik);
+        norvik::NavImage navImage = norvik::FreshNavImage();
+        if (navIntoNorvik) {
+            const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+            std::copy(demo.begin(), demo.end(), navImage.begin());
+        }
+        QVERIFY(start(languageMode, navImage));
+        norvik::RadioImage norvikImage = norvik::FreshImage();
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Norvik);
+        std::copy(demo.begin(), demo.end(), norvikImage.begin());
+        // Scram 5 on channel 2, Scram 3 on channel 1 (which the paste from nav must turn Off).
+        norvikImage[norvik::RecordAddress(1) + norvik::kOffOptSignalScram] = 0x51;
+        norvikImage[norvik::RecordAddress(0) + norvik::kOffOptSignalScram] = 0x31;
+        std::unique_ptr<CProgramDoc> norvikDoc;
+        std::unique_ptr<CMainFrame> norvikFrame;
+        QVERIFY(norvik::test::StartMainWindow(languageMode, norvikImage, norvikDoc, norvikFrame));
+        CMSFlexGrid *norvikGrid = norvikFrame->GetActiveView()->grid();
+        MessageRecorder boxes;
+
+        CMSFlexGrid *from = navIntoNorvik ? m_grid : norvikGrid;
+        CMSFlexGrid *to = navIntoNorvik ? norvikGrid : m_grid;
+        const norvik::GridModel &fromModel =
+            navIntoNorvik ? norvik::NavGrid() : norvik::NorvikGrid();
+        const norvik::GridModel &toModel = navIntoNorvik ? norvik::NorvikGrid() : norvik::NavGrid();
+        QWidget *fromWindow = navIntoNorvik ? static_cast<QWidget *>(m_frame.get())
+                                            : static_cast<QWidget *>(norvikFrame.get());
+        QWidget *toWindow = navIntoNorvik ? static_cast<QWidget *>(norvikFrame.get())
+                                          : static_cast<QWidget *>(m_frame.get());
+        int firstRow = 1; // where the copy starts in the source
+        int rows = norvik::kChannelCount;
+        int atRow = 1; // where the paste lands
+        QVERIFY(activate(fromWindow));
+        if (navIntoNorvik) {
+            clickChannelNumber(from, 1);
+            key(Qt::Key_A, Qt::ControlModifier);
+        } else {
+            // Channels 1 to 16 by their numbers, pasted at a cell of nav's channel 18.
+            rows = 16;
+            atRow = 18;
+            clickChannelNumber(from, 1);
+            clickChannelNumber(from, rows, Qt::ShiftModifier);
+        }
+        QVERIFY(from->WholeRowsSelected());
+        key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), rows);
+        QStringList source;
+        for (int row = firstRow; row < firstRow + rows; ++row)
+            for (int col = 0; col < fromModel.cols(); ++col)
+                source << from->TextMatrix(row, col);
+
+        QVERIFY(activate(toWindow));
+        if (navIntoNorvik)
+            clickChannelNumber(to, atRow);
+        else
+            clickCell(to, atRow, 1); // the click opens the cell's editor
+        key(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(boxes.asked.isEmpty(), qPrintable(boxes.asked.value(0).text));
+        const QString off = QString::fromUtf8(norvik::kTextScramOff.pick(currentLang()));
+        for (int i = 0; i < rows; ++i) {
+            const int row = atRow + i;
+            const QString rx =
+                source[i * fromModel.cols() + fromModel.columnOf(norvik::kColRxFreq)];
+            for (int col = 1; col < toModel.cols(); ++col) {
+                const norvik::GridColumn field = toModel.field(col);
+                const int at = fromModel.columnOf(field);
+                const QString want =
+                    at >= 0 ? source[i * fromModel.cols() + at] : (rx.isEmpty() ? QString() : off);
+                QVERIFY2(to->TextMatrix(row, col) == want,
+                         qPrintable(QStringLiteral("channel %1, column %2: '%3', not '%4'")
+                                        .arg(row)
+                                        .arg(col)
+                                        .arg(to->TextMatrix(row, col), want)));
+            }
+        }
+        // One step of the target's history.
+        QVERIFY((navIntoNorvik ? static_cast<CImageDoc *>(norvikDoc.get())
+                               : static_cast<CImageDoc *>(m_doc.get()))
+                    ->IsModified());
+        norvikFrame.reset();
+        norvikDoc.reset();
+    }
+
+    // Tab and Shift+Tab move through norvik-nav's grid (its form has no other control): one
+    // cell on or back, row to row; from an open editor the edit is stored and the next cell's
+    // editor opens, as the Enter walk does.
+    void tabMovesThroughTheGrid()
+    {
+        QVERIFY(start(0));
+        MessageRecorder boxes;
+        clickCell(m_grid, 3, 1);
+        QVERIFY(openEditor());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("446.1"));
+        key(Qt::Key_Tab);
+        QCOMPARE(m_grid->TextMatrix(3, 1), QStringLiteral("446.10000"));
+        QCOMPARE(m_grid->Row(), 3);
+        QCOMPARE(m_grid->Col(), 2);
+        QVERIFY(openEditor());
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(m_grid->Col(), 1);
+        QVERIFY(openEditor());
+        key(Qt::Key_Escape);
+        QVERIFY(!openEditor());
+        QCOMPARE(QApplication::focusWidget(), m_grid);
+        // With no editor open the current cell moves alone; the end of a row goes on to the
+        // next, and back.
+        key(Qt::Key_Tab);
+        QCOMPARE(m_grid->Col(), 2);
+        QVERIFY(!openEditor());
+        m_grid->SetCol(12);
+        key(Qt::Key_Tab);
+        QCOMPARE(m_grid->Row(), 4);
+        QCOMPARE(m_grid->Col(), 1);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(m_grid->Row(), 3);
+        QCOMPARE(m_grid->Col(), 12);
+        QCOMPARE(QApplication::focusWidget(), m_grid);
+        QVERIFY(boxes.asked.isEmpty());
+    }
+
+    // A click opens the cell's editor; Ctrl+V of several cells then pastes into the grid at that
+    // cell, the editor closed unstored. One cell still goes into the open editor.
+    void pasteOfSeveralCellsAfterAClickGoesToTheGrid()
+    {
+        QVERIFY(start(0));
+        MessageRecorder boxes;
+        QApplication::clipboard()->setText(QStringLiteral("446.1\t446.2\n447.1\t447.2\n"));
+        clickCell(m_grid, 5, 1);
+        QVERIFY(openEditor());
+        key(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(boxes.asked.isEmpty(), qPrintable(boxes.asked.value(0).text));
+        QVERIFY(!openEditor());
+        QCOMPARE(m_grid->TextMatrix(5, 1), QStringLiteral("446.10000"));
+        QCOMPARE(m_grid->TextMatrix(5, 2), QStringLiteral("446.20000"));
+        QCOMPARE(m_grid->TextMatrix(6, 1), QStringLiteral("447.10000"));
+        QCOMPARE(m_grid->TextMatrix(6, 2), QStringLiteral("447.20000"));
+        QCOMPARE(m_frame->action(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo Paste\tCtrl+Z"));
+        // A name editor too: a tone and a name land in their cells.
+        QApplication::clipboard()->setText(QStringLiteral("ABC\n"
+                                                          "XYZ"));
+        clickCell(m_grid, 5, 12);
+        QVERIFY(openEditor());
+        key(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!openEditor());
+        QCOMPARE(m_grid->TextMatrix(5, 12), QStringLiteral("ABC"));
+        QCOMPARE(m_grid->TextMatrix(6, 12), QStringLiteral("XYZ"));
+        // One cell goes into the open editor, as typed there.
+        QApplication::clipboard()->setText(QStringLiteral("448.5"));
+        clickCell(m_grid, 8, 1);
+        auto *edit = qobject_cast<QLineEdit *>(openEditor());
+        QVERIFY(edit);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("448.5"));
+        QCOMPARE(m_grid->TextMatrix(8, 1), QString());
+        key(Qt::Key_Return);
+        QCOMPARE(m_grid->TextMatrix(8, 1), QStringLiteral("448.50000"));
+        QVERIFY(boxes.asked.isEmpty());
+    }
 
     void editMenuAndContextMenuWorkTheNavGrid()
     {

@@ -1419,6 +1419,28 @@ private slots:
         }
     }
 
+    // Tab and Shift+Tab in an open editor store it and go on as from the grid: to the form's
+    // next or previous control (norvik-nav's form, which has no other, moves cell by cell).
+    void tabInAnEditorStoresItAndLeavesTheGrid()
+    {
+        QVERIFY(start(0, fixtureImage()));
+        clickCell(40, 1);
+        QCOMPARE(openEditor(), QStringLiteral("frequencyEditor"));
+        type(QStringLiteral("446.1"));
+        press(Qt::Key_Tab);
+        QCOMPARE(m_grid->TextMatrix(40, 1), QStringLiteral("446.10000"));
+        QCOMPARE(openEditor(), QString());
+        QCOMPARE(focus(), m_view->manualList());
+        clickCell(40, 13);
+        QCOMPARE(openEditor(), QStringLiteral("nameEditor"));
+        type(QStringLiteral("AB"));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(m_grid->TextMatrix(40, 13), QStringLiteral("AB"));
+        QCOMPARE(openEditor(), QString());
+        QCOMPARE(focus(), m_view->typeList());
+        QVERIFY(m_messages->asked.isEmpty());
+    }
+
     void enterOutsideEditors()
     {
         QVERIFY(start(0, fixtureImage()));

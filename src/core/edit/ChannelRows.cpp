@@ -94,15 +94,19 @@ std::string Trim(const std::string &text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool IsHeaderLine(const GridModel &grid, const std::vector<std::string> &fields)
+// A line of headers of any model's grid, in either language: a copy from the other program
+// may carry columns this model does not have.
+bool IsHeaderLine(const std::vector<std::string> &fields)
 {
     for (const std::string &field : fields) {
         const std::string text = Trim(field);
         bool header = false;
-        for (GridColumn f : grid.fields) {
-            for (const auto *headers : {&kHeaders, &kSwitchHeaders}) {
-                const BiText &h = (*headers)[static_cast<std::size_t>(f)];
-                header = header || text == Trim(h.en) || text == Trim(h.zh);
+        for (const GridModel *grid : AllGrids()) {
+            for (GridColumn f : grid->fields) {
+                for (const auto *headers : {&kHeaders, &kSwitchHeaders}) {
+                    const BiText &h = (*headers)[static_cast<std::size_t>(f)];
+                    header = header || text == Trim(h.en) || text == Trim(h.zh);
+                }
             }
         }
         if (!header)
@@ -118,6 +122,22 @@ bool IsChannelNumber(const std::string &text)
         return false;
     const int n = std::stoi(text);
     return n >= 1 && n <= kChannelCount;
+}
+
+// The model whose whole channel line (the channel number, then every column of its grid) the
+// fields are: this grid's first, then the others', so that lines copied in either program paste
+// by their columns' meaning. Null for a line of plain cells.
+const GridModel *LineModel(const GridModel &grid, const std::vector<std::string> &fields)
+{
+    if (!IsChannelNumber(fields.front()))
+        return nullptr;
+    if (static_cast<int>(fields.size()) == grid.cols())
+        return &grid;
+    for (const GridModel *other : AllGrids()) {
+        if (static_cast<int>(fields.size()) == other->cols())
+            return other;
+    }
+    return nullptr;
 }
 
 // Puts text into a cell as typing it would: a text the cell shows in either language stays as
@@ -307,7 +327,7 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
             line.pop_back();
         start = end + 1;
         std::vector<std::string> fields = SplitTabs(line);
-        if (IsHeaderLine(grid, fields))
+        if (IsHeaderLine(fields))
             continue;
         lines.push_back(std::move(fields));
     }
@@ -324,15 +344,47 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
     const BandLimits band = ImageBand(model, image);
     std::set<int> changed;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::vector<std::string> fields = lines[i];
-        int first = col;
-        if (static_cast<int>(fields.size()) == grid.cols() && IsChannelNumber(fields.front())) {
-            fields.erase(fields.begin());
-            first = 1;
-        }
+        const std::vector<std::string> &fields = lines[i];
         const int r = row + static_cast<int>(i);
+        if (const GridModel *source = LineModel(grid, fields)) {
+            // A whole channel: each column of this grid takes the line's field of the same
+            // meaning; one the line lacks takes a new channel's value when the line is a channel
+            // in use (a channel from the other program takes its place whole).
+            if (r < 1 || r >= kGridRows) {
+                result.refused.push_back(
+                    {r, 1,
+                     RefusalText(r, grid.field(1), fields[1], kBeyondTable.pick(lang), lang)});
+                continue;
+            }
+            auto fieldText = [&](GridColumn f) -> const std::string * {
+                const int at = source->columnOf(f);
+                return at < 0 ? nullptr : &fields[static_cast<std::size_t>(at)];
+            };
+            auto present = [&](GridColumn f) {
+                const std::string *text = fieldText(f);
+                return text && !text->empty();
+            };
+            const bool inUse = present(kColRxFreq) || present(kColTxFreq);
+            for (int c = 1; c < grid.cols(); ++c) {
+                const GridColumn f = grid.field(c);
+                const std::string *given = fieldText(f);
+                const std::string text =
+                    given ? *given : (inUse ? NewChannelText(f, lang) : std::string());
+                if (!inUse && text.empty()) {
+                    // An empty channel: its cells go empty, as an unused channel shows them.
+                    if (!table.text(r, c).empty()) {
+                        table.setText(r, c, {});
+                        changed.insert(r);
+                    }
+                    ++result.stored;
+                    continue;
+                }
+                EnterCell(table, shown, r, c, text, band, lang, result, changed);
+            }
+            continue;
+        }
         for (std::size_t j = 0; j < fields.size(); ++j) {
-            const int c = first + static_cast<int>(j);
+            const int c = col + static_cast<int>(j);
             if (r < 1 || r >= kGridRows || c < 1 || c >= grid.cols()) {
                 const GridColumn field = c >= 1 && c < grid.cols() ? grid.field(c) : kColChannel;
                 result.refused.push_back(

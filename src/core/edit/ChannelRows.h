@@ -66,11 +66,14 @@ CellsResult FillDown(RadioModel model, std::span<std::uint8_t> image, int col,
                      const std::vector<int> &channels, Lang lang);
 
 // Tab-separated text (lines of cells, as spreadsheets and Copy give) pasted with its first cell
-// at (row, col) of the grid. A line of the dump format (the channel number first, then every
-// column) pastes from column 1 whatever col is, and its number is ignored; a line of the grid's
-// headers, in either language, is skipped. Each cell is checked as if typed (texts of either
-// language); refused cells keep their values, the others are stored. Cells beyond the table's
-// last row or column are refused.
+// at (row, col) of the grid. A whole channel line of any model's grid (the channel number first,
+// then every column of that model, as Copy and the dump give it) pastes whatever col is, its
+// number ignored: each column takes the field of the same meaning, a field this model lacks is
+// dropped, and a column the line lacks takes a new channel's value when the line is a channel
+// in use; the line of an empty channel empties it. A line of any grid's headers, in either
+// language, is skipped. Each cell is checked as if typed (texts of either language); refused
+// cells keep their values, the others are stored. Cells beyond the table's last row or column
+// are refused; a whole line beyond the last row is refused once.
 CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std::string &text,
                       int row, int col, Lang lang);
 

@@ -32,6 +32,12 @@ const GridModel &NavGrid()
     return model;
 }
 
+std::span<const GridModel *const> AllGrids()
+{
+    static const GridModel *const grids[] = {&NorvikGrid(), &NavGrid()};
+    return grids;
+}
+
 const GridModel &GridFor(RadioModel model)
 {
     return model == RadioModel::Nav ? NavGrid() : NorvikGrid();

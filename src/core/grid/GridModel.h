@@ -14,6 +14,7 @@
 #include "radio/ModelProfile.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace norvik {
@@ -38,5 +39,7 @@ struct GridModel
 const GridModel &NorvikGrid();
 const GridModel &NavGrid();
 const GridModel &GridFor(RadioModel model);
+// The grids of every model, so that text from any program's table can be read by its columns.
+std::span<const GridModel *const> AllGrids();
 
 } // namespace norvik

@@ -133,6 +133,9 @@ void CChannelView::OnEditPaste()
         showMessage(pick(kClipboardEmpty));
         return;
     }
+    // Several cells go to the grid at the editor's cell, whether or not an editor is open.
+    if (clipboardHoldsCells())
+        closeEditorForPaste();
     const std::vector<int> rows = toVector(m_grid->SelectedRows(), 0);
     const std::vector<int> cols = selectedColumns();
     const int row = rows.empty() ? int(m_grid->Row()) : rows.front();

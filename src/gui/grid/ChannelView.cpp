@@ -11,7 +11,9 @@
 #include "print/ChannelReport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -797,22 +799,91 @@ bool CChannelView::handleEnter(QWidget *focus)
     return true;
 }
 
+QWidget *CChannelView::openEditorOf(QObject *watched) const
+{
+    if (!editorsCreated())
+        return nullptr;
+    QWidget *editor = qobject_cast<QWidget *>(watched);
+    if (editor == m_cbTone->lineEdit())
+        editor = m_cbTone;
+    const bool isEditor = editor == m_editFrequency || editor == m_cbTone || editor == m_editName ||
+                          std::find(m_cbLists.begin(), m_cbLists.end(), editor) != m_cbLists.end();
+    return isEditor && !editor->isHidden() ? editor : nullptr;
+}
+
+QWidget *CChannelView::openEditor()
+{
+    if (!editorsCreated() || m_grid->Row() == 0 || m_grid->Col() == 0)
+        return nullptr;
+    QWidget *editor = EditorForColumn(int(m_grid->Col()));
+    return editor->isHidden() ? nullptr : editor;
+}
+
+bool CChannelView::clipboardHoldsCells()
+{
+    QString text = QGuiApplication::clipboard()->text();
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
+           text.contains(QLatin1Char('\r'));
+}
+
+void CChannelView::closeEditorForPaste()
+{
+    QWidget *editor = openEditor();
+    if (!editor)
+        return;
+    QString text;
+    if (auto *box = qobject_cast<QComboBox *>(editor))
+        text = box->currentText();
+    else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        text = edit->text();
+    // An editor holding the cell's own text has nothing to store; a typed text is stored as
+    // leaving the cell stores it.
+    if (text == m_grid->Text())
+        cancelEdit(editor);
+    else
+        CommitCellEdit();
+}
+
 bool CChannelView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Paste of several cells goes to the grid, not into the editor's text: the editor takes
+        // the key and hands it to the grid.
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (keyEvent->matches(QKeySequence::Paste) && openEditorOf(watched) &&
+            clipboardHoldsCells()) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (watched == m_grid->viewport())
             return true; // a key an editor left unused does not move the grid
+        if (keyEvent->matches(QKeySequence::Paste) && openEditorOf(watched) &&
+            clipboardHoldsCells()) {
+            OnEditPaste();
+            return true;
+        }
+        // Tab in an editor stores the edit and goes on as Tab in the grid does; after a move
+        // to the next cell its editor opens, as the Enter walk opens it.
+        if ((keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab) &&
+            !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            openEditorOf(watched)) {
+            const bool next =
+                keyEvent->key() == Qt::Key_Tab && !(keyEvent->modifiers() & Qt::ShiftModifier);
+            CommitCellEdit();
+            m_grid->setFocus(Qt::TabFocusReason);
+            if (m_grid->TabMove(next))
+                OpenCellEditor(13);
+            return true;
+        }
         if (watched == m_editName && !nameKeyAllowed(keyEvent))
             return true;
-        if (keyEvent->key() == Qt::Key_Escape && editorsCreated()) {
-            QWidget *editor = static_cast<QWidget *>(watched);
-            if (editor == m_cbTone->lineEdit())
-                editor = m_cbTone;
-            const bool isEditor =
-                editor == m_editFrequency || editor == m_cbTone || editor == m_editName ||
-                std::find(m_cbLists.begin(), m_cbLists.end(), editor) != m_cbLists.end();
-            if (isEditor && !editor->isHidden()) {
+        if (keyEvent->key() == Qt::Key_Escape) {
+            if (QWidget *editor = openEditorOf(watched)) {
                 cancelEdit(editor);
                 return true;
             }

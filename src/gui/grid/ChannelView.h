@@ -223,6 +223,13 @@ private:
     bool commitTone(int row, int col, norvik::EntryEvent event);
     // Closes the open editor without storing anything (Escape).
     void cancelEdit(QWidget *editor);
+    // The editor watched is, when it is open over the current cell; the open editor.
+    QWidget *openEditorOf(QObject *watched) const;
+    QWidget *openEditor();
+    // The clipboard holds more than one cell (tabs or line breaks before its last line break).
+    static bool clipboardHoldsCells();
+    // A paste of several cells closes the open editor first.
+    void closeEditorForPaste();
 
     CImageDoc *m_pImageDoc;
     norvik::RadioModel m_model;

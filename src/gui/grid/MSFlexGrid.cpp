@@ -487,6 +487,44 @@ void CMSFlexGrid::SetTextMatrix(long row, long col, const QString &text)
         m_corner->update();
 }
 
+bool CMSFlexGrid::formHasOtherControl() const
+{
+    const QWidget *form = parentWidget();
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (form && form->isAncestorOf(w) && !isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return true;
+    }
+    return false;
+}
+
+bool CMSFlexGrid::TabMove(bool next)
+{
+    if (formHasOtherControl()) {
+        QTableView::focusNextPrevChild(next);
+        return false;
+    }
+    long row = Row();
+    long col = Col() + (next ? 1 : -1);
+    if (col >= Cols()) {
+        col = 1;
+        ++row;
+    } else if (col < 1) {
+        col = Cols() - 1;
+        --row;
+    }
+    if (row < 1 || row >= Rows())
+        return false;
+    setCurrent(row, col);
+    return true;
+}
+
+bool CMSFlexGrid::focusNextPrevChild(bool next)
+{
+    TabMove(next);
+    return true;
+}
+
 void CMSFlexGrid::Refresh()
 {
     viewport()->repaint();

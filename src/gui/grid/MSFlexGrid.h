@@ -75,6 +75,11 @@ public:
     QString TextMatrix(long row, long col) const;
     void SetTextMatrix(long row, long col, const QString &text);
 
+    // Tab (next) or Shift+Tab in the grid: the focus goes on to the form's next (previous)
+    // control; where the grid is the form's only control, the current cell moves one column on
+    // (back), from the end of a row to the next. True when the current cell moved.
+    bool TabMove(bool next);
+
     // Repaints the cells now.
     void Refresh();
     // While false, text changes are gathered and shown together when it turns true again
@@ -107,8 +112,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Another control of the form (the grid's parent) can take the focus with Tab.
+    bool formHasOtherControl() const;
     friend class GridSelectionModel;
     void setCurrent(long row, long col);
     // The rows (columns) holding a selected cell, or the current cell's.
