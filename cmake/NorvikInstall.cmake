@@ -10,9 +10,26 @@ if(WIN32)
     return()
 endif()
 
-# Debian keeps the licence of a package as /usr/share/doc/<package>/copyright.
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/norvik"
-    RENAME copyright)
+# Debian's layout of /usr/share/doc/norvik: the licence as a machine-readable copyright file
+# that points to the system's copy of the GPL, and the release notes compressed.
+set(norvik_doc "${CMAKE_INSTALL_DATADIR}/doc/norvik")
+install(FILES "${NORVIK_RES}/debian/copyright" DESTINATION "${norvik_doc}")
+install(FILES "${NORVIK_RES}/debian/lintian-overrides"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME norvik)
+
+# Manual pages and the changelog are installed compressed, as Debian's policy asks; -n keeps the
+# name and time out of the archive so that the same sources give the same bytes.
+find_program(NORVIK_GZIP gzip REQUIRED)
+set(norvik_compressed "")
+function(norvik_gzip source target)
+    add_custom_command(OUTPUT "${target}"
+        COMMAND "${NORVIK_GZIP}" -9n -c "${source}" > "${target}"
+        DEPENDS "${source}" VERBATIM)
+    set(norvik_compressed ${norvik_compressed} "${target}" PARENT_SCOPE)
+endfunction()
+norvik_gzip("${NORVIK_RES}/debian/changelog" "${CMAKE_BINARY_DIR}/doc/changelog.gz")
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/doc")
+install(FILES "${CMAKE_BINARY_DIR}/doc/changelog.gz" DESTINATION "${norvik_doc}")
 
 set(norvik_man_programs norvik-cli)
 if(TARGET norvik-sim)
@@ -27,12 +44,17 @@ endif()
 foreach(program ${norvik_man_programs})
     set(PROJECT_VERSION "${PROJECT_VERSION}")
     configure_file("${NORVIK_RES}/man/${program}.1" "${CMAKE_BINARY_DIR}/man/${program}.1" @ONLY)
-    install(FILES "${CMAKE_BINARY_DIR}/man/${program}.1"
+    norvik_gzip("${CMAKE_BINARY_DIR}/man/${program}.1" "${CMAKE_BINARY_DIR}/man/${program}.1.gz")
+    install(FILES "${CMAKE_BINARY_DIR}/man/${program}.1.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 endforeach()
+add_custom_target(norvik_compressed_docs ALL DEPENDS ${norvik_compressed})
 
-install(FILES "${NORVIK_RES}/completion/norvik-cli"
-    DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+# One completion file for the four programs; bash-completion loads it by the program's name.
+foreach(program norvik-cli norvik-sim norvik norvik-nav)
+    install(FILES "${NORVIK_RES}/completion/norvik-cli"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions" RENAME ${program})
+endforeach()
 
 # The desktop side: one entry, icon set and metainfo per desktop program; one MIME package for
 # both channel file types.
@@ -70,21 +92,28 @@ endif()
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "norvik")
 set(CPACK_PACKAGE_VENDOR "The Norvik developers")
-set(CPACK_PACKAGE_CONTACT "The Norvik developers")
+set(CPACK_PACKAGE_CONTACT "${NORVIK_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${NORVIK_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NORVIK_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming software for hand-held FM radios")
+# Debian wraps nothing: every line of the long description stays under 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Norvik reads a radio's memory over a serial programming cable, edits its channels and\n\
-radio-wide options and writes them back. The package holds the desktop programs norvik and\n\
-norvik-nav, the command-line tool norvik-cli and the virtual radio norvik-sim.\n\
+    "Norvik reads a radio's memory over a serial programming cable, edits its\n\
+channels and radio-wide options and writes them back. The package holds the\n\
+desktop programs norvik and norvik-nav, the command-line tool norvik-cli and\n\
+the virtual radio norvik-sim.\n\
 On Linux the serial port needs membership in the dialout group.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StripPackage.cmake")
+set(CPACK_NORVIK_STRIP "${CMAKE_STRIP}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # The libraries the programs link (Qt 6 among them) as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's Chinese texts of its standard dialogs; the Wayland platform plugin.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-qpa-plugins")
+# Qt's Chinese texts of its standard dialogs; the Wayland platform plugin (X11's comes with
+# libqt6gui6).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 include(CPack)

@@ -285,7 +285,7 @@ int RunPorts(const Options &options)
         out += port.device;
         if (!port.comName.empty() && port.comName != port.device)
             out += '\t' + port.comName;
-        const std::string description = PortDescription(port);
+        const std::string description = PortDescription(port, options.language());
         if (!description.empty())
             out += '\t' + description;
         if (!port.byId.empty())

@@ -1,22 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The port list over a fake sysfs and /dev built in a temporary folder: USB adapters named by
 // what they report and by their by-id link, adapters that have no port, and the messages that
-// explain a missing port.
+// explain a missing port. Then the device-name list of other POSIX systems over a fake /dev of
+// links to real pseudo-terminals.
+#include "radio/PosixPortList.h"
 #include "radio/SystemPorts.h"
 #include "radio/TransferEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace norvik;
 
 namespace {
+
+// The sysfs cases ask what only the Linux list knows.
+#define SKIP_WITHOUT_SYSFS()                                                                       \
+    if (!PortListReadsSysfs())                                                                     \
+    GTEST_SKIP() << "this build lists ports by device names (NORVIK_GENERIC_POSIX_PORTS)"
 
 // A USB device in the fake tree: what it reports, and the tty its driver made (none when empty).
 struct FakeUsb
@@ -124,6 +137,7 @@ class PortNaming : public ::testing::TestWithParam<NamingCase>
 
 TEST_P(PortNaming, NamesTheAdapterAsItReportsItself)
 {
+    SKIP_WITHOUT_SYSFS();
     const NamingCase &c = GetParam();
     FakeSystem system;
     system.add(c.usb);
@@ -156,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PortList, SortedByDeviceWithEveryAdapterNamed)
 {
+    SKIP_WITHOUT_SYSFS();
     FakeSystem system;
     system.add(kFtdi);
     system.add(kAcm);
@@ -171,6 +186,7 @@ TEST(PortList, SortedByDeviceWithEveryAdapterNamed)
 
 TEST(PortList, AnAdapterWithoutItsPortIsFoundAndExplained)
 {
+    SKIP_WITHOUT_SYSFS();
     FakeSystem system;
     FakeUsb taken = kCh340; // brltty claimed it: the USB device is there, its tty is not
     taken.tty.clear();
@@ -221,6 +237,94 @@ TEST(PortList, APortThatIsGoneSaysWhyAndWhatToDo)
     const PortOpenResult notSerial = OpenSerialPort("/dev/null");
     EXPECT_FALSE(notSerial.missing);
     EXPECT_EQ(PortOpenFailureText(notSerial, Lang::English).find("brltty"), std::string::npos);
+}
+
+// A pseudo-terminal whose slave stands in for a serial device.
+class Terminal
+{
+public:
+    Terminal()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(m_master, 0);
+        ::grantpt(m_master);
+        ::unlockpt(m_master);
+        const char *name = ::ptsname(m_master);
+        path = name ? name : "";
+    }
+    ~Terminal()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    std::string path;
+
+private:
+    int m_master = -1;
+};
+
+TEST(DevicePortList, KeepsTheTerminalsOfSerialNamesOnly)
+{
+    FakeSystem system;
+    const fs::path dev = system.roots.dev;
+    Terminal usb, mac, uart, acm, console;
+    fs::create_symlink(usb.path, dev / "ttyUSB0");
+    fs::create_symlink(mac.path, dev / "cu.usbserial-1410");
+    fs::create_symlink(uart.path, dev / "ttyS0");
+    fs::create_symlink(acm.path, dev / "ttyACM0");
+    fs::create_symlink(console.path, dev / "tty5"); // a console's name: not a serial port
+    std::ofstream(dev / "ttyS1") << "";             // opens, but is no terminal
+    fs::create_symlink("/nonexistent-norvik-tty", dev / "ttyS2"); // nothing behind the name
+
+    const std::vector<SerialPortInfo> ports = ListDevicePorts(system.roots);
+    std::vector<std::string> devices;
+    for (const SerialPortInfo &p : ports) {
+        devices.push_back(fs::path(p.device).filename().string());
+        EXPECT_FALSE(p.accessDenied) << p.device;
+    }
+    EXPECT_EQ(devices,
+              (std::vector<std::string>{"cu.usbserial-1410", "ttyACM0", "ttyS0", "ttyUSB0"}));
+    EXPECT_EQ(ports[2].comName, "COM1");
+    EXPECT_EQ(ports[2].device, (dev / "ttyS0").string());
+    EXPECT_TRUE(ports[3].comName.empty());
+}
+
+TEST(DevicePortList, APortTheUserMayNotOpenIsListedWithTheReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root opens every device; the reason is checked by the errno table below";
+    FakeSystem system;
+    Terminal locked;
+    ASSERT_EQ(::chmod(locked.path.c_str(), 0), 0);
+    fs::create_symlink(locked.path, fs::path(system.roots.dev) / "ttyUSB3");
+    const std::vector<SerialPortInfo> ports = ListDevicePorts(system.roots);
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_TRUE(ports[0].accessDenied);
+}
+
+TEST(DevicePortList, WhatAnOpenFailureSaysAboutThePort)
+{
+    const std::pair<int, PortAccess> cases[] = {
+        {EACCES, PortAccess::Denied},   {EPERM, PortAccess::Denied},   {EBUSY, PortAccess::Usable},
+        {ENOENT, PortAccess::Unusable}, {ENXIO, PortAccess::Unusable}, {EIO, PortAccess::Unusable},
+        {ENODEV, PortAccess::Unusable},
+    };
+    for (const auto &[error, access] : cases)
+        EXPECT_EQ(ClassifyOpenError(error), access) << std::strerror(error);
+}
+
+TEST(PortList, APortWithoutAccessSaysHowToGetIt)
+{
+    SerialPortInfo info;
+    info.device = "/dev/ttyUSB0";
+    info.driver = "ch341-uart";
+    EXPECT_EQ(PortDescription(info, Lang::English), "ch341-uart");
+    info.accessDenied = true;
+    for (Lang lang : {Lang::English, Lang::Chinese}) {
+        const std::string text = PortDescription(info, lang);
+        EXPECT_EQ(text.rfind("ch341-uart; ", 0), 0u) << text;
+        EXPECT_NE(text.find("dialout"), std::string::npos) << text;
+    }
 }
 
 } // namespace

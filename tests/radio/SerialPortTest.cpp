@@ -33,11 +33,10 @@ public:
         EXPECT_GE(master, 0);
         ::grantpt(master);
         ::unlockpt(master);
-        char name[128];
-        ::ptsname_r(master, name, sizeof name);
-        path = name;
+        const char *name = ::ptsname(master);
+        path = name ? name : "";
         // Keep the slave open ourselves so the master outlives every client, as norvik-sim does.
-        keeper = ::open(name, O_RDWR | O_NOCTTY);
+        keeper = ::open(path.c_str(), O_RDWR | O_NOCTTY);
         termios tio{};
         ::tcgetattr(keeper, &tio);
         ::cfmakeraw(&tio);

@@ -1,150 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The serial ports of a Linux machine, read from sysfs: which ttys have hardware behind them, and
-// for USB adapters what they call themselves and their stable /dev/serial/by-id name.
-#include "radio/SystemPorts.h"
+// The serial ports of any POSIX system by their device names: each candidate is opened for a
+// moment and kept when it is a terminal. Used where there is no sysfs (macOS, the BSDs), and on
+// Linux when the build asks for it, so that this path is built and tested here too.
+#include "radio/PosixPortList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
+#include <regex>
 
 #include <fcntl.h>
-#include <linux/serial.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace norvik {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The first line of a sysfs attribute file, without its line end; empty when missing.
-std::string ReadAttribute(const fs::path &file)
+PortAccess ClassifyOpenError(int error)
 {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
-    return line;
-}
-
-// The USB serial chips of programming cables; a device of these vendors is an adapter.
-bool IsUsbSerialVendor(const std::string &vendorId)
-{
-    static const char *const kVendors[] = {
-        "1a86", // QinHeng CH340 / CH341
-        "067b", // Prolific PL2303
-        "0403", // FTDI
-        "10c4", // Silicon Labs CP210x
-    };
-    return std::any_of(std::begin(kVendors), std::end(kVendors),
-                       [&vendorId](const char *v) { return vendorId == v; });
-}
-
-// The USB device a tty belongs to: the nearest directory above its device that has an idVendor
-// (the tty's own device is the interface for cdc-acm, a child of it for usb-serial drivers).
-std::optional<fs::path> UsbDeviceOf(const fs::path &ttyDevice)
-{
-    std::error_code ec;
-    fs::path dir = fs::canonical(ttyDevice, ec);
-    if (ec)
-        return std::nullopt;
-    for (int up = 0; up < 4 && dir.has_relative_path(); ++up, dir = dir.parent_path()) {
-        if (fs::exists(dir / "idVendor", ec))
-            return dir;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return PortAccess::Denied;
+    case EBUSY: // held exclusively by another program: still a port the user will look for
+        return PortAccess::Usable;
+    default: // ENOENT, ENXIO, EIO, ENODEV: nothing answers behind the name
+        return PortAccess::Unusable;
     }
-    return std::nullopt;
 }
 
-// Whether a serial port of some tty sits anywhere below a USB device's directory.
-bool HasTtyBelow(const fs::path &usbDevice)
+std::vector<SerialPortInfo> ListDevicePorts(const SystemRoots &roots)
 {
-    std::error_code ec;
-    fs::recursive_directory_iterator it(usbDevice, fs::directory_options::skip_permission_denied,
-                                        ec),
-        end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (it.depth() > 4) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        const std::string name = it->path().filename().string();
-        if (name.rfind("tty", 0) == 0)
-            return true;
-        // Symbolic links lead out of the device (driver, subsystem, port); not followed.
-        if (it->is_symlink(ec))
-            it.disable_recursion_pending();
-    }
-    return false;
-}
-
-// by-id names by the tty they point to ("ttyUSB0" -> /dev/serial/by-id/usb-...).
-std::vector<std::pair<std::string, std::string>> ByIdNames(const SystemRoots &roots)
-{
-    std::vector<std::pair<std::string, std::string>> names;
-    std::error_code ec;
-    const fs::path byId = fs::path(roots.dev) / "serial" / "by-id";
-    for (const auto &entry : fs::directory_iterator(byId, ec)) {
-        std::error_code linkError;
-        const fs::path target = fs::read_symlink(entry.path(), linkError);
-        if (linkError)
-            continue;
-        names.emplace_back(target.filename().string(),
-                           "/dev/serial/by-id/" + entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-} // namespace
-
-std::vector<SerialPortInfo> ListSerialPorts(const SystemRoots &roots)
-{
+    // UARTs and USB adapters of Linux, macOS (cu.* and tty.* dial-in/out pairs) and the BSDs;
+    // not consoles, pseudo-terminals or the controlling terminal.
+    static const std::regex kSerialName(
+        R"(ttyS[0-9]+|ttyUSB[0-9]+|ttyACM[0-9]+|ttyAMA[0-9]+|ttymxc[0-9]+|ttyU[0-9.]+|cuaU?[0-9.]+|(cu|tty)\..+)");
+    static const std::regex kNumberedUart(R"(ttyS([0-9]+))");
     std::vector<SerialPortInfo> ports;
-    const auto byIdNames = ByIdNames(roots);
     std::error_code ec;
-    for (const auto &entry : fs::directory_iterator(fs::path(roots.sys) / "class" / "tty", ec)) {
+    for (const auto &entry : fs::directory_iterator(roots.dev, ec)) {
         const std::string name = entry.path().filename().string();
-        const fs::path device = entry.path() / "device";
-        if (!fs::exists(device, ec))
-            continue; // virtual consoles and ptys have no device behind them
+        if (!std::regex_match(name, kSerialName))
+            continue;
         SerialPortInfo info;
-        info.device = "/dev/" + name;
-        const fs::path driver = device / "driver";
-        if (fs::is_symlink(driver, ec))
-            info.driver = fs::read_symlink(driver, ec).filename().string();
-        if (info.driver == "port") // the serial core's generic port device says nothing
-            info.driver.clear();
-        const bool numberedUart =
-            name.size() > 4 && name.rfind("ttyS", 0) == 0 &&
-            std::all_of(name.begin() + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (numberedUart) {
-            // The 8250 driver registers ports that have no UART behind them; ask it.
-            const std::string path = (fs::path(roots.dev) / name).string();
-            const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                serial_struct ss{};
-                const bool known = ::ioctl(fd, TIOCGSERIAL, &ss) == 0 && ss.type != PORT_UNKNOWN;
-                ::close(fd);
-                if (!known)
-                    continue;
-            }
-            const std::string index = name.substr(4);
-            info.comName = "COM" + std::to_string(std::strtoul(index.c_str(), nullptr, 10) + 1);
+        info.device = (fs::path(roots.dev) / name).string();
+        const int fd = ::open(info.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool terminal = ::isatty(fd) != 0;
+            ::close(fd);
+            if (!terminal)
+                continue;
+        } else {
+            const PortAccess access = ClassifyOpenError(errno);
+            if (access == PortAccess::Unusable)
+                continue;
+            info.accessDenied = access == PortAccess::Denied;
         }
-        if (const auto usb = UsbDeviceOf(device)) {
-            info.vendorId = ReadAttribute(*usb / "idVendor");
-            info.productId = ReadAttribute(*usb / "idProduct");
-            info.manufacturer = ReadAttribute(*usb / "manufacturer");
-            info.product = ReadAttribute(*usb / "product");
-        }
-        const auto byId = std::find_if(byIdNames.begin(), byIdNames.end(),
-                                       [&name](const auto &n) { return n.first == name; });
-        if (byId != byIdNames.end())
-            info.byId = byId->second;
+        std::smatch uart;
+        if (std::regex_match(name, uart, kNumberedUart))
+            info.comName =
+                "COM" + std::to_string(std::strtoul(uart[1].str().c_str(), nullptr, 10) + 1);
         ports.push_back(std::move(info));
     }
     std::sort(ports.begin(), ports.end(),
@@ -152,32 +68,27 @@ std::vector<SerialPortInfo> ListSerialPorts(const SystemRoots &roots)
     return ports;
 }
 
+#ifndef NORVIK_LINUX_PORT_LIST
+// Without sysfs nothing tells an adapter without a port from no adapter at all.
+std::vector<SerialPortInfo> ListSerialPorts(const SystemRoots &roots)
+{
+    return ListDevicePorts(roots);
+}
+
+std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort(const SystemRoots &)
+{
+    return {};
+}
+
+bool PortListReadsSysfs()
+{
+    return false;
+}
+#endif
+
 std::vector<SerialPortInfo> ListSerialPorts()
 {
     return ListSerialPorts(SystemRoots{});
-}
-
-std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort(const SystemRoots &roots)
-{
-    std::vector<UsbSerialAdapter> adapters;
-    std::error_code ec;
-    for (const auto &entry :
-         fs::directory_iterator(fs::path(roots.sys) / "bus" / "usb" / "devices", ec)) {
-        std::error_code pathError;
-        const fs::path device = fs::canonical(entry.path(), pathError);
-        if (pathError)
-            continue;
-        UsbSerialAdapter adapter{
-            ReadAttribute(device / "idVendor"), ReadAttribute(device / "idProduct"),
-            ReadAttribute(device / "manufacturer"), ReadAttribute(device / "product")};
-        if (!IsUsbSerialVendor(adapter.vendorId) || HasTtyBelow(device))
-            continue;
-        adapters.push_back(std::move(adapter));
-    }
-    std::sort(adapters.begin(), adapters.end(), [](const auto &a, const auto &b) {
-        return a.vendorId + a.productId < b.vendorId + b.productId;
-    });
-    return adapters;
 }
 
 std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort()

@@ -83,8 +83,8 @@ public:
                 return false;
             }
             pollfd pfd{m_fd, POLLOUT, 0};
-            const timespec ts = ToTimespec(std::min<Clock::duration>(left, kCancelPollInterval));
-            const int r = ::ppoll(&pfd, 1, &ts, nullptr);
+            const int r = ::poll(
+                &pfd, 1, PollTimeoutMs(std::min<Clock::duration>(left, kCancelPollInterval)));
             if (r < 0 && errno != EINTR)
                 return false;
             if (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
@@ -116,9 +116,9 @@ public:
             if (cancelRequested())
                 return {false, got, true};
             pollfd pfd{m_fd, POLLIN, 0};
-            const timespec ts =
-                ToTimespec(std::min<std::chrono::nanoseconds>(left, kCancelPollInterval));
-            const int r = ::ppoll(&pfd, 1, &ts, nullptr);
+            const int r = ::poll(
+                &pfd, 1,
+                PollTimeoutMs(std::min<std::chrono::nanoseconds>(left, kCancelPollInterval)));
             if (r < 0 && errno != EINTR)
                 return {false, got};
             if (r > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) {

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Time left until a deadline as the timespec that ppoll takes; a deadline already past waits
-// not at all.
+// Time left until a deadline as the millisecond time-out that poll() takes: rounded up, so a
+// wait never ends before its deadline and never spins on a remainder below a millisecond; a
+// deadline already past waits not at all.
 #pragma once
 
 #include <chrono>
-#include <ctime>
+#include <climits>
 
 namespace norvik {
 
-inline timespec ToTimespec(std::chrono::nanoseconds ns)
+inline int PollTimeoutMs(std::chrono::nanoseconds left)
 {
-    if (ns.count() < 0)
-        ns = std::chrono::nanoseconds(0);
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(ns.count() / 1000000000);
-    ts.tv_nsec = static_cast<long>(ns.count() % 1000000000);
-    return ts;
+    if (left.count() <= 0)
+        return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
 }
 
 } // namespace norvik

@@ -29,6 +29,11 @@ constexpr BiText kPortGone{
     "ports）。在 Linux 上，brltty 会占用 CH340 适配器（sudo apt remove brltty），ModemManager "
     "可能会占用新串口几秒钟（sudo systemctl stop ModemManager）。"};
 
+constexpr BiText kNoAccess{
+    "no access: add yourself to the dialout group (sudo usermod -aG dialout $USER), then log "
+    "in again",
+    "无权访问：请把自己加入 dialout 组（sudo usermod -aG dialout $USER），然后重新登录"};
+
 std::string UsbName(const std::string &manufacturer, const std::string &product,
                     const std::string &vendorId, const std::string &productId)
 {
@@ -50,6 +55,14 @@ std::string PortDescription(const SerialPortInfo &info)
     if (!info.vendorId.empty())
         return UsbName(info.manufacturer, info.product, info.vendorId, info.productId);
     return info.driver;
+}
+
+std::string PortDescription(const SerialPortInfo &info, Lang lang)
+{
+    std::string text = PortDescription(info);
+    if (info.accessDenied)
+        text += (text.empty() ? "" : "; ") + std::string(kNoAccess.pick(lang));
+    return text;
 }
 
 std::string AdaptersWithoutPortText(const std::vector<UsbSerialAdapter> &adapters, Lang lang)

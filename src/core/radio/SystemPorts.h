@@ -54,6 +54,8 @@ struct SerialPortInfo
     // The port's stable name under /dev/serial/by-id (the same after replugging), when there is
     // one.
     std::string byId;
+    // The user may not open it (on Linux: not yet in the dialout group).
+    bool accessDenied = false;
 };
 
 // Serial ports that have hardware (or, on Windows, a driver) behind them, sorted by device.
@@ -62,6 +64,8 @@ std::vector<SerialPortInfo> ListSerialPorts();
 // What a user recognises a port by beyond its device: "QinHeng Electronics USB Serial
 // (1a86:7523)" for a USB adapter, else the driver; empty when nothing is known.
 std::string PortDescription(const SerialPortInfo &info);
+// The same, followed by why the port cannot be used when the user may not open it, in lang.
+std::string PortDescription(const SerialPortInfo &info, Lang lang);
 
 // A USB serial adapter plugged in without a serial port of its own: a program took it (brltty
 // takes CH340 adapters) or its driver is missing.
@@ -93,6 +97,9 @@ struct SystemRoots
 };
 std::vector<SerialPortInfo> ListSerialPorts(const SystemRoots &roots);
 std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort(const SystemRoots &roots);
+// Whether the list comes from Linux's sysfs (adapters named, ports without a UART left out) or
+// from the device names alone, as on other POSIX systems.
+bool PortListReadsSysfs();
 #endif
 
 } // namespace norvik

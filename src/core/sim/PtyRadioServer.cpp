@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,22 +28,31 @@ struct Pty
 
 bool OpenPty(Pty &pty, std::string &error)
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
         error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
         if (master >= 0)
             ::close(master);
         return false;
     }
-    char name[128];
-    if (::ptsname_r(master, name, sizeof name) != 0) {
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    // ptsname() keeps its answer in a static buffer: one caller at a time.
+    std::string name;
+    {
+        static std::mutex nameMutex;
+        const std::lock_guard lock(nameMutex);
+        const char *slave = ::ptsname(master);
+        if (slave)
+            name = slave;
+    }
+    if (name.empty()) {
         error = std::string("cannot name the pseudo-terminal: ") + std::strerror(errno);
         ::close(master);
         return false;
     }
-    const int keeper = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int keeper = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (keeper < 0) {
-        error = std::string("cannot open ") + name + ": " + std::strerror(errno);
+        error = "cannot open " + name + ": " + std::strerror(errno);
         ::close(master);
         return false;
     }
@@ -71,11 +79,14 @@ void ClosePty(Pty &pty)
 class PtyRadioServer::Link final : public RadioLink
 {
 public:
-    Link(Pty pty, int stopFd) : m_pty(std::move(pty)), m_stopFd(stopFd) {}
+    Link(Pty pty, const int stopPipe[2])
+        : m_pty(std::move(pty)), m_stopFd(stopPipe[0]), m_stopWriteFd(stopPipe[1])
+    {}
     ~Link() override
     {
         ClosePty(m_pty);
         ::close(m_stopFd);
+        ::close(m_stopWriteFd);
     }
 
     std::optional<std::vector<std::uint8_t>> waitForBytes() override
@@ -104,8 +115,7 @@ public:
             if (left <= Clock::duration::zero())
                 return true;
             pollfd fd{m_stopFd, POLLIN, 0};
-            const timespec ts = ToTimespec(left);
-            const int r = ::ppoll(&fd, 1, &ts, nullptr);
+            const int r = ::poll(&fd, 1, PollTimeoutMs(left));
             if (r > 0)
                 return false;
         }
@@ -179,10 +189,11 @@ public:
         m_onLineChanged = std::move(handler);
     }
 
+    // The byte is never read: the pipe stays readable and every wait sees the stop.
     void requestStop()
     {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(m_stopFd, &one, sizeof one);
+        const char stop = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_stopWriteFd, &stop, 1);
     }
 
 private:
@@ -200,7 +211,8 @@ private:
     }
 
     Pty m_pty;
-    int m_stopFd;
+    int m_stopFd;      // the read end of the stop pipe, polled by every wait
+    int m_stopWriteFd; // its write end
     mutable std::mutex m_mutex;
     std::function<void(const std::string &)> m_onLineChanged;
 };
@@ -211,15 +223,19 @@ std::unique_ptr<PtyRadioServer> PtyRadioServer::start(std::shared_ptr<VirtualRad
     Pty pty;
     if (!OpenPty(pty, error))
         return nullptr;
-    const int stopFd = ::eventfd(0, EFD_CLOEXEC);
-    if (stopFd < 0) {
-        error = std::string("cannot create an event: ") + std::strerror(errno);
+    int stopPipe[2];
+    if (::pipe(stopPipe) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
         ClosePty(pty);
         return nullptr;
     }
+    for (const int fd : stopPipe) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
     std::unique_ptr<PtyRadioServer> server(new PtyRadioServer);
     server->m_radio = std::move(radio);
-    server->m_link = std::make_unique<Link>(pty, stopFd);
+    server->m_link = std::make_unique<Link>(pty, stopPipe);
     server->m_thread = std::thread(
         [s = server.get(), wireDelay] { ServeRadio(*s->m_radio, *s->m_link, wireDelay); });
     return server;

@@ -140,7 +140,8 @@ private:
             const QString device = QString::fromStdString(info.device);
             // "/dev/ttyUSB0 - QinHeng Electronics USB Serial (1a86:7523), usb-1a86_USB_Serial-..."
             QString text = device;
-            const QString description = QString::fromStdString(norvik::PortDescription(info));
+            const QString description =
+                QString::fromStdString(norvik::PortDescription(info, currentLang()));
             const QString byId = QString::fromStdString(info.byId);
             if (!description.isEmpty())
                 text += QStringLiteral(" - ") + description;
