@@ -208,6 +208,23 @@ TEST_P(DesktopCommandLine, AnswersOnTheTerminalAndEnds)
     }
 }
 
+// The help and the version that cannot be written (a full disk) are not reported as given.
+TEST(DesktopCommandLine, AnswerThatCannotBeWrittenIsAFileError)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    for (const Program *program : {&kNorvik, &kNav}) {
+        for (const char *option : {"--help", "--version"}) {
+            const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") +
+                                        program->path + " " + option +
+                                        " >/dev/full 2>/dev/null </dev/null";
+            const int raw = std::system(command.c_str());
+            EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2)
+                << program->name << " " << option << ": " << raw;
+        }
+    }
+}
+
 std::string Name(const testing::TestParamInfo<Param> &info)
 {
     const auto &[program, screen, c] = info.param;

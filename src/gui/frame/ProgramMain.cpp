@@ -10,7 +10,9 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -90,7 +92,15 @@ int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const Ap
     QString output;
     if (const std::optional<int> status =
             TerminalCommandFor(model, arguments, QLocale::system().name(), output, &places)) {
-        std::fputs(output.toLocal8Bit().constData(), stdout);
+        // A script that reads the help or the version must learn when it did not get it (a full
+        // disk, a closed pipe): a lost answer is a file error, as in norvik-cli.
+        const QByteArray bytes = output.toLocal8Bit();
+        if (std::fwrite(bytes.constData(), 1, bytes.size(), stdout) != std::size_t(bytes.size()) ||
+            std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "%s: cannot write to standard output: %s\n",
+                         name.toLocal8Bit().constData(), std::strerror(errno));
+            return CAppBase::kExitFileError;
+        }
         return *status;
     }
     if (CommandLineMode(arguments))
