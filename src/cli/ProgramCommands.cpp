@@ -384,7 +384,7 @@ void AddCommonOptions(CLI::App *command, ProgramArgs &args)
         ->add_option("--backup", args.backupDir,
                      "read each radio before writing it and keep its memory in this folder "
                      "as MODEL-YYYYmmdd-HHMMSS-PORT.nvk|.nvn (made if missing)")
-        ->check(NonEmptyName("--backup needs a folder name; leave the option out for no backup"));
+        ->check(NonEmptyName("a folder name is needed; leave the option out for no backup"));
     command
         ->add_option("--retries", args.retries,
                      "answer Retry to this many communication errors per radio (default 0)")
@@ -393,7 +393,7 @@ void AddCommonOptions(CLI::App *command, ProgramArgs &args)
         ->add_option("--sim-image", args.simImage,
                      "memory of each virtual radio of --port sim (default: a demonstration "
                      "plan)")
-        ->check(NonEmptyName("--sim-image needs a channel file"));
+        ->check(NonEmptyName("a channel file is needed"));
 }
 
 CLI::Validator PortName()

@@ -370,7 +370,7 @@ void AddTransferOptions(CLI::App *command, TransferArgs &args)
     command
         ->add_option("--sim-image", args.simImage,
                      "memory of the virtual radio of --port sim (default: a demonstration plan)")
-        ->check(NonEmptyName("--sim-image needs a channel file"));
+        ->check(NonEmptyName("a channel file is needed"));
 }
 
 } // namespace
