@@ -75,6 +75,15 @@ bool ReadModelImage(const std::string &path, RadioModel model, std::vector<std::
 int LoadModelImage(const Options &options, const std::string &path,
                    std::vector<std::uint8_t> &image, ReadLength length = ReadLength::AtLeast);
 
+// Refuses an empty value of an option that names a file or a folder (an unset shell variable),
+// with message; such a name never stands for a default.
+inline CLI::Validator NonEmptyName(std::string message)
+{
+    return CLI::Validator(
+        [message](const std::string &name) { return name.empty() ? message : std::string(); },
+        "NAME");
+}
+
 // Prints the radio-wide values of an image of model, one "Caption: value" line each.
 int PrintSettings(std::span<const std::uint8_t> image, RadioModel model, Lang lang);
 
@@ -87,6 +96,9 @@ inline constexpr const char *kStandardStream = "-";
 // Writes bytes to standard output; a failure (a full disk, a closed pipe) is reported.
 // Returns kExitOk or kExitFile.
 int WriteStandardOutput(const std::string &bytes, Lang lang);
+// Flushes what went to std::cout (--help, --version); a failure is reported.
+// Returns kExitOk or kExitFile.
+int FlushStandardOutput(Lang lang);
 // Reads all of standard input, at most maxBytes; false with a message otherwise.
 bool ReadStandardInput(std::string &text, std::size_t maxBytes, std::string &error, Lang lang);
 

@@ -38,6 +38,13 @@ inline constexpr BiText kNotWritten{"not written", "未写入"};
 inline constexpr BiText kBackupNotKept{
     "warning: the radio's memory was not kept in the backups folder: %1",
     "警告：对讲机的存储未保存到备份文件夹：%1"};
+inline constexpr BiText kReadKept{
+    "the memory read is kept as %1: copy it from there, or read again to another file",
+    "读取的存储已保存为 %1：可从那里复制，或重新读取到另一个文件"};
+inline constexpr BiText kReadLost{
+    "the memory read could not be kept anywhere either (%1): free some space or fix the folder, "
+    "then read again",
+    "读取的存储也无法保存到其他位置（%1）：请释放空间或修正文件夹后重新读取"};
 inline constexpr BiText kRetrying{"retrying (%1 more after this)",
                                   "正在重试（之后还可重试 %1 次）"};
 

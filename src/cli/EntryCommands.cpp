@@ -7,8 +7,6 @@
 #include "radio/DirectEntry.h"
 #include "sim/InProcessLink.h"
 
-#include <iostream>
-
 namespace norvik::cli {
 
 namespace {
@@ -27,14 +25,17 @@ public:
     MessageAnswer showMessage(const TransferMessage &message) override
     {
         if (message.id == MessageId::DirectEntrySent) {
-            std::cout << message.text << std::endl;
+            m_outputStatus = WriteStandardOutput(message.text + '\n', m_host->language());
             return MessageAnswer::Ok;
         }
         return m_host->showMessage(message);
     }
+    // kExitFile when the result line could not be written (a full disk, a closed pipe).
+    int outputStatus() const { return m_outputStatus; }
 
 private:
     std::unique_ptr<TransferHost> m_host;
+    int m_outputStatus = kExitOk;
 };
 
 struct EntryArgs
@@ -80,7 +81,7 @@ int RunSendEntry(const Options &options, const EntryArgs &args)
     }
     switch (sent.result.outcome) {
     case TransferOutcome::Completed:
-        return kExitOk;
+        return host.outputStatus();
     case TransferOutcome::Cancelled:
         PrintError("cancelled: the entry may not have reached the radio; send it again");
         return kExitCancelled;
@@ -104,7 +105,8 @@ void AddEntryCommands(CLI::App &app, const Options &options, CommandList &comman
     cmd->add_option("--port", args->port,
                     "COM1..COM4, a device path such as /dev/ttyUSB0, "
                     "or sim for the built-in virtual radio")
-        ->required();
+        ->required()
+        ->check(NonEmptyName("a port name is needed, such as COM1, /dev/ttyUSB0 or sim"));
     cmd->add_option("--retries", args->retries,
                     "answer Retry to this many unanswered steps (default 0)")
         ->check(CLI::NonNegativeNumber);

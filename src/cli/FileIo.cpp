@@ -43,6 +43,16 @@ int WriteStandardOutput(const std::string &bytes, Lang lang)
     return kExitOk;
 }
 
+int FlushStandardOutput(Lang lang)
+{
+    // errno is left as the failed write set it (std::endl may have flushed already).
+    std::cout.flush();
+    if (std::cout.good())
+        return kExitOk;
+    PrintError(std::string(kStdoutFailed.pick(lang)) + std::strerror(errno != 0 ? errno : EIO));
+    return kExitFile;
+}
+
 bool ReadStandardInput(std::string &text, std::size_t maxBytes, std::string &error, Lang lang)
 {
     text.clear();

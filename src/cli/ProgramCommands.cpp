@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <set>
 
 #ifdef _WIN32
@@ -36,6 +37,28 @@ inline constexpr BiText kSummaryFailed{"%1 of %2 radios programmed; failed: %3",
                                        "已写入 %1 台，共 %2 台；失败：%3"};
 inline constexpr BiText kNoBackupDir{"cannot make the backup folder %1: %2",
                                      "无法创建备份文件夹 %1：%2"};
+
+// The warnings of the workers (a read that could not be kept), printed after the results.
+class Warnings
+{
+public:
+    void add(std::string text)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_texts.push_back(std::move(text));
+    }
+    void print()
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const std::string &text : m_texts)
+            PrintError(text);
+        m_texts.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_texts;
+};
 
 struct ProgramArgs
 {
@@ -75,14 +98,18 @@ std::function<PortOpener(const std::string &)> OpenerFactory(const ModelProfile 
 // The plan of one port: the backup into --backup DIR, every good read kept in the data folder
 // (not those of the built-in virtual radio), and the read-back.
 ProgramPlan PlanFor(const ModelProfile &profile, const ProgramArgs &args, const std::string &port,
-                    Lang lang)
+                    Lang lang, const std::shared_ptr<Warnings> &warnings)
 {
     ProgramPlan plan;
     plan.verify = args.verify;
     const RadioModel model = profile.model;
     if (port != kSimPortName)
-        plan.keepRead = [model, port](std::span<const std::uint8_t> memory) {
-            KeepBackup(model, port, memory);
+        plan.keepRead = [model, port, lang, warnings](std::span<const std::uint8_t> memory) {
+            const KeptBackup kept = KeepBackup(model, port, memory);
+            if (kept.error)
+                warnings->add(
+                    port + ": " +
+                    Fill(kBackupNotKept.pick(lang), FileWriteErrorText(*kept.error, lang)));
         };
     if (!args.backupDir.empty()) {
         plan.keepBackup = [dir = args.backupDir, model, port, lang](
@@ -188,6 +215,7 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
     }
 
     std::vector<ProgramResult> results;
+    const auto warnings = std::make_shared<Warnings>();
     const auto guard = CatchInterrupt();
     if (args.ports.size() == 1) {
         // One radio: the usual progress bar, and the transfer's messages as they come.
@@ -195,18 +223,19 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
         auto host = MakeCliHost(lang, args.retries, options.quiet);
         TransferEngine engine(profile, *host, OpenerFactory(profile, sim)(port));
         const bool announce = !options.quiet && (args.verify || !args.backupDir.empty());
-        results.push_back(ProgramRadio(
-            engine, port, image, PlanFor(profile, args, port, lang), lang, [&](ProgramStage stage) {
-                if (announce && stage != ProgramStage::Ok)
-                    std::cerr << port << ": " << StageText(stage, lang) << '\n';
-            }));
+        results.push_back(
+            ProgramRadio(engine, port, image, PlanFor(profile, args, port, lang, warnings), lang,
+                         [&](ProgramStage stage) {
+                             if (announce && stage != ProgramStage::Ok)
+                                 std::cerr << port << ": " << StageText(stage, lang) << '\n';
+                         }));
     } else {
         FleetRequest request;
         request.profile = profile;
         request.ports = args.ports;
         request.openerFor = OpenerFactory(profile, sim);
         request.planFor = [&](const std::string &port) {
-            return PlanFor(profile, args, port, lang);
+            return PlanFor(profile, args, port, lang, warnings);
         };
         request.lang = lang;
         request.retries = args.retries;
@@ -227,6 +256,7 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
             failed += (failed.empty() ? "" : ", ") + args.ports[i];
     }
     const int written = WriteStandardOutput(lines, lang);
+    warnings->print();
     if (!options.quiet || !failed.empty()) {
         std::cerr << (failed.empty() ? Fill(kSummary.pick(lang), std::to_string(good),
                                             std::to_string(results.size()))
@@ -293,6 +323,10 @@ int RunClone(const Options &options, const ProgramArgs &args)
                                  : read.message.has_value() ? MessageText(*read.message, lang)
                                                             : std::string();
         WriteStandardOutput(args.from + ": failed: " + text + '\n', lang);
+        // No radio was written: the summary says so as after any other failure.
+        std::cerr << Fill(kSummaryFailed.pick(lang), "0", std::to_string(args.ports.size()),
+                          args.from)
+                  << '\n';
         return kExitRadio;
     }
     if (args.from != kSimPortName) {
@@ -346,16 +380,20 @@ void AddCommonOptions(CLI::App *command, ProgramArgs &args)
 {
     command->add_flag("--verify", args.verify,
                       "read each radio back after writing it and compare every written byte");
-    command->add_option("--backup", args.backupDir,
-                        "read each radio before writing it and keep its memory in this folder "
-                        "as MODEL-YYYYmmdd-HHMMSS-PORT.nvk|.nvn (made if missing)");
+    command
+        ->add_option("--backup", args.backupDir,
+                     "read each radio before writing it and keep its memory in this folder "
+                     "as MODEL-YYYYmmdd-HHMMSS-PORT.nvk|.nvn (made if missing)")
+        ->check(NonEmptyName("a folder name is needed; leave the option out for no backup"));
     command
         ->add_option("--retries", args.retries,
                      "answer Retry to this many communication errors per radio (default 0)")
         ->check(CLI::NonNegativeNumber);
-    command->add_option("--sim-image", args.simImage,
-                        "memory of each virtual radio of --port sim (default: a demonstration "
-                        "plan)");
+    command
+        ->add_option("--sim-image", args.simImage,
+                     "memory of each virtual radio of --port sim (default: a demonstration "
+                     "plan)")
+        ->check(NonEmptyName("a channel file is needed"));
 }
 
 CLI::Validator PortName()

@@ -12,8 +12,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #ifdef _WIN32
 #include <cstdio>
@@ -239,6 +241,45 @@ int Finish(const TransferResult &result, bool writing, Lang lang)
     return kExitRadio;
 }
 
+// A complete read whose file could not be written is kept all the same: in the backups folder,
+// else beside the file under a backup's name, else in the system's temporary folder; the
+// message says where.
+void KeepUnwrittenRead(RadioModel model, const std::string &port, const std::string &file,
+                       std::span<const std::uint8_t> image, std::optional<std::string> kept,
+                       Lang lang)
+{
+    std::string lastError;
+    if (!kept) {
+        const KeptBackup backup = KeepBackup(model, port, image);
+        if (!backup.error)
+            kept = backup.path;
+        else
+            lastError = FileWriteErrorText(*backup.error, lang);
+    }
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    if (file != kStandardStream)
+        folders.push_back(fs::path(file).parent_path().empty() ? fs::path(".")
+                                                               : fs::path(file).parent_path());
+    std::error_code ec;
+    if (const fs::path temporary = fs::temp_directory_path(ec); !ec)
+        folders.push_back(temporary);
+    for (const fs::path &folder : folders) {
+        // Only into a folder that is there: a folder removed meanwhile is not made again.
+        if (kept || !fs::is_directory(folder, ec))
+            continue;
+        const KeptBackup beside = WriteBackup(folder.string(), model, port, image);
+        if (!beside.error)
+            kept = beside.path;
+        else
+            lastError = FileWriteErrorText(*beside.error, lang);
+    }
+    if (kept)
+        PrintError(Fill(kReadKept.pick(lang), *kept));
+    else
+        PrintError(Fill(kReadLost.pick(lang), lastError));
+}
+
 int RunRead(const Options &options, const TransferArgs &args)
 {
     const ModelProfile &profile = ProfileFor(*ModelFromName(options.model));
@@ -262,16 +303,21 @@ int RunRead(const Options &options, const TransferArgs &args)
     }
     if (!result.completed())
         return Finish(result, false, options.language());
+    // Every good read of a radio is kept in the data folder (the built-in one is no radio), before
+    // the file is written: a file that cannot be written then loses nothing.
+    std::optional<std::string> kept;
+    if (args.port != kSimPortName) {
+        const KeptBackup backup = KeepBackup(profile.model, args.port, image);
+        if (backup.error)
+            PrintError(Fill(kBackupNotKept.pick(options.language()),
+                            FileWriteErrorText(*backup.error, options.language())));
+        else
+            kept = backup.path;
+    }
     if (!WriteFileAtomically(args.file, image.data(), image.size(), error, options.language())) {
         PrintError(error);
+        KeepUnwrittenRead(profile.model, args.port, args.file, image, kept, options.language());
         return kExitFile;
-    }
-    // Every good read of a radio is kept in the data folder (the built-in one is no radio).
-    if (args.port != kSimPortName) {
-        const KeptBackup kept = KeepBackup(profile.model, args.port, image);
-        if (kept.error)
-            PrintError(Fill(kBackupNotKept.pick(options.language()),
-                            FileWriteErrorText(*kept.error, options.language())));
     }
     return kExitOk;
 }
@@ -321,9 +367,10 @@ void AddTransferOptions(CLI::App *command, TransferArgs &args)
         ->add_option("--retries", args.retries,
                      "answer Retry to this many communication errors (default 0)")
         ->check(CLI::NonNegativeNumber);
-    command->add_option(
-        "--sim-image", args.simImage,
-        "memory of the virtual radio of --port sim (default: a demonstration plan)");
+    command
+        ->add_option("--sim-image", args.simImage,
+                     "memory of the virtual radio of --port sim (default: a demonstration plan)")
+        ->check(NonEmptyName("a channel file is needed"));
 }
 
 } // namespace

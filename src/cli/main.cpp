@@ -107,7 +107,8 @@ int main(int argc, char **argv)
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
         const int code = app.exit(e);
-        return code == 0 ? kExitOk : kExitUsage;
+        // --help and --version: a text that could not be written is no success.
+        return code == 0 ? FlushStandardOutput(options.language()) : kExitUsage;
     }
     const std::vector<std::string> extras = app.remaining();
     const Command *chosen = nullptr;

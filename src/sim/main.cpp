@@ -9,7 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <pthread.h>
 
@@ -51,8 +53,14 @@ int main(int argc, char **argv)
     bool wireDelay = false;
     std::vector<std::string> faultTexts;
     app.add_option("--model", modelName, "radio model")->check(CLI::IsMember({"norvik", "nav"}));
-    app.add_option("--image", imagePath, "the radio's memory (default: a demonstration plan)");
-    app.add_option("--save", savePath, "write the memory here after each completed write");
+    // An empty name (an unset shell variable) is refused, never taken as the default.
+    const auto nonEmpty = [](const std::string &name) {
+        return name.empty() ? std::string("a file name is needed") : std::string();
+    };
+    app.add_option("--image", imagePath, "the radio's memory (default: a demonstration plan)")
+        ->check(nonEmpty);
+    app.add_option("--save", savePath, "write the memory here after each completed write")
+        ->check(nonEmpty);
     app.add_option("--firmware-version", version, "firmware version in the identification")
         ->check(CLI::Range(0, 255));
     {
@@ -75,7 +83,17 @@ int main(int argc, char **argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
-        return app.exit(e) == 0 ? 0 : 1;
+        if (app.exit(e) != 0)
+            return 1;
+        // --help and --version: a text that could not be written is no success.
+        // errno is left as the failed write set it (std::endl may have flushed already).
+        std::cout.flush();
+        if (!std::cout.good()) {
+            std::cerr << "norvik-sim: cannot write to standard output: "
+                      << std::strerror(errno != 0 ? errno : EIO) << "\n";
+            return 2;
+        }
+        return 0;
     }
 
     VirtualRadioConfig config;

@@ -538,3 +538,102 @@ TEST(CsvImportIntoImage, NorvikChecksTheBandOfItsTypeBar)
     ASSERT_EQ(r.skipped, 1);
     EXPECT_NE(r.notes[0].text.find("outside the band 136-174 MHz"), std::string::npos);
 }
+
+namespace {
+
+// Rows that are stored, each with one warning the user would otherwise never hear of.
+struct WarnedCase
+{
+    const char *name;
+    std::string csv;
+    int line;
+    const char *warning;
+    int channel;       // the channel stored
+    const char *rx;    // its Rx Frequency cell
+    const char *name_; // its name cell
+};
+
+class CsvImportWarned : public testing::TestWithParam<WarnedCase>
+{
+};
+
+const std::string kLongField(4000, '9');
+
+const WarnedCase kWarnedCases[] = {
+    {"FrequencyNamedTwiceUsesTheFirst",
+     "Location,Frequency,Name,frequency\n1,450.000000,A,460.000000\n", 1,
+     "line 1: warning: columns 2 and 4 are both named Frequency: column 2 is used, column 4 is "
+     "ignored",
+     1, "450.00000", "A"},
+    {"ShortRowTakesTheMissingFieldsAsEmpty", kHeader + "3,B,451.000000\n", 2,
+     "line 2: warning: the row has 3 of the header's 17 fields: the missing ones are taken as "
+     "empty",
+     3, "451.00000", "B"},
+    {"LongNameIsQuotedCut", "Location,Frequency,Name\n1,450.000000," + kLongField + "\n", 2,
+     "line 2: warning: Name '9999999999999999999999999999999999999999...' stored as", 1,
+     "450.00000", "999999"},
+};
+
+} // namespace
+
+TEST_P(CsvImportWarned, IsStoredWithTheWarning)
+{
+    const WarnedCase &c = GetParam();
+    const CsvImportResult r = Import(c.csv);
+    ASSERT_FALSE(r.fileError);
+    EXPECT_EQ(r.stored, 1);
+    EXPECT_GE(r.warnings, 1);
+    const auto found = std::find_if(r.notes.begin(), r.notes.end(), [&](const CsvNote &n) {
+        return n.text.rfind(c.warning, 0) == 0;
+    });
+    ASSERT_NE(found, r.notes.end()) << (r.notes.empty() ? std::string() : r.notes[0].text);
+    EXPECT_EQ(found->line, c.line);
+    EXPECT_FALSE(found->skipped);
+    EXPECT_LT(found->text.size(), 200u);
+    const std::vector<std::string> cells = Cells(r.table, c.channel);
+    EXPECT_EQ(cells[0], c.rx);
+    EXPECT_EQ(Cells(r.table, c.channel)[12], c.name_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CsvImportWarned, testing::ValuesIn(kWarnedCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CsvImport, AFieldEchoedInAReasonIsCutToFortyCharacters)
+{
+    // A stray multi-megabyte cell is quoted by its beginning, not whole; a Chinese text is cut
+    // between characters.
+    for (const std::string &field : {std::string(4u << 20, 'x'), [] {
+                                         std::string text;
+                                         for (int i = 0; i < 50; ++i)
+                                             text += "频";
+                                         return text;
+                                     }()}) {
+        const CsvImportResult r = Import(kHeader + Row("1", "", field) + Row("2", "", "450.0"));
+        ASSERT_EQ(r.skipped, 1);
+        ASSERT_EQ(r.notes.size(), 1u);
+        const std::string &text = r.notes[0].text;
+        EXPECT_LT(text.size(), 250u) << text.substr(0, 300);
+        EXPECT_NE(text.find("..."), std::string::npos) << text;
+        const std::string shown = field.substr(0, field[0] == 'x' ? 40 : 40 * 3) + "...'";
+        EXPECT_NE(text.find("'" + shown), std::string::npos) << text;
+    }
+}
+
+TEST(CsvImport, AfterAHundredReportedLinesTheRestAreSummedUp)
+{
+    // 1 good row, then 1000 rows each skipped: 100 lines reported, one line for the others; the
+    // counts hold every row.
+    std::string csv = "Location,Frequency\n1,450.000000\n";
+    for (int i = 0; i < 1000; ++i)
+        csv += "200,450.000000\n";
+    const CsvImportResult r = Import(csv);
+    EXPECT_EQ(r.stored, 1);
+    EXPECT_EQ(r.skipped, 1000);
+    ASSERT_EQ(r.notes.size(), 101u);
+    EXPECT_EQ(r.notes[99].line, 102);
+    EXPECT_EQ(r.notes[100].text, "... and 900 more lines skipped or with warnings, not shown (the "
+                                 "counts below include them)");
+    EXPECT_EQ(r.reportLines().back(), "rows stored: 1, skipped: 1000, warnings: 0");
+    const CsvImportResult zh = Import(csv, FreshTable(), {}, Lang::Chinese);
+    EXPECT_EQ(zh.notes.back().text, "……另有 900 行被跳过或有警告，未列出（下面的统计包括它们）");
+}

@@ -439,3 +439,85 @@ TEST(FileErrorText, PathsHoldingPercentSignsAreShownAsTheyAre)
 
 } // namespace
 } // namespace norvik::test
+
+namespace norvik::test {
+namespace {
+
+// A link planted in a shared sticky folder such as /tmp by another user is not written through
+// (the kernel's protected-symlinks rule, which some systems leave off); a link of the user's own,
+// of the folder's owner, or in a folder that is not shared is.
+struct SharedFolderLinkCase
+{
+    const char *name;
+    fs::perms folderMode;
+    bool linkOfAnotherUser;
+    bool followed;
+};
+
+void PrintTo(const SharedFolderLinkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SharedFolderLink : public testing::TestWithParam<SharedFolderLinkCase>
+{
+};
+
+constexpr uid_t kOtherUser = 65534; // nobody
+
+TEST_P(SharedFolderLink, IsFollowedOnlyWhenItsOwnerMayBeTrusted)
+{
+    const SharedFolderLinkCase &c = GetParam();
+    Scratch scratch;
+    const std::string shared = scratch / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, c.folderMode);
+    const std::string target = scratch / "target.nvk";
+    {
+        std::ofstream(target) << "old";
+    }
+    const std::string link = shared + "/plan.nvk";
+    fs::create_symlink(target, link);
+    if (c.linkOfAnotherUser && ::lchown(link.c_str(), kOtherUser, kOtherUser) != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+
+    const std::optional<FileError> check = CheckWritable(link);
+    const std::optional<FileError> write = WriteFileAtomically(link, std::string("new"));
+    if (c.followed) {
+        EXPECT_FALSE(check) << FileWriteErrorText(*check, Lang::English);
+        EXPECT_FALSE(write) << FileWriteErrorText(*write, Lang::English);
+        EXPECT_EQ(Slurp(target), "new");
+        EXPECT_TRUE(fs::is_symlink(link));
+        return;
+    }
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(write);
+    EXPECT_EQ(write->problem, FileProblem::ForeignLink);
+    EXPECT_EQ(check->problem, FileProblem::ForeignLink);
+    EXPECT_EQ(FileWriteErrorText(*write, Lang::English),
+              "cannot write " + link +
+                  ": it is a symbolic link of another user in a shared folder, which could point "
+                  "anywhere: remove it or choose another name");
+    EXPECT_EQ(FileWriteErrorText(*write, Lang::Chinese),
+              "无法写入 " + link +
+                  "：它是共享文件夹中其他用户的符号链接，可能指向任何位置：请删除它或换一个文件名");
+    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(scratch.names(), (std::set<std::string>{"shared", "target.nvk"}));
+}
+
+constexpr fs::perms kSticky = fs::perms::all | fs::perms::sticky_bit;
+constexpr fs::perms kOpen = fs::perms::all;
+
+const SharedFolderLinkCase kSharedFolderLinkCases[] = {
+    {"AnotherUsersLinkInAStickyFolderIsRefused", kSticky, true, false},
+    {"MyOwnLinkInAStickyFolderIsFollowed", kSticky, false, true},
+    {"AnotherUsersLinkInAFolderNotStickyIsFollowed", kOpen, true, true},
+    {"AnotherUsersLinkInAStickyFolderOnlyIWriteIsFollowed",
+     fs::perms::owner_all | fs::perms::sticky_bit, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedFolderLink, testing::ValuesIn(kSharedFolderLinkCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace norvik::test

@@ -417,27 +417,33 @@ private slots:
         QTest::newRow("forced, LANGUAGE empty") << "en_US"
                                                 << "1"
                                                 << ""
-                                                << "" << zh;
+                                                << "" << en;
+        // A name that is neither English nor Chinese has no texts of its own: the system's
+        // language tells of it.
+        QTest::newRow("forced, no such language, Chinese system") << "zh_CN"
+                                                                  << "1"
+                                                                  << "Klingon"
+                                                                  << "" << zh;
         QTest::newRow("forced, no such language") << "en_US"
                                                   << "1"
                                                   << "Klingon"
-                                                  << "" << zh;
+                                                  << "" << en;
         QTest::newRow("forced, path separator") << "en_US"
                                                 << "1"
                                                 << "sub/English"
-                                                << "" << zh;
+                                                << "" << en;
         QTest::newRow("forced, backslash") << "en_US"
                                            << "1"
                                            << "sub\\English"
-                                           << "" << zh;
+                                           << "" << en;
         QTest::newRow("forced, parent directory") << "en_US"
                                                   << "1"
                                                   << "../data/English"
-                                                  << "" << zh;
+                                                  << "" << en;
         QTest::newRow("forced, dots only") << "en_US"
                                            << "1"
                                            << ".."
-                                           << "" << zh;
+                                           << "" << en;
     }
     void missingLanguageFile()
     {

@@ -582,6 +582,37 @@ private slots:
         QCOMPARE(messages.asked.size(), 1);
     }
 
+    // A settings file that cannot be written would lose the choice at the next start: that is
+    // said once, in the new language; the switch itself is made all the same.
+    void choiceThatCannotBeKeptIsSaidOnce()
+    {
+        MessageRecorder messages;
+        QVERIFY(install(fixtureBytes()));
+        // Something that is not a file now stands where the settings are kept.
+        QFile::remove(m_install->settingsFile);
+        QVERIFY(QDir().mkpath(m_install->settingsFile));
+
+        messages.answers = {QMessageBox::Yes};
+        switchThroughMenu();
+        QCOMPARE(LanguageMode, 1);
+        QCOMPARE(m_grid->TextMatrix(1, norvik::kColWidth), QStringLiteral("宽"));
+        QCOMPARE(messages.asked.size(), 2);
+        QCOMPARE(messages.asked[0].text, kConfirmEn);
+        const QString told = messages.asked[1].text;
+        QVERIFY2(
+            told.startsWith(QStringLiteral("语言已切换，但无法保留到下次启动：无法写入设置文件 ")),
+            qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("norvik.ini")), qPrintable(told));
+        QCOMPARE(messages.asked[1].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+        // Once: the way back asks its question only.
+        messages.answers = {QMessageBox::Yes};
+        switchThroughMenu();
+        QCOMPARE(LanguageMode, 0);
+        QCOMPARE(messages.asked.size(), 3);
+        QCOMPARE(messages.asked[2].text, kConfirmZh);
+    }
+
     // The new language's file is gone: the message in English, the view switched all the same,
     // the menus in the program's built-in English, no translator of a released file left; the
     // next start fails as any start without its language file does.

@@ -235,6 +235,15 @@ const FaultCase kFaultCases[] = {
      .shortTimeouts = true,
      .boxes = {M::CommunicationError},
      .checkLog = LogIs([](const ModelProfile &p) { return Handshake(p); })},
+    // A write to a radio that sends no byte of its identification: said so, not a version
+    // question about a version nobody sent; nothing is written.
+    {.name = "NoIdentNavWriteSaysTheRadioDidNotIdentifyItself",
+     .model = Nav,
+     .writing = true,
+     .faults = {"no-ident"},
+     .shortTimeouts = true,
+     .boxes = {M::NotIdentified},
+     .checkLog = LogIs(RequestAndIdent)},
     {.name = "WrongModelNorvik",
      .link = Pty,
      .faults = {"wrong-model"},

@@ -77,6 +77,19 @@ struct Target
     struct stat st = {};
 };
 
+std::string FolderOf(const std::string &real);
+
+// The kernel's protected-symlinks rule: in a world-writable sticky folder (/tmp), a link is
+// followed only when its owner is the user or the folder's owner.
+bool ForeignLinkInSharedFolder(const std::string &link, const struct stat &linkStat)
+{
+    struct stat folder = {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return shared && linkStat.st_uid != ::geteuid() && linkStat.st_uid != folder.st_uid;
+}
+
 std::optional<FileError> Resolve(const std::string &path, Target &target)
 {
     std::string current = path;
@@ -95,6 +108,8 @@ std::optional<FileError> Resolve(const std::string &path, Target &target)
             target.st = st;
             return std::nullopt;
         }
+        if (ForeignLinkInSharedFolder(current, st))
+            return Problem(path, FileProblem::ForeignLink);
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
         if (n < 0)

@@ -24,6 +24,10 @@ constexpr BiText kWrongSize{
     "它有 %1 字节，本机型的频道文件恰好 %2 字节：只修改恰好这个大小的频道文件"};
 constexpr BiText kTooLarge{"it holds more than %2 bytes: it is not a file of the kind asked for",
                            "它超过 %2 字节：不是所需类型的文件"};
+constexpr BiText kForeignLink{
+    "it is a symbolic link of another user in a shared folder, which could point anywhere: "
+    "remove it or choose another name",
+    "它是共享文件夹中其他用户的符号链接，可能指向任何位置：请删除它或换一个文件名"};
 constexpr BiText kCannotRead{"cannot read %1: %2", "无法读取 %1：%2"};
 constexpr BiText kCannotWrite{"cannot write %1: %2", "无法写入 %1：%2"};
 constexpr BiText kWriteHint{" (check that the folder exists and that you may write there)",
@@ -101,6 +105,8 @@ std::string FileErrorReason(const FileError &error, Lang lang)
     case FileProblem::WrongSize:
         return Fill(kWrongSize.pick(lang), std::to_string(error.size),
                     std::to_string(error.expected));
+    case FileProblem::ForeignLink:
+        return kForeignLink.pick(lang);
     case FileProblem::TooLarge:
         return Fill(kTooLarge.pick(lang), std::to_string(error.size),
                     std::to_string(error.expected));

@@ -7,6 +7,8 @@
 // crash sees the old file or the new one, never part of either. A target that is a symbolic link
 // is written through to the file it names and stays a link; an existing target keeps its mode; an
 // existing target that is not a plain file (a folder, a device, a FIFO) is refused untouched.
+// As the kernel's protected-symlinks rule does (it is off on some systems), a link in a
+// world-writable sticky folder is followed only when the user or the folder's owner owns it.
 //
 // Reading refuses anything that is not a plain file before opening it, so a FIFO or a device can
 // never block or feed a program without end, and reads no more than it was asked for.
@@ -35,6 +37,9 @@ enum class FileProblem {
     TooShort,  // fewer bytes than asked for (size holds how many there are)
     WrongSize, // a file that must be exactly a given size is not (size holds its size)
     TooLarge,  // more bytes than a file of its kind can hold
+    // a symbolic link in a shared sticky folder (such as /tmp) owned by neither the user nor the
+    // folder's owner: another user may have planted it, so it is not written through
+    ForeignLink,
 };
 
 struct FileError

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -44,6 +45,17 @@ constexpr BiText kLocationRange{"Location %1 is outside %2-%3", "Location %1 超
 constexpr BiText kDuplicate{"channel %1 is given on line %2 already", "频道 %1 已在第 %2 行给出"};
 constexpr BiText kTooManyRows{"more than 128 rows: the radio has 128 channels",
                               "超过 128 行：对讲机只有 128 个频道"};
+constexpr BiText kDuplicateColumn{"columns %1 and %2 are both named %3: column %1 is used, "
+                                  "column %2 is ignored",
+                                  "第 %1 列和第 %2 列都名为 %3：使用第 %1 列，忽略第 %2 列"};
+constexpr BiText kShortRow{
+    "the row has %1 of the header's %2 fields: the missing ones are taken as empty",
+    "此行只有 %1 个字段，表头有 %2 个：缺少的字段按空白处理"};
+constexpr BiText kMoreNotes{
+    "... and %1 more lines skipped or with warnings, not shown (the counts below include them)",
+    "……另有 %1 行被跳过或有警告，未列出（下面的统计包括它们）"};
+// Lines reported one by one; beyond them a file of a million bad rows gets one line.
+constexpr std::size_t kNotesShown = 100;
 constexpr BiText kNoFrequency{"no Frequency", "没有频率（Frequency）"};
 
 constexpr BiText kRxLabel{"Frequency", "频率（Frequency）"};
@@ -109,6 +121,24 @@ constexpr BiText kNothingStored{"nothing changed: no row could be stored",
 constexpr BiText kTransmitOnly{
     "channel %1 is transmit only (no Rx Frequency): the CSV layout cannot hold it, left out",
     "频道 %1 只发射（没有接收频率）：CSV 格式无法表示，未导出"};
+
+// --- echoed fields ----------------------------------------------------------------------------
+
+// A field as a message quotes it: at most kShownLength characters, then "...", so that a stray
+// megabyte in one cell does not flood the report.
+constexpr std::size_t kShownLength = 40;
+
+std::string Shown(std::string_view field)
+{
+    std::size_t bytes = 0;
+    for (std::size_t chars = 0; bytes < field.size(); ++chars) {
+        if (chars == kShownLength)
+            return std::string(field.substr(0, bytes)) + "...";
+        const auto c = static_cast<unsigned char>(field[bytes]);
+        bytes += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    }
+    return std::string(field);
+}
 
 // --- columns ----------------------------------------------------------------------------------
 
@@ -270,7 +300,7 @@ std::optional<std::string> CheckFrequency(std::int64_t tenHz, bool offGrid, Band
 {
     // A number of more than six digits of MHz is named as it was written.
     const std::int64_t magnitude = tenHz < 0 ? -tenHz : tenHz;
-    const std::string shown = magnitude >= kTooLarge ? original
+    const std::string shown = magnitude >= kTooLarge ? Shown(original)
                               : tenHz < 0            ? "-" + TenHzText(magnitude, 6)
                                                      : TenHzText(tenHz, 6);
     if (tenHz < kLowestTenHz || tenHz > kHighestTenHz) {
@@ -357,7 +387,8 @@ std::string NormalisedName(std::string_view raw, std::vector<std::string> &chang
         kinds.push_back(&kNameCut);
     }
     for (const BiText *kind : kinds)
-        changes.push_back(Fill(kind->pick(lang), original, name, std::to_string(kNameEntryLength)));
+        changes.push_back(
+            Fill(kind->pick(lang), Shown(original), name, std::to_string(kNameEntryLength)));
     return name;
 }
 
@@ -398,7 +429,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
     bool offGrid = false;
     const auto rx = ParseMhz(freqText, offGrid);
     if (!rx) {
-        reason = Fill(kNotFrequency.pick(lang), kRxLabel.pick(lang), std::string(freqText));
+        reason = Fill(kNotFrequency.pick(lang), kRxLabel.pick(lang), Shown(freqText));
         return false;
     }
     const auto rxText = CheckFrequency(*rx, offGrid, band, kRxLabel.pick(lang),
@@ -418,7 +449,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
                                 ? std::optional<std::int64_t>(0)
                                 : ParseMhz(offsetText, offsetOffGrid);
         if (!offset) {
-            reason = Fill(kNotOffset.pick(lang), std::string(offsetText));
+            reason = Fill(kNotOffset.pick(lang), Shown(offsetText));
             return false;
         }
         const BiText &label = duplex == "+"   ? kTxPlusLabel
@@ -434,7 +465,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
             return false;
         txText = *checked;
     } else if (!duplex.empty()) {
-        reason = Fill(kBadDuplex.pick(lang), std::string(in.field(kDuplex)));
+        reason = Fill(kBadDuplex.pick(lang), Shown(in.field(kDuplex)));
         return false;
     }
     set(kColTxFreq, txText);
@@ -459,12 +490,12 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         };
         const auto it = kCross.find(UpperText(Trim(in.field(kCrossMode))));
         if (it == kCross.end()) {
-            reason = Fill(kBadCrossMode.pick(lang), std::string(in.field(kCrossMode)));
+            reason = Fill(kBadCrossMode.pick(lang), Shown(in.field(kCrossMode)));
             return false;
         }
         std::tie(tx, rxs) = it->second;
     } else if (!mode.empty()) {
-        reason = Fill(kBadToneMode.pick(lang), std::string(in.field(kTone)));
+        reason = Fill(kBadToneMode.pick(lang), Shown(in.field(kTone)));
         return false;
     }
     std::string polarity = UpperText(Trim(in.field(kDtcsPolarity)));
@@ -472,7 +503,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         polarity = "NN";
     if ((tx == Dtcs || rxs == Dtcs || rxs == RxDtcs) &&
         (polarity.size() != 2 || polarity.find_first_not_of("NR") != std::string::npos)) {
-        reason = Fill(kBadPolarity.pick(lang), std::string(in.field(kDtcsPolarity)));
+        reason = Fill(kBadPolarity.pick(lang), Shown(in.field(kDtcsPolarity)));
         return false;
     }
     auto toneText = [&](Source source, bool transmit) -> std::optional<std::string> {
@@ -485,12 +516,12 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         if (source == RTone || source == CTone) {
             text = CtcssText(value);
             if (!text)
-                reason = Fill(kBadCtcss.pick(lang), kColumnNames[column], std::string(value));
+                reason = Fill(kBadCtcss.pick(lang), kColumnNames[column], Shown(value));
         } else {
             const char letter = polarity.size() == 2 ? polarity[transmit ? 0 : 1] : 'N';
             text = DcsText(value, letter == 'R' ? 'I' : 'N');
             if (!text)
-                reason = Fill(kBadDcs.pick(lang), kColumnNames[column], std::string(value));
+                reason = Fill(kBadDcs.pick(lang), kColumnNames[column], Shown(value));
         }
         return text;
     };
@@ -518,7 +549,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
     else if (width == "NFM")
         set(kColWidth, kTextNarrow.pick(lang));
     else {
-        reason = Fill(kBadMode.pick(lang), std::string(in.field(kMode)));
+        reason = Fill(kBadMode.pick(lang), Shown(in.field(kMode)));
         return false;
     }
     const std::string skip = UpperText(Trim(in.field(kSkip)));
@@ -529,7 +560,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
     } else if (skip == "S") {
         set(kColScan, kTextNo.pick(lang));
     } else {
-        reason = Fill(kBadSkip.pick(lang), std::string(in.field(kSkip)));
+        reason = Fill(kBadSkip.pick(lang), Shown(in.field(kSkip)));
         return false;
     }
     const std::string power = UpperText(Trim(in.field(kPower)));
@@ -544,7 +575,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
             number = Trim(number.substr(0, number.size() - 1));
         bool ignored = false;
         if (number.empty() || !ParseMhz(number, ignored)) {
-            reason = Fill(kBadPower.pick(lang), std::string(in.field(kPower)));
+            reason = Fill(kBadPower.pick(lang), Shown(in.field(kPower)));
             return false;
         }
         set(kColPower, (ParseLeadingDouble(number) >= 2.0 ? kTextHigh : kTextLow).pick(lang));
@@ -562,7 +593,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
             std::string all;
             for (const std::string &t : EditorEntries(field, Lang::English))
                 all += (all.empty() ? "" : ", ") + std::string(Trim(t));
-            reason = Fill(kBadListText.pick(lang), kColumnNames[column], std::string(value), all);
+            reason = Fill(kBadListText.pick(lang), kColumnNames[column], Shown(value), all);
             return false;
         }
         set(field, ListText(field, position, lang));
@@ -661,12 +692,16 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
     }
     std::array<int, kColumnCount> index;
     index.fill(-1);
+    std::vector<std::pair<std::size_t, int>> duplicates; // header field, column named before
     for (std::size_t i = 0; i < firstRecord->fields.size(); ++i) {
         const std::string_view name = Trim(firstRecord->fields[i]);
         for (int c = 0; c < kColumnCount; ++c) {
-            if (index[static_cast<std::size_t>(c)] < 0 &&
-                SameIgnoringCase(name, kColumnNames[static_cast<std::size_t>(c)]))
+            if (!SameIgnoringCase(name, kColumnNames[static_cast<std::size_t>(c)]))
+                continue;
+            if (index[static_cast<std::size_t>(c)] < 0)
                 index[static_cast<std::size_t>(c)] = static_cast<int>(i);
+            else
+                duplicates.emplace_back(i, c);
         }
     }
     if (index[kFrequency] < 0) {
@@ -674,15 +709,30 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         return result;
     }
 
+    std::size_t linesHidden = 0;
+    int lastHiddenLine = 0;
     auto note = [&](int line, bool skipped, const std::string &reason) {
-        std::string text = Fill(kLinePrefix.pick(lang), std::to_string(line));
-        text += (skipped ? kSkippedPrefix : kWarningPrefix).pick(lang);
-        result.notes.push_back({line, skipped, text + reason});
         if (skipped)
             ++result.skipped;
         else
             ++result.warnings;
+        if (result.notes.size() >= kNotesShown) {
+            // Counted once per line; a line partly shown is not counted again.
+            if (line != lastHiddenLine && line != result.notes.back().line)
+                ++linesHidden;
+            lastHiddenLine = line;
+            return;
+        }
+        std::string text = Fill(kLinePrefix.pick(lang), std::to_string(line));
+        text += (skipped ? kSkippedPrefix : kWarningPrefix).pick(lang);
+        result.notes.push_back({line, skipped, text + reason});
     };
+    // A column named twice: the first one counts, as it always has; the user hears which.
+    for (const auto &[field, column] : duplicates)
+        note(firstRecord->line, false,
+             Fill(kDuplicateColumn.pick(lang),
+                  std::to_string(index[static_cast<std::size_t>(column)] + 1),
+                  std::to_string(field + 1), kColumnNames[static_cast<std::size_t>(column)]));
 
     // Locations count from 0 when a Location of 0 is given.
     std::vector<const CsvRecord *> rows;
@@ -714,8 +764,7 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         if (index[kLocation] >= 0) {
             const auto parsed = ParseLocation(in.field(kLocation));
             if (!parsed) {
-                note(record->line, true,
-                     Fill(kBadLocation.pick(lang), std::string(in.field(kLocation))));
+                note(record->line, true, Fill(kBadLocation.pick(lang), Shown(in.field(kLocation))));
                 continue;
             }
             location = *parsed;
@@ -746,11 +795,18 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         }
         for (const std::string &w : warnings)
             note(record->line, false, w);
+        if (record->fields.size() < firstRecord->fields.size())
+            note(record->line, false,
+                 Fill(kShortRow.pick(lang), std::to_string(record->fields.size()),
+                      std::to_string(firstRecord->fields.size())));
         for (int col = 1; col < model.cols(); ++col)
             table.setText(row, col, cells[static_cast<std::size_t>(col)]);
         result.touched.push_back(row);
         ++result.stored;
     }
+    if (linesHidden > 0)
+        result.notes.push_back({std::numeric_limits<int>::max(), false,
+                                Fill(kMoreNotes.pick(lang), std::to_string(linesHidden))});
 
     if (options.strict && result.skipped > 0) {
         result.refused = true;

@@ -3,6 +3,7 @@
 
 #include "image/NavImage.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -45,12 +46,21 @@ public:
                 out.result = TransferResult{TransferOutcome::Completed, std::nullopt, {}, false};
                 return out;
             }
+            // Stopped by Cancel (Ctrl+C), not by the radio: no question, the transfer ends.
+            if (m_host.cancelRequested()) {
+                out.result = TransferResult{TransferOutcome::Cancelled, std::nullopt, {}, false};
+                return out;
+            }
             out.lastFailedStep = failed;
             const std::string text =
                 WithEntry(MessageId::DirectEntryFailed, m_host.language(), m_entry);
             const MessageAnswer answer =
                 m_host.showMessage({MessageId::DirectEntryFailed, MessageKind::Application,
                                     MessageButtons::RetryCancel, text});
+            if (answer != MessageAnswer::Retry && m_host.cancelRequested()) {
+                out.result = TransferResult{TransferOutcome::Cancelled, std::nullopt, {}, false};
+                return out;
+            }
             if (answer != MessageAnswer::Retry) {
                 out.result = TransferResult{TransferOutcome::Failed, MessageId::DirectEntryFailed,
                                             text, false};
@@ -60,10 +70,12 @@ public:
     }
 
 private:
+    // Sleeps in short steps so that Cancel is heard during the long wake-up pause.
     void sleepMs(int ms)
     {
-        if (ms > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        constexpr int kStepMs = 20;
+        for (int left = ms; left > 0 && !m_host.cancelRequested(); left -= kStepMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, kStepMs)));
     }
 
     bool send(std::span<const std::uint8_t> bytes) { return m_port.write(bytes); }
@@ -80,7 +92,11 @@ private:
     // Steps 3 to 9 once; the step that failed, or nullopt when the radio took the entry.
     std::optional<EntryStep> exchange()
     {
+        // Cancel is looked at before each step up to the entry command; once the command is on
+        // the line, its few bytes go out whole.
         sleepMs(m_pacing.wakePauseMs);
+        if (m_host.cancelRequested())
+            return EntryStep::Answer;
         for (std::uint8_t byte : m_profile.requests.front()) {
             m_port.purge(kPurgeClear);
             sendByte(byte);
@@ -95,12 +111,14 @@ private:
             m_port.purge(kPurgeClear);
             sendByte(byte);
         }
-        if (!m_port.read(std::span(m_rx).first(kIdentReplySize)).ok)
+        if (m_host.cancelRequested() || !m_port.read(std::span(m_rx).first(kIdentReplySize)).ok)
             return EntryStep::Ident;
 
         if (!sendByte(kAck) || !answered(kAck))
             return EntryStep::Ack;
 
+        if (m_host.cancelRequested())
+            return EntryStep::Command;
         const std::uint8_t letter = EntryLetter(m_entry);
         const std::array<std::uint8_t, 2> repeat{letter, kEntryLength};
         if (!sendByte(kEntryCommand) || !sendByte(letter) || !send(repeat) ||

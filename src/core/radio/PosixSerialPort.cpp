@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 
@@ -15,6 +17,9 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -178,6 +183,63 @@ std::string DevicePathForPort(const std::string &portName)
     return portName;
 }
 
+namespace {
+
+// A pseudo-terminal keeps its exclusive mark for as long as its other side is open, even after
+// the program that set it was killed; a real line loses it with its last close.
+bool IsPseudoTerminal(const struct stat &st, const std::string &devicePath)
+{
+#ifdef __linux__
+    const unsigned major = ::major(st.st_rdev);
+    if (major >= 136 && major <= 143) // the Unix 98 pseudo-terminal slaves
+        return true;
+#else
+    (void)st;
+#endif
+    return devicePath.rfind("/dev/pts/", 0) == 0 || devicePath.rfind("/dev/ttys", 0) == 0;
+}
+
+// The program (other than this one) that holds the device open, found through /proc where the
+// system has it; false when none was found.
+bool FindHolder(const struct stat &device, std::string &name, long &pid)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const long self = static_cast<long>(::getpid());
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.empty() || entry.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long candidate = std::strtol(entry.c_str(), nullptr, 10);
+        if (candidate == self)
+            continue;
+        std::error_code fdError;
+        for (fs::directory_iterator fd(it->path() / "fd", fdError), fdEnd; !fdError && fd != fdEnd;
+             fd.increment(fdError)) {
+            struct stat st = {};
+            if (::stat(fd->path().c_str(), &st) != 0 || !S_ISCHR(st.st_mode) ||
+                st.st_rdev != device.st_rdev)
+                continue;
+            pid = candidate;
+            name.clear();
+            if (FILE *comm = std::fopen((it->path() / "comm").c_str(), "r")) {
+                char text[64] = {};
+                if (std::fgets(text, sizeof text, comm))
+                    name = text;
+                std::fclose(comm);
+            }
+            while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+                name.pop_back();
+            if (name.empty())
+                name = "?";
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 PortOpenResult OpenPosixSerialPort(const std::string &devicePath)
 {
     PortOpenResult result;
@@ -207,8 +269,12 @@ PortOpenResult OpenPosixSerialPort(const std::string &devicePath)
     if (fd < 0) {
         const int err = errno;
         systemFailure(err);
-        if (err == EBUSY) // another program opened it for exclusive use
-            result.problem = PortProblem::InUse;
+        if (err == EBUSY) {
+            // Marked for exclusive use: blamed on another program only when one holds it.
+            result.problem = FindHolder(st, result.holderName, result.holderPid)
+                                 ? PortProblem::InUse
+                                 : PortProblem::Locked;
+        }
         return result;
     }
     termios tio{};
@@ -220,10 +286,14 @@ PortOpenResult OpenPosixSerialPort(const std::string &devicePath)
     // Share mode 0 of the original: one program owns the port at a time.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         result.problem = PortProblem::InUse;
+        FindHolder(st, result.holderName, result.holderPid);
         ::close(fd);
         return result;
     }
-    ::ioctl(fd, TIOCEXCL);
+    // Other programs are kept out of a real line; a pseudo-terminal would stay closed to
+    // everyone after a kill -9, so there the lock above is the only guard.
+    if (!IsPseudoTerminal(st, devicePath))
+        ::ioctl(fd, TIOCEXCL);
     result.port = std::make_unique<PosixSerialPort>(fd);
     return result;
 }

@@ -16,7 +16,8 @@ namespace norvik {
 enum class PortProblem {
     System,    // reason holds the system's words
     NotSerial, // the path is something else: a file, a pipe, another kind of device
-    InUse,     // another program holds the port
+    InUse,     // another program holds the port (holder names it when it was found)
+    Locked,    // marked for exclusive use by a program that is gone: no holder was found
 };
 
 // Result of opening a port: port is empty on failure, with the reason and whether the cause is a
@@ -28,7 +29,9 @@ struct PortOpenResult
     PortProblem problem = PortProblem::System;
     std::string reason; // for System: the system's words (strerror, FormatMessage)
     bool permissionDenied = false;
-    bool missing = false; // no such device (any more): the cable is out or a program took it
+    bool missing = false;   // no such device (any more): the cable is out or a program took it
+    std::string holderName; // InUse: the program found holding it, with its process id
+    long holderPid = 0;
 };
 
 inline constexpr const char *kSimPortName = "sim";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/TransferEngine.h"
 
+#include "text/Fill.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -43,6 +45,8 @@ std::string MessageText(MessageId id, Lang lang)
         return kProgramInterrupt.pick(lang);
     case MessageId::VersionMismatch:
         return kVersionMismatch.pick(lang);
+    case MessageId::NotIdentified:
+        return kNotIdentified.pick(lang);
     case MessageId::EntryNotSendable:
         return kEntryNotSendable.pick(lang);
     case MessageId::DirectEntryFailed:
@@ -65,7 +69,14 @@ std::string PortOpenFailureText(const PortOpenResult &result, Lang lang)
         reason = transfer_text::kNotSerial.pick(lang);
         break;
     case PortProblem::InUse:
-        reason = transfer_text::kPortInUse.pick(lang);
+        if (result.holderPid > 0)
+            reason = Fill(transfer_text::kPortInUseBy.pick(lang), result.holderName,
+                          std::to_string(result.holderPid));
+        else
+            reason = transfer_text::kPortInUse.pick(lang);
+        break;
+    case PortProblem::Locked:
+        reason = transfer_text::kPortLocked.pick(lang);
         break;
     }
     if (!result.device.empty() && !reason.empty())
@@ -289,7 +300,9 @@ private:
         sleepMs(p.identByteSleepMs);
         m_port->purge(kPurgeClear);
         send({kIdentArgument});
-        const bool identified = receive(kIdentReplySize).ok;
+        const ReadResult identification = receive(kIdentReplySize);
+        const bool identified = identification.ok;
+        m_identBytes = identification.count;
         if (endIfCancelled())
             return Step::Ended;
         if (!identified)
@@ -376,7 +389,13 @@ private:
             return Step::Ended;
         }
 
-        // Version rule of the nav model: only a write is judged.
+        // Version rule of the nav model: only a write is judged, and a radio that sent no byte
+        // of its identification has no version to judge: that is said, not a version mismatch.
+        if (m_writing && m_identBytes == 0) {
+            box(MessageId::NotIdentified, MessageKind::View);
+            endFailed(MessageId::NotIdentified);
+            return Step::Ended;
+        }
         if (!m_writing || version == 0xFF ||
             (p.imageVersionAddress < m_source.size() && version == m_source[p.imageVersionAddress]))
             return Step::Ok;
@@ -531,6 +550,7 @@ private:
     TransferHost &m_host;
     SerialPortPtr m_port;
     const bool m_writing;
+    std::size_t m_identBytes = 0;           // bytes of the last identification reply
     std::span<std::uint8_t> m_target;       // reading: the scratch image
     std::span<const std::uint8_t> m_source; // writing: the caller's image
     const Lang m_lang;

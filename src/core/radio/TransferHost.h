@@ -23,6 +23,7 @@ enum class MessageId {
     ReadAckError,
     ProgramInterrupt,
     VersionMismatch, // norvik-nav, writing: the radio's version differs from the image's
+    NotIdentified,   // norvik-nav, writing: no byte of the identification came: nothing to judge
     // The direct entry command (DirectEntry.h).
     EntryNotSendable,  // the entry has no receive frequency of 67-521 MHz: nothing is sent
     DirectEntryFailed, // a step went unanswered: Retry or Cancel
@@ -84,11 +85,23 @@ inline constexpr BiText kProgramInterrupt{
 inline constexpr BiText kVersionMismatch{
     "The radio's firmware version differs from the version of this data. Write anyway?",
     "对讲机固件版本与数据版本不一致，是否继续写入？"};
+inline constexpr BiText kNotIdentified{
+    "The radio did not identify itself, so its firmware version is unknown and nothing was "
+    "written. Check that the radio is switched on and the cable is plugged in, then write again.",
+    "对讲机没有回应识别请求，无法得知其固件版本，未写入任何数据。请检查对讲机已开机、数据线已插好，"
+    "然后重新写入。"};
 // Why a port could not be opened, after its device path, where the system's words say nothing.
 inline constexpr BiText kNotSerial{"not a serial device (a file, a pipe or another kind of device)",
                                    "不是串口设备（是文件、管道或其他设备）"};
 inline constexpr BiText kPortInUse{"the port is in use by another program",
                                    "该串口正被其他程序占用"};
+inline constexpr BiText kPortInUseBy{"the port is in use by another program (%1, process %2)",
+                                     "该串口正被其他程序占用（%1，进程 %2）"};
+inline constexpr BiText kPortLocked{
+    "the port is marked for exclusive use, but no program holds it (a program that used it was "
+    "ended abruptly): unplug the cable and plug it in again, or restart the virtual radio",
+    "该串口被标记为独占，但没有程序占用它（使用它的程序被强行结束）：请拔下数据线再插上，"
+    "或重新启动虚拟对讲机"};
 // The direct entry command's texts; %d is the entry's number (2-5).
 inline constexpr BiText kEntryNotSendable{
     "Entry %d has no receive frequency of 67-521 MHz. Set its receive frequency, then send it "

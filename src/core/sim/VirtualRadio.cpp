@@ -267,13 +267,15 @@ int VirtualRadio::blockOf(std::size_t address, std::size_t length) const
     return block < m_profile.blockCount ? block : -1;
 }
 
-std::vector<Emission> VirtualRadio::answer(std::vector<std::uint8_t> bytes)
+std::vector<Emission> VirtualRadio::answer(std::vector<std::uint8_t> bytes, Pace pace)
 {
     Emission e;
     e.bytes = std::move(bytes);
-    if (m_config.faults.slow) {
-        e.delayMs = m_config.faults.slowDelayMs;
-        e.gapMs = m_config.faults.slowGapMs;
+    const SimFaults &f = m_config.faults;
+    if (f.slow) {
+        const bool entry = pace == Pace::Entry || (pace == Pace::Handshake && takesDirectEntry());
+        e.delayMs = entry ? f.slowEntryDelayMs : f.slowDelayMs;
+        e.gapMs = entry ? f.slowEntryGapMs : f.slowGapMs;
     }
     return {e};
 }
@@ -306,7 +308,7 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
             for (std::size_t i = 0; i < 4 && i < m_config.modelId.size(); ++i)
                 reply[i] = static_cast<std::uint8_t>(m_config.modelId[i]);
             reply[4] = *m_config.version;
-            return answer(std::move(reply));
+            return answer(std::move(reply), Pace::Handshake);
         }
         break;
     default:
@@ -336,12 +338,12 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
             return {};
         }
         m_state = State::Command;
-        return answer({kAck});
+        return answer({kAck}, Pace::Handshake);
     case State::Command:
         if (byte == kReadCommand || byte == kWriteCommand) {
             m_header.assign(1, byte);
             m_state = State::Header;
-        } else if (byte == kEntryCommand && m_config.model == RadioModel::Nav) {
+        } else if (byte == kEntryCommand && takesDirectEntry()) {
             m_state = State::EntryLetter;
         }
         return {};
@@ -359,7 +361,7 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
         if (block >= 0 && m_config.faults.noAck.count(block))
             return {};
         if (block >= 0 && m_config.faults.badAck.count(block))
-            return answer({kNak});
+            return answer({kNak}, Pace::Block);
         if (block >= 0) {
             m_blocksRead.insert(block);
         } else if (static_cast<int>(m_blocksRead.size()) == m_profile.blockCount) {
@@ -371,7 +373,7 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
             ++m_completedReads;
             m_blocksRead.clear();
         }
-        return answer({kAck});
+        return answer({kAck}, Pace::Block);
     }
     default:
         return {};
@@ -396,7 +398,7 @@ std::vector<Emission> VirtualRadio::onRequest()
     m_blocksRead.clear();
     m_closingWritten = false;
     m_state = State::IdentCommand;
-    std::vector<Emission> out = answer({kAck});
+    std::vector<Emission> out = answer({kAck}, Pace::Handshake);
     out.front().delayMs = std::max(out.front().delayMs, m_profile.requestAnswerDelayMs);
     return out;
 }
@@ -408,7 +410,7 @@ std::vector<Emission> VirtualRadio::entryAnswer(int step)
         m_state = State::Idle;
         return {};
     }
-    return answer({kEntryAnswer});
+    return answer({kEntryAnswer}, Pace::Entry);
 }
 
 std::vector<Emission> VirtualRadio::onEntryByte(std::uint8_t byte)
@@ -475,7 +477,7 @@ std::vector<Emission> VirtualRadio::onHeader()
                 reply.resize(static_cast<std::size_t>(it->second));
         }
         m_state = State::BlockAck;
-        return answer(std::move(reply));
+        return answer(std::move(reply), Pace::Block);
     }
     m_collect.clear();
     m_state = State::WriteData;
@@ -492,7 +494,7 @@ std::vector<Emission> VirtualRadio::onWriteData()
     if (block >= 0 && m_config.faults.noAck.count(block))
         return {}; // neither stored nor acknowledged
     if (block >= 0 && m_config.faults.badAck.count(block))
-        return answer({kNak});
+        return answer({kNak}, Pace::Block);
     for (std::size_t i = 0; i < m_collect.size(); ++i) {
         if (address + i < m_config.memory.size())
             m_config.memory[address + i] = m_config.faults.badStore.count(address + i)
@@ -510,7 +512,7 @@ std::vector<Emission> VirtualRadio::onWriteData()
         m_blocksWritten.clear();
         m_closingWritten = false;
     }
-    return answer({kAck});
+    return answer({kAck}, Pace::Block);
 }
 
 } // namespace norvik

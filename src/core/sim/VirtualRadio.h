@@ -35,9 +35,14 @@ struct SimFaults
     // Answers well inside the host's time-outs, so a busy machine does not turn "slow" into a
     // broken line: the first byte after about two thirds of the 590 ms a one-byte read waits,
     // the others half the 30 ms interval apart.
+    // The direct entry reads with shorter time-outs (100 ms for one byte, 10 ms apart): its
+    // answers, and the handshake's of a radio that takes direct entries (it cannot tell the two
+    // commands apart before the entry command), come after about two thirds of that, 4 ms apart.
     bool slow = false;
     int slowDelayMs = 400;
     int slowGapMs = 15;
+    int slowEntryDelayMs = 60;
+    int slowEntryGapMs = 4;
     // Direct entry: the 'H' withheld at step K (1 the entry command, 2 the frequency packet,
     // 3 the tone packet), with a count as above.
     std::map<int, int> noEntryAnswer;
@@ -126,7 +131,9 @@ private:
     };
 
     std::vector<Emission> onByte(std::uint8_t byte);
-    std::vector<Emission> answer(std::vector<std::uint8_t> bytes);
+    // Which time-outs the reader of an answer keeps to, for the slow fault.
+    enum class Pace { Handshake, Entry, Block };
+    std::vector<Emission> answer(std::vector<std::uint8_t> bytes, Pace pace);
     std::vector<Emission> onRequest();
     std::vector<Emission> onHeader();
     std::vector<Emission> onWriteData();
@@ -135,6 +142,8 @@ private:
     std::vector<Emission> entryAnswer(int step);
     int blockOf(std::size_t address, std::size_t length) const;
     bool consume(int &count);
+    // norvik-nav's radio takes the direct entry command as well as block transfers.
+    bool takesDirectEntry() const { return m_config.model == RadioModel::Nav; }
     std::uint8_t memoryAt(std::size_t address) const;
 
     VirtualRadioConfig m_config;

@@ -12,6 +12,10 @@
 namespace {
 
 constexpr norvik::BiText kConfirmChange{"Confirm change language", " 请确认是否修改语言"};
+constexpr norvik::BiText kChoiceNotKept{
+    "The language is switched, but it cannot be kept for the next start: the settings file %1 "
+    "cannot be written.",
+    "语言已切换，但无法保留到下次启动：无法写入设置文件 %1。"};
 // English whatever the language: with no language file installed nothing else can be trusted.
 constexpr char kLoadFailed[] = "Load Dll Resources fail";
 
@@ -66,4 +70,14 @@ void CChannelView::OnSwitchLanguage()
     WriteHeaders(to, true);
     TranslateCells(from, to);
     RefillLists(to);
+
+    // Kept for the next start now; a settings file that cannot be written is said, once.
+    g_IniFile.Save(false);
+    static std::string s_toldFor;
+    if (g_IniFile.IsDirty() && s_toldFor != g_IniFile.GetPath()) {
+        s_toldFor = g_IniFile.GetPath();
+        norvik::gui::messageBox(this, {QString(),
+                                       pick(kChoiceNotKept).arg(QString::fromStdString(s_toldFor)),
+                                       QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+    }
 }

@@ -112,8 +112,16 @@ StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
     const QString language = QString::fromStdString(ini.GetString("MAIN", "LANGUAGE", ""));
     decision.choice = ChooseLanguage(localeName, force, language);
     decision.languageFile = norvik::gui::languageFilePath(dataDir, decision.choice.language);
-    if (decision.languageFile.isEmpty())
-        decision.failureMessage = LanguageFileFailureMessage(decision.choice.languageMode,
-                                                             decision.choice.language, dataDir);
+    if (decision.languageFile.isEmpty()) {
+        // A language of another name than English or Chinese has no texts of its own: its
+        // error is told in the system's language, not in the Chinese it would fall back to.
+        const bool known =
+            decision.choice.language.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0 ||
+            decision.choice.language.compare(QLatin1String("Chinese"), Qt::CaseInsensitive) == 0;
+        const int messageMode =
+            known ? decision.choice.languageMode : ChooseLanguage(localeName, {}, {}).languageMode;
+        decision.failureMessage =
+            LanguageFileFailureMessage(messageMode, decision.choice.language, dataDir);
+    }
     return decision;
 }
