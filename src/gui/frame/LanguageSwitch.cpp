@@ -57,9 +57,6 @@ void CChannelView::OnSwitchLanguage()
         norvik::gui::messageBox(this, {QString(), QLatin1String(kLoadFailed), QMessageBox::Warning,
                                        QMessageBox::Ok, QMessageBox::Ok});
     }
-    // Kept at once, as the port is: a program that is killed or crashes later keeps the choice.
-    g_IniFile.Save(false);
-
     if (auto *frame = qobject_cast<CFrameBase *>(window())) {
         frame->RetranslateUi();
         // A help window that is not shown is built again, in the new language, when next asked.
@@ -71,7 +68,8 @@ void CChannelView::OnSwitchLanguage()
     TranslateCells(from, to);
     RefillLists(to);
 
-    // Kept for the next start now; a settings file that cannot be written is said, once.
+    // Kept at once, as the port is: a program that is killed or crashes later keeps the choice.
+    // A settings file that cannot be written is said, once.
     g_IniFile.Save(false);
     static std::string s_toldFor;
     if (g_IniFile.IsDirty() && s_toldFor != g_IniFile.GetPath()) {
