@@ -63,8 +63,10 @@ MessageAnswer AskTransferQuestion(QWidget *parent, const TransferMessage &messag
 {
     // The language may have been switched since the transfer started.
     const norvik::Lang lang = currentLang();
-    const QString text = QString::fromStdString(
-        lang == startedIn ? message.text : norvik::MessageText(message.id, lang));
+    const QString text = QString::fromStdString(lang == startedIn ? message.text
+                                                : !message.otherText.empty()
+                                                    ? message.otherText
+                                                    : norvik::MessageText(message.id, lang));
     // The direct entry command ends with news, not a warning.
     const QMessageBox::Icon icon = message.id == norvik::MessageId::DirectEntrySent
                                        ? QMessageBox::Information
