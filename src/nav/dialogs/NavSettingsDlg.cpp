@@ -163,6 +163,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
     m_busy->setTextVisible(false);
     m_lblBusy = new QLabel(this);
     m_lblBusy->setObjectName(QStringLiteral("sendStatus"));
+    m_lblBusy->setWordWrap(true); // the dialog keeps its width while it waits for a send
 
     m_btnOk = new QPushButton(this);
     m_btnOk->setObjectName(QStringLiteral("okButton"));
