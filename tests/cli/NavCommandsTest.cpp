@@ -176,7 +176,8 @@ TEST(CliNav, AFileOfTheOtherRadioIsRefusedNamingTheProgram)
 }
 
 // Nobody can answer the firmware-version question on the command line: the radio is not
-// written, and both the question and the result line name the radio's version and the file's.
+// written, and the question, on stderr and in the result line, names the radio's version and
+// the file's.
 TEST(CliNav, WriteToAnotherFirmwareVersionNamesBothVersions)
 {
     TempDir dir;
@@ -187,22 +188,17 @@ TEST(CliNav, WriteToAnotherFirmwareVersionNamesBothVersions)
     {
         const char *lang;
         const char *question;
-        const char *line;
     };
     const Case cases[] = {
-        {"en",
-         "The radio's firmware version is 1, but this data is made for firmware version 5. "
-         "Write anyway?",
-         "sim: failed: the radio's firmware version is 1, but this data is made for firmware "
-         "version 5: the radio was not written\n"},
-        {"zh", "对讲机的固件版本为 1，但此数据适用于固件版本 5。是否继续写入？",
-         "sim: failed: 对讲机的固件版本为 1，但此数据适用于固件版本 5：未写入对讲机\n"},
+        {"en", "The radio's firmware version is 1, but this data is made for firmware version 5. "
+               "Write anyway?"},
+        {"zh", "对讲机的固件版本为 1，但此数据适用于固件版本 5。是否继续写入？"},
     };
     for (const Case &c : cases) {
         const RunResult r = RunCli(dir, std::string("--model nav --lang ") + c.lang +
                                             " write --port sim " + dir.file("v5.nvn"));
         EXPECT_EQ(r.status, 3) << r.err;
         EXPECT_NE(r.err.find(c.question), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, c.line);
+        EXPECT_EQ(r.out, std::string("sim: failed: ") + c.question + "\n");
     }
 }

@@ -397,8 +397,7 @@ private:
                 {MessageId::VersionMismatch, MessageKind::View, MessageButtons::OkCancel, text,
                  VersionMismatchText(version, expected, other)}) == MessageAnswer::Cancel) {
             endFailed(MessageId::VersionMismatch);
-            m_result.text = Fill(transfer_text::kVersionNotWritten.pick(m_lang),
-                                 std::to_string(version), std::to_string(expected));
+            m_result.text = text; // the box that ended it, with both versions
             return Step::Ended;
         }
         m_identityCheck = false;

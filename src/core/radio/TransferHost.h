@@ -89,11 +89,6 @@ inline constexpr BiText kVersionMismatch{
     "The radio's firmware version is %1, but this data is made for firmware version %2. Write "
     "anyway?",
     "对讲机的固件版本为 %1，但此数据适用于固件版本 %2。是否继续写入？"};
-// The result after Cancel on that question, for a result line.
-inline constexpr BiText kVersionNotWritten{
-    "the radio's firmware version is %1, but this data is made for firmware version %2: the "
-    "radio was not written",
-    "对讲机的固件版本为 %1，但此数据适用于固件版本 %2：未写入对讲机"};
 // Why a port could not be opened, after its device path, where the system's words say nothing.
 inline constexpr BiText kNotSerial{"not a serial device (a file, a pipe or another kind of device)",
                                    "不是串口设备（是文件、管道或其他设备）"};
