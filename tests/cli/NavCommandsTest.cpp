@@ -174,3 +174,31 @@ TEST(CliNav, AFileOfTheOtherRadioIsRefusedNamingTheProgram)
     EXPECT_EQ(ReadFile(nav), ImageBytes(FreshNavImage()));
     EXPECT_EQ(ReadFile(norvik), std::string(fresh.begin(), fresh.end()));
 }
+
+// Nobody can answer the firmware-version question on the command line: the radio is not
+// written, and the question, on stderr and in the result line, names the radio's version and
+// the file's.
+TEST(CliNav, WriteToAnotherFirmwareVersionNamesBothVersions)
+{
+    TempDir dir;
+    NavImage image = FreshNavImage();
+    image[kAddrNavVersion] = 5; // the virtual radio reports version 1
+    WriteFile(dir.file("v5.nvn"), ImageBytes(image));
+    struct Case
+    {
+        const char *lang;
+        const char *question;
+    };
+    const Case cases[] = {
+        {"en", "The radio's firmware version is 1, but this data is made for firmware version 5. "
+               "Write anyway?"},
+        {"zh", "对讲机的固件版本为 1，但此数据适用于固件版本 5。是否继续写入？"},
+    };
+    for (const Case &c : cases) {
+        const RunResult r = RunCli(dir, std::string("--model nav --lang ") + c.lang +
+                                            " write --port sim " + dir.file("v5.nvn"));
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_NE(r.err.find(c.question), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, std::string("sim: failed: ") + c.question + "\n");
+    }
+}

@@ -29,9 +29,12 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +54,27 @@ Bytes bytesOf(const norvik::NavImage &image)
 {
     return Bytes(image.begin(), image.end());
 }
+
+// Where the slider's groove and handle are, as its style lays them out.
+struct SliderGeometry : QSlider
+{
+    static QRect rectOf(QSlider *slider, QStyle::SubControl part)
+    {
+        QStyleOptionSlider option;
+        (slider->*(&SliderGeometry::initStyleOption))(&option);
+        return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
+    }
+    static SliderAction repeating(QSlider *slider)
+    {
+        return (slider->*(&SliderGeometry::repeatAction))();
+    }
+    static QStyle::SubControl hit(QSlider *slider, const QPoint &point)
+    {
+        QStyleOptionSlider option;
+        (slider->*(&SliderGeometry::initStyleOption))(&option);
+        return slider->style()->hitTestComplexControl(QStyle::CC_Slider, &option, point, slider);
+    }
+};
 
 // norvik-sim serving a nav radio on a pseudo-terminal, its stdout read line by line.
 class SimProcess
@@ -368,8 +392,68 @@ private slots:
         MessageRecorder boxes;
         m_dialog->slider()->setFocus();
         QTest::keyClick(m_dialog->slider(), Qt::Key_Right);
-        QCOMPARE(boxes.texts(), QStringList{message});
+        QTRY_COMPARE(boxes.texts(), QStringList{message});
         QCOMPARE(m_dialog->slider()->value(), 0);
+        QCOMPARE(bytesOf(m_dialog->image()), bytesOf(norvik::FreshNavImage()));
+    }
+
+    // One user action on the slider away from an entry gives one box, whatever the action. A
+    // real box is modal: a button pressed on the groove is released on the box, so the slider
+    // never sees the release.
+    void sliderActionOnAnotherPageGivesOneMessage_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("click on the groove, released on the box") << "groove press";
+        QTest::newRow("click on the groove") << "groove click";
+        QTest::newRow("handle dragged") << "drag";
+        QTest::newRow("Right key") << "Right";
+        QTest::newRow("End key") << "End";
+        QTest::newRow("Page Up key") << "PageUp";
+    }
+
+    void sliderActionOnAnotherPageGivesOneMessage()
+    {
+        QFETCH(QString, action);
+        QVERIFY(start(0));
+        QVERIFY(openDialog());
+        selectNode(IDN_AUDIO);
+        QSlider *slider = m_dialog->slider();
+        const QRect groove = SliderGeometry::rectOf(slider, QStyle::SC_SliderGroove);
+        const QRect handle = SliderGeometry::rectOf(slider, QStyle::SC_SliderHandle);
+        const QPoint onGroove(groove.right() - handle.width() / 2, handle.center().y());
+        QCOMPARE(SliderGeometry::hit(slider, onGroove), QStyle::SC_SliderGroove);
+        QCOMPARE(SliderGeometry::hit(slider, handle.center()), QStyle::SC_SliderHandle);
+        MessageRecorder boxes;
+        slider->setFocus();
+        if (action == QLatin1String("groove press")) {
+            QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, onGroove);
+        } else if (action == QLatin1String("groove click")) {
+            QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, onGroove);
+            QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, onGroove);
+        } else if (action == QLatin1String("drag")) {
+            QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle.center());
+            for (int x = handle.center().x(); x < groove.right(); x += 4)
+                QTest::mouseMove(slider, QPoint(x, handle.center().y()));
+            QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, onGroove);
+        } else {
+            QTest::keyClick(slider, action == QLatin1String("Right") ? Qt::Key_Right
+                                    : action == QLatin1String("End") ? Qt::Key_End
+                                                                     : Qt::Key_PageUp);
+        }
+        QTRY_COMPARE(boxes.asked.size(), 1);
+        QCOMPARE(slider->value(), 0);
+        QVERIFY(!slider->isSliderDown());
+        QCOMPARE(SliderGeometry::repeating(slider), QAbstractSlider::SliderNoAction);
+        // Nothing more comes while the slider would repeat a held click (after 0.5 s, then
+        // every 0.05 s).
+        QVERIFY(!QTest::qWaitFor([&boxes] { return boxes.asked.size() > 1; }, 1000));
+        // The release that reaches the slider late moves nothing either.
+        if (action == QLatin1String("groove press"))
+            QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, onGroove);
+        QApplication::processEvents();
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(slider->value(), 0);
+        QVERIFY(m_dialog->isVisible());
         QCOMPARE(bytesOf(m_dialog->image()), bytesOf(norvik::FreshNavImage()));
     }
 
@@ -584,8 +668,11 @@ private slots:
         QCOMPARE(boxes.asked.first().icon, QMessageBox::Information);
         QVERIFY(!m_dialog->findChild<QProgressBar *>(QStringLiteral("sendBusy"))->isVisible());
         QCOMPARE(sim.nextLine(), line);
-        // Sending stores nothing in the document; the port is remembered.
+        // Sending stores nothing in the document, nor the port: that is OK's.
         QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(norvik::FreshNavImage()));
+        QCOMPARE(g_IniFile.GetString("MAIN", "ENTRY_PORT"), std::string());
+        QTest::keyClick(m_dialog.get(), Qt::Key_Return);
+        QVERIFY(!m_dialog->isVisible());
         QCOMPARE(QString::fromStdString(g_IniFile.GetString("MAIN", "ENTRY_PORT")), sim.device());
     }
 
@@ -630,7 +717,107 @@ private slots:
         }
     }
 
-    void closingWhileSendingStopsTheCommand()
+    // OK, Cancel or Escape during a send: the dialog stays open until the send has ended and
+    // its result has been shown, then closes as asked.
+    void closingDuringASendShowsItsResult_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QString>("close"); // Escape, Cancel or OK
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("waiting"); // the pressed button's text while the send runs
+        QTest::addColumn<QString>("result");  // the box that says how the send ended
+        const QString sent = QStringLiteral("Entry 2 was sent to the radio.");
+        const QString unanswered = QStringLiteral(
+            "The radio did not answer while entry 2 was being sent. Check the cable and that "
+            "the radio is switched on, then choose Retry.");
+        QTest::newRow("Escape, sent") << 0 << "Escape"
+                                      << ""
+                                      << "Cancel After Sending" << sent;
+        QTest::newRow("Cancel, sent") << 0 << "Cancel"
+                                      << ""
+                                      << "Cancel After Sending" << sent;
+        QTest::newRow("Escape, no answer") << 0 << "Escape"
+                                           << "no-h=3"
+                                           << "Cancel After Sending" << unanswered;
+        QTest::newRow("Cancel, no answer") << 0 << "Cancel"
+                                           << "no-h=3"
+                                           << "Cancel After Sending" << unanswered;
+        QTest::newRow("OK, sent") << 0 << "OK"
+                                  << ""
+                                  << "OK After Sending" << sent;
+        QTest::newRow("Cancel, sent, Chinese") << 1 << "Cancel"
+                                               << "" << QString::fromUtf8("发送结束后取消")
+                                               << QString::fromUtf8("直选2已发送到对讲机。");
+        QTest::newRow("OK, no answer, Chinese")
+            << 1 << "OK"
+            << "no-h=3" << QString::fromUtf8("发送结束后确定")
+            << QString::fromUtf8("发送直选2时对讲机没有响应。请检查连接线是否接触良好及对讲机电源"
+                                 "是否开启，然后选择重试。");
+    }
+
+    void closingDuringASendShowsItsResult()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QString, close);
+        QFETCH(QString, fault);
+        QFETCH(QString, waiting);
+        QFETCH(QString, result);
+        SimProcess sim(fault.isEmpty() ? QStringList{} : QStringList{fault});
+        QVERIFY(start(languageMode));
+        QVERIFY(openDialog(sim.device()));
+        fillEntry(2, QStringLiteral("446.1"), QString(), QStringLiteral("OFF"),
+                  QStringLiteral("OFF"));
+        MessageRecorder boxes;
+        boxes.answers.push_back(fault.isEmpty() ? QMessageBox::Ok : QMessageBox::Cancel);
+        auto *ok = m_dialog->findChild<QPushButton *>(QStringLiteral("okButton"));
+        auto *cancel = m_dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+        QSignalSpy finished(m_dialog->sender(), &CEntrySender::finished);
+        QTest::mouseClick(onPage<QPushButton>(2, "sendButton"), Qt::LeftButton);
+        if (close == QLatin1String("Escape"))
+            QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(close == QLatin1String("OK") ? ok : cancel, Qt::LeftButton);
+        QVERIFY(m_dialog->isVisible());
+        // While it runs, the buttons say that they wait for it.
+        QCOMPARE((close == QLatin1String("OK") ? ok : cancel)->text(), waiting);
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(!m_dialog->tree()->isEnabled());
+        QVERIFY(m_dialog->findChild<QLabel *>(QStringLiteral("sendStatus"))
+                    ->text()
+                    .endsWith(languageMode ? QString::fromUtf8("发送结束后对话框将关闭。")
+                                           : QStringLiteral("The dialog closes when the send "
+                                                            "has ended.")));
+        // Escape again, or closing the window, changes nothing.
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        m_dialog->close();
+        QVERIFY(m_dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->isVisible(), kTimeoutMs);
+        QCOMPARE(finished.size(), 1);
+        // The user has learnt how the send ended.
+        QVERIFY(!boxes.asked.isEmpty());
+        QCOMPARE(boxes.texts().first(), result);
+        QCOMPARE(boxes.asked.size(), 1);
+        if (fault.isEmpty()) {
+            QCOMPARE(boxes.asked.first().icon, QMessageBox::Information);
+            QCOMPARE(
+                sim.nextLine(),
+                QStringLiteral("entry 2 rx 446.10000 tx 0.00000 rxtone OFF txtone OFF setting 0"));
+        } else {
+            QCOMPARE(boxes.asked.first().buttons, QMessageBox::Retry | QMessageBox::Cancel);
+            QCOMPARE(sim.nextLine(1000), QString());
+        }
+        // Then it closed as asked: OK stored the page, Cancel nothing.
+        const bool accepted = close == QLatin1String("OK");
+        QCOMPARE(m_dialog->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(m_doc->IsModified(), accepted);
+        norvik::NavImage expected = norvik::FreshNavImage();
+        if (accepted)
+            norvik::EncodeDirectEntry({44610000, 0, 0, 0, 0}, expected, 2);
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(expected));
+    }
+
+    void goingAwayWhileSendingStopsTheCommand()
     {
         SimProcess sim({QStringLiteral("no-h=1")});
         QVERIFY(start(0));
@@ -639,9 +826,8 @@ private slots:
                   QStringLiteral("OFF"));
         MessageRecorder boxes;
         QTest::mouseClick(onPage<QPushButton>(2, "sendButton"), Qt::LeftButton);
-        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
-        QVERIFY(!m_dialog->isVisible());
-        // Going away waits for the worker; a box it still asks for counts as Cancel unasked.
+        // The program ends with the dialog: going away waits for the worker; a box it still
+        // asks for counts as Cancel unasked.
         m_dialog.reset();
         QApplication::processEvents();
         QVERIFY(boxes.asked.isEmpty());
@@ -690,6 +876,58 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.asked.isEmpty() && send->isEnabled(), kTimeoutMs);
         QVERIFY2(boxes.texts().first().startsWith(message), qPrintable(boxes.texts().first()));
         QVERIFY(m_dialog->isVisible());
+    }
+
+    // A port typed on the Port page is kept by OK only, whether or not it was used for a send.
+    void typedPortIsKeptByOkOnly_data()
+    {
+        QTest::addColumn<bool>("send");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("typed, Cancel") << false << "Cancel";
+        QTest::newRow("typed, Escape") << false << "Escape";
+        QTest::newRow("typed and sent, Cancel") << true << "Cancel";
+        QTest::newRow("typed and sent, Escape") << true << "Escape";
+        QTest::newRow("typed, OK") << false << "OK";
+        QTest::newRow("typed and sent, OK") << true << "OK";
+    }
+
+    void typedPortIsKeptByOkOnly()
+    {
+        QFETCH(bool, send);
+        QFETCH(QString, close);
+        SimProcess sim;
+        QVERIFY(start(0));
+        g_IniFile.SetString("MAIN", "ENTRY_PORT", "COM3");
+        QVERIFY(openDialog(QStringLiteral("COM1")));
+        selectNode(IDN_PORT);
+        auto *portBox = m_dialog->findChild<QComboBox *>(QStringLiteral("entryPort"));
+        QCOMPARE(portBox->currentText(), QStringLiteral("COM3"));
+        portBox->setFocus();
+        portBox->lineEdit()->selectAll();
+        QTest::keyClick(portBox->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(portBox->lineEdit(), sim.device());
+        MessageRecorder boxes;
+        if (send) {
+            fillEntry(3, QStringLiteral("446.1"), QString(), QStringLiteral("OFF"),
+                      QStringLiteral("OFF"));
+            QPushButton *sendButton = onPage<QPushButton>(3, "sendButton");
+            QTest::mouseClick(sendButton, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(sendButton->isEnabled(), kTimeoutMs);
+            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Entry 3 was sent to the radio.")});
+        }
+        if (close == QLatin1String("Escape"))
+            QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(m_dialog->findChild<QPushButton *>(
+                                  close == QLatin1String("OK") ? QStringLiteral("okButton")
+                                                               : QStringLiteral("cancelButton")),
+                              Qt::LeftButton);
+        QVERIFY(!m_dialog->isVisible());
+        const QString kept = close == QLatin1String("OK") ? sim.device() : QStringLiteral("COM3");
+        QCOMPARE(QString::fromStdString(g_IniFile.GetString("MAIN", "ENTRY_PORT")), kept);
+        QVERIFY(openDialog(QStringLiteral("COM1")));
+        QCOMPARE(m_dialog->findChild<QComboBox *>(QStringLiteral("entryPort"))->currentText(),
+                 kept);
     }
 
     void portIsKeptInTheSettingsFile()

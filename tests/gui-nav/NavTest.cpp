@@ -20,12 +20,14 @@
 #include "image/NavImage.h"
 #include "print/ChannelReport.h"
 #include "safety/WriteSettings.h"
+#include "transfer/HostQuestions.h"
 #include "transfer/PortMenu.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
 #include "view/NavView.h"
 
 #include "radio/ModelProfile.h"
+#include "radio/TransferEngine.h"
 #include "sim/DemoPlan.h"
 #include "sim/InProcessLink.h"
 #include "sim/VirtualRadio.h"
@@ -599,19 +601,36 @@ private slots:
 
     void writeAsksAboutAnotherVersion_data()
     {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<int>("radioVersion");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("written");
-        QTest::newRow("OK writes") << int(QMessageBox::Ok) << true;
-        QTest::newRow("Cancel stops") << int(QMessageBox::Cancel) << false;
+        QTest::addColumn<QString>("question"); // naming the radio's version and the data's
+        const QString english = QStringLiteral(
+            "The radio's firmware version is %1, but this data is made for firmware version 1. "
+            "Write anyway?");
+        const QString chinese =
+            QString::fromUtf8("对讲机的固件版本为 %1，但此数据适用于固件版本 1。是否继续写入？");
+        QTest::newRow("OK writes") << 0 << 2 << int(QMessageBox::Ok) << true << english.arg(2);
+        QTest::newRow("Cancel stops")
+            << 0 << 2 << int(QMessageBox::Cancel) << false << english.arg(2);
+        QTest::newRow("OK writes, Chinese")
+            << 1 << 0 << int(QMessageBox::Ok) << true << chinese.arg(0);
+        QTest::newRow("Cancel stops, Chinese")
+            << 1 << 254 << int(QMessageBox::Cancel) << false << chinese.arg(254);
     }
 
     void writeAsksAboutAnotherVersion()
     {
+        QFETCH(int, languageMode);
+        QFETCH(int, radioVersion);
         QFETCH(int, answer);
         QFETCH(bool, written);
-        QVERIFY(start(0));
+        QFETCH(QString, question);
+        QVERIFY(start(languageMode));
+        QCOMPARE(m_doc->m_Image[norvik::kAddrNavVersion], 1);
         const Bytes radioBefore = norvik::DemoImage(norvik::RadioModel::Nav);
-        useRadio(0x02, shortNavProfile(), radioBefore);
+        useRadio(std::uint8_t(radioVersion), shortNavProfile(), radioBefore);
         typeIntoCell(1, 1, QStringLiteral("151.625"));
         MessageRecorder boxes;
         boxes.answers.push_back(QMessageBox::StandardButton(answer));
@@ -620,12 +639,36 @@ private slots:
         QVERIFY(finished.wait(kTimeoutMs));
         QCOMPARE(boxes.asked.size(), 1);
         QCOMPARE(boxes.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(boxes.asked[0].defaultButton, QMessageBox::Cancel);
+        QCOMPARE(boxes.texts().first(), question);
+        QCOMPARE(
+            finished.constFirst().at(0).toInt(),
+            int(written ? norvik::TransferOutcome::Completed : norvik::TransferOutcome::Failed));
         const Bytes radio = m_radio->memory();
         const Bytes image = bytesOf(m_doc->m_Image);
         const std::size_t moved = norvik::kBlockSize * 6;
         QCOMPARE(Bytes(radio.begin(), radio.begin() + moved),
                  written ? Bytes(image.begin(), image.begin() + moved)
                          : Bytes(radioBefore.begin(), radioBefore.begin() + moved));
+    }
+
+    // The language switched while the question was on its way: it is asked in the new
+    // language, with both versions still named.
+    void versionQuestionFollowsALanguageSwitch()
+    {
+        QVERIFY(start(1));
+        MessageRecorder boxes;
+        boxes.answers.push_back(QMessageBox::Ok);
+        const norvik::TransferMessage message{
+            norvik::MessageId::VersionMismatch, norvik::MessageKind::View,
+            norvik::MessageButtons::OkCancel,
+            norvik::VersionMismatchText(7, 1, norvik::Lang::English),
+            norvik::VersionMismatchText(7, 1, norvik::Lang::Chinese)};
+        QCOMPARE(AskTransferQuestion(m_frame.get(), message, norvik::Lang::English),
+                 norvik::MessageAnswer::Ok);
+        QCOMPARE(boxes.texts(),
+                 QStringList{QString::fromUtf8(
+                     "对讲机的固件版本为 7，但此数据适用于固件版本 1。是否继续写入？")});
     }
 
     void writeOfTheSameVersionAsksNothing()

@@ -437,19 +437,25 @@ private slots:
     // Cancel works in every step; what it leaves is said.
     void cancelInAStep_data()
     {
+        QTest::addColumn<int>("languageMode");
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("said");
         QTest::addColumn<bool>("written");
-        QTest::newRow("backup") << "Step: reading the radio's memory to back it up"
+        QTest::newRow("backup") << 0 << "Step: reading the radio's memory to back it up"
                                 << "Cancelled before writing: the radio is unchanged" << false;
+        // The user stopped the check: no radio fault, the radio is written.
         QTest::newRow("verify")
-            << "Step: reading the radio back to verify the write"
-            << "Written, but the check read failed, so the write is not verified: cancelled"
+            << 0 << "Step: reading the radio back to verify the write"
+            << "You stopped the check read: the radio was written, but the write is not verified"
             << true;
+        QTest::newRow("verify, Chinese")
+            << 1 << qs("步骤：读回对讲机的数据以校验写入")
+            << qs("您停止了校验读取：对讲机已写入，但写入未经校验") << true;
     }
 
     void cancelInAStep()
     {
+        QFETCH(int, languageMode);
         QFETCH(QString, step);
         QFETCH(QString, said);
         QFETCH(bool, written);
@@ -457,7 +463,7 @@ private slots:
         SetBackUpBeforeWriting(true);
         const Bytes radioBefore = planImage(RadioModel::Norvik, {{1, "440.00000"}});
         const Bytes plan = planImage(RadioModel::Norvik, {{2, "446.10000"}, {100, "450.0"}});
-        QVERIFY(start(RadioModel::Norvik, plan));
+        QVERIFY(start(RadioModel::Norvik, plan, languageMode));
         useRadio(radioBefore, QString(), true);
         MessageRecorder boxes;
         m_frame->activateWindow();

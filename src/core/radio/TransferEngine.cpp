@@ -93,6 +93,12 @@ std::string PortOpenFailureText(const PortOpenResult &result, Lang lang)
     return text;
 }
 
+std::string VersionMismatchText(std::uint8_t radioVersion, std::uint8_t dataVersion, Lang lang)
+{
+    return Fill(transfer_text::kVersionMismatch.pick(lang), std::to_string(radioVersion),
+                std::to_string(dataVersion));
+}
+
 PortOpenResult OpenDevicePort(const std::string &portName)
 {
     return OpenSerialPort(DevicePathForPort(portName));
@@ -396,12 +402,19 @@ private:
             endFailed(MessageId::NotIdentified);
             return Step::Ended;
         }
+        const bool hasVersion = p.imageVersionAddress < m_source.size();
         if (!m_writing || version == 0xFF ||
-            (p.imageVersionAddress < m_source.size() && version == m_source[p.imageVersionAddress]))
+            (hasVersion && version == m_source[p.imageVersionAddress]))
             return Step::Ok;
-        if (box(MessageId::VersionMismatch, MessageKind::View, MessageButtons::OkCancel) ==
-            MessageAnswer::Cancel) {
+        // The question names both versions, in either language.
+        const std::uint8_t expected = hasVersion ? m_source[p.imageVersionAddress] : 0;
+        const Lang other = m_lang == Lang::English ? Lang::Chinese : Lang::English;
+        const std::string text = VersionMismatchText(version, expected, m_lang);
+        if (m_host.showMessage(
+                {MessageId::VersionMismatch, MessageKind::View, MessageButtons::OkCancel, text,
+                 VersionMismatchText(version, expected, other)}) == MessageAnswer::Cancel) {
             endFailed(MessageId::VersionMismatch);
+            m_result.text = text; // the box that ended it, with both versions
             return Step::Ended;
         }
         m_identityCheck = false;

@@ -73,4 +73,7 @@ PortOpenResult OpenDevicePort(const std::string &portName);
 // The open failure text, with the way to get access when permission was refused.
 std::string PortOpenFailureText(const PortOpenResult &result, Lang lang);
 
+// The question before writing data made for another firmware version than the radio's.
+std::string VersionMismatchText(std::uint8_t radioVersion, std::uint8_t dataVersion, Lang lang);
+
 } // namespace norvik

@@ -41,6 +41,9 @@ struct TransferMessage
     MessageKind kind;
     MessageButtons buttons;
     std::string text; // in the host's language
+    // The same text in the other language, where it holds values that the plain text of its id
+    // lacks; empty when MessageText(id, other language) says the same.
+    std::string otherText{};
 };
 
 class TransferHost
@@ -82,9 +85,11 @@ inline constexpr BiText kNotEnoughBytes{"not received enough  byte", "未收到�
 inline constexpr BiText kReadAckError{"Error had happen,please try again", "接收出错中断，请重试"};
 inline constexpr BiText kProgramInterrupt{
     " Program Interrupt，Please reset the radio and try again", " 接收出错中断，请重试"};
+// %1 is the radio's firmware version, %2 the version the data is made for.
 inline constexpr BiText kVersionMismatch{
-    "The radio's firmware version differs from the version of this data. Write anyway?",
-    "对讲机固件版本与数据版本不一致，是否继续写入？"};
+    "The radio's firmware version is %1, but this data is made for firmware version %2. Write "
+    "anyway?",
+    "对讲机的固件版本为 %1，但此数据适用于固件版本 %2。是否继续写入？"};
 inline constexpr BiText kNotIdentified{
     "The radio did not identify itself, so its firmware version is unknown and nothing was "
     "written. Check that the radio is switched on and the cable is plugged in, then write again.",

@@ -159,8 +159,8 @@ ProgramResult ProgramRadio(TransferEngine &engine, const std::string &port,
         if (!t.completed()) {
             result.outcome = t.outcome;
             result.message =
-                Fill(safety_text::kVerifyReadFailed.pick(lang),
-                     {cancelled(t) ? safety_text::kStageCancelled.pick(lang) : TextOf(t, lang)});
+                cancelled(t) ? std::string(safety_text::kVerifyCancelled.pick(lang))
+                             : Fill(safety_text::kVerifyReadFailed.pick(lang), {TextOf(t, lang)});
             return result;
         }
         result.verify = CompareWritten(profile, image, back, lang);

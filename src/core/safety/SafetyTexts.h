@@ -35,6 +35,10 @@ inline constexpr BiText kBackupNotKept{
 inline constexpr BiText kVerifyReadFailed{
     "written, but the check read failed, so the write is not verified: %1",
     "已写入，但校验读取失败，写入未经校验：%1"};
+// Cancel during the check read: the user stopped it, the radio itself is fine and written.
+inline constexpr BiText kVerifyCancelled{
+    "you stopped the check read: the radio was written, but the write is not verified",
+    "您停止了校验读取：对讲机已写入，但写入未经校验"};
 inline constexpr BiText kCancelled{"cancelled: the radio's memory may be partly written; write "
                                    "it again",
                                    "已取消：对讲机的存储可能只写入了一部分；请重新写入"};

@@ -70,8 +70,10 @@ MessageAnswer AskTransferQuestion(QWidget *parent, const TransferMessage &messag
 {
     // The language may have been switched since the transfer started.
     const norvik::Lang lang = currentLang();
-    QString text = QString::fromStdString(
-        lang == startedIn ? message.text : norvik::MessageText(message.id, lang));
+    QString text = QString::fromStdString(lang == startedIn ? message.text
+                                          : !message.otherText.empty()
+                                              ? message.otherText
+                                              : norvik::MessageText(message.id, lang));
     if (adviseWithoutRadio && (message.id == norvik::MessageId::PortOpenFailed ||
                                message.id == norvik::MessageId::SynchronizationError))
         text += QLatin1Char('\n') + pick(kNoRadioAdvice, lang);

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace norvik;
 
@@ -43,6 +45,11 @@ constexpr BiText kNoPort{"Give the port of the direct entry command on the Port 
                          "请先在“端口”页面填写直选发送使用的端口，然后再发送。"};
 constexpr BiText kSend{"&Send", "发送(&S)"};
 constexpr BiText kSending{"Sending entry %1 on %2...", "正在通过 %2 发送直选%1..."};
+// While a send runs the dialog stays open, so that its result is seen: OK and Cancel wait for it.
+constexpr BiText kOkAfterSend{"OK After Sending", "发送结束后确定"};
+constexpr BiText kCancelAfterSend{"Cancel After Sending", "发送结束后取消"};
+constexpr BiText kClosesAfterSend{"The dialog closes when the send has ended.",
+                                  "发送结束后对话框将关闭。"};
 constexpr BiText kNotAnEntry{
     "The squelch setting belongs to a direct entry. Choose Entry 2 to Entry 5 under Direct "
     "entries, then move the slider.",
@@ -71,6 +78,22 @@ void fillBox(QComboBox *box, const std::vector<std::string> &entries)
 }
 
 } // namespace
+
+// The squelch slider, which can end a click or drag in progress: a box shown while the mouse
+// button is down takes its release, and without one a click on the groove repeats for ever.
+class CSettingSlider : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+    void endPress()
+    {
+        const QPointF at(rect().center());
+        QMouseEvent release(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        mouseReleaseEvent(&release);
+    }
+};
 
 CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const QString &defaultPort,
                                  QWidget *parent)
@@ -121,7 +144,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
     m_pageOf.insert(IDN_DIRECT_ENTRIES, m_pageOf[IDN_PORT]);
 
     m_lblSlider = new QLabel(this);
-    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider = new CSettingSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("settingSlider"));
     m_slider->setRange(0, kEntrySettingMax);
     m_slider->setPageStep(1);
@@ -140,6 +163,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
     m_busy->setTextVisible(false);
     m_lblBusy = new QLabel(this);
     m_lblBusy->setObjectName(QStringLiteral("sendStatus"));
+    m_lblBusy->setWordWrap(true); // the dialog keeps its width while it waits for a send
 
     m_btnOk = new QPushButton(this);
     m_btnOk->setObjectName(QStringLiteral("okButton"));
@@ -169,7 +193,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
     layout->addLayout(buttons);
 
     m_pSender = new CEntrySender(this);
-    connect(m_pSender, &CEntrySender::finished, this, [this] { setSending(false); });
+    connect(m_pSender, &CEntrySender::finished, this, &CNavSettingsDlg::sendEnded);
 
     std::string port = g_IniFile.GetString(kPortSection, kPortKey);
     m_cbPort->setCurrentText(port.empty() ? defaultPort : QString::fromStdString(port));
@@ -327,11 +351,7 @@ void CNavSettingsDlg::retranslate()
     m_lblPort->setText(pick(kPortLabel));
     m_lblPortHint->setText(pick(kPortHint));
     m_lblSlider->setText(pick(cap::kSetting));
-    m_btnOk->setText(pick(captions::kOk));
-    m_btnCancel->setText(pick(captions::kCancel));
-    if (m_nSendingEntry)
-        m_lblBusy->setText(
-            pick(kSending).arg(m_nSendingEntry).arg(m_cbPort->currentText().trimmed()));
+    updateSendState();
 }
 
 void CNavSettingsDlg::fillFromImage()
@@ -358,6 +378,11 @@ QTreeWidgetItem *CNavSettingsDlg::node(int id) const
         if ((*it)->data(0, Qt::UserRole).toInt() == id)
             return *it;
     return nullptr;
+}
+
+QSlider *CNavSettingsDlg::slider() const
+{
+    return m_slider;
 }
 
 QWidget *CNavSettingsDlg::page(int id) const
@@ -393,14 +418,33 @@ void CNavSettingsDlg::onSliderMoved(int position)
             const QSignalBlocker quiet(m_slider);
             m_slider->setValue(0);
         }
-        gui::messageBox(this, {QString(), pick(kNotAnEntry), QMessageBox::Information,
-                               QMessageBox::Ok, QMessageBox::Ok});
+        // The box comes once the slider has finished handling the event that moved it: a click
+        // on the groove starts repeating only after this returns, and a box shown here would
+        // swallow the release that stops it.
+        if (!m_bExplaining) {
+            m_bExplaining = true;
+            QMetaObject::invokeMethod(this, &CNavSettingsDlg::explainSlider, Qt::QueuedConnection);
+        }
         return;
     }
     m_lblSettingText->setText(QString::number(position));
     DirectEntry value = DecodeDirectEntry(m_image, entry);
     value.setting = std::uint8_t(position);
     EncodeDirectEntry(value, m_image, entry);
+}
+
+void CNavSettingsDlg::explainSlider()
+{
+    {
+        // One user action, one box: end the click or drag that moved the slider, so that
+        // nothing moves it again while the box is up or after it.
+        const QSignalBlocker quiet(m_slider);
+        m_slider->endPress();
+        m_slider->setValue(0);
+    }
+    gui::messageBox(this, {QString(), pick(kNotAnEntry), QMessageBox::Information, QMessageBox::Ok,
+                           QMessageBox::Ok});
+    m_bExplaining = false;
 }
 
 std::optional<DirectEntry> CNavSettingsDlg::entryFromPage(int entry)
@@ -442,6 +486,11 @@ void CNavSettingsDlg::OnOK()
     }
     for (const NavOptionInfo &info : NavOptions())
         StoreNavOption(image, info.option, m_cbOptions[std::size_t(info.option)]->currentIndex());
+    // The entry being sent is still to be reported: the dialog closes when the send has ended.
+    if (m_pSender->isRunning()) {
+        closeAfterSend(Accepted);
+        return;
+    }
     m_document.StoreDialogImage(norvik::step_names::kSettings, m_opened, image);
     m_image = image;
     g_IniFile.SetString(kPortSection, kPortKey, m_cbPort->currentText().trimmed().toStdString());
@@ -463,7 +512,6 @@ void CNavSettingsDlg::OnSend()
         m_cbPort->setFocus();
         return;
     }
-    g_IniFile.SetString(kPortSection, kPortKey, port.toStdString());
     // What the page shows now is sent, whether or not OK has stored it yet.
     NavImage scratch = m_image;
     EncodeDirectEntry(*value, scratch, entry);
@@ -472,18 +520,66 @@ void CNavSettingsDlg::OnSend()
                      std::vector<std::uint8_t>(scratch.begin(), scratch.end()), entry);
 }
 
+void CNavSettingsDlg::reject()
+{
+    // Cancel, Escape and closing the window: not before the send has ended and said how.
+    if (m_pSender->isRunning()) {
+        if (!m_closeAfterSend) // OK chosen first stays chosen
+            closeAfterSend(Rejected);
+        return;
+    }
+    QDialog::reject();
+}
+
+void CNavSettingsDlg::closeAfterSend(DialogCode result)
+{
+    m_closeAfterSend = result;
+    // Nothing changes any more: OK stores what the pages show now.
+    m_tree->setEnabled(false);
+    m_pages->setEnabled(false);
+    m_slider->setEnabled(false);
+    updateSendState();
+}
+
+void CNavSettingsDlg::sendEnded()
+{
+    setSending(false);
+    const std::optional<DialogCode> close = std::exchange(m_closeAfterSend, std::nullopt);
+    m_tree->setEnabled(true);
+    m_pages->setEnabled(true);
+    m_slider->setEnabled(true);
+    if (close == Accepted)
+        OnOK();
+    else if (close == Rejected)
+        QDialog::reject();
+}
+
 void CNavSettingsDlg::setSending(bool sending, int entry)
 {
     m_nSendingEntry = sending ? entry : 0;
     for (EntryPage &p : m_entries)
         p.btnSend->setEnabled(!sending);
     m_busy->setVisible(sending);
-    m_lblBusy->setText(sending ? pick(kSending).arg(entry).arg(m_cbPort->currentText().trimmed())
-                               : QString());
     if (sending)
         setCursor(Qt::BusyCursor);
     else
         unsetCursor();
+    updateSendState();
+}
+
+void CNavSettingsDlg::updateSendState()
+{
+    const bool sending = m_nSendingEntry != 0;
+    m_btnOk->setText(pick(sending ? kOkAfterSend : captions::kOk));
+    m_btnCancel->setText(pick(sending ? kCancelAfterSend : captions::kCancel));
+    m_btnOk->setEnabled(!m_closeAfterSend);
+    m_btnCancel->setEnabled(!m_closeAfterSend);
+    QString status;
+    if (sending)
+        status = pick(kSending).arg(m_nSendingEntry).arg(m_cbPort->currentText().trimmed());
+    if (sending && m_closeAfterSend)
+        status += QLatin1Char(' ') + pick(kClosesAfterSend);
+    m_lblBusy->setText(status);
 }
 
 void CNavSettingsDlg::changeEvent(QEvent *event)

@@ -9,7 +9,10 @@
 // channel grid's rules, stores every page into the copy through the core and hands the copy to
 // the document in one step (CImageDoc::StoreDialogImage); Cancel leaves the document as it was.
 // Send sends the entry as its page shows it now, stored or not, on a worker thread; the dialog
-// stays usable meanwhile and no second Send starts until the first has ended.
+// stays usable meanwhile and no second Send starts until the first has ended. OK, Cancel, Escape
+// and closing the window during a send close the dialog only when the send has ended, so that
+// its result (sent, or the Retry/Cancel question) is always seen. The port of the direct entry
+// command is kept in the settings file at OK only.
 #pragma once
 
 #include "image/NavImage.h"
@@ -23,6 +26,7 @@
 #include <optional>
 
 class CEntrySender;
+class CSettingSlider;
 class CImageDoc;
 class QComboBox;
 class QLabel;
@@ -61,7 +65,7 @@ public:
     // The node whose item data is id, or null.
     QTreeWidgetItem *node(int id) const;
     QTreeWidget *tree() const { return m_tree; }
-    QSlider *slider() const { return m_slider; }
+    QSlider *slider() const;
     CEntrySender *sender() const { return m_pSender; }
     // The entry (2-5) whose page is shown, or 0.
     int shownEntry() const;
@@ -76,6 +80,8 @@ public:
 public slots:
     // Checks and stores every page, hands the image to the document, then closes.
     void OnOK();
+    // Closes without storing; during a send, once it has ended.
+    void reject() override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -103,10 +109,16 @@ private:
     void fillFromImage();
     void showNode(QTreeWidgetItem *item);
     void onSliderMoved(int position);
+    // Says that the slider belongs to an entry, once for the action that moved it.
+    void explainSlider();
     // The entry as its page shows it, or nullopt when a frequency field is refused (the
     // messages have been shown and the field has the focus).
     std::optional<norvik::DirectEntry> entryFromPage(int entry);
     void setSending(bool sending, int entry = 0);
+    // The buttons' texts and the status line for the send and a close that waits for it.
+    void updateSendState();
+    void closeAfterSend(DialogCode result);
+    void sendEnded();
     EntryPage &entryPage(int entry) { return m_entries[std::size_t(entry - norvik::kFirstEntry)]; }
 
     CImageDoc &m_document;
@@ -125,7 +137,7 @@ private:
     QComboBox *m_cbPort = nullptr;
     std::array<EntryPage, 4> m_entries{};
     QLabel *m_lblSlider = nullptr;
-    QSlider *m_slider = nullptr;
+    CSettingSlider *m_slider = nullptr;
     QLabel *m_lblSettingText = nullptr; // IDC_SETTING_TEXT
     QProgressBar *m_busy = nullptr;
     QLabel *m_lblBusy = nullptr;
@@ -133,4 +145,6 @@ private:
     QPushButton *m_btnCancel = nullptr;
     CEntrySender *m_pSender = nullptr;
     int m_nSendingEntry = 0;
+    std::optional<DialogCode> m_closeAfterSend; // OK or Cancel chosen while a send runs
+    bool m_bExplaining = false;                 // the slider's box is due or shown
 };
