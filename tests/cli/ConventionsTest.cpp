@@ -89,11 +89,23 @@ class CliConventions : public testing::TestWithParam<ConventionCase>
 {
 };
 
+// The files are made once (a read of the built-in radio takes seconds) and copied for each case.
+const TempDir &Originals()
+{
+    static const TempDir dir;
+    static const bool made = (MakeFiles(dir), true);
+    (void)made;
+    return dir;
+}
+
 TEST_P(CliConventions, Hold)
 {
     const ConventionCase &c = GetParam();
     TempDir dir;
-    MakeFiles(dir);
+    for (const auto &entry : std::filesystem::directory_iterator(Originals().file(""))) {
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+    }
     const RunResult r = RunCli(dir, c.args(dir), 60, c.environment,
                                c.input ? dir.file(c.input) : std::string("/dev/null"));
     EXPECT_EQ(r.status, c.status) << r.err;
