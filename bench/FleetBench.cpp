@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fleet benchmark: a full write of one radio, then of N radios at once, each radio a norvik-sim
+// Fleet benchmark: a full write of one radio, then of N radios at once (default 32), each radio a
+// norvik-sim
 // --wire-delay on its own pseudo-terminal, through the fleet write that norvik-cli write runs for
 // several --port. The fleet should take little longer than one radio, since every radio has its
 // own line and worker. Prints both times, their ratio and the CPU time this program used per
@@ -69,11 +70,12 @@ int main(int argc, char **argv)
     CLI::App app{"bench_fleet: one radio against a fleet written at once, through norvik-sim "
                  "--wire-delay"};
     std::string model = "norvik";
-    int radios = 8;
+    int radios = 32;
     bool verify = false;
     std::string simExe = NORVIK_SIM_EXE;
     app.add_option("--model", model)->check(CLI::IsMember({"norvik", "nav"}));
-    app.add_option("--radios", radios, "radios in the fleet")->check(CLI::Range(2, 64));
+    app.add_option("radios,--radios", radios, "radios in the fleet (default 32)")
+        ->check(CLI::Range(2, 256));
     app.add_flag("--verify", verify, "read every radio back after writing it");
     app.add_option("--sim", simExe, "the norvik-sim program");
     CLI11_PARSE(app, argc, argv);

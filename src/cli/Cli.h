@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,11 +33,12 @@ enum ExitCode : int {
 
 struct Options
 {
-    std::string model = "norvik"; // norvik | nav
-    std::string lang = "en";      // en | zh
-    bool quiet = false;           // no progress or status lines
+    std::string model;       // norvik | nav; empty: the file's model, or norvik without a file
+    std::string lang = "en"; // en | zh
+    bool quiet = false;      // no progress or status lines
     Lang language() const { return lang == "zh" ? Lang::Chinese : Lang::English; }
     RadioModel radioModel() const { return model == "nav" ? RadioModel::Nav : RadioModel::Norvik; }
+    bool modelGiven() const { return !model.empty(); }
 };
 
 // A subcommand and what runs when it was chosen; run returns the exit status.
@@ -63,29 +65,59 @@ bool Interrupted();
 // The flag behind Interrupted(), for transfers that poll it on threads of their own.
 const std::atomic<bool> &InterruptFlag();
 
-// True, with a message naming the program to use, when path holds exactly the image of a model
-// other than model: a channel file of the other radio.
-bool OtherModelFile(const std::string &path, RadioModel model, std::string &error, Lang lang);
-// The image of model in the channel file path (image sized to it): a file of the other radio is
-// refused first, then the file is read as ReadImageFile reads it. False with the message.
-bool ReadModelImage(const std::string &path, RadioModel model, std::vector<std::uint8_t> &image,
-                    std::string &error, Lang lang, ReadLength length = ReadLength::AtLeast);
-// The same for a command on an existing file of the --model radio: the message is printed.
-// Returns kExitOk or kExitFile.
-int LoadModelImage(const Options &options, const std::string &path,
-                   std::vector<std::uint8_t> &image, ReadLength length = ReadLength::AtLeast);
-
-// Refuses an empty value of an option that names a file or a folder (an unset shell variable),
-// with message; such a name never stands for a default.
-inline CLI::Validator NonEmptyName(std::string message)
+// A channel file read by a command: the model its size names, and its image.
+struct ChannelFile
 {
-    return CLI::Validator(
-        [message](const std::string &name) { return name.empty() ? message : std::string(); },
-        "NAME");
-}
+    RadioModel model = RadioModel::Norvik;
+    std::vector<std::uint8_t> image;
+};
+// The model a file must be of: the one --model gives (file empty), or that of another file of
+// the same command (file names it); none: any.
+struct ModelWanted
+{
+    std::optional<RadioModel> model;
+    std::string file;
+};
+ModelWanted WantedModel(const Options &options);
+// Reads the channel file path ("-": standard input). Its model is the one its size names; a file
+// of neither size is taken as wanted's model (or norvik's) and refused as short. A file of the
+// other model than wanted is refused with a message naming both. False with the message.
+bool ReadChannelFile(const std::string &path, const ModelWanted &wanted, ChannelFile &file,
+                     std::string &error, Lang lang, ReadLength length = ReadLength::AtLeast);
+// The same for the file a command works on, checked against --model; the message is printed.
+// Returns kExitOk or kExitFile.
+int LoadChannelFile(const Options &options, const std::string &path, ChannelFile &file,
+                    ReadLength length = ReadLength::AtLeast);
+// The same for the file a command changes (--into): exactly the image's size; a missing one is
+// refused with how to make one.
+int LoadIntoFile(const Options &options, const std::string &path, ChannelFile &file);
+// path as messages name it ("standard input" for "-").
+std::string ShownPath(const std::string &path, Lang lang);
 
 // Prints the radio-wide values of an image of model, one "Caption: value" line each.
 int PrintSettings(std::span<const std::uint8_t> image, RadioModel model, Lang lang);
+
+// The command line's own messages (ParseMessages.cpp), in the language of the command line set
+// before parsing: the checks of option values, the parser's errors and the usage errors.
+void SetParseLanguage(Lang lang);
+CLI::Validator OneOf(std::vector<std::string> names);
+CLI::Validator Count();                         // a whole number, 0 or more
+CLI::Validator WholeRange(int first, int last); // a whole number from first to last
+CLI::Validator PortName();                      // not empty
+// Refuses an empty value of an option that names a file or a folder (an unset shell variable)
+// with message; such a name never stands for a default.
+CLI::Validator NonEmptyName(BiText message);
+inline constexpr BiText kChannelFileNeeded{"a channel file is needed", "需要一个频道文件"};
+inline constexpr BiText kBackupFolderNeeded{
+    "a folder name is needed; leave the option out for no backup",
+    "需要一个文件夹名称；不要备份时请省略此选项"};
+std::string ParseErrorText(const CLI::ParseError &error, Lang lang);
+std::string UnknownOptionText(const std::string &argument, Lang lang);
+std::string UnknownCommandText(const std::string &name, const std::string &names, Lang lang);
+std::string NoCommandText(const std::string &names, Lang lang);
+std::string UnexpectedText(const std::string &argument, const std::string &command, Lang lang);
+// Prints the message and the line that points to --help; returns status.
+int UsageError(const std::string &message, Lang lang, int status = kExitUsage);
 
 // Prints "norvik-cli: <message>" on stderr.
 void PrintError(const std::string &message);
@@ -93,12 +125,14 @@ void PrintError(const std::string &message);
 // The name that stands for standard input or output instead of a file.
 inline constexpr const char *kStandardStream = "-";
 
-// Writes bytes to standard output; a failure (a full disk, a closed pipe) is reported.
-// Returns kExitOk or kExitFile.
+// Writes bytes to standard output as they are; a failure (a full disk, a closed pipe) is
+// reported. Returns kExitOk or kExitFile.
 int WriteStandardOutput(const std::string &bytes, Lang lang);
 // Flushes what went to std::cout (--help, --version); a failure is reported.
 // Returns kExitOk or kExitFile.
 int FlushStandardOutput(Lang lang);
+// The same for UTF-8 text, which goes out in the locale's charset (Charset.h).
+int WriteStandardText(const std::string &text, Lang lang);
 // Reads all of standard input, at most maxBytes; false with a message otherwise.
 bool ReadStandardInput(std::string &text, std::size_t maxBytes, std::string &error, Lang lang);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // export-csv and import-csv: channel plans in the CSV layout other radio programming tools share
 // (grid/CsvChannels.h does the work; this file reads and writes the files and reports).
+#include "Charset.h"
 #include "Cli.h"
 #include "CliTexts.h"
 
@@ -12,7 +13,6 @@ namespace norvik::cli {
 
 namespace {
 
-constexpr BiText kStandardInputName{"standard input", "标准输入"};
 constexpr BiText kUnchanged{"%1 is unchanged", "%1 没有更改"};
 constexpr BiText kExported{"channels written: %1", "已导出 %1 个频道"};
 
@@ -26,41 +26,45 @@ int FileError(const std::string &message)
     return kExitFile;
 }
 
-bool ReadCsvText(const Options &options, const std::string &path, std::string &text,
-                 std::string &error)
+bool ReadCsvText(const Options &options, const std::string &path, const std::string &encoding,
+                 std::string &text, std::string &error)
 {
-    if (path == kStandardStream)
-        return ReadStandardInput(text, kMaxCsvBytes, error, options.language());
-    if (const auto failure = ReadWholeFile(path, text, kMaxCsvBytes)) {
+    std::string bytes;
+    if (path == kStandardStream) {
+        if (!ReadStandardInput(bytes, kMaxCsvBytes, error, options.language()))
+            return false;
+    } else if (const auto failure = ReadWholeFile(path, bytes, kMaxCsvBytes)) {
         error = FileReadErrorText(*failure, options.language());
         return false;
     }
-    return true;
+    return DecodeText(bytes, ShownPath(path, options.language()), encoding, text, error,
+                      options.language());
 }
 
 } // namespace
 
 void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands)
 {
-    static std::string exportFile, exportOut, importCsv, importInto;
+    static std::string exportFile, exportOut, importCsv, importInto, importEncoding;
     static bool replace = false, strict = false;
 
     CLI::App *cmdExport = app.add_subcommand(
         "export-csv", "write the channels in use in the CSV layout of other programming tools");
-    cmdExport->add_option("file", exportFile, "the channel file")->required();
+    cmdExport->add_option("file", exportFile, "the channel file (- for standard input)")
+        ->required();
     cmdExport->add_option("-o,--output", exportOut, "the CSV file to write (- for standard output)")
         ->required();
     commands.push_back(
         {cmdExport, [&options] {
-             std::vector<std::uint8_t> image;
-             if (int rc = LoadModelImage(options, exportFile, image, ReadLength::AtLeast))
+             ChannelFile file;
+             if (int rc = LoadChannelFile(options, exportFile, file))
                  return rc;
              const CsvExportResult result =
-                 ExportCsvFromImage(options.radioModel(), image, options.language());
+                 ExportCsvFromImage(file.model, file.image, options.language());
              for (const std::string &message : result.leftOut)
                  PrintError(message);
              if (exportOut == kStandardStream)
-                 return WriteStandardOutput(result.text, options.language());
+                 return WriteStandardText(result.text, options.language());
              std::string error;
              if (!WriteFileAtomically(exportOut,
                                       reinterpret_cast<const std::uint8_t *>(result.text.data()),
@@ -79,20 +83,23 @@ void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands
     cmdImport->add_option("--into", importInto, "the channel file to change")->required();
     cmdImport->add_flag("--replace", replace, "clear the channels the CSV file does not name");
     cmdImport->add_flag("--strict", strict, "change nothing when any row cannot be stored");
+    cmdImport->add_option("--encoding", importEncoding,
+                          "the CSV file's charset when it has no byte order mark and is not "
+                          "UTF-8 (such as GB18030; default: the locale's)");
     commands.push_back(
         {cmdImport, [&options] {
              const Lang lang = options.language();
-             std::vector<std::uint8_t> image;
-             if (int rc = LoadModelImage(options, importInto, image, ReadLength::Exactly))
+             ChannelFile file;
+             if (int rc = LoadIntoFile(options, importInto, file))
                  return rc;
+             std::vector<std::uint8_t> &image = file.image;
              std::string text;
              std::string error;
-             if (!ReadCsvText(options, importCsv, text, error))
+             if (!ReadCsvText(options, importCsv, importEncoding, text, error))
                  return FileError(error);
-             const std::string source =
-                 importCsv == kStandardStream ? kStandardInputName.pick(lang) : importCsv;
+             const std::string source = ShownPath(importCsv, lang);
              const CsvImportResult result =
-                 ImportCsvIntoImage(text, options.radioModel(), image, {replace, strict}, lang);
+                 ImportCsvIntoImage(text, file.model, image, {replace, strict}, lang);
              if (result.fileError)
                  return FileError(source + ": " + *result.fileError);
              for (const CsvNote &note : result.notes)

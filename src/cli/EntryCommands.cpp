@@ -2,6 +2,7 @@
 // norvik-cli send-entry: one direct entry of a norvik-nav channel file sent straight to the
 // radio. The Retry/Cancel question of an unanswered step is answered with Retry --retries times.
 #include "Cli.h"
+#include "text/Fill.h"
 
 #include "image/NavImage.h"
 #include "radio/DirectEntry.h"
@@ -10,6 +11,18 @@
 namespace norvik::cli {
 
 namespace {
+
+constexpr BiText kNavOnly{"send-entry sends a direct entry of a norvik-nav radio: leave --model "
+                          "out or give --model nav",
+                          "send-entry 发送 norvik-nav 对讲机的直接输入：请去掉 --model 或给出 "
+                          "--model nav"};
+constexpr BiText kNotNavFile{"%1 is a norvik channel file (.nvk): send-entry sends a direct entry "
+                             "of a norvik-nav channel file (.nvn)",
+                             "%1 是 norvik 的频道文件（.nvk）：send-entry 发送的是 norvik-nav "
+                             "频道文件（.nvn）的直接输入"};
+constexpr BiText kEntryCancelled{
+    "cancelled: the entry may not have reached the radio; send it again",
+    "已取消：直接输入可能没有送到对讲机；请重新发送"};
 
 // The transfer host of the other commands, but the closing message is the command's result
 // and goes to stdout.
@@ -49,28 +62,30 @@ struct EntryArgs
 
 int RunSendEntry(const Options &options, const EntryArgs &args)
 {
-    if (options.radioModel() != RadioModel::Nav) {
-        PrintError("send-entry sends a direct entry of a norvik-nav radio: give --model nav");
+    const Lang lang = options.language();
+    if (options.modelGiven() && options.radioModel() != RadioModel::Nav) {
+        PrintError(kNavOnly.pick(lang));
         return kExitUsage;
     }
-    const ModelProfile &profile = NavProfile();
-    std::vector<std::uint8_t> image(profile.imageSize);
-    std::string error;
-    if (OtherModelFile(args.file, RadioModel::Nav, error, options.language()) ||
-        !ReadImageFile(args.file, image, error, ReadLength::AtLeast, options.language())) {
-        PrintError(error);
+    ChannelFile file;
+    if (int rc = LoadChannelFile(options, args.file, file))
+        return rc;
+    if (file.model != RadioModel::Nav) {
+        PrintError(Fill(kNotNavFile.pick(lang), ShownPath(args.file, lang)));
         return kExitFile;
     }
+    const ModelProfile &profile = NavProfile();
+    const std::vector<std::uint8_t> &image = file.image;
     std::shared_ptr<VirtualRadio> radio;
     if (!args.simImage.empty()) {
-        std::vector<std::uint8_t> memory(profile.imageSize);
-        if (OtherModelFile(args.simImage, RadioModel::Nav, error, options.language()) ||
-            !ReadImageFile(args.simImage, memory, error, ReadLength::AtLeast, options.language())) {
+        ChannelFile memory;
+        std::string error;
+        if (!ReadChannelFile(args.simImage, {RadioModel::Nav, args.file}, memory, error, lang)) {
             PrintError(error);
             return kExitFile;
         }
         radio = std::make_shared<VirtualRadio>(
-            VirtualRadioConfig{RadioModel::Nav, std::move(memory), std::nullopt, {}, {}});
+            VirtualRadioConfig{RadioModel::Nav, std::move(memory.image), std::nullopt, {}, {}});
     }
     EntryHost host(options.language(), args.retries, options.quiet);
     DirectEntryResult sent;
@@ -83,7 +98,7 @@ int RunSendEntry(const Options &options, const EntryArgs &args)
     case TransferOutcome::Completed:
         return host.outputStatus();
     case TransferOutcome::Cancelled:
-        PrintError("cancelled: the entry may not have reached the radio; send it again");
+        PrintError(kEntryCancelled.pick(lang));
         return kExitCancelled;
     case TransferOutcome::Failed:
         // The message has been printed; an entry that is not set is the file's matter.
@@ -101,19 +116,19 @@ void AddEntryCommands(CLI::App &app, const Options &options, CommandList &comman
         "send-entry", "norvik-nav: send direct entry N (2-5) of FILE straight to the radio");
     cmd->add_option("N", args->entry, "the entry, 2 to 5")
         ->required()
-        ->check(CLI::Range(kFirstEntry, kLastEntry));
+        ->check(WholeRange(kFirstEntry, kLastEntry));
     cmd->add_option("--port", args->port,
                     "COM1..COM4, a device path such as /dev/ttyUSB0, "
                     "or sim for the built-in virtual radio")
         ->required()
-        ->check(NonEmptyName("a port name is needed, such as COM1, /dev/ttyUSB0 or sim"));
+        ->check(PortName());
     cmd->add_option("--retries", args->retries,
                     "answer Retry to this many unanswered steps (default 0)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(Count());
     cmd->add_option("--sim-image", args->simImage,
-                    "memory of the virtual radio of --port sim (default: a demonstration plan)")
-        ->check(CLI::ExistingFile);
-    cmd->add_option("FILE", args->file, "the norvik-nav channel file")->required();
+                    "memory of the virtual radio of --port sim (default: a demonstration plan)");
+    cmd->add_option("FILE", args->file, "the norvik-nav channel file (- for standard input)")
+        ->required();
     commands.push_back({cmd, [&options, args] { return RunSendEntry(options, *args); }});
 }
 

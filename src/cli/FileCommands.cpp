@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Charset.h"
 #include "Cli.h"
 #include "CliTexts.h"
 
@@ -40,18 +41,21 @@ void StoreTable(const ChannelTable &table, RadioModel model, std::vector<std::ui
 
 // Reads dump's format: a header line, then 128 lines of 14 tab-separated fields, the first
 // of which is the channel number.
-bool ReadTable(const Options &options, const std::string &path, ChannelTable &table,
-               std::string &error)
+bool ReadTable(const Options &options, const std::string &path, const std::string &encoding,
+               ChannelTable &table, std::string &error)
 {
-    std::string text;
+    std::string bytes;
     if (path == kStandardStream) {
-        if (!ReadStandardInput(text, kMaxTableBytes, error, options.language()))
+        if (!ReadStandardInput(bytes, kMaxTableBytes, error, options.language()))
             return false;
-    } else if (const auto failure = ReadWholeFile(path, text, kMaxTableBytes)) {
+    } else if (const auto failure = ReadWholeFile(path, bytes, kMaxTableBytes)) {
         error = FileReadErrorText(*failure, options.language());
         return false;
     }
     const Lang lang = options.language();
+    std::string text;
+    if (!DecodeText(bytes, ShownPath(path, lang), encoding, text, error, lang))
+        return false;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -90,11 +94,39 @@ bool ReadTable(const Options &options, const std::string &path, ChannelTable &ta
     return true;
 }
 
+// A row whose two frequencies are empty is an unused channel, as emptying both frequencies in
+// the grid makes it: its other cells say nothing and are not checked, and a channel in use is
+// cleared by it. Returns the rows of channels in use so cleared; their other cells now hold the
+// texts of before, so that the checks pass them.
+std::vector<int> UnusedRows(const ChannelTable &before, ChannelTable &edited)
+{
+    std::vector<int> rows;
+    for (int row = 1; row < kGridRows; ++row) {
+        if (!RowInUse(before, row) || RowInUse(edited, row))
+            continue;
+        rows.push_back(row);
+        for (int col = 1; col < edited.cols(); ++col)
+            edited.setText(row, col, before.text(row, col));
+        edited.setText(row, edited.model().columnOf(kColRxFreq), "");
+        edited.setText(row, edited.model().columnOf(kColTxFreq), "");
+    }
+    return rows;
+}
+
+// The rows become empty: their channels are no longer used.
+void ClearRows(ChannelTable &table, const std::vector<int> &rows)
+{
+    for (int row : rows) {
+        for (int col = 1; col < table.cols(); ++col)
+            table.setText(row, col, "");
+    }
+}
+
 } // namespace
 
 void AddFileCommands(CLI::App &app, const Options &options, CommandList &commands)
 {
-    static std::string newOut, dumpFile, applyTable, applyInto, settingsFile;
+    static std::string newOut, dumpFile, applyTable, applyInto, applyEncoding, settingsFile;
 
     CLI::App *cmdNew = app.add_subcommand("new", "write a fresh image (File New)");
     cmdNew->add_option("-o,--output", newOut, "the channel file to write (- for standard output)")
@@ -110,13 +142,13 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                         }});
 
     CLI::App *cmdDump = app.add_subcommand("dump", "print the channel grid of a file as text");
-    cmdDump->add_option("file", dumpFile, "the channel file")->required();
+    cmdDump->add_option("file", dumpFile, "the channel file (- for standard input)")->required();
     commands.push_back({cmdDump, [&options] {
-                            std::vector<std::uint8_t> image;
-                            if (int rc = LoadModelImage(options, dumpFile, image))
+                            ChannelFile file;
+                            if (int rc = LoadChannelFile(options, dumpFile, file))
                                 return rc;
-                            const ChannelTable table = ImageTable(GridFor(options.radioModel()),
-                                                                  image, options.language());
+                            const ChannelTable table =
+                                ImageTable(GridFor(file.model), file.image, options.language());
                             std::string out;
                             for (int row = 0; row < kGridRows; ++row) {
                                 for (int col = 0; col < table.cols(); ++col) {
@@ -126,7 +158,7 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                                 }
                                 out += '\n';
                             }
-                            return WriteStandardOutput(out, options.language());
+                            return WriteStandardText(out, options.language());
                         }});
 
     CLI::App *cmdApply = app.add_subcommand(
@@ -134,39 +166,47 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
     cmdApply->add_option("table", applyTable, "the table (dump's format; - for standard input)")
         ->required();
     cmdApply->add_option("--into", applyInto, "the channel file to change")->required();
+    cmdApply->add_option("--encoding", applyEncoding,
+                         "the table's charset when it has no byte order mark and is not UTF-8 "
+                         "(such as GB18030; default: the locale's)");
     commands.push_back(
         {cmdApply, [&options] {
-             std::vector<std::uint8_t> image;
-             if (int rc = LoadModelImage(options, applyInto, image, ReadLength::Exactly))
+             const Lang lang = options.language();
+             ChannelFile file;
+             if (int rc = LoadIntoFile(options, applyInto, file))
                  return rc;
-             ChannelTable table =
-                 ImageTable(GridFor(options.radioModel()), image, options.language());
+             const RadioModel model = file.model;
+             std::vector<std::uint8_t> &image = file.image;
+             const GridModel &grid = GridFor(model);
+             ChannelTable table = ImageTable(grid, image, lang);
+             const ChannelTable before = table;
              std::string error;
-             if (!ReadTable(options, applyTable, table, error))
+             if (!ReadTable(options, applyTable, applyEncoding, table, error))
                  return FileError(error);
+             const std::vector<int> unused = UnusedRows(before, table);
              // Every changed cell as if typed into the grid; one refusal
              // refuses the table and leaves the file as it was.
-             const GridModel &grid = GridFor(options.radioModel());
-             const std::vector<std::string> refusals = CheckEditedTable(
-                 grid, image, ImageBand(options.radioModel(), image), table, options.language());
+             const std::vector<std::string> refusals =
+                 CheckEditedTable(grid, image, ImageBand(model, image), table, lang);
              for (const std::string &refusal : refusals)
                  PrintError(refusal);
              if (!refusals.empty())
                  return int(kExitFile);
-             StoreTable(table, options.radioModel(), image);
-             if (!WriteFileAtomically(applyInto, image.data(), image.size(), error,
-                                      options.language()))
+             ClearRows(table, unused);
+             StoreTable(table, model, image);
+             if (!WriteFileAtomically(applyInto, image.data(), image.size(), error, lang))
                  return FileError(error);
              return int(kExitOk);
          }});
 
     CLI::App *cmdSettings = app.add_subcommand("settings", "print the radio-wide values of a file");
-    cmdSettings->add_option("file", settingsFile, "the channel file")->required();
+    cmdSettings->add_option("file", settingsFile, "the channel file (- for standard input)")
+        ->required();
     commands.push_back({cmdSettings, [&options] {
-                            std::vector<std::uint8_t> image;
-                            if (int rc = LoadModelImage(options, settingsFile, image))
+                            ChannelFile file;
+                            if (int rc = LoadChannelFile(options, settingsFile, file))
                                 return rc;
-                            return PrintSettings(image, options.radioModel(), options.language());
+                            return PrintSettings(file.image, file.model, options.language());
                         }});
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Charset.h"
 #include "Cli.h"
 
 #include <cerrno>
@@ -13,8 +14,8 @@ namespace {
 
 constexpr BiText kStdoutFailed{"cannot write to standard output: ", "无法写入标准输出："};
 constexpr BiText kStdinFailed{"cannot read standard input: ", "无法读取标准输入："};
-constexpr BiText kStdinTooLarge{"standard input holds more than a table can hold",
-                                "标准输入的内容超过一个表格的大小"};
+constexpr BiText kStdinTooLarge{"standard input holds more than the command reads",
+                                "标准输入的内容超过命令所能读取的大小"};
 constexpr BiText kBinaryToTerminal{
     "standard output is a terminal: send the channel file to a file or a pipe (-o FILE, or > FILE)",
     "标准输出是终端：请把频道文件写入文件或管道（-o 文件，或 > 文件）"};
@@ -51,6 +52,15 @@ int FlushStandardOutput(Lang lang)
         return kExitOk;
     PrintError(std::string(kStdoutFailed.pick(lang)) + std::strerror(errno != 0 ? errno : EIO));
     return kExitFile;
+}
+
+int WriteStandardText(const std::string &text, Lang lang)
+{
+    std::string out;
+    std::string error;
+    if (!FromUtf8(text, LocaleCharset(), out, error, lang))
+        out = text;
+    return WriteStandardOutput(out, lang);
 }
 
 bool ReadStandardInput(std::string &text, std::size_t maxBytes, std::string &error, Lang lang)

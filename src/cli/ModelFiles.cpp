@@ -1,53 +1,142 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Channel files of the two radios differ only in size; a file of the other radio's size is
-// refused with the name of the program that edits it, before anything reads or writes it.
+// Channel files of the two radios differ only in size, so the size names the model: a command
+// that reads a file works on the radio the file belongs to, and --model, when given, is a check.
 #include "Cli.h"
-#include "safety/SafetyTexts.h"
+#include "text/Fill.h"
 
 #include <filesystem>
 
 namespace norvik::cli {
 
 namespace {
-constexpr BiText kNavFile{"%1 holds %2 bytes: it is a norvik-nav channel file (.nvn). Open it with "
-                          "norvik-nav, or give norvik-cli --model nav",
-                          "%1 有 %2 字节：这是 norvik-nav 的频道文件（.nvn）。请用 norvik-nav "
-                          "打开，或给 norvik-cli 加上 --model nav"};
-constexpr BiText kNorvikFile{"%1 holds %2 bytes: it is a norvik channel file (.nvk). Open it with "
-                             "norvik, or give norvik-cli --model norvik",
-                             "%1 有 %2 字节：这是 norvik 的频道文件（.nvk）。请用 norvik 打开，"
-                             "或给 norvik-cli 加上 --model norvik"};
+
+constexpr BiText kStandardInput{"standard input", "标准输入"};
+constexpr BiText kModelOption{
+    "%1 holds %2 bytes: it is a %3 channel file (%4), not one of --model %5; leave --model out "
+    "or give --model %6",
+    "%1 有 %2 字节：这是 %3 的频道文件（%4），不是 --model %5 的文件；请去掉 --model，或给出 "
+    "--model %6"};
+constexpr BiText kModelOtherFile{
+    "%1 holds %2 bytes: it is a %3 channel file (%4), but %5 is a %6 channel file (%7); give "
+    "files of one radio model",
+    "%1 有 %2 字节：这是 %3 的频道文件（%4），而 %5 是 %6 的频道文件（%7）；请给出同一机型的文件"};
+constexpr BiText kMakeOne{"; make one with norvik-cli new -o %1 (norvik-cli --model nav new -o %1 "
+                          "for norvik-nav)",
+                          "；可用 norvik-cli new -o %1 新建一个（norvik-nav 的文件用 norvik-cli "
+                          "--model nav new -o %1）"};
+constexpr BiText kStdinTooLarge{"standard input holds more than a channel file",
+                                "标准输入的内容超过一个频道文件的大小"};
+
+// What the messages call a model's files: the program that edits them and their extension.
+struct ModelNames
+{
+    const char *program;
+    const char *extension;
+};
+ModelNames NamesOf(RadioModel model)
+{
+    return model == RadioModel::Nav ? ModelNames{"norvik-nav", ".nvn"}
+                                    : ModelNames{"norvik", ".nvk"};
+}
+
+// The model a file of size bytes belongs to, if its size is one model's.
+std::optional<RadioModel> ModelOfSize(std::uint64_t size)
+{
+    for (RadioModel model : {RadioModel::Norvik, RadioModel::Nav}) {
+        if (size == ProfileFor(model).imageSize)
+            return model;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-bool OtherModelFile(const std::string &path, RadioModel model, std::string &error, Lang lang)
+std::string ShownPath(const std::string &path, Lang lang)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return false; // the read that follows reports it
-    const RadioModel other = model == RadioModel::Nav ? RadioModel::Norvik : RadioModel::Nav;
-    if (size != ProfileFor(other).imageSize)
+    return path == kStandardStream ? std::string(kStandardInput.pick(lang)) : path;
+}
+
+bool ReadChannelFile(const std::string &path, const ModelWanted &wanted, ChannelFile &file,
+                     std::string &error, Lang lang, ReadLength length)
+{
+    std::string bytes;
+    std::optional<std::uint64_t> size;
+    if (path == kStandardStream) {
+        // A little more than the larger image, so that a longer input is seen to be longer.
+        constexpr std::size_t kMaxBytes = 1u << 16;
+        if (!ReadStandardInput(bytes, kMaxBytes, error, lang)) {
+            if (bytes.size() > kMaxBytes)
+                error = kStdinTooLarge.pick(lang);
+            return false;
+        }
+        size = bytes.size();
+    } else {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec))
+            size = std::filesystem::file_size(path, ec);
+        if (ec)
+            size.reset(); // the read that follows reports it
+    }
+    const std::optional<RadioModel> sized = size ? ModelOfSize(*size) : std::nullopt;
+    if (sized && wanted.model && *sized != *wanted.model) {
+        const ModelNames is = NamesOf(*sized);
+        const ModelNames other = NamesOf(*wanted.model);
+        const std::string shown = ShownPath(path, lang);
+        if (wanted.file.empty())
+            error = Fill(kModelOption.pick(lang),
+                         {shown, std::to_string(*size), is.program, is.extension,
+                          ProfileFor(*wanted.model).name, ProfileFor(*sized).name});
+        else
+            error = Fill(kModelOtherFile.pick(lang),
+                         {shown, std::to_string(*size), is.program, is.extension,
+                          ShownPath(wanted.file, lang), other.program, other.extension});
         return false;
-    const BiText &text = other == RadioModel::Nav ? kNavFile : kNorvikFile;
-    error = Fill(text.pick(lang), {path, std::to_string(size)});
+    }
+    file.model = sized ? *sized : wanted.model.value_or(RadioModel::Norvik);
+    file.image.assign(ProfileFor(file.model).imageSize, 0);
+    if (path != kStandardStream)
+        return ReadImageFile(path, file.image, error, length, lang);
+    const std::string shown = ShownPath(path, lang);
+    if (bytes.size() < file.image.size() ||
+        (length == ReadLength::Exactly && bytes.size() != file.image.size())) {
+        const FileProblem problem =
+            bytes.size() < file.image.size() ? FileProblem::TooShort : FileProblem::WrongSize;
+        error = FileReadErrorText(
+            FileError{problem, shown, {}, bytes.size(), file.image.size(), false}, lang);
+        return false;
+    }
+    std::copy_n(bytes.begin(), file.image.size(), file.image.begin());
     return true;
 }
 
-bool ReadModelImage(const std::string &path, RadioModel model, std::vector<std::uint8_t> &image,
-                    std::string &error, Lang lang, ReadLength length)
+ModelWanted WantedModel(const Options &options)
 {
-    if (OtherModelFile(path, model, error, lang))
-        return false;
-    image.resize(ProfileFor(model).imageSize);
-    return ReadImageFile(path, image, error, length, lang);
+    ModelWanted wanted;
+    if (options.modelGiven())
+        wanted.model = options.radioModel();
+    return wanted;
 }
 
-int LoadModelImage(const Options &options, const std::string &path,
-                   std::vector<std::uint8_t> &image, ReadLength length)
+int LoadChannelFile(const Options &options, const std::string &path, ChannelFile &file,
+                    ReadLength length)
 {
     std::string error;
-    if (ReadModelImage(path, options.radioModel(), image, error, options.language(), length))
+    if (ReadChannelFile(path, WantedModel(options), file, error, options.language(), length))
         return kExitOk;
+    PrintError(error);
+    return kExitFile;
+}
+
+int LoadIntoFile(const Options &options, const std::string &path, ChannelFile &file)
+{
+    std::string error;
+    if (ReadChannelFile(path, WantedModel(options), file, error, options.language(),
+                        ReadLength::Exactly))
+        return kExitOk;
+    std::error_code ec;
+    if (path != kStandardStream && !path.empty() &&
+        !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        error += Fill(kMakeOne.pick(options.language()), path);
     PrintError(error);
     return kExitFile;
 }

@@ -35,6 +35,10 @@ inline constexpr BiText kPortTwice{"%1 is given twice; give each radio's port on
 inline constexpr BiText kSummary{"%1 of %2 radios programmed", "已写入 %1 台，共 %2 台"};
 inline constexpr BiText kSummaryFailed{"%1 of %2 radios programmed; failed: %3",
                                        "已写入 %1 台，共 %2 台；失败：%3"};
+inline constexpr BiText kBothStandardInput{"only one of A and B can be - (standard input)",
+                                           "A 和 B 只能有一个是 -（标准输入）"};
+constexpr int kDiffSame = 0;
+constexpr int kDiffDifferent = 1;
 inline constexpr BiText kNoBackupDir{"cannot make the backup folder %1: %2",
                                      "无法创建备份文件夹 %1：%2"};
 
@@ -71,11 +75,11 @@ struct ProgramArgs
     std::string simImage;
 };
 
-bool LoadFile(const std::string &path, const ModelProfile &profile,
-              std::vector<std::uint8_t> &image, Lang lang)
+// Reads a channel file of the model wanted names; false with the message printed.
+bool LoadFile(const std::string &path, const ModelWanted &wanted, ChannelFile &file, Lang lang)
 {
     std::string error;
-    if (ReadModelImage(path, profile.model, image, error, lang))
+    if (ReadChannelFile(path, wanted, file, error, lang))
         return true;
     PrintError(error);
     return false;
@@ -123,9 +127,21 @@ ProgramPlan PlanFor(const ModelProfile &profile, const ProgramArgs &args, const 
     return plan;
 }
 
+// The first line of a message, for the result line (scripts read one line per port).
+std::string FirstLine(const std::string &message)
+{
+    std::size_t begin = message.find_first_not_of("\r\n ");
+    if (begin == std::string::npos)
+        return {};
+    std::string line = message.substr(begin, message.find_first_of("\r\n", begin) - begin);
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 std::string ResultLine(const std::string &port, const ProgramResult &result)
 {
-    return port + (result.ok() ? ": ok" : ": failed: " + result.message) + '\n';
+    return port + (result.ok() ? ": ok" : ": failed: " + FirstLine(result.message)) + '\n';
 }
 
 // The live status of every port: redrawn in place on a terminal, a line per change otherwise.
@@ -245,6 +261,17 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
                                [&](const std::vector<PortProgress> &p) { display.show(p); });
     }
 
+    // A message of several lines is told whole on stderr; the result line takes its first. (One
+    // radio's host has printed its messages already.)
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const std::string &message = results[i].message;
+        if (results.size() > 1 && !results[i].ok() && FirstLine(message) != message) {
+            std::string told = args.ports[i] + ":\n  ";
+            for (char c : message)
+                told += c == '\n' ? std::string("\n  ") : std::string(1, c);
+            std::cerr << told << '\n';
+        }
+    }
     std::string lines;
     std::string failed;
     std::size_t good = 0;
@@ -255,7 +282,7 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
         else
             failed += (failed.empty() ? "" : ", ") + args.ports[i];
     }
-    const int written = WriteStandardOutput(lines, lang);
+    const int written = WriteStandardText(lines, lang);
     warnings->print();
     if (!options.quiet || !failed.empty()) {
         std::cerr << (failed.empty() ? Fill(kSummary.pick(lang), std::to_string(good),
@@ -271,39 +298,39 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
     return written;
 }
 
-std::vector<std::uint8_t> SimMemory(const ProgramArgs &args, const ModelProfile &profile, Lang lang,
-                                    bool &ok)
+// The memory of the virtual radios of --port sim, of the model wanted names; empty without
+// --sim-image. False with the message printed.
+bool SimMemory(const ProgramArgs &args, const ModelWanted &wanted, Lang lang, ChannelFile &memory)
 {
-    std::vector<std::uint8_t> memory;
-    ok = args.simImage.empty() || LoadFile(args.simImage, profile, memory, lang);
-    return memory;
+    return args.simImage.empty() || LoadFile(args.simImage, wanted, memory, lang);
 }
 
 int RunWrite(const Options &options, const ProgramArgs &args)
 {
-    const ModelProfile &profile = ProfileFor(options.radioModel());
     if (!PortsOnce(args, options.language()))
         return kExitUsage;
-    std::vector<std::uint8_t> image;
-    if (!LoadFile(args.file, profile, image, options.language()))
+    ChannelFile file;
+    if (!LoadFile(args.file, WantedModel(options), file, options.language()))
         return kExitFile;
-    bool ok = false;
-    const auto sim = SimMemory(args, profile, options.language(), ok);
-    if (!ok)
+    const ModelProfile &profile = ProfileFor(file.model);
+    // The virtual radios are of the file's radio.
+    ChannelFile sim;
+    if (!SimMemory(args, {file.model, args.file}, options.language(), sim))
         return kExitFile;
-    return ProgramPorts(options, args, profile, image, sim);
+    return ProgramPorts(options, args, profile, file.image, sim.image);
 }
 
 int RunClone(const Options &options, const ProgramArgs &args)
 {
     const Lang lang = options.language();
-    const ModelProfile &profile = ProfileFor(options.radioModel());
     if (!PortsOnce(args, lang))
         return kExitUsage;
-    bool ok = false;
-    const auto sim = SimMemory(args, profile, lang, ok);
-    if (!ok)
+    ChannelFile simFile;
+    if (!SimMemory(args, WantedModel(options), lang, simFile))
         return kExitFile;
+    const ModelProfile &profile =
+        ProfileFor(args.simImage.empty() ? options.radioModel() : simFile.model);
+    const std::vector<std::uint8_t> &sim = simFile.image;
     // The source radio, read as norvik-cli read does.
     std::vector<std::uint8_t> image = FreshImageFor(profile.model);
     image.resize(profile.imageSize);
@@ -322,7 +349,7 @@ int RunClone(const Options &options, const ProgramArgs &args)
         const std::string text = !read.text.empty()         ? read.text
                                  : read.message.has_value() ? MessageText(*read.message, lang)
                                                             : std::string();
-        WriteStandardOutput(args.from + ": failed: " + text + '\n', lang);
+        WriteStandardText(args.from + ": failed: " + FirstLine(text) + '\n', lang);
         // No radio was written: the summary says so as after any other failure.
         std::cerr << Fill(kSummaryFailed.pick(lang), "0", std::to_string(args.ports.size()),
                           args.from)
@@ -337,43 +364,39 @@ int RunClone(const Options &options, const ProgramArgs &args)
     return ProgramPorts(options, args, profile, image, sim);
 }
 
-// The model of a channel file by its size; fallback when it is neither model's size (the read
-// that follows reports a short file).
-RadioModel ModelOfFile(const std::string &path, RadioModel fallback)
-{
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (!ec && fs::is_regular_file(path, ec)) {
-        for (RadioModel model : {RadioModel::Norvik, RadioModel::Nav})
-            if (size == ProfileFor(model).imageSize)
-                return model;
-    }
-    return fallback;
-}
-
 int RunDiff(const Options &options, const std::string &a, const std::string &b)
 {
     const Lang lang = options.language();
-    const RadioModel modelA = ModelOfFile(a, options.radioModel());
-    const RadioModel modelB = ModelOfFile(b, options.radioModel());
-    if (modelA != modelB) {
-        PrintError(Fill(safety_text::kModelsDiffer.pick(lang),
-                        {a, ProfileFor(modelA).name, b, ProfileFor(modelB).name}));
+    if (a == kStandardStream && b == kStandardStream) {
+        PrintError(kBothStandardInput.pick(lang));
         return kExitFile;
     }
-    const std::size_t size = ProfileFor(modelA).imageSize;
-    std::vector<std::uint8_t> first(size), second(size);
+    ChannelFile first, second;
     std::string error;
-    for (auto [path, image] : {std::pair{&a, &first}, std::pair{&b, &second}}) {
-        if (!ReadImageFile(*path, *image, error, ReadLength::AtLeast, lang)) {
+    for (auto [path, file] : {std::pair{&a, &first}, std::pair{&b, &second}}) {
+        if (!ReadChannelFile(*path, WantedModel(options), *file, error, lang)) {
             PrintError(error);
             return kExitFile;
         }
     }
+    if (first.model != second.model) {
+        PrintError(Fill(safety_text::kModelsDiffer.pick(lang),
+                        {ShownPath(a, lang), ProfileFor(first.model).name, ShownPath(b, lang),
+                         ProfileFor(second.model).name}));
+        return kExitFile;
+    }
+    const std::vector<ImageDifference> differences =
+        CompareImages(first.model, first.image, second.image, lang);
     std::string out;
-    for (const std::string &line : DifferenceLines(modelA, first, second, lang))
-        out += line + '\n';
-    return WriteStandardOutput(out, lang);
+    for (const ImageDifference &difference : differences)
+        out += DifferenceLine(difference, lang) + '\n';
+    if (differences.empty())
+        out = std::string(safety_text::kNoDifferences.pick(lang)) + '\n';
+    if (const int written = WriteStandardText(out, lang))
+        return written;
+    // As diff(1) and cmp(1): 0 the same, 1 different, 2 trouble. Bytes the grid and the
+    // options do not show are not compared, as the lines say.
+    return differences.empty() ? kDiffSame : kDiffDifferent;
 }
 
 void AddCommonOptions(CLI::App *command, ProgramArgs &args)
@@ -384,27 +407,16 @@ void AddCommonOptions(CLI::App *command, ProgramArgs &args)
         ->add_option("--backup", args.backupDir,
                      "read each radio before writing it and keep its memory in this folder "
                      "as MODEL-YYYYmmdd-HHMMSS-PORT.nvk|.nvn (made if missing)")
-        ->check(NonEmptyName("a folder name is needed; leave the option out for no backup"));
+        ->check(NonEmptyName(kBackupFolderNeeded));
     command
         ->add_option("--retries", args.retries,
                      "answer Retry to this many communication errors per radio (default 0)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(Count());
     command
         ->add_option("--sim-image", args.simImage,
                      "memory of each virtual radio of --port sim (default: a demonstration "
                      "plan)")
-        ->check(NonEmptyName("a channel file is needed"));
-}
-
-CLI::Validator PortName()
-{
-    return CLI::Validator(
-        [](const std::string &port) {
-            return port.empty() ? std::string("a port name is needed, such as COM1, "
-                                              "/dev/ttyUSB0 or sim")
-                                : std::string();
-        },
-        "PORT");
+        ->check(NonEmptyName(kChannelFileNeeded));
 }
 
 } // namespace
@@ -441,9 +453,12 @@ void AddProgramCommands(CLI::App &app, const Options &options, CommandList &comm
 
     auto files = std::make_shared<std::pair<std::string, std::string>>();
     CLI::App *diff = app.add_subcommand(
-        "diff", "what differs between two channel files, channel by channel and option by option");
-    diff->add_option("A", files->first, "the first channel file")->required();
-    diff->add_option("B", files->second, "the second channel file")->required();
+        "diff", "what differs between two channel files, channel by channel and option by "
+                "option; exit 0 when they are the same, 1 when they differ, 2 on trouble");
+    diff->add_option("A", files->first, "the first channel file (- for standard input)")
+        ->required();
+    diff->add_option("B", files->second, "the second channel file (- for standard input)")
+        ->required();
     commands.push_back(
         {diff, [&options, files] { return RunDiff(options, files->first, files->second); }});
 }

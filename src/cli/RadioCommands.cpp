@@ -198,29 +198,20 @@ struct TransferArgs
     std::string simImage;
 };
 
-bool LoadImage(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image,
-               std::string &error, Lang lang)
+// The model of a run without a channel file: --model, else that of --sim-image, else norvik.
+// False, with the message printed, when --sim-image cannot be read.
+bool SimRadio(const Options &options, const TransferArgs &args, RadioModel &model,
+              std::shared_ptr<VirtualRadio> &radio)
 {
-    return ReadModelImage(path, size == kNavImageSize ? RadioModel::Nav : RadioModel::Norvik, image,
-                          error, lang);
-}
-
-// The opener for this run: "sim" is a virtual radio, with --sim-image as its memory.
-bool MakeOpener(const ModelProfile &profile, const TransferArgs &args, Lang lang,
-                PortOpener &opener)
-{
-    std::shared_ptr<VirtualRadio> radio;
-    if (!args.simImage.empty()) {
-        std::vector<std::uint8_t> memory;
-        std::string error;
-        if (!LoadImage(args.simImage, profile.imageSize, memory, error, lang)) {
-            PrintError(error);
-            return false;
-        }
-        radio = std::make_shared<VirtualRadio>(
-            VirtualRadioConfig{profile.model, std::move(memory), std::nullopt, {}, {}});
-    }
-    opener = MakePortOpener(profile.model, radio);
+    model = options.radioModel();
+    if (args.simImage.empty())
+        return true;
+    ChannelFile memory;
+    if (LoadChannelFile(options, args.simImage, memory) != kExitOk)
+        return false;
+    model = memory.model;
+    radio = std::make_shared<VirtualRadio>(
+        VirtualRadioConfig{model, std::move(memory.image), std::nullopt, {}, {}});
     return true;
 }
 
@@ -282,16 +273,18 @@ void KeepUnwrittenRead(RadioModel model, const std::string &port, const std::str
 
 int RunRead(const Options &options, const TransferArgs &args)
 {
-    const ModelProfile &profile = ProfileFor(*ModelFromName(options.model));
     // A file that cannot be written is found now, not after the whole read.
     std::string error;
     if (!CheckOutputPath(args.file, error, options.language())) {
         PrintError(error);
         return kExitFile;
     }
-    PortOpener opener;
-    if (!MakeOpener(profile, args, options.language(), opener))
+    RadioModel model = RadioModel::Norvik;
+    std::shared_ptr<VirtualRadio> radio;
+    if (!SimRadio(options, args, model, radio))
         return kExitFile;
+    const ModelProfile &profile = ProfileFor(model);
+    const PortOpener opener = MakePortOpener(model, radio);
     // Bytes the radio does not send are those of a fresh image.
     std::vector<std::uint8_t> image = FreshImageFor(profile.model);
     CliHost host(options.language(), args.retries, options.quiet);
@@ -339,7 +332,7 @@ int RunPorts(const Options &options)
         out += '\n';
     }
     out += std::string(kSimPortName) + "\tbuilt-in virtual radio (demonstration channel plan)\n";
-    const int status = WriteStandardOutput(out, options.language());
+    const int status = WriteStandardText(out, options.language());
     // An adapter that is plugged in but has no port: say why the cable is not in the list.
     const std::string hint = AdaptersWithoutPortText(UsbAdaptersWithoutPort(), options.language());
     if (!hint.empty())
@@ -356,21 +349,15 @@ constexpr const char *kPortHelp =
 
 void AddTransferOptions(CLI::App *command, TransferArgs &args)
 {
-    command->add_option("--port", args.port, kPortHelp)
-        ->required()
-        ->check([](const std::string &port) {
-            return port.empty() ? std::string("a port name is needed, such as COM1, "
-                                              "/dev/ttyUSB0 or sim")
-                                : std::string();
-        });
+    command->add_option("--port", args.port, kPortHelp)->required()->check(PortName());
     command
         ->add_option("--retries", args.retries,
                      "answer Retry to this many communication errors (default 0)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(Count());
     command
         ->add_option("--sim-image", args.simImage,
                      "memory of the virtual radio of --port sim (default: a demonstration plan)")
-        ->check(NonEmptyName("a channel file is needed"));
+        ->check(NonEmptyName(kChannelFileNeeded));
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include "view/ProgramView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <memory>
 #include <optional>
@@ -57,11 +59,9 @@ int RunReport(const Options &options, const std::string &file, const std::string
     std::string error;
     if (!CheckOutputPath(out, error, lang))
         return FileError(error);
-    if (OtherModelFile(file, options.radioModel(), error, lang))
-        return FileError(error);
-    std::vector<std::uint8_t> image(ProfileFor(options.radioModel()).imageSize);
-    if (!ReadImageFile(file, image, error, ReadLength::AtLeast, lang))
-        return FileError(error);
+    ChannelFile channels;
+    if (LoadChannelFile(options, file, channels) != kExitOk)
+        return kExitFile;
 
     // No display is needed: the pages are laid out for the PDF, not for a screen. Qt's own notes
     // (no runtime folder and the like) are no concern of a report; its errors still show.
@@ -82,8 +82,20 @@ int RunReport(const Options &options, const std::string &file, const std::string
         return QMessageBox::Ok;
     });
 
-    const std::optional<QByteArray> bytes =
-        FileReportPdf(options.radioModel(), QFile::decodeName(file.c_str()));
+    // Standard input is opened by the document as a file of its own.
+    QString path = QFile::decodeName(file.c_str());
+    QTemporaryFile copy(
+        QDir::tempPath() + QStringLiteral("/norvik-cli-XXXXXX") +
+        (channels.model == RadioModel::Nav ? QStringLiteral(".nvn") : QStringLiteral(".nvk")));
+    if (file == kStandardStream) {
+        if (!copy.open() ||
+            copy.write(reinterpret_cast<const char *>(channels.image.data()),
+                       qint64(channels.image.size())) != qint64(channels.image.size()) ||
+            !copy.flush())
+            return FileError(copy.errorString().toStdString());
+        path = copy.fileName();
+    }
+    const std::optional<QByteArray> bytes = FileReportPdf(channels.model, path);
     if (!bytes)
         return kExitFile;
     if (!WriteFileAtomically(out, reinterpret_cast<const std::uint8_t *>(bytes->constData()),
@@ -99,7 +111,7 @@ void AddReportCommand(CLI::App &app, const Options &options, CommandList &comman
     static std::string file, out;
     CLI::App *cmd =
         app.add_subcommand("report", "write the printed channel report of a file as PDF");
-    cmd->add_option("file", file, "the channel file")->required();
+    cmd->add_option("file", file, "the channel file (- for standard input)")->required();
     cmd->add_option("-o,--output", out, "the PDF file (- for standard output)")->required();
     commands.push_back({cmd, [&options] { return RunReport(options, file, out); }});
 }

@@ -21,7 +21,7 @@ int PrintSettings(std::span<const std::uint8_t> image, RadioModel model, Lang la
     std::string out;
     for (const auto &[caption, value] : lines)
         out += caption + ": " + value + '\n';
-    return WriteStandardOutput(out, lang);
+    return WriteStandardText(out, lang);
 }
 
 } // namespace norvik::cli

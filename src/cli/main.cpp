@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Charset.h"
 #include "Cli.h"
 #include "CliTexts.h"
 #include "text/ProgramVersion.h"
@@ -34,6 +35,34 @@ std::string LanguageFromEnvironment()
 #endif
 }
 
+// The language of the command line's own messages, known before it is parsed: --lang as the
+// parser will take it, else the locale's.
+std::string LanguageOfCommandLine(int argc, char **argv, const std::string &fallback)
+{
+    std::string lang = fallback;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--")
+            break;
+        if (arg == "--lang" && i + 1 < argc)
+            lang = argv[++i];
+        else if (arg.rfind("--lang=", 0) == 0)
+            lang = arg.substr(7);
+    }
+    return lang == "zh" || lang == "en" ? lang : fallback;
+}
+
+// The first argument the parser left over that looks like an option: an unknown option, or a
+// file name beginning with - given without -- before it.
+std::string UnknownOption(const CLI::App &app)
+{
+    for (const std::string &arg : app.remaining(true)) {
+        if (arg.size() > 1 && arg[0] == '-')
+            return arg;
+    }
+    return {};
+}
+
 #ifndef NORVIK_CLI_REPORT
 // Without Qt there is no report; the command is still known, so that it says why.
 void AddReportStub(CLI::App &app, const Options &options, CommandList &commands)
@@ -61,6 +90,8 @@ int main(int argc, char **argv)
     // CR added before each LF, no end at a 0x1A byte.
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stdin), _O_BINARY);
+#else
+    ConvertStandardStreams();
 #endif
     CLI::App app{"norvik-cli: read, write and edit the memory of Norvik radios without a window",
                  "norvik-cli"};
@@ -69,12 +100,16 @@ int main(int argc, char **argv)
     // Options are --name on every system: on Windows a path such as /plans/a.nvk is a path.
     app.allow_windows_style_options(false);
     Options options;
-    options.lang = LanguageFromEnvironment();
-    app.add_option("--model", options.model, "radio model")
-        ->check(CLI::IsMember({"norvik", "nav"}));
+    options.lang = LanguageOfCommandLine(argc, argv, LanguageFromEnvironment());
+    const norvik::Lang parseLang = options.language();
+    SetParseLanguage(parseLang);
+    app.add_option("--model", options.model,
+                   "radio model: a check where a file says it (its size), needed only for new, "
+                   "read and --port sim (default norvik)")
+        ->check(OneOf({"norvik", "nav"}));
     app.add_option("--lang", options.lang,
                    "language of the texts and messages (default: from LANG, Chinese for zh)")
-        ->check(CLI::IsMember({"en", "zh"}));
+        ->check(OneOf({"en", "zh"}));
     app.add_flag("-q,--quiet", options.quiet, "no progress or status lines, only errors");
     {
         // CLI11 adds the line end of the last line.
@@ -103,12 +138,25 @@ int main(int argc, char **argv)
         names += (names.empty() ? "" : ", ") + command.app->get_name();
     }
 
+    // diff's trouble is 2, as diff(1)'s: 1 says the files differ.
+    auto usageStatus = [&commands] {
+        for (const Command &command : commands) {
+            if (command.app->parsed() && command.app->get_name() == "diff")
+                return int(kExitFile);
+        }
+        return int(kExitUsage);
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
-        const int code = app.exit(e);
-        // --help and --version: a text that could not be written is no success.
-        return code == 0 ? FlushStandardOutput(options.language()) : kExitUsage;
+        if (e.get_exit_code() == 0) {
+            // --help and --version: a text that could not be written is no success.
+            return app.exit(e) == 0 ? FlushStandardOutput(options.language()) : kExitUsage;
+        }
+        const std::string unknown = UnknownOption(app);
+        return UsageError(unknown.empty() ? ParseErrorText(e, parseLang)
+                                          : UnknownOptionText(unknown, parseLang),
+                          parseLang, usageStatus());
     }
     const std::vector<std::string> extras = app.remaining();
     const Command *chosen = nullptr;
@@ -117,15 +165,17 @@ int main(int argc, char **argv)
             chosen = &command;
     }
     if (!chosen || !extras.empty()) {
-        if (!chosen && !extras.empty() && extras.front().rfind('-', 0) != 0)
-            PrintError("unknown command '" + extras.front() + "'; the commands are " + names);
+        const norvik::Lang lang = options.language();
+        std::string message;
+        if (!UnknownOption(app).empty())
+            message = UnknownOptionText(UnknownOption(app), lang);
+        else if (!chosen && !extras.empty())
+            message = UnknownCommandText(extras.front(), names, lang);
         else if (!chosen)
-            PrintError("a command is needed: " + names);
+            message = NoCommandText(names, lang);
         else
-            PrintError("unexpected argument '" + extras.front() + "' for " +
-                       chosen->app->get_name());
-        std::cerr << "Run norvik-cli --help for more information.\n";
-        return kExitUsage;
+            message = UnexpectedText(extras.front(), chosen->app->get_name(), lang);
+        return UsageError(message, lang, usageStatus());
     }
     return chosen->run();
 }

@@ -69,7 +69,9 @@ TEST_P(CliDiff, NamesExactlyWhatDiffers)
     WriteFile(dir.file("b.nvk"), second);
     const RunResult r =
         RunCli(dir, "--lang " + c.lang + " diff " + dir.file("a.nvk") + " " + dir.file("b.nvk"));
-    EXPECT_EQ(r.status, 0) << r.err;
+    // As diff(1): 0 when the files are the same, 1 when they differ.
+    const bool same = c.expected == "no differences\n" || c.expected == "没有差异\n";
+    EXPECT_EQ(r.status, same ? 0 : 1) << r.err;
     EXPECT_EQ(r.out, c.expected);
     EXPECT_EQ(r.err, "");
 }
@@ -148,9 +150,10 @@ TEST(CliDiffFiles, NavOptionsAndDirectEntriesInBothLanguages)
     WriteFile(dir.file("b.nvn"), changed);
     const std::string files = dir.file("a.nvn") + " " + dir.file("b.nvn");
     const RunResult en = RunCli(dir, "diff " + files);
-    EXPECT_EQ(en.status, 0) << en.err;
+    EXPECT_EQ(en.status, 1) << en.err;
     EXPECT_EQ(en.out,
               "option: Time-out Timer 60 s -> 45 s\noption: Entry 2 Squelch Setting 0 -> 9\n");
     const RunResult zh = RunCli(dir, "--lang zh diff " + files);
+    EXPECT_EQ(zh.status, 1) << zh.err;
     EXPECT_EQ(zh.out, "选项：发射限时 60秒 -> 45秒\n选项：直选2 静噪设置 0 -> 9\n");
 }

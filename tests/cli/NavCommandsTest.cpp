@@ -139,7 +139,7 @@ TEST(CliNav, SettingsListOptionsAndEntries)
     EXPECT_EQ(Lines(zh.out)[20], "直选3 接收频率: 446.00625");
 }
 
-TEST(CliNav, AFileOfTheOtherRadioIsRefusedNamingTheProgram)
+TEST(CliNav, AFileOfAnotherRadioThanModelSaysIsRefusedNamingBoth)
 {
     TempDir dir;
     const std::string nav = dir.file("a.nvn"), norvik = dir.file("b.nvk");
@@ -150,20 +150,25 @@ TEST(CliNav, AFileOfTheOtherRadioIsRefusedNamingTheProgram)
     struct Case
     {
         std::string args;
-        const char *names;
+        std::string names;
     };
+    // --model is a check: a file of the other radio is refused naming both models.
     const Case cases[] = {
-        {"dump " + nav, "norvik-nav channel file (.nvn). Open it with norvik-nav"},
-        {"settings " + nav, "give norvik-cli --model nav"},
-        {"apply " + dir.file("t.txt") + " --into " + nav, "Open it with norvik-nav"},
-        {"write --port sim " + nav, "Open it with norvik-nav"},
-        {"--model nav dump " + norvik, "norvik channel file (.nvk). Open it with norvik,"},
-        {"--model nav settings " + norvik, "give norvik-cli --model norvik"},
-        {"--model nav apply " + dir.file("t.txt") + " --into " + norvik, "Open it with norvik,"},
-        {"--model nav write --port sim " + norvik, "Open it with norvik,"},
-        {"--lang zh dump " + nav, "这是 norvik-nav 的频道文件（.nvn）"},
+        {"--model norvik dump " + nav,
+         "norvik-nav channel file (.nvn), not one of --model norvik; leave --model out"},
+        {"--model norvik settings " + nav, "or give --model nav"},
+        {"--model norvik apply " + dir.file("t.txt") + " --into " + nav, "--model norvik"},
+        {"--model norvik write --port sim " + nav, "norvik-nav channel file (.nvn)"},
+        {"--model nav dump " + norvik, "norvik channel file (.nvk), not one of --model nav"},
+        {"--model nav settings " + norvik, "or give --model norvik"},
+        {"--model nav apply " + dir.file("t.txt") + " --into " + norvik, "--model nav"},
+        {"--model nav write --port sim " + norvik, "norvik channel file (.nvk)"},
+        {"--lang zh --model norvik dump " + nav,
+         "这是 norvik-nav 的频道文件（.nvn），不是 --model norvik"},
         {"--lang zh --model nav read --port sim --sim-image " + norvik + " -o " + dir.file("r"),
-         "请用 norvik 打开"},
+         "这是 norvik 的频道文件（.nvk）"},
+        {"write --port sim --sim-image " + norvik + " " + nav,
+         "it is a norvik channel file (.nvk), but " + nav + " is a norvik-nav channel file"},
     };
     for (const Case &c : cases) {
         const RunResult r = RunCli(dir, c.args);

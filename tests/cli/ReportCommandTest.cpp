@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadReportCase{"FolderTarget", "report {plan} -o {dir}", "folder"},
         BadReportCase{"MissingInput", "report {dir}/none.nvk -o {out}", "none.nvk"},
         BadReportCase{"FolderInput", "report {dir} -o {out}", "folder"},
-        BadReportCase{"NavFileForNorvik", "report {nav} -o {out}", "norvik-nav"},
+        BadReportCase{"NavFileForNorvik", "--model norvik report {nav} -o {out}", "norvik-nav"},
         BadReportCase{"NorvikFileForNav", "--model nav report {plan} -o {out}", "norvik "},
         BadReportCase{"TargetInMissingFolder", "report {plan} -o {dir}/no/out.pdf", "no"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -70,8 +70,9 @@ const ToolCase kToolCases[] = {
      2, nullptr, "it is a norvik channel file (.nvk)"},
     {"UnknownCommand", [](const TempDir &) { return std::string("frobnicate x"); }, 1, nullptr,
      "norvik-cli: unknown command 'frobnicate'; the commands are new, dump"},
+    // The usage errors follow --lang too.
     {"NoCommand", [](const TempDir &) { return std::string("--lang zh"); }, 1, nullptr,
-     "a command is needed"},
+     "norvik-cli: 需要一个命令"},
     {"UnexpectedArgument", [](const TempDir &d) { return "dump " + Fresh(d) + " more"; }, 1,
      nullptr, "unexpected argument 'more' for dump"},
     {"UsageNamesTheProgram", [](const TempDir &) { return std::string("dump --help"); }, 0,
