@@ -426,8 +426,9 @@ TEST(CliSendEntry, RefusesBeforeTheWire)
          "Entry 2 has no receive frequency"},
         {{"--model", "nav", "send-entry", "2", "--port", "sim", norvik.string()},
          2,
-         "it is a norvik channel file (.nvk). Open it with norvik"},
-        {{"send-entry", "2", "--port", "sim", nav.string()}, 1, "give --model nav"},
+         "it is a norvik channel file (.nvk), not one of --model nav"},
+        // The model is the file's: no --model is needed to reach the entry's own check.
+        {{"send-entry", "2", "--port", "sim", nav.string()}, 2, "Entry 2 has no receive frequency"},
         {{"--model", "nav", "send-entry", "6", "--port", "sim", nav.string()}, 1, "6"},
     };
     for (const Case &c : cases) {
