@@ -6,6 +6,7 @@
 // charset both ways.
 #include "../radio/ChildProcess.h"
 #include "CliTestSupport.h"
+#include "sim/DemoPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,12 @@ void MakeFiles(const TempDir &d)
 {
     ASSERT_EQ(RunCli(d, "new -o " + d.file("fresh.nvk")).status, 0);
     ASSERT_EQ(RunCli(d, "--model nav new -o " + d.file("fresh.nvn")).status, 0);
-    ASSERT_EQ(RunCli(d, "read -q --port sim -o " + d.file("plan.nvk")).status, 0);
-    ASSERT_EQ(RunCli(d, "--model nav read -q --port sim -o " + d.file("plan.nvn")).status, 0);
+    // The virtual radio's demonstration plan, as a read of it gives the channels and options.
+    for (const auto &[model, name] : {std::pair{norvik::RadioModel::Norvik, "plan.nvk"},
+                                      std::pair{norvik::RadioModel::Nav, "plan.nvn"}}) {
+        const std::vector<std::uint8_t> image = norvik::DemoImage(model);
+        WriteFile(d.file(name), std::string(image.begin(), image.end()));
+    }
     for (const char *lang : {"en", "zh"}) {
         for (const char *name : {"fresh.nvk", "fresh.nvn", "plan.nvk", "plan.nvn"}) {
             const RunResult r =
@@ -89,7 +94,7 @@ class CliConventions : public testing::TestWithParam<ConventionCase>
 {
 };
 
-// The files are made once (a read of the built-in radio takes seconds) and copied for each case.
+// The files are made once and copied for each case.
 const TempDir &Originals()
 {
     static const TempDir dir;
