@@ -6,12 +6,14 @@
 #include "radio/PosixSerialPort.h"
 #include "radio/SerialPort.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <thread>
@@ -53,15 +55,20 @@ public:
     {
         ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
-    Bytes receive() const
+    // What the port has written, up to count bytes, waiting for each chunk with a deadline.
+    Bytes receive(std::size_t count) const
     {
-        Bytes bytes(256);
-        std::this_thread::sleep_for(milliseconds(20));
-        const int flags = ::fcntl(master, F_GETFL);
-        ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
-        const ssize_t n = ::read(master, bytes.data(), bytes.size());
-        ::fcntl(master, F_SETFL, flags);
-        bytes.resize(n > 0 ? std::size_t(n) : 0);
+        Bytes bytes;
+        const auto deadline = Clock::now() + 5s;
+        while (bytes.size() < count && Clock::now() < deadline) {
+            pollfd fd{master, POLLIN, 0};
+            if (::poll(&fd, 1, 100) <= 0)
+                continue;
+            std::uint8_t chunk[256];
+            const ssize_t n = ::read(master, chunk, std::min(sizeof chunk, count - bytes.size()));
+            if (n > 0)
+                bytes.insert(bytes.end(), chunk, chunk + n);
+        }
         return bytes;
     }
 
@@ -143,12 +150,14 @@ TEST(PosixSerialPort, WritesReachThePeerAndPurgeDropsOnlyReceivedBytes)
     RawPty pty;
     SerialPortPtr port = OpenConfigured(pty.path);
     pty.send({9, 9, 9});
-    std::this_thread::sleep_for(20ms);
+    // The first byte read shows the three have reached the port's input queue together.
+    std::uint8_t first = 0;
+    ASSERT_EQ(port->read(std::span(&first, 1)).count, 1u);
     port->purge(kPurgeAll);
     const Bytes sent = {0x52, 0x00, 0x08, 0x08};
     ASSERT_TRUE(port->write(sent));
     port->purge(kPurgeClear); // must not take back what was written
-    EXPECT_EQ(pty.receive(), sent);
+    EXPECT_EQ(pty.receive(sent.size()), sent);
     pty.send({0x06});
     std::uint8_t byte = 0;
     const ReadResult r = port->read(std::span(&byte, 1));
