@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual radio behind a pseudo-terminal (POSIX only).
-#include "sim/RadioServer.h"
+#include "PtyRadioServer.h"
 
 #include "radio/PosixTime.h"
 

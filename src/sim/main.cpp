@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-sim: a virtual radio of either model on a pseudo-terminal, for trying the programs
 // without hardware and for testing them against every fault a real line can show.
+#include "PtyRadioServer.h"
 #include "files/SafeFiles.h"
 #include "image/NavImage.h"
-#include "sim/RadioServer.h"
 #include "sim/VirtualRadio.h"
 #include "text/ProgramVersion.h"
 

@@ -21,12 +21,12 @@
 #include "transfer/RadioTransfer.h"
 #include "view/ProgramView.h"
 
+#include "PtyRadioServer.h"
 #include "files/SafeFiles.h"
 #include "grid/ChannelTable.h"
 #include "grid/FrequencyEntry.h"
 #include "radio/ModelProfile.h"
 #include "safety/Backups.h"
-#include "sim/RadioServer.h"
 #include "sim/VirtualRadio.h"
 
 #include <QAction>

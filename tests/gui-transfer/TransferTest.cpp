@@ -20,11 +20,11 @@
 #include "transfer/RadioTransfer.h"
 #include "view/ProgramView.h"
 
+#include "PtyRadioServer.h"
 #include "radio/ModelProfile.h"
 #include "radio/TransferHost.h"
 #include "sim/DemoPlan.h"
 #include "sim/InProcessLink.h"
-#include "sim/RadioServer.h"
 #include "sim/VirtualRadio.h"
 
 #include <cstring>

@@ -4,12 +4,12 @@
 // the in-process link, short profiles, and the exact bytes a transfer must put on the line.
 #pragma once
 
+#include "PtyRadioServer.h"
 #include "image/RadioImage.h"
 #include "radio/ModelProfile.h"
 #include "radio/PosixSerialPort.h"
 #include "radio/TransferEngine.h"
 #include "sim/InProcessLink.h"
-#include "sim/RadioServer.h"
 #include "sim/VirtualRadio.h"
 
 #include <gtest/gtest.h>

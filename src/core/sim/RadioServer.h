@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Running a VirtualRadio on a line: the radio's end of a link (RadioLink), the loop that feeds it
-// received bytes and sends its answers with the timing of a 9600-baud line when asked to, and a
-// server that puts the radio behind a pseudo-terminal, as norvik-sim and the tests use it.
+// received bytes and sends its answers with the timing of a 9600-baud line when asked to. The
+// server that puts it behind a pseudo-terminal is norvik-sim's (src/sim/PtyRadioServer.h).
 #pragma once
 
 #include "sim/VirtualRadio.h"
@@ -41,35 +41,5 @@ public:
 // direction takes the time it takes on a 9600-baud line. Bytes left over at the end are
 // recorded in the radio's log without an answer.
 void ServeRadio(VirtualRadio &radio, RadioLink &link, bool wireDelay);
-
-#ifndef _WIN32
-// A virtual radio behind a pseudo-terminal, served on a thread of its own (PtyRadioServer.cpp).
-class PtyRadioServer
-{
-public:
-    // nullptr with error set when no pseudo-terminal could be made.
-    static std::unique_ptr<PtyRadioServer> start(std::shared_ptr<VirtualRadio> radio,
-                                                 bool wireDelay, std::string &error);
-    ~PtyRadioServer();
-    PtyRadioServer(const PtyRadioServer &) = delete;
-    PtyRadioServer &operator=(const PtyRadioServer &) = delete;
-
-    // The device path a program opens to talk to the radio; a new one after a hang-up.
-    std::string devicePath() const;
-    // Called (on the server's thread) with the new path after the line dropped.
-    void setLineChangedHandler(std::function<void(const std::string &)> handler);
-    // Stops serving; bytes the host sent that were not answered yet are logged.
-    void stop();
-
-private:
-    class Link;
-    PtyRadioServer() = default;
-
-    std::shared_ptr<VirtualRadio> m_radio;
-    std::unique_ptr<Link> m_link;
-    std::thread m_thread;
-    bool m_stopped = false;
-};
-#endif
 
 } // namespace norvik

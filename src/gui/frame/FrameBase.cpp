@@ -11,6 +11,7 @@
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
 #include "print/ChannelReport.h"
+#include "text/ProgramVersion.h"
 #include "transfer/PortMenu.h"
 
 #include <QActionGroup>
@@ -30,10 +31,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-
-#ifndef NORVIK_VERSION
-#define NORVIK_VERSION "0.1.0"
-#endif
 
 namespace {
 
@@ -662,11 +659,12 @@ void CFrameBase::OnAppAbout()
     auto about = [this](const char *text) {
         return QCoreApplication::translate(m_description.aboutContext, text);
     };
-    CAboutDlg dialog({about(m_description.aboutCaption),
-                      about(m_description.aboutHeading).arg(QStringLiteral(NORVIK_VERSION)),
-                      about(m_description.aboutDescription), about(m_description.aboutCopyright),
-                      QStringLiteral(":/icons/%1.png").arg(QLatin1String(m_description.iconName))},
-                     this);
+    CAboutDlg dialog(
+        {about(m_description.aboutCaption),
+         about(m_description.aboutHeading).arg(QString::fromLatin1(norvik::ProgramVersion())),
+         about(m_description.aboutDescription), about(m_description.aboutCopyright),
+         QStringLiteral(":/icons/%1.png").arg(QLatin1String(m_description.iconName))},
+        this);
     dialog.exec();
 }
 
