@@ -98,7 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"480.1234", 400, 480, kLeave, "", {kRange}},
         // A count that only fits 32 bits after wrapping is not a frequency of the radio.
         EntryCase{"43384.84796", 0, 999, kLeave, "", {kFormat}},
-        EntryCase{"1e300", 400, 480, kLeave, "", {kFormat}}));
+        EntryCase{"43379604.6896", 400, 480, kEnter, "", {kFormat}},
+        EntryCase{"1e300", 400, 480, kLeave, "", {kFormat}},
+        EntryCase{"1e400", 400, 480, kEnter, "", {kFormat}},
+        EntryCase{"399.99", 400, 480, kLeave, "", {kRange}},
+        EntryCase{"435", 430, 434, kLeave, "", {kRange}},
+        EntryCase{"  440.5", 400, 480, kLeave, "440.50000", {}}));
 
 TEST(FrequencyCheck, MessagesOfBothLanguages)
 {
