@@ -100,38 +100,42 @@ public:
 
     ReadResult read(std::span<std::uint8_t> buffer) override
     {
+        // Waits first and reads what poll reports: a read that finds nothing would cost one
+        // more system call for every byte or block the radio sends, and a fleet of radios
+        // makes thousands of these waits a second.
         const auto start = Clock::now();
         auto lastByte = start;
         std::size_t got = 0;
         while (got < buffer.size()) {
-            const ssize_t n = ::read(m_fd, buffer.data() + got, buffer.size() - got);
-            if (n > 0) {
-                got += static_cast<std::size_t>(n);
-                lastByte = Clock::now();
-                continue;
-            }
-            if (n == 0 && m_hungUp)
-                return {false, got}; // a hung-up tty reads as end of file
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return {false, got};
             const auto left =
                 ReadTimeLeft(m_timeouts, buffer.size(), start, got, lastByte, Clock::now());
-            if (left <= std::chrono::nanoseconds::zero())
-                break;
-            if (cancelRequested())
+            const bool lastLook = left <= std::chrono::nanoseconds::zero();
+            if (!lastLook && cancelRequested())
                 return {false, got, true};
             pollfd pfd{m_fd, POLLIN, 0};
-            const int r = ::poll(
-                &pfd, 1,
-                PollTimeoutMs(std::min<std::chrono::nanoseconds>(left, kCancelPollInterval)));
+            const int r = ::poll(&pfd, 1,
+                                 lastLook ? 0
+                                          : PollTimeoutMs(std::min<std::chrono::nanoseconds>(
+                                                left, kCancelPollInterval)));
             if (r < 0 && errno != EINTR)
                 return {false, got};
-            if (r > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            if (r > 0) {
                 if (pfd.revents & POLLNVAL)
                     return {false, got};
-                // Read what is still buffered; the next empty read reports the hang-up.
-                m_hungUp = true;
+                const ssize_t n = ::read(m_fd, buffer.data() + got, buffer.size() - got);
+                if (n > 0) {
+                    got += static_cast<std::size_t>(n);
+                    lastByte = Clock::now();
+                    continue;
+                }
+                // A hung-up tty reads as end of file once its buffered bytes are read.
+                if (n == 0 && (pfd.revents & (POLLHUP | POLLERR)))
+                    return {false, got};
+                if (n < 0 && errno != EAGAIN && errno != EINTR)
+                    return {false, got};
             }
+            if (lastLook)
+                break;
         }
         return {true, got};
     }
@@ -139,7 +143,6 @@ public:
 private:
     int m_fd;
     CommTimeouts m_timeouts;
-    bool m_hungUp = false;
 };
 
 } // namespace

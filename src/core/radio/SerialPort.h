@@ -46,7 +46,7 @@ struct ReadResult
 };
 
 // How often a waiting read or write looks at the cancel test.
-inline constexpr std::chrono::milliseconds kCancelPollInterval{10};
+inline constexpr std::chrono::milliseconds kCancelPollInterval{50};
 
 class SerialPort
 {
