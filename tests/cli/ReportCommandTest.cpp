@@ -204,9 +204,9 @@ TEST(CliReportStdin, NamesStandardInput)
     TempDir dir;
     const std::string plan = dir.file("plan.nvk");
     ASSERT_EQ(RunCli(dir, "new -o " + plan).status, 0);
-    // pdftotext gives some CJK glyphs as radicals (文 as ⽂): only the faithful ones are looked for.
-    for (const auto &[lang, heading] : {std::pair{"en", "File: standard input"},
-                                        std::pair{"zh", "：标准输"}}) {
+    // pdftotext turns some CJK glyphs into radicals (文 into ⽂): only faithful ones are sought.
+    for (const auto &[lang, heading] :
+         {std::pair{"en", "File: standard input"}, std::pair{"zh", "：标准输"}}) {
         const std::string pdf = dir.file(std::string("stdin-") + lang + ".pdf");
         const RunResult r =
             RunCli(dir, std::string("--lang ") + lang + " report - -o " + pdf, 60, {}, plan);
