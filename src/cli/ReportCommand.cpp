@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // report: the channel report of a file as PDF, the same pages the desktop program's
-// --print-to-pdf gives. It loads the file into the desktop program's own document and view, off
-// screen, and prints them with the shared report code, so the two cannot drift apart.
+// --print-to-pdf gives: both lay the report out from the image with the print library, so the
+// two cannot drift apart. No window and no desktop program is involved.
 #include "Cli.h"
 #include "CliTexts.h"
 
-#include "MessageBox.h"
-#include "document/NavDoc.h"
-#include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
 #include "print/ChannelReport.h"
-#include "view/NavView.h"
-#include "view/ProgramView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QFileInfo>
 
-#include <memory>
 #include <optional>
 
 namespace norvik::cli {
@@ -30,27 +22,6 @@ int FileError(const std::string &message)
     if (!message.empty())
         PrintError(message);
     return kExitFile;
-}
-
-// The report of the image in the file path as PDF bytes; nothing when the program's document
-// refused the file or the pages could not be made (the message has been printed).
-std::optional<QByteArray> FileReportPdf(RadioModel model, const QString &path)
-{
-    std::unique_ptr<CImageDoc> doc;
-    std::unique_ptr<CChannelView> view;
-    if (model == RadioModel::Nav) {
-        auto navDoc = std::make_unique<CNavDoc>();
-        view = std::make_unique<CNavView>(navDoc.get());
-        doc = std::move(navDoc);
-    } else {
-        auto programDoc = std::make_unique<CProgramDoc>();
-        view = std::make_unique<CProgramView>(programDoc.get());
-        doc = std::move(programDoc);
-    }
-    doc->SetView(view.get());
-    if (!doc->OpenDocumentFile(path))
-        return std::nullopt;
-    return ReportPdf(*view);
 }
 
 int RunReport(const Options &options, const std::string &file, const std::string &out)
@@ -74,30 +45,17 @@ int RunReport(const Options &options, const std::string &file, const std::string
     static char name[] = "norvik-cli";
     static char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    LanguageMode = lang == Lang::Chinese ? 1 : 0;
-    g_strLanguage = lang == Lang::Chinese ? QStringLiteral("Chinese") : QStringLiteral("English");
-    // What the program would show in a message box goes to standard error.
-    norvik::gui::setMessageBoxHook([](const norvik::gui::MessageRequest &request) {
-        PrintError(request.text.toStdString());
-        return QMessageBox::Ok;
-    });
 
-    // Standard input is opened by the document as a file of its own.
-    QString path = QFile::decodeName(file.c_str());
-    QTemporaryFile copy(
-        QDir::tempPath() + QStringLiteral("/norvik-cli-XXXXXX") +
-        (channels.model == RadioModel::Nav ? QStringLiteral(".nvn") : QStringLiteral(".nvk")));
-    if (file == kStandardStream) {
-        if (!copy.open() ||
-            copy.write(reinterpret_cast<const char *>(channels.image.data()),
-                       qint64(channels.image.size())) != qint64(channels.image.size()) ||
-            !copy.flush())
-            return FileError(copy.errorString().toStdString());
-        path = copy.fileName();
-    }
-    const std::optional<QByteArray> bytes = FileReportPdf(channels.model, path);
+    // The heading names the file as the desktop program does; standard input by that name.
+    const QString title = file == kStandardStream
+                              ? QString::fromStdString(ShownPath(file, lang))
+                              : QFileInfo(QFile::decodeName(file.c_str())).fileName();
+    const ReportContent content =
+        CChannelReport::FromImage(channels.model, channels.image, title, lang);
+    QString failed;
+    const std::optional<QByteArray> bytes = ReportPdf(content, failed);
     if (!bytes)
-        return kExitFile;
+        return FileError(failed.toStdString());
     if (!WriteFileAtomically(out, reinterpret_cast<const std::uint8_t *>(bytes->constData()),
                              std::size_t(bytes->size()), error, lang))
         return FileError(error);

@@ -193,3 +193,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadReportCase{"NorvikFileForNav", "--model nav report {plan} -o {out}", "norvik "},
         BadReportCase{"TargetInMissingFolder", "report {plan} -o {dir}/no/out.pdf", "no"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A file read from standard input is named so in the heading, in the language of the command.
+TEST(CliReportStdin, NamesStandardInput)
+{
+    if (!ReportBuilt())
+        GTEST_SKIP() << "norvik-cli was built without the report (no Qt)";
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    TempDir dir;
+    const std::string plan = dir.file("plan.nvk");
+    ASSERT_EQ(RunCli(dir, "new -o " + plan).status, 0);
+    // pdftotext turns some CJK glyphs into radicals (文 into ⽂): only faithful ones are sought.
+    for (const auto &[lang, heading] :
+         {std::pair{"en", "File: standard input"}, std::pair{"zh", "：标准输"}}) {
+        const std::string pdf = dir.file(std::string("stdin-") + lang + ".pdf");
+        const RunResult r =
+            RunCli(dir, std::string("--lang ") + lang + " report - -o " + pdf, 60, {}, plan);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string text = PdfText(dir, pdf);
+        EXPECT_NE(text.find(heading), std::string::npos) << text;
+    }
+}

@@ -159,3 +159,53 @@ INSTANTIATE_TEST_SUITE_P(Bytes, TypeBarFromBytes,
                                            TypeCase{0x3A, 0x80, 2, 0}, TypeCase{0x3B, 0x7F, 0, 1},
                                            TypeCase{0xFF, 0xFF, 0, 0},
                                            TypeCase{0x37, 0x00, -1, 1}));
+
+struct TypeBarTextCase
+{
+    std::uint8_t typeCode, byte812;
+    BandLimits band;
+    Lang lang;
+    std::vector<std::pair<std::string, std::string>> described;
+};
+
+class TypeBarDescribed : public ::testing::TestWithParam<TypeBarTextCase>
+{
+};
+
+// The report's type bar values are read from the image, in the report's language.
+TEST_P(TypeBarDescribed, NamesTypeBandAndManualSetting)
+{
+    const TypeBarTextCase c = GetParam();
+    RadioImage image = FreshImage();
+    image[0x80B] = c.typeCode;
+    image[0x812] = c.byte812;
+    EncodeBandLimits(c.band, image);
+    EXPECT_EQ(DescribeTypeBar(image, c.lang), c.described);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, TypeBarDescribed,
+    ::testing::Values(
+        TypeBarTextCase{
+            0x38,
+            0xC4,
+            {400, 480},
+            Lang::English,
+            {{"Type", "Standard"}, {"Band (MHz)", "400 – 480"}, {"Manual setting", "YES"}}},
+        TypeBarTextCase{
+            0x39,
+            0x44,
+            {136, 174},
+            Lang::English,
+            {{"Type", "Professional"}, {"Band (MHz)", "136 – 174"}, {"Manual setting", "NO"}}},
+        TypeBarTextCase{0x3A,
+                        0x80,
+                        {400, 470},
+                        Lang::Chinese,
+                        {{"机型", "业余型"}, {"频段 (MHz)", "400 – 470"}, {"手动设置", "是"}}},
+        // A code below the list's first names no type: the list shows no entry.
+        TypeBarTextCase{0x37,
+                        0x00,
+                        {400, 480},
+                        Lang::Chinese,
+                        {{"机型", ""}, {"频段 (MHz)", "400 – 480"}, {"手动设置", "否"}}}));

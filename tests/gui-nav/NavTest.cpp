@@ -15,10 +15,10 @@
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
+#include "frame/PrintController.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
 #include "image/NavImage.h"
-#include "print/ChannelReport.h"
 #include "safety/WriteSettings.h"
 #include "transfer/HostQuestions.h"
 #include "transfer/PortMenu.h"
@@ -712,7 +712,7 @@ private slots:
         const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
         std::copy(demo.begin(), demo.end(), image.begin());
         QVERIFY(start(languageMode, image));
-        CChannelReport report(CChannelReport::FromView(*m_view));
+        CChannelReport report(CPrintController::FromDocument(*m_doc));
         const QPageLayout layout = CChannelReport::DefaultLayout();
         QCOMPARE(report.pageCount(layout, 300), 5);
         for (int page = 0; page < 5; ++page) {

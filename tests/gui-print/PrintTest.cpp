@@ -12,10 +12,10 @@
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "frame/PrintController.h"
 #include "grid/CellTexts.h"
 #include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"
-#include "print/ChannelReport.h"
 #include "sim/DemoPlan.h"
 #include "view/ProgramView.h"
 
@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 using norvik::test::MessageRecorder;
 using norvik::test::readFile;
@@ -223,7 +225,7 @@ private slots:
         const int pdfPages = pdfPageCount(pdf);
         QVERIFY(pdfPages >= 1);
 
-        CChannelReport report(CChannelReport::FromView(*m_view));
+        CChannelReport report(CPrintController::FromDocument(*m_doc));
         QCOMPARE(report.content().channels, channels);
         QCOMPARE(report.print(&ReportPrinter()), pdfPages);
         checkReport(report, pdfPages);
@@ -250,6 +252,57 @@ private slots:
                                                    .arg(i + 1)));
     }
 
+    // The report is made from the document's image alone: what the type bar and the grid show
+    // (a changed bar not saved yet), and the same report the image saved to a file gives with
+    // no window at all, as norvik-cli report makes it.
+    void reportOfTheImageIsWhatTheWindowShows_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Chinese") << 1;
+    }
+    void reportOfTheImageIsWhatTheWindowShows()
+    {
+        QFETCH(int, languageMode);
+        MessageRecorder messages;
+        QVERIFY(start(languageMode, demoImage()));
+        QComboBox *type = m_view->typeList();
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Down);
+        QCOMPARE(type->currentIndex(), 1);
+        for (auto [edit, text] :
+             {std::pair{m_view->bandLowEdit(), "136"}, std::pair{m_view->bandHighEdit(), "174"}}) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QLatin1String(text));
+        }
+
+        const ReportContent content = CPrintController::FromDocument(*m_doc);
+        QCOMPARE(messages.texts(), QStringList{});
+        QVERIFY(content.radioValues.size() > 3);
+        const QString band = QStringLiteral("136 – 174");
+        QCOMPARE(content.radioValues[0].second, type->currentText());
+        QCOMPARE(content.radioValues[1].second, band);
+        QCOMPARE(content.radioValues[2].second, m_view->manualList()->currentText());
+        QCOMPARE(content.channels, gridChannels());
+        QCOMPARE(content.lang, languageMode ? norvik::Lang::Chinese : norvik::Lang::English);
+
+        const QString file = m_tmp.filePath(QStringLiteral("bar.nvk"));
+        QVERIFY(m_doc->OnSaveDocument(file));
+        const QByteArray saved = readFile(file);
+        const ReportContent alone = CChannelReport::FromImage(
+            norvik::RadioModel::Norvik,
+            std::span(reinterpret_cast<const std::uint8_t *>(saved.constData()),
+                      std::size_t(saved.size())),
+            m_doc->GetTitle(), content.lang);
+        QCOMPARE(alone.title, content.title);
+        QCOMPARE(alone.program, content.program);
+        QCOMPARE(alone.radioValues, content.radioValues);
+        QCOMPARE(alone.headers, content.headers);
+        QCOMPARE(alone.channels, content.channels);
+        QCOMPARE(alone.inUse, content.inUse);
+    }
+
     // A full table breaks over several pages, each with its header row, none empty.
     void fullTableBreaksOverPages()
     {
@@ -266,7 +319,7 @@ private slots:
         QVERIFY(!pdf.isEmpty());
         const int pdfPages = pdfPageCount(pdf);
         QVERIFY(pdfPages >= 3);
-        CChannelReport report(CChannelReport::FromView(*m_view));
+        CChannelReport report(CPrintController::FromDocument(*m_doc));
         QCOMPARE(int(report.content().channels.size()), 128);
         QCOMPARE(report.print(&ReportPrinter()), pdfPages);
         checkReport(report, pdfPages);
@@ -309,7 +362,7 @@ private slots:
         QVERIFY(!pdf.isEmpty());
         QCOMPARE(messages.texts(), QStringList{});
         QCOMPARE(m_grid->TextMatrix(emptyRow, 13), QStringLiteral("NEWCH"));
-        CChannelReport report(CChannelReport::FromView(*m_view));
+        CChannelReport report(CPrintController::FromDocument(*m_doc));
         QCOMPARE(int(report.content().channels.size()), before + 1);
         QCOMPARE(report.print(&ReportPrinter()), pdfPageCount(pdf));
         bool found = false;
@@ -337,7 +390,7 @@ private slots:
         const QString pdf = printToPdf(QStringLiteral("fresh.pdf"));
         QVERIFY(!pdf.isEmpty());
         QCOMPARE(pdfPageCount(pdf), 1);
-        CChannelReport report(CChannelReport::FromView(*m_view));
+        CChannelReport report(CPrintController::FromDocument(*m_doc));
         QCOMPARE(report.print(&ReportPrinter()), 1);
         QVERIFY(report.pageTexts()[0].contains(none));
         QCOMPARE(report.pageRows()[0].second, 0);
@@ -378,7 +431,7 @@ private slots:
         m_frame->action(ID_FILE_PRINT_PREVIEW)->trigger();
         poll.stop();
         QVERIFY(seen);
-        CChannelReport report(CChannelReport::FromView(*m_view));
+        CChannelReport report(CPrintController::FromDocument(*m_doc));
         QCOMPARE(previewPages,
                  report.pageCount(ReportPrinter().pageLayout(), ReportPrinter().resolution()));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -393,9 +446,9 @@ private slots:
         const QString pdf = m_tmp.filePath(QStringLiteral("direct.pdf"));
         ReportPrinter().setOutputFormat(QPrinter::PdfFormat);
         ReportPrinter().setOutputFileName(pdf);
-        QVERIFY(m_view->OnFilePrintDirect());
+        QVERIFY(m_frame->printController()->OnFilePrintDirect());
         QCOMPARE(messages.texts(), QStringList{});
-        CChannelReport report(CChannelReport::FromView(*m_view));
+        CChannelReport report(CPrintController::FromDocument(*m_doc));
         QCOMPARE(pdfPageCount(pdf),
                  report.pageCount(ReportPrinter().pageLayout(), ReportPrinter().resolution()));
     }
@@ -439,7 +492,7 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.read(5), QByteArray("%PDF-"));
         written.close();
-        CChannelReport report(CChannelReport::FromView(*app->mainFrame()->GetActiveView()));
+        CChannelReport report(CPrintController::FromDocument(*app->mainFrame()->GetDocument()));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         QCOMPARE(pdfPageCount(pdf),

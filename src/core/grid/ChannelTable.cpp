@@ -173,6 +173,36 @@ TypeBar TypeBarFromImage(const RadioImage &image)
     return bar;
 }
 
+namespace {
+
+constexpr BiText kTypeCaption{"Type", "机型"};
+constexpr BiText kBandCaption{"Band (MHz)", "频段 (MHz)"};
+constexpr BiText kManualCaption{"Manual setting", "手动设置"};
+
+} // namespace
+
+std::vector<std::string> TypeEntries(Lang lang)
+{
+    return PickAll({{"Standard", "标准型"}, {"Professional", "专业型"}, {"Amateur", "业余型"}},
+                   lang);
+}
+
+std::vector<std::pair<std::string, std::string>> DescribeTypeBar(const RadioImage &image, Lang lang)
+{
+    const TypeBar bar = TypeBarFromImage(image);
+    const std::vector<std::string> types = TypeEntries(lang);
+    const std::vector<std::string> manual = ManualEntries(lang);
+    auto entry = [](const std::vector<std::string> &list, int index) {
+        return index >= 0 && index < static_cast<int>(list.size())
+                   ? list[static_cast<std::size_t>(index)]
+                   : std::string();
+    };
+    return {{kTypeCaption.pick(lang), entry(types, bar.typeIndex)},
+            {kBandCaption.pick(lang),
+             std::to_string(bar.band.low) + " – " + std::to_string(bar.band.high)},
+            {kManualCaption.pick(lang), entry(manual, bar.manualIndex)}};
+}
+
 void StoreTypeBar(const TypeBar &bar, RadioImage &image)
 {
     image[kAddrTypeCode] = static_cast<std::uint8_t>(0x38 + bar.typeIndex);

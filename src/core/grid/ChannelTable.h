@@ -12,6 +12,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace norvik {
@@ -68,6 +69,12 @@ ChannelTable ImageTable(const RadioImage &image, Lang lang);
 ChannelTable ImageTable(const GridModel &model, std::span<const std::uint8_t> image, Lang lang);
 
 TypeBar TypeBarFromImage(const RadioImage &image);
+// The entries of the TYPE list, for type codes 0x38, 0x39 and 0x3A.
+std::vector<std::string> TypeEntries(Lang lang);
+// The type bar of the image as (caption, shown value) in lang, as the report names them: the
+// radio type (empty when the code names none), the band "400 – 480" and the manual setting.
+std::vector<std::pair<std::string, std::string>> DescribeTypeBar(const RadioImage &image,
+                                                                 Lang lang);
 void StoreTypeBar(const TypeBar &bar, RadioImage &image);
 // The band entered frequencies must lie in: the type bar's for norvik; every frequency the
 // radios take (kWholeBand) for a model without a type bar.

@@ -8,8 +8,7 @@
 #include "frame/FrameBase.h"
 #include "frame/ImageDoc.h"
 #include "frame/LanguageResources.h"
-#include "grid/ChannelView.h"
-#include "print/ChannelReport.h"
+#include "frame/PrintController.h"
 #include "text/ProgramVersion.h"
 #include "transfer/PortMenu.h"
 
@@ -180,6 +179,6 @@ bool CAppBase::processCommandLine()
 
 bool CAppBase::printReport(const QString &pdf)
 {
-    CChannelView *view = m_pFrame->channelView();
-    return pdf.isEmpty() ? view->OnFilePrintDirect() : PrintReportToPdf(*view, pdf);
+    CPrintController *print = m_pFrame->printController();
+    return pdf.isEmpty() ? print->OnFilePrintDirect() : print->OnFilePrintToPdf(pdf);
 }

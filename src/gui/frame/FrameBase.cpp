@@ -8,6 +8,7 @@
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
+#include "frame/PrintController.h"
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
 #include "print/ChannelReport.h"
@@ -220,7 +221,8 @@ QIcon icon(const QString &name)
 
 CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     : QMainWindow(parent), m_description(ProgramTextsFor(view->radioModel())),
-      m_pImageDoc(document), m_pChannelView(view), m_recentFiles(kRecentFileCount)
+      m_pImageDoc(document), m_pChannelView(view),
+      m_pPrintController(new CPrintController(*document, this)), m_recentFiles(kRecentFileCount)
 {
     setObjectName(QStringLiteral("mainFrame"));
     // The window and task bar icon; the About box shows the large one.
@@ -481,9 +483,10 @@ void CFrameBase::connectCommands()
             &CChannelView::OnFileImportChannels);
     connect(action(ID_FILE_EXPORT_CHANNELS), &QAction::triggered, view,
             &CChannelView::OnFileExportChannels);
-    connect(action(ID_FILE_PRINT), &QAction::triggered, view, &CChannelView::OnFilePrint);
-    connect(action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, view,
-            &CChannelView::OnFilePrintPreview);
+    connect(action(ID_FILE_PRINT), &QAction::triggered, m_pPrintController,
+            &CPrintController::OnFilePrint);
+    connect(action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, m_pPrintController,
+            &CPrintController::OnFilePrintPreview);
     connect(action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, &CFrameBase::OnFilePrintSetup);
     connect(action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     for (int i = 0; i < kRecentFileCount; ++i)

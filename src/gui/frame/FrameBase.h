@@ -19,6 +19,7 @@
 
 class CChannelView;
 class CImageDoc;
+class CPrintController;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -34,6 +35,8 @@ public:
 
     CImageDoc *imageDocument() const { return m_pImageDoc; }
     CChannelView *channelView() const { return m_pChannelView; }
+    // The File menu's print commands.
+    CPrintController *printController() const { return m_pPrintController; }
 
     // The action of a command id, or null. Hidden accelerators (F1, F6, ...) have actions too.
     QAction *action(int id) const;
@@ -96,6 +99,7 @@ private:
     const ProgramTexts &m_description;
     CImageDoc *m_pImageDoc;
     CChannelView *m_pChannelView;
+    CPrintController *m_pPrintController;
     QHash<int, QAction *> m_actions;
     QList<QMenu *> m_menus;
     QMenu *m_pFileMenu = nullptr;

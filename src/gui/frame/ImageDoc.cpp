@@ -169,6 +169,13 @@ std::vector<std::uint8_t> CImageDoc::storedImage()
     return stored;
 }
 
+std::vector<std::uint8_t> CImageDoc::CurrentImage()
+{
+    if (m_pView)
+        m_pView->CommitCellEdit();
+    return storedImage();
+}
+
 bool CImageDoc::recordImage(const norvik::BiText &name)
 {
     if (!m_history.record(name, ImageBytes()))

@@ -45,6 +45,9 @@ public:
     // The file name without its directory, or "Untitled".
     QString GetTitle() const;
     bool IsModified() const { return m_bModified; }
+    // The image exactly as a save would write it now (an open cell edit committed first); the
+    // document itself unchanged.
+    std::vector<std::uint8_t> CurrentImage();
     // A dialog's OK over the copy of the image it opened with (before): the bytes of after that
     // differ from before are stored as one undo step named name, nothing else, and the document
     // is marked changed when a byte differs. Both must be the model's image size; false otherwise.

@@ -8,7 +8,6 @@
 #include "grid/MSFlexGrid.h"
 #include "image/ChannelRecord.h"
 #include "image/ToneTable.h"
-#include "print/ChannelReport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -904,19 +903,4 @@ void CChannelView::OnSelectPort(const QString &port)
 {
     m_strPort = port;
     emit portChanged(port);
-}
-
-void CChannelView::OnFilePrint()
-{
-    PrintReportWithDialog(*this);
-}
-
-void CChannelView::OnFilePrintPreview()
-{
-    PreviewReport(*this);
-}
-
-bool CChannelView::OnFilePrintDirect()
-{
-    return PrintReportDirect(*this);
 }

@@ -84,8 +84,6 @@ public:
     void WriteHeaders(norvik::Lang lang, bool afterSwitch);
 
     CMSFlexGrid *grid() const { return m_grid; }
-    // The radio-wide values the report shows on its first page, as (caption, value).
-    virtual QList<QPair<QString, QString>> ReportValues(norvik::Lang) const { return {}; }
 
     // Control ids of the editors; the Enter keys tell the focused editor by them.
     static constexpr int kIdFrequencyEditor = 61446;
@@ -116,11 +114,6 @@ public slots:
     void OnRadioRead();
     void OnRadioWrite();
     void OnSelectPort(const QString &port);
-    // The channel report (print/ChannelReport.h): the grid as shown.
-    void OnFilePrint();
-    void OnFilePrintPreview();
-    // Prints without the print dialog (the --print command line); false when nothing printed.
-    bool OnFilePrintDirect();
     // The View menu's language switch (frame/LanguageSwitch.cpp).
     void OnSwitchLanguage();
     // File > Import Channels... and Export Channels... (grid/ChannelCsv.cpp): the channels of

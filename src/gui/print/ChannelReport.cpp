@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/ChannelReport.h"
 
-#include "MessageBox.h"
 #include "files/SafeFiles.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
-#include "frame/ProgramFamily.h"
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"
-#include "grid/ChannelView.h"
+#include "image/NavImage.h"
+#include "image/SettingsBlock.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -31,10 +26,23 @@ using norvik::Lang;
 
 namespace {
 
-constexpr BiText kReportTitle{"Norvik channel report", "Norvik 频道报表"};
-constexpr BiText kNavReportTitle{"Norvik-Nav channel report", "Norvik-Nav 频道报表"};
-// The five pages of norvik-nav's report, by channel number.
-constexpr std::pair<int, int> kNavPages[] = {{1, 22}, {23, 54}, {55, 86}, {87, 118}, {119, 128}};
+QString pick(const BiText &text, Lang lang)
+{
+    return QString::fromUtf8(text.pick(lang));
+}
+
+// norvik's page 1: the type-setting bar, then the options of the two settings dialogs.
+std::vector<std::pair<std::string, std::string>> describeNorvik(std::span<const std::uint8_t> bytes,
+                                                                Lang lang)
+{
+    norvik::RadioImage image{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+    auto values = norvik::DescribeTypeBar(image, lang);
+    for (auto &value : norvik::DescribeSettings(image, lang))
+        values.push_back(std::move(value));
+    return values;
+}
+
 constexpr BiText kScratchFailed{
     "The report could not be laid out in a temporary folder; check that TMPDIR is writable.",
     "无法在临时文件夹中生成报表；请检查 TMPDIR 是否可写。"};
@@ -110,22 +118,35 @@ struct CChannelReport::Metrics
     QList<double> columns;
 };
 
+const ReportModel &ReportModelFor(norvik::RadioModel model)
+{
+    static const ReportModel norvikReport{
+        {"Norvik channel report", "Norvik 频道报表"}, "norvik", describeNorvik, {}};
+    // Five pages of fixed channels.
+    static const ReportModel navReport{{"Norvik-Nav channel report", "Norvik-Nav 频道报表"},
+                                       "norvik-nav",
+                                       norvik::DescribeNavSettings,
+                                       {{1, 22}, {23, 54}, {55, 86}, {87, 118}, {119, 128}}};
+    return model == norvik::RadioModel::Nav ? navReport : norvikReport;
+}
+
 CChannelReport::CChannelReport(ReportContent content) : m_content(std::move(content)) {}
 
-ReportContent CChannelReport::FromView(const CChannelView &view)
+ReportContent CChannelReport::FromImage(norvik::RadioModel model,
+                                        std::span<const std::uint8_t> image,
+                                        const QString &fileTitle, Lang lang)
 {
+    const ReportModel &report = ReportModelFor(model);
     ReportContent content;
-    content.lang = currentLang();
-    const Lang lang = content.lang;
-    const bool nav = view.radioModel() == norvik::RadioModel::Nav;
-    content.title = pick(nav ? kNavReportTitle : kReportTitle, lang);
-    content.program = QLatin1String(ProgramTextsFor(view.radioModel()).program);
-    const CImageDoc *doc = view.document();
-    content.fileName = doc ? doc->GetTitle() : QString();
-    for (const auto &[caption, value] : view.ReportValues(lang))
-        content.radioValues.append({bareCaption(caption), value});
+    content.lang = lang;
+    content.title = pick(report.title, lang);
+    content.program = QLatin1String(report.program);
+    content.fileName = fileTitle;
+    for (const auto &[caption, value] : report.describe(image, lang))
+        content.radioValues.append(
+            {bareCaption(QString::fromStdString(caption)), QString::fromStdString(value)});
 
-    const norvik::ChannelTable table = view.GridTable();
+    const norvik::ChannelTable table = norvik::ImageTable(norvik::GridFor(model), image, lang);
     for (int col = 0; col < table.cols(); ++col)
         content.headers << QString::fromStdString(table.text(0, col)).trimmed();
     auto add = [&](int row) {
@@ -134,10 +155,10 @@ ReportContent CChannelReport::FromView(const CChannelView &view)
             cells << QString::fromStdString(table.text(row, col));
         content.channels.append(cells);
     };
-    if (nav) {
+    if (!report.fixedPages.empty()) {
         // Every channel, on its page, as the grid's cells show it.
         content.inUse = 0;
-        for (const auto &[first, last] : kNavPages) {
+        for (const auto &[first, last] : report.fixedPages) {
             content.fixedPages.append({int(content.channels.size()), last - first + 1});
             for (int row = first; row <= last; ++row) {
                 add(row);
@@ -486,17 +507,15 @@ PrintDialogHook setPrintDialogHook(PrintDialogHook hook)
 
 namespace {
 
-bool printOn(CChannelView &view, QPrinter &printer)
+std::optional<QString> printOn(const ReportContent &content, QPrinter &printer)
 {
-    CChannelReport report(CChannelReport::FromView(view));
-    printer.setDocName(
-        QStringLiteral("%1 - %2").arg(report.content().program, report.content().fileName));
+    CChannelReport report(content);
+    printer.setDocName(QStringLiteral("%1 - %2").arg(content.program, content.fileName));
     if (report.print(&printer) > 0)
-        return true;
+        return std::nullopt;
     const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
                                                                         : printer.printerName();
-    norvik::gui::showError(&view, pick(kPrintFailed).arg(where));
-    return false;
+    return pick(kPrintFailed, content.lang).arg(where);
 }
 
 // A printer that can take a job: a PDF file named, or an installed printer.
@@ -510,27 +529,25 @@ bool printerReady(const QPrinter &printer)
 
 } // namespace
 
-void PrintReportWithDialog(CChannelView &view)
+std::optional<QString> PrintReportWithDialog(const ReportContent &content, QWidget *parent)
 {
-    view.CommitCellEdit();
     QPrinter &printer = ReportPrinter();
-    if (runPrintDialog(view.window(), &printer))
-        printOn(view, printer);
+    if (!runPrintDialog(parent, &printer))
+        return std::nullopt;
+    return printOn(content, printer);
 }
 
-void PreviewReport(CChannelView &view)
+void PreviewReport(const ReportContent &content, QWidget *parent)
 {
-    view.CommitCellEdit();
-    CChannelReport report(CChannelReport::FromView(view));
-    QPrintPreviewDialog dialog(&ReportPrinter(), view.window());
+    CChannelReport report(content);
+    QPrintPreviewDialog dialog(&ReportPrinter(), parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&report](QPrinter *printer) { report.print(printer); });
     dialog.exec();
 }
 
-bool PrintReportDirect(CChannelView &view)
+std::optional<QString> PrintReportDirect(const ReportContent &content)
 {
-    view.CommitCellEdit();
     QPrinter &printer = ReportPrinter();
     if (!printerReady(printer)) {
         // No printer was there when the printer was made; one may have been installed since.
@@ -540,55 +557,50 @@ bool PrintReportDirect(CChannelView &view)
             printer.setPrinterName(fallback.printerName());
         }
     }
-    if (!printerReady(printer)) {
-        norvik::gui::showError(
-            &view, pick(kNoPrinter).arg(QLatin1String(ProgramTextsFor(view.radioModel()).program)));
-        return false;
-    }
-    return printOn(view, printer);
+    if (!printerReady(printer))
+        return pick(kNoPrinter, content.lang).arg(content.program);
+    return printOn(content, printer);
 }
 
-std::optional<QByteArray> ReportPdf(CChannelView &view)
+std::optional<QByteArray> ReportPdf(const ReportContent &content, QString &error)
 {
-    view.CommitCellEdit();
     // The printer writes a file of its own choosing: a private scratch folder, read back after.
     QTemporaryDir scratch;
     const QString pdfPath = scratch.filePath(QStringLiteral("report.pdf"));
     if (!scratch.isValid()) {
-        norvik::gui::showError(&view, pick(kScratchFailed));
+        error = pick(kScratchFailed, content.lang);
         return std::nullopt;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
     printer.setPageLayout(CChannelReport::DefaultLayout());
-    if (!printOn(view, printer))
+    if (auto failed = printOn(content, printer)) {
+        error = *failed;
         return std::nullopt;
+    }
     QFile pdf(pdfPath);
     if (!pdf.open(QIODevice::ReadOnly)) {
-        norvik::gui::showError(&view, pick(kScratchFailed));
+        error = pick(kScratchFailed, content.lang);
         return std::nullopt;
     }
     return pdf.readAll();
 }
 
-bool PrintReportToPdf(CChannelView &view, const QString &path)
+std::optional<QString> PrintReportToPdf(const ReportContent &content, const QString &path)
 {
     const std::string target = QFile::encodeName(path).toStdString();
     auto error = norvik::CheckWritable(target);
-    std::optional<QByteArray> pdf;
     if (!error) {
-        pdf = ReportPdf(view);
+        QString failed;
+        const std::optional<QByteArray> pdf = ReportPdf(content, failed);
         if (!pdf)
-            return false;
+            return failed;
         error = norvik::WriteFileAtomically(
             target, std::span(reinterpret_cast<const std::uint8_t *>(pdf->constData()),
                               std::size_t(pdf->size())));
     }
-    if (error) {
-        norvik::gui::showError(
-            &view, QString::fromStdString(norvik::FileWriteErrorText(*error, currentLang())));
-        return false;
-    }
-    return true;
+    if (error)
+        return QString::fromStdString(norvik::FileWriteErrorText(*error, content.lang));
+    return std::nullopt;
 }

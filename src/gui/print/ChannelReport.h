@@ -6,8 +6,12 @@
 // 87-118, 119-128). The report is laid
 // out for the device it goes to (printer, preview, PDF or an image) and never makes a page
 // without content. The print dialog is asked through a hook so that tests can answer it.
+// Everything here works from a radio image and the core alone (no document, no view), so that
+// the command-line tool prints the same pages as the desktop programs; failures come back as
+// messages for the caller to show.
 #pragma once
 
+#include "radio/ModelProfile.h"
 #include "text/Language.h"
 
 #include <QByteArray>
@@ -17,10 +21,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
-class CChannelView;
 class QImage;
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -28,6 +36,20 @@ class QPainter;
 class QPrinter;
 class QRectF;
 class QWidget;
+
+// What the report of a radio model shows besides the channels: its heading, the program named
+// in messages and print jobs, the radio-wide values of page 1, and the fixed pages (by channel
+// number, first and last) or none to fill the pages as they come.
+struct ReportModel
+{
+    norvik::BiText title;
+    const char *program;
+    std::vector<std::pair<std::string, std::string>> (*describe)(std::span<const std::uint8_t>,
+                                                                 norvik::Lang);
+    std::vector<std::pair<int, int>> fixedPages;
+};
+// The one place the report looks up a radio model.
+const ReportModel &ReportModelFor(norvik::RadioModel model);
 
 // Everything the report shows, already in the language of the report.
 struct ReportContent
@@ -53,9 +75,11 @@ class CChannelReport
 public:
     explicit CChannelReport(ReportContent content);
 
-    // The report of the view's document: the grid's current cell texts and bar, the image's
-    // radio-wide values, in the current language.
-    static ReportContent FromView(const CChannelView &view);
+    // The report of an image of the model (the model's image size) kept in the file titled
+    // fileTitle: the channels as the grid shows the image, the radio-wide values as the
+    // settings dialogs show them, in lang.
+    static ReportContent FromImage(norvik::RadioModel model, std::span<const std::uint8_t> image,
+                                   const QString &fileTitle, norvik::Lang lang);
 
     const ReportContent &content() const { return m_content; }
 
@@ -95,19 +119,20 @@ private:
     QList<QPair<int, int>> m_pageRows;
 };
 
-// The File menu's print commands of the view. Each first stores an open cell edit, so the report
-// shows what the grid shows. Print asks the print dialog; Preview shows the pages in a preview
-// window; Direct prints on the printer as it is set up, without a dialog, and says so when
-// there is no printer to print on (then false).
-void PrintReportWithDialog(CChannelView &view);
-void PreviewReport(CChannelView &view);
-bool PrintReportDirect(CChannelView &view);
-// The report as the bytes of a PDF file, no printer needed; nothing (after a message) when the
+// The print commands, on a report already built. Each returns the message to show when it failed
+// (in the report's language) and nothing when it was done or the user cancelled. Print asks
+// the print dialog (parent: its parent window) and prints on the printer chosen; Preview shows
+// the pages in a preview window; Direct prints on the printer as it is set up, without a
+// dialog, and says so when there is no printer to print on.
+std::optional<QString> PrintReportWithDialog(const ReportContent &content, QWidget *parent);
+void PreviewReport(const ReportContent &content, QWidget *parent);
+std::optional<QString> PrintReportDirect(const ReportContent &content);
+// The report as the bytes of a PDF file, no printer needed; nothing (and error set) when the
 // pages could not be made.
-std::optional<QByteArray> ReportPdf(CChannelView &view);
+std::optional<QByteArray> ReportPdf(const ReportContent &content, QString &error);
 // Writes the report to the PDF file path through the atomic file writer, so a failed job never
-// leaves half a file or writes through a FIFO or device; false (after a message) when it failed.
-bool PrintReportToPdf(CChannelView &view, const QString &path);
+// leaves half a file or writes through a FIFO or device.
+std::optional<QString> PrintReportToPdf(const ReportContent &content, const QString &path);
 
 // The printer of the running program: Print Setup changes it, Print and Print Preview use it.
 // Landscape A4 until the user chooses otherwise.

@@ -18,14 +18,6 @@ CNavView::CNavView(CImageDoc *document, QWidget *parent)
     layout->addWidget(grid(), 1);
 }
 
-QList<QPair<QString, QString>> CNavView::ReportValues(norvik::Lang lang) const
-{
-    QList<QPair<QString, QString>> values;
-    for (const auto &[caption, value] : norvik::DescribeNavSettings(imageBytes(), lang))
-        values.append({QString::fromStdString(caption), QString::fromStdString(value)});
-    return values;
-}
-
 void CNavView::OnNavSettings()
 {
     CommitCellEdit();

@@ -12,9 +12,6 @@ class CNavView : public CChannelView
 public:
     explicit CNavView(CImageDoc *document, QWidget *parent = nullptr);
 
-    // The radio-wide options and the direct entries.
-    QList<QPair<QString, QString>> ReportValues(norvik::Lang lang) const override;
-
 public slots:
     // The settings dialog (options and direct entries) on the document's image.
     void OnNavSettings();

@@ -21,18 +21,11 @@ using norvik::BiText;
 
 namespace {
 
-// The bar's values as the report names them.
-constexpr BiText kReportType{"Type", "机型"};
-constexpr BiText kReportBand{"Band (MHz)", "频段 (MHz)"};
-constexpr BiText kReportManual{"Manual setting", "手动设置"};
 constexpr BiText kTypeSetting{"Type Setting", "整机设置"};
 constexpr BiText kTypeLabel{"Type", "机型"};
 constexpr BiText kTypeLabelSwitched{"TYPE", "机型"};
 constexpr BiText kFieldLabel{"Field", "频段"};
 constexpr BiText kManualLabel{"Manul Setting", "手动设置"};
-// The radio types behind type codes 0x38, 0x39 and 0x3A.
-constexpr BiText kTypeEntries[] = {
-    {"Standard", "标准型"}, {"Professional", "专业型"}, {"Amateur", "业余型"}};
 constexpr BiText kPleaseEnterInteger{"Please enter an integer.", "请输入一个整数。"};
 
 QString qs(const std::string &text)
@@ -89,8 +82,7 @@ void CProgramView::createBar()
     m_cbType = new QComboBox(m_pTypeGroup);
     m_cbType->setObjectName(QStringLiteral("typeList"));
     m_cbType->setProperty("controlId", 1017);
-    for (const BiText &type : kTypeEntries)
-        m_cbType->addItem(pick(type));
+    setEntries(m_cbType, norvik::TypeEntries(currentLang()));
     // Both lists take the width of their entries when first shown; asking them to follow
     // every change of entries would build their drop-down lists at start-up.
 
@@ -269,17 +261,4 @@ void CProgramView::StoreGridQuietly()
     m_bBandReportedByCommit = reported;
     m_nBandLow = low;
     m_nBandHigh = high;
-}
-
-QList<QPair<QString, QString>> CProgramView::ReportValues(norvik::Lang lang) const
-{
-    QList<QPair<QString, QString>> values;
-    values.append({pick(kReportType, lang), m_cbType->currentText()});
-    values.append(
-        {pick(kReportBand, lang), QStringLiteral("%1 – %2").arg(m_editBandLow->text().trimmed(),
-                                                                m_editBandHigh->text().trimmed())});
-    values.append({pick(kReportManual, lang), m_cbManual->currentText()});
-    for (const auto &[caption, value] : norvik::DescribeSettings(m_pDocument->m_Image, lang))
-        values.append({QString::fromStdString(caption), QString::fromStdString(value)});
-    return values;
 }

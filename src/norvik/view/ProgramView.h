@@ -2,7 +2,7 @@
 // The main form of the norvik program: the type-setting bar above the shared channel grid
 // (grid/ChannelView.h). The bar's values (radio type, manual setting, band limits) go into the
 // image with the grid, and the band is what frequencies typed into the grid are checked
-// against. The frame routes the settings dialogs and printing to its slots.
+// against. The frame routes the settings dialogs to its slots.
 #pragma once
 
 #include "grid/ChannelView.h"
@@ -33,8 +33,6 @@ public:
     // does.
     void RefillLists(norvik::Lang lang) override;
     void SetBarLabels(norvik::Lang lang, bool afterSwitch);
-    // The bar's type, band and manual setting, then the radio-wide options.
-    QList<QPair<QString, QString>> ReportValues(norvik::Lang lang) const override;
 
     QComboBox *typeList() const { return m_cbType; }
     QComboBox *manualList() const { return m_cbManual; }
