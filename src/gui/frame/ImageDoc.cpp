@@ -254,6 +254,15 @@ bool CImageDoc::moveInHistory(int direction)
     return true;
 }
 
+std::vector<std::uint8_t> CImageDoc::CurrentImage()
+{
+    if (m_pView) {
+        m_pView->CommitCellEdit();
+        m_pView->GridToImage();
+    }
+    return {ImageBytes().begin(), ImageBytes().end()};
+}
+
 bool CImageDoc::OnSaveDocument(const QString &pathName)
 {
     if (m_pView) {

@@ -40,6 +40,10 @@ public:
     // Parent of the document's message boxes and file dialogs.
     void SetDialogParent(QWidget *parent) { m_pDialogParent = parent; }
 
+    // The image exactly as a save would write it now: the open cell edit and the grid stored
+    // first (a write to the radio sends it).
+    std::vector<std::uint8_t> CurrentImage();
+
     // The file the image came from or was last saved to; empty for a new document.
     QString GetPathName() const { return m_strPathName; }
     // The file name without its directory, or "Untitled".

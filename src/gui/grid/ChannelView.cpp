@@ -900,12 +900,6 @@ bool CChannelView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CChannelView::OnSelectPort(const QString &port)
-{
-    m_strPort = port;
-    emit portChanged(port);
-}
-
 void CChannelView::OnFilePrint()
 {
     PrintReportWithDialog(*this);

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/NavView.h"
 
-#include "dialogs/NavSettingsDlg.h"
-#include "transfer/RadioTransfer.h"
-
 #include "frame/ImageDoc.h"
 #include "grid/MSFlexGrid.h"
 #include "image/NavImage.h"
@@ -24,11 +21,4 @@ QList<QPair<QString, QString>> CNavView::ReportValues(norvik::Lang lang) const
     for (const auto &[caption, value] : norvik::DescribeNavSettings(imageBytes(), lang))
         values.append({QString::fromStdString(caption), QString::fromStdString(value)});
     return values;
-}
-
-void CNavView::OnNavSettings()
-{
-    CommitCellEdit();
-    CNavSettingsDlg dialog(*document(), RadioLink()->portOpener(), m_strPort, window());
-    dialog.exec();
 }

@@ -14,8 +14,4 @@ public:
 
     // The radio-wide options and the direct entries.
     QList<QPair<QString, QString>> ReportValues(norvik::Lang lang) const override;
-
-public slots:
-    // The settings dialog (options and direct entries) on the document's image.
-    void OnNavSettings();
 };
