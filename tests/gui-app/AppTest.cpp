@@ -780,7 +780,6 @@ private slots:
         const bool started = m_app->InitInstance();
         CMainFrame *frame = m_app->mainFrame();
         QVERIFY(started && QTest::qWaitForWindowActive(frame));
-        CProgramView *view = frame->GetActiveView();
         QCOMPARE(frame->transfers()->port(), port);
         QCOMPARE(frame->findChild<QLabel *>(QStringLiteral("portPane"))->text(), pane);
         // The Port menu opened with the mouse shows the check mark on it.
@@ -1169,7 +1168,6 @@ private slots:
         MessageRecorder messages;
         CMainFrame *frame = start();
         QVERIFY(frame);
-        CProgramView *view = frame->GetActiveView();
         QCOMPARE(frame->transfers()->port(), QStringLiteral("COM1"));
         QVERIFY(frame->action(ID_PORT_COM1)->isChecked());
         frame->action(ID_PORT_COM3)->trigger();
