@@ -840,6 +840,46 @@ private slots:
 
     // --- the real serial port --------------------------------------------------------------
 
+    // The transfer controller needs no channel view and no main window: Start reaches it from
+    // the progress dialog, and a read goes into the document as one step of its history.
+    void controllerReadsIntoTheDocumentWithoutAView()
+    {
+        CProgramDoc doc;
+        doc.ResetHistory();
+        QWidget host;
+        host.resize(400, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        CTransferController transfers(&doc, &host, &host, nullptr);
+        norvik::VirtualRadioConfig config = demoRadio();
+        config.model = norvik::RadioModel::Norvik;
+        auto radio = std::make_shared<norvik::VirtualRadio>(std::move(config));
+        const norvik::ModelProfile profile = shortProfile();
+        transfers.RadioLink()->setProfile(profile);
+        transfers.RadioLink()->setPortOpener(norvik::MakePortOpener(
+            norvik::InProcessRadioOpener(norvik::RadioModel::Norvik, radio)));
+        transfers.OnSelectPort(VirtualRadioPortName());
+        QSignalSpy finished(transfers.RadioLink(), &CRadioLink::finished);
+        transfers.OnRadioRead();
+        CProgressDlg *progress = transfers.progressDialog();
+        QVERIFY(progress && progress->isVisible());
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Reading Data Progress"));
+        click(progress->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Completed));
+        QVERIFY(!progress->isVisible());
+
+        norvik::RadioImage expected = norvik::FreshImage();
+        const Bytes memory = radio->memory();
+        for (std::size_t a = 0; a < expected.size(); ++a)
+            if (moved(profile, a))
+                expected[a] = memory[a];
+        QCOMPARE(bytesOf(doc.m_Image), bytesOf(expected));
+        QVERIFY(doc.IsModified());
+        QVERIFY(doc.CanUndo());
+        QVERIFY(m_boxes.isEmpty());
+    }
+
     void readOverAPseudoTerminal()
     {
         const norvik::RadioImage before = otherImage();
