@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The channel grid of a desktop program: the grid control and the in-place editors laid over its
-// cells, driven by a radio model's description of its
+// cells (the transfers are the frame's), driven by a radio model's description of its
 // columns (grid/GridModel.h). The grid's cells are the working copy of the channel table; every
 // rule about what a cell may hold lives in the core (grid/), and the view only moves texts
 // between its cells and a ChannelTable. A program's own view adds what only its model has (the
