@@ -6,6 +6,7 @@
 
 #include "image/NavImage.h"
 #include "radio/DirectEntry.h"
+#include "radio/PortOpener.h"
 #include "sim/InProcessLink.h"
 
 namespace norvik::cli {
@@ -91,8 +92,9 @@ int RunSendEntry(const Options &options, const EntryArgs &args)
     DirectEntryResult sent;
     {
         const auto guard = CatchInterrupt();
-        sent = SendDirectEntry(profile, host, MakePortOpener(RadioModel::Nav, radio), args.port,
-                               image, args.entry);
+        sent = SendDirectEntry(profile, host,
+                               MakePortOpener(InProcessRadioOpener(RadioModel::Nav, radio)),
+                               args.port, image, args.entry);
     }
     switch (sent.result.outcome) {
     case TransferOutcome::Completed:

@@ -6,6 +6,7 @@
 #include "Cli.h"
 #include "CliTexts.h"
 
+#include "radio/PortOpener.h"
 #include "safety/Backups.h"
 #include "safety/ImageCompare.h"
 #include "safety/Programming.h"
@@ -95,7 +96,7 @@ std::function<PortOpener(const std::string &)> OpenerFactory(const ModelProfile 
         if (!sim.empty())
             radio = std::make_shared<VirtualRadio>(
                 VirtualRadioConfig{model, sim, std::nullopt, {}, {}});
-        return MakePortOpener(model, radio);
+        return MakePortOpener(InProcessRadioOpener(model, radio));
     };
 }
 

@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "CliTexts.h"
 
+#include "radio/PortOpener.h"
 #include "radio/SystemPorts.h"
 #include "radio/TransferEngine.h"
 #include "safety/Backups.h"
@@ -284,7 +285,7 @@ int RunRead(const Options &options, const TransferArgs &args)
     if (!SimRadio(options, args, model, radio))
         return kExitFile;
     const ModelProfile &profile = ProfileFor(model);
-    const PortOpener opener = MakePortOpener(model, radio);
+    const PortOpener opener = MakePortOpener(InProcessRadioOpener(model, radio));
     // Bytes the radio does not send are those of a fresh image.
     std::vector<std::uint8_t> image = FreshImageFor(profile.model);
     CliHost host(options.language(), args.retries, options.quiet);

@@ -20,6 +20,7 @@
 #include "text/ProgramVersion.h"
 #include "transfer/PortMenu.h"
 #include "transfer/ProgressDlg.h"
+#include "transfer/TransferController.h"
 #include "view/ProgramView.h"
 
 #include <QAction>
@@ -540,7 +541,7 @@ private slots:
             QVERIFY(writeFile(paths.last(), pattern(30 + i)));
             QVERIFY(doc()->OpenDocumentFile(paths.last()));
         }
-        frame->channelView()->OnSelectPort(QStringLiteral("/dev/ttyUSB7"));
+        frame->transfers()->OnSelectPort(QStringLiteral("/dev/ttyUSB7"));
         // Written at once, not only when the program ends.
         const QByteArray ini = readFile(m_install->file(QStringLiteral("bin/norvik.ini")));
         QVERIFY2(ini.contains("[Recent File List]") && ini.contains("PORT=/dev/ttyUSB7"),
@@ -551,7 +552,7 @@ private slots:
         QVERIFY(m_app->InitInstance());
         frame = m_app->mainFrame();
         QCOMPARE(frame->recentFiles().Files(), QStringList({paths[1], paths[0]}));
-        QCOMPARE(frame->channelView()->m_strPort, QStringLiteral("/dev/ttyUSB7"));
+        QCOMPARE(frame->transfers()->port(), QStringLiteral("/dev/ttyUSB7"));
         auto *portPane = frame->findChild<QLabel *>(QStringLiteral("portPane"));
         QVERIFY(portPane);
         QCOMPARE(portPane->text(), QStringLiteral("Port: /dev/ttyUSB7"));
@@ -779,8 +780,7 @@ private slots:
         const bool started = m_app->InitInstance();
         CMainFrame *frame = m_app->mainFrame();
         QVERIFY(started && QTest::qWaitForWindowActive(frame));
-        CProgramView *view = frame->GetActiveView();
-        QCOMPARE(view->m_strPort, port);
+        QCOMPARE(frame->transfers()->port(), port);
         QCOMPARE(frame->findChild<QLabel *>(QStringLiteral("portPane"))->text(), pane);
         // The Port menu opened with the mouse shows the check mark on it.
         QMenu *portMenu = frame->menus().at(2);
@@ -832,7 +832,7 @@ private slots:
         CMainFrame *frame = m_app->mainFrame();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         QTest::keyClick(frame, Qt::Key_R, Qt::ControlModifier);
-        CProgressDlg *progress = frame->GetActiveView()->m_pProgressDlg;
+        CProgressDlg *progress = frame->transfers()->progressDialog();
         QVERIFY(progress && progress->isVisible());
         QTest::mouseClick(progress->startButton(), Qt::LeftButton);
         QTRY_COMPARE(messages.asked.size(), 1);
@@ -1168,11 +1168,10 @@ private slots:
         MessageRecorder messages;
         CMainFrame *frame = start();
         QVERIFY(frame);
-        CProgramView *view = frame->GetActiveView();
-        QCOMPARE(view->m_strPort, QStringLiteral("COM1"));
+        QCOMPARE(frame->transfers()->port(), QStringLiteral("COM1"));
         QVERIFY(frame->action(ID_PORT_COM1)->isChecked());
         frame->action(ID_PORT_COM3)->trigger();
-        QCOMPARE(view->m_strPort, QStringLiteral("COM3"));
+        QCOMPARE(frame->transfers()->port(), QStringLiteral("COM3"));
         QVERIFY(frame->action(ID_PORT_COM3)->isChecked());
         QVERIFY(!frame->action(ID_PORT_COM1)->isChecked());
     }

@@ -19,6 +19,7 @@
 #include "sim/VirtualRadio.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
+#include "transfer/TransferController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -458,14 +459,14 @@ private slots:
         std::string error;
         auto server = norvik::PtyRadioServer::start(radio, false, error);
         QVERIFY2(server, error.c_str());
-        CRadioLink *link = m_view->RadioLink();
+        CRadioLink *link = m_frame->transfers()->RadioLink();
         norvik::ModelProfile profile = norvik::NorvikProfile();
         profile.blockCount = 8; // the first channels: enough to change the grid, and quick
         link->setProfile(profile);
-        m_view->OnSelectPort(QString::fromStdString(server->devicePath()));
+        m_frame->transfers()->OnSelectPort(QString::fromStdString(server->devicePath()));
 
         QTest::keyClick(m_frame.get(), Qt::Key_R, Qt::ControlModifier);
-        CProgressDlg *dialog = m_view->m_pProgressDlg;
+        CProgressDlg *dialog = m_frame->transfers()->progressDialog();
         QVERIFY(dialog && dialog->isVisible());
         QSignalSpy finished(link, &CRadioLink::finished);
         QTest::mouseClick(dialog->startButton(), Qt::LeftButton);

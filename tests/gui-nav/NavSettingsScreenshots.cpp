@@ -7,6 +7,7 @@
 #include "document/NavDoc.h"
 #include "frame/AppGlobals.h"
 
+#include "radio/PortOpener.h"
 #include "sim/DemoPlan.h"
 #include "sim/InProcessLink.h"
 
@@ -31,8 +32,9 @@ int main(int argc, char **argv)
         {IDN_GENERAL, "radio"}, {IDN_PORT, "port"}, {IDN_ENTRY2, "entry"}};
     for (int mode : {0, 1}) {
         LanguageMode = mode;
-        CNavSettingsDlg dialog(document, norvik::MakePortOpener(norvik::RadioModel::Nav),
-                               QStringLiteral("COM1"));
+        CNavSettingsDlg dialog(
+            document, norvik::MakePortOpener(norvik::InProcessRadioOpener(norvik::RadioModel::Nav)),
+            QStringLiteral("COM1"));
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog))
             return 1;

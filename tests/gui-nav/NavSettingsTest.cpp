@@ -18,6 +18,7 @@
 
 #include "image/NavImage.h"
 #include "radio/ModelProfile.h"
+#include "radio/PortOpener.h"
 #include "sim/InProcessLink.h"
 
 #include <QAction>
@@ -132,7 +133,8 @@ private:
     CNavSettingsDlg *openDialog(const QString &port = QStringLiteral("COM1"))
     {
         m_dialog = std::make_unique<CNavSettingsDlg>(
-            *m_doc, norvik::MakePortOpener(norvik::RadioModel::Nav), port, m_frame.get());
+            *m_doc, norvik::MakePortOpener(norvik::InProcessRadioOpener(norvik::RadioModel::Nav)),
+            port, m_frame.get());
         norvik::DirectEntryPacing pacing;
         pacing.wakePauseMs = 30;
         m_dialog->sender()->setPacing(pacing);

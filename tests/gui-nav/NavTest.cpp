@@ -24,9 +24,11 @@
 #include "transfer/PortMenu.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
+#include "transfer/TransferController.h"
 #include "view/NavView.h"
 
 #include "radio/ModelProfile.h"
+#include "radio/PortOpener.h"
 #include "radio/TransferEngine.h"
 #include "sim/DemoPlan.h"
 #include "sim/InProcessLink.h"
@@ -124,10 +126,10 @@ private:
         config.memory = std::move(memory);
         config.version = version;
         m_radio = std::make_shared<norvik::VirtualRadio>(std::move(config));
-        m_view->RadioLink()->setProfile(std::move(profile));
-        m_view->RadioLink()->setPortOpener(
-            norvik::MakePortOpener(norvik::RadioModel::Nav, m_radio));
-        m_view->OnSelectPort(VirtualRadioPortName());
+        m_frame->transfers()->RadioLink()->setProfile(std::move(profile));
+        m_frame->transfers()->RadioLink()->setPortOpener(
+            norvik::MakePortOpener(norvik::InProcessRadioOpener(norvik::RadioModel::Nav, m_radio)));
+        m_frame->transfers()->OnSelectPort(VirtualRadioPortName());
     }
 
     // Ctrl+R or Ctrl+W on the main window, then Start in the progress dialog.
@@ -135,7 +137,7 @@ private:
     {
         m_frame->activateWindow();
         QTest::keyClick(m_frame.get(), writing ? Qt::Key_W : Qt::Key_R, Qt::ControlModifier);
-        CProgressDlg *dialog = m_view->m_pProgressDlg;
+        CProgressDlg *dialog = m_frame->transfers()->progressDialog();
         if (!dialog || !dialog->isVisible())
             return nullptr;
         QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
@@ -560,7 +562,7 @@ private slots:
         QVERIFY(start(0));
         useRadio(norvik::kNavSimVersion, norvik::NavProfile());
         MessageRecorder boxes;
-        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        QSignalSpy finished(m_frame->transfers()->RadioLink(), &CRadioLink::finished);
         CProgressDlg *dialog = startTransfer(false);
         QVERIFY(dialog);
         QVERIFY(finished.wait(kTimeoutMs));
@@ -578,7 +580,7 @@ private slots:
         QVERIFY(start(0));
         useRadio(norvik::kNavSimVersion, norvik::NavProfile());
         const QStringList before = gridTexts();
-        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        QSignalSpy finished(m_frame->transfers()->RadioLink(), &CRadioLink::finished);
         CProgressDlg *dialog = startTransfer(false);
         QVERIFY(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->progressBar()->value() >= 5, kTimeoutMs);
@@ -634,7 +636,7 @@ private slots:
         typeIntoCell(1, 1, QStringLiteral("151.625"));
         MessageRecorder boxes;
         boxes.answers.push_back(QMessageBox::StandardButton(answer));
-        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        QSignalSpy finished(m_frame->transfers()->RadioLink(), &CRadioLink::finished);
         QVERIFY(startTransfer(true));
         QVERIFY(finished.wait(kTimeoutMs));
         QCOMPARE(boxes.asked.size(), 1);
@@ -677,7 +679,7 @@ private slots:
         useRadio(norvik::kNavSimVersion, norvik::NavProfile(), Bytes(3168, 0xFF));
         typeIntoCell(7, 1, QStringLiteral("433.075"));
         MessageRecorder boxes;
-        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        QSignalSpy finished(m_frame->transfers()->RadioLink(), &CRadioLink::finished);
         CProgressDlg *dialog = startTransfer(true);
         QVERIFY(dialog);
         QVERIFY(finished.wait(kTimeoutMs));

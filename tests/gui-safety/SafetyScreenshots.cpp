@@ -18,6 +18,7 @@
 #include "safety/CompareDlg.h"
 #include "sim/DemoPlan.h"
 #include "transfer/ProgressDlg.h"
+#include "transfer/TransferController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,7 +153,7 @@ int main(int argc, char **argv)
 
             // A write in its last step.
             frame->action(ID_RADIO_WRITE)->trigger();
-            if (CProgressDlg *progress = frame->channelView()->m_pProgressDlg) {
+            if (CProgressDlg *progress = frame->transfers()->progressDialog()) {
                 progress->SetStageText(lang == QLatin1String("en")
                                            ? QStringLiteral("Step: reading the radio back to "
                                                             "verify the write")

@@ -19,6 +19,7 @@
 #include "safety/WriteSettings.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
+#include "transfer/TransferController.h"
 #include "view/ProgramView.h"
 
 #include "PtyRadioServer.h"
@@ -184,12 +185,15 @@ private:
         // Paced as a 9600-baud line, the whole memory takes seconds: time to press Cancel.
         m_server = norvik::PtyRadioServer::start(m_radio, fullPaced, error);
         QVERIFY2(m_server, error.c_str());
-        m_view->RadioLink()->setProfile(fullPaced ? norvik::ProfileFor(m_doc->model())
-                                                  : shortProfile(m_doc->model()));
-        m_view->OnSelectPort(QString::fromStdString(m_server->devicePath()));
+        m_frame->transfers()->RadioLink()->setProfile(fullPaced ? norvik::ProfileFor(m_doc->model())
+                                                                : shortProfile(m_doc->model()));
+        m_frame->transfers()->OnSelectPort(QString::fromStdString(m_server->devicePath()));
     }
 
-    const norvik::ModelProfile &profile() const { return m_view->RadioLink()->profile(); }
+    const norvik::ModelProfile &profile() const
+    {
+        return m_frame->transfers()->RadioLink()->profile();
+    }
 
     // Ctrl+R or Ctrl+W, Start, and the end of the transfer; the outcome.
     int transfer(bool writing)
@@ -198,10 +202,10 @@ private:
         if (!QTest::qWaitForWindowActive(m_frame.get()))
             return -1;
         QTest::keyClick(m_frame.get(), writing ? Qt::Key_W : Qt::Key_R, Qt::ControlModifier);
-        CProgressDlg *dialog = m_view->m_pProgressDlg;
+        CProgressDlg *dialog = m_frame->transfers()->progressDialog();
         if (!dialog || !dialog->isVisible())
             return -1;
-        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        QSignalSpy finished(m_frame->transfers()->RadioLink(), &CRadioLink::finished);
         QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
         if (!finished.wait(kTimeoutMs))
             return -1;
@@ -362,7 +366,7 @@ private slots:
             expected[0x12] = std::uint8_t(~expected[0x12]);
         const Bytes radio = m_radio->memory();
         QVERIFY(std::equal(radio.begin(), radio.begin() + 48, expected.begin()));
-        QVERIFY(!m_view->m_pProgressDlg->isVisible());
+        QVERIFY(!m_frame->transfers()->progressDialog()->isVisible());
         // A read-back that passed is the radio's newest memory; one that failed is not kept.
         const auto kept = backupsOf(RadioModel::Norvik);
         QCOMPARE(kept.size(), std::size_t(fault.isEmpty() ? 1 : 0));
@@ -382,8 +386,9 @@ private slots:
         QStringList steps;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
-            const QString step = m_view->m_pProgressDlg && m_view->m_pProgressDlg->stageLabel()
-                                     ? m_view->m_pProgressDlg->stageLabel()->text()
+            const QString step = m_frame->transfers()->progressDialog() &&
+                                         m_frame->transfers()->progressDialog()->stageLabel()
+                                     ? m_frame->transfers()->progressDialog()->stageLabel()->text()
                                      : QString();
             if (!step.isEmpty() && (steps.isEmpty() || steps.constLast() != step))
                 steps << step;
@@ -469,9 +474,9 @@ private slots:
         m_frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
         QTest::keyClick(m_frame.get(), Qt::Key_W, Qt::ControlModifier);
-        CProgressDlg *dialog = m_view->m_pProgressDlg;
+        CProgressDlg *dialog = m_frame->transfers()->progressDialog();
         QVERIFY(dialog && dialog->isVisible());
-        QSignalSpy finished(m_view->RadioLink(), &CRadioLink::finished);
+        QSignalSpy finished(m_frame->transfers()->RadioLink(), &CRadioLink::finished);
         QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
             dialog->stageLabel()->text() == step && dialog->progressBar()->value() >= 5, 60000);
@@ -691,7 +696,7 @@ private slots:
         m_frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
         QTest::keyClick(m_frame.get(), Qt::Key_W, Qt::ControlModifier);
-        CProgressDlg *dialog = m_view->m_pProgressDlg;
+        CProgressDlg *dialog = m_frame->transfers()->progressDialog();
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(dialog->changesButton()->isVisible());
         QTest::mouseClick(dialog->changesButton(), Qt::LeftButton);

@@ -18,10 +18,12 @@
 #include "transfer/PortMenu.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
+#include "transfer/TransferController.h"
 #include "view/ProgramView.h"
 
 #include "PtyRadioServer.h"
 #include "radio/ModelProfile.h"
+#include "radio/PortOpener.h"
 #include "radio/TransferHost.h"
 #include "sim/DemoPlan.h"
 #include "sim/InProcessLink.h"
@@ -127,7 +129,7 @@ private:
     bool start(const norvik::RadioImage &image, int languageMode = 0)
     {
         const bool active = MainWindowFixture::start(languageMode, image);
-        m_link = m_view->RadioLink();
+        m_link = m_frame->transfers()->RadioLink();
         return active;
     }
 
@@ -137,8 +139,9 @@ private:
         config.model = norvik::RadioModel::Norvik;
         m_radio = std::make_shared<norvik::VirtualRadio>(std::move(config));
         m_link->setProfile(std::move(profile));
-        m_link->setPortOpener(norvik::MakePortOpener(norvik::RadioModel::Norvik, m_radio));
-        m_view->OnSelectPort(VirtualRadioPortName());
+        m_link->setPortOpener(norvik::MakePortOpener(
+            norvik::InProcessRadioOpener(norvik::RadioModel::Norvik, m_radio)));
+        m_frame->transfers()->OnSelectPort(VirtualRadioPortName());
     }
 
     static norvik::VirtualRadioConfig demoRadio(norvik::SimFaults faults = {})
@@ -149,7 +152,7 @@ private:
         return config;
     }
 
-    CProgressDlg *dialog() const { return m_view->m_pProgressDlg; }
+    CProgressDlg *dialog() const { return m_frame->transfers()->progressDialog(); }
 
     // The main window active again, as after a click on it (a dialog had the keyboard).
     void activateFrame()
@@ -304,7 +307,7 @@ private slots:
     void portMenuStartsOnCom1AndFollowsTheChoice()
     {
         QVERIFY(start(norvik::FreshImage()));
-        QCOMPARE(m_view->m_strPort, QStringLiteral("COM1"));
+        QCOMPARE(m_frame->transfers()->port(), QStringLiteral("COM1"));
         QMenu *menu = openPortMenu();
         QVERIFY(menu);
         QStringList items;
@@ -320,23 +323,23 @@ private slots:
         QVERIFY(portPane);
         QCOMPARE(portPane->text(), QStringLiteral("Port: COM1"));
         QTest::keyClick(menu, Qt::Key_V);
-        QCOMPARE(m_view->m_strPort, QStringLiteral("sim"));
+        QCOMPARE(m_frame->transfers()->port(), QStringLiteral("sim"));
         QCOMPARE(checkedPort(), QStringLiteral("&Virtual radio"));
         QCOMPARE(portPane->text(), QStringLiteral("Port: Virtual radio"));
 
         m_frame->action(ID_PORT_COM3)->trigger();
-        QCOMPARE(m_view->m_strPort, QStringLiteral("COM3"));
+        QCOMPARE(m_frame->transfers()->port(), QStringLiteral("COM3"));
         QCOMPARE(checkedPort(), QStringLiteral("COM3(&S)"));
         QCOMPARE(portPane->text(), QStringLiteral("Port: COM3"));
 
         // The path chosen under Other... shows in its item and in the status bar.
         chooseOtherPort(QStringLiteral("/dev/ttyNorvikCable"));
-        QCOMPARE(m_view->m_strPort, QStringLiteral("/dev/ttyNorvikCable"));
+        QCOMPARE(m_frame->transfers()->port(), QStringLiteral("/dev/ttyNorvikCable"));
         QCOMPARE(checkedPort(), QStringLiteral("&Other (/dev/ttyNorvikCable)..."));
         QCOMPARE(portPane->text(), QStringLiteral("Port: /dev/ttyNorvikCable"));
         // Cancelled: the port stays, and so does the check mark.
         chooseOtherPort(QString());
-        QCOMPARE(m_view->m_strPort, QStringLiteral("/dev/ttyNorvikCable"));
+        QCOMPARE(m_frame->transfers()->port(), QStringLiteral("/dev/ttyNorvikCable"));
         QCOMPARE(checkedPort(), QStringLiteral("&Other (/dev/ttyNorvikCable)..."));
         // Another choice gives the item its plain text back.
         m_frame->action(ID_PORT_COM2)->trigger();
@@ -347,7 +350,7 @@ private slots:
         cleanup();
         init();
         QVERIFY(start(norvik::FreshImage()));
-        QCOMPARE(m_view->m_strPort, QStringLiteral("COM1"));
+        QCOMPARE(m_frame->transfers()->port(), QStringLiteral("COM1"));
         QCOMPARE(checkedPort(), QStringLiteral("COM1(&P)"));
     }
 
@@ -394,7 +397,7 @@ private slots:
         QMenu *menu = openPortMenu();
         QVERIFY(menu);
         QTest::keyClick(menu, Qt::Key_S); // COM3(&S)
-        QCOMPARE(m_view->m_strPort, QStringLiteral("COM3"));
+        QCOMPARE(m_frame->transfers()->port(), QStringLiteral("COM3"));
 
         QVERIFY(waitFinished(finished, kFullTimeoutMs));
         watch.stop();
@@ -745,9 +748,9 @@ private slots:
         useRadio(demoRadio());
         command(ID_RADIO_READ);
         CProgressDlg *dlg = dialog();
-        QCOMPARE(m_view->m_nTransferMode, 0);
+        QCOMPARE(m_frame->transfers()->transferMode(), 0);
         command(ID_RADIO_WRITE);
-        QCOMPARE(m_view->m_nTransferMode, 1);
+        QCOMPARE(m_frame->transfers()->transferMode(), 1);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Reading Data Progress"));
         QCOMPARE(statusOf(dlg), QStringLiteral("   Not start yet"));
         QVERIFY(dlg->IsStartEnabled());
@@ -836,6 +839,46 @@ private slots:
     }
 
     // --- the real serial port --------------------------------------------------------------
+
+    // The transfer controller needs no channel view and no main window: Start reaches it from
+    // the progress dialog, and a read goes into the document as one step of its history.
+    void controllerReadsIntoTheDocumentWithoutAView()
+    {
+        CProgramDoc doc;
+        doc.ResetHistory();
+        QWidget host;
+        host.resize(400, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        CTransferController transfers(&doc, &host, &host, nullptr);
+        norvik::VirtualRadioConfig config = demoRadio();
+        config.model = norvik::RadioModel::Norvik;
+        auto radio = std::make_shared<norvik::VirtualRadio>(std::move(config));
+        const norvik::ModelProfile profile = shortProfile();
+        transfers.RadioLink()->setProfile(profile);
+        transfers.RadioLink()->setPortOpener(norvik::MakePortOpener(
+            norvik::InProcessRadioOpener(norvik::RadioModel::Norvik, radio)));
+        transfers.OnSelectPort(VirtualRadioPortName());
+        QSignalSpy finished(transfers.RadioLink(), &CRadioLink::finished);
+        transfers.OnRadioRead();
+        CProgressDlg *progress = transfers.progressDialog();
+        QVERIFY(progress && progress->isVisible());
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Reading Data Progress"));
+        click(progress->startButton());
+        QVERIFY(waitFinished(finished, kShortTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Completed));
+        QVERIFY(!progress->isVisible());
+
+        norvik::RadioImage expected = norvik::FreshImage();
+        const Bytes memory = radio->memory();
+        for (std::size_t a = 0; a < expected.size(); ++a)
+            if (moved(profile, a))
+                expected[a] = memory[a];
+        QCOMPARE(bytesOf(doc.m_Image), bytesOf(expected));
+        QVERIFY(doc.IsModified());
+        QVERIFY(doc.CanUndo());
+        QVERIFY(m_boxes.isEmpty());
+    }
 
     void readOverAPseudoTerminal()
     {

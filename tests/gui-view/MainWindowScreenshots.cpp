@@ -12,6 +12,7 @@
 #include "grid/MSFlexGrid.h"
 #include "sim/DemoPlan.h"
 #include "transfer/ProgressDlg.h"
+#include "transfer/TransferController.h"
 #include "view/ProgramView.h"
 
 #include <QAbstractItemView>
@@ -111,9 +112,9 @@ int main(int argc, char **argv)
         }
 
         // A read from the virtual radio, halfway.
-        view->OnSelectPort(QStringLiteral("sim"));
+        run.frame->transfers()->OnSelectPort(QStringLiteral("sim"));
         run.frame->action(ID_RADIO_READ)->trigger();
-        CProgressDlg *progress = view->m_pProgressDlg;
+        CProgressDlg *progress = run.frame->transfers()->progressDialog();
         QTest::mouseClick(progress->startButton(), Qt::LeftButton);
         ok = QTest::qWaitFor([&] { return progress->progressBar()->value() >= 150; }, 20000) && ok;
         ok = shoot(run.frame, out.filePath(QStringLiteral("progress-%1.png").arg(lang))) && ok;

@@ -6,7 +6,9 @@
 #include "RadioTestSupport.h"
 
 #include "image/ChannelRecord.h"
+#include "radio/PortOpener.h"
 #include "sim/DemoPlan.h"
+#include "sim/InProcessLink.h"
 
 #include <thread>
 
@@ -197,6 +199,32 @@ TEST(TransferImage, WrongImageSizeIsRefusedWithoutOpeningThePort)
     EXPECT_EQ(r.outcome, TransferOutcome::Failed);
     EXPECT_FALSE(opened);
     EXPECT_FALSE(r.text.empty());
+}
+
+// The programs' port opener: "sim" is the virtual radio the program gives it, one radio for every
+// copy of the opener, whose memory lasts from one transfer to the next; a program that gives none
+// finds no device of that name; other names are serial devices.
+TEST(PortOpener, SimIsTheVirtualRadioGivenAndItsMemoryLasts)
+{
+    const PortOpener without = MakePortOpener(nullptr);
+    const PortOpenResult missing = without("sim");
+    EXPECT_FALSE(missing.port);
+    EXPECT_TRUE(missing.missing);
+    EXPECT_EQ(missing.device, "sim");
+    EXPECT_FALSE(without("/dev/norvik-no-such-port").port);
+
+    const PortOpener opener = MakePortOpener(InProcessRadioOpener(RadioModel::Norvik));
+    EXPECT_FALSE(opener("/dev/norvik-no-such-port").port);
+    const ModelProfile p = ShortProfile(RadioModel::Norvik, 4);
+    Bytes written = DemoImage(RadioModel::Norvik);
+    for (std::size_t a = 0; a < 32; ++a)
+        written[a] = std::uint8_t(0x11 + a);
+    ScriptedHost host;
+    ASSERT_TRUE(TransferEngine(p, host, opener).write("sim", written).completed());
+    const PortOpener copy = opener;
+    Bytes read(p.imageSize, 0);
+    ASSERT_TRUE(TransferEngine(p, host, copy).read("sim", read).completed());
+    EXPECT_TRUE(std::equal(written.begin(), written.begin() + 32, read.begin()));
 }
 
 TEST(DemoPlan, IsARealisticPlanInsideTheFreshBand)

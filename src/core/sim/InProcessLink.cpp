@@ -165,7 +165,7 @@ SerialPortPtr OpenInProcessRadio(std::shared_ptr<VirtualRadio> radio, bool wireD
     return std::make_unique<InProcessPort>(std::move(radio), wireDelay);
 }
 
-PortOpener MakePortOpener(RadioModel model, std::shared_ptr<VirtualRadio> simRadio)
+SimPortOpener InProcessRadioOpener(RadioModel model, std::shared_ptr<VirtualRadio> simRadio)
 {
     struct Holder
     {
@@ -174,17 +174,12 @@ PortOpener MakePortOpener(RadioModel model, std::shared_ptr<VirtualRadio> simRad
     };
     auto holder = std::make_shared<Holder>();
     holder->radio = std::move(simRadio);
-    return [model, holder](const std::string &portName) {
-        if (portName != kSimPortName)
-            return OpenDevicePort(portName);
+    return [model, holder]() -> SerialPortPtr {
         std::lock_guard lock(holder->mutex);
         if (!holder->radio)
             holder->radio =
                 std::make_shared<VirtualRadio>(VirtualRadioConfig{model, {}, std::nullopt, {}, {}});
-        PortOpenResult result;
-        result.device = kSimPortName;
-        result.port = OpenInProcessRadio(holder->radio);
-        return result;
+        return OpenInProcessRadio(holder->radio);
     };
 }
 

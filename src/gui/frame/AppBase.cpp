@@ -67,7 +67,7 @@ bool CAppBase::InitInstance()
     m_pImageDoc = createDocument();
     m_pFrame = createFrame(m_pImageDoc.get());
     m_pFrame->setAttribute(Qt::WA_DeleteOnClose, false);
-    ChooseFirstPort(m_pFrame->channelView());
+    ChooseFirstPort(m_pFrame->transfers());
 
     if (!processCommandLine())
         return false;

@@ -14,6 +14,7 @@
 #include "print/ChannelReport.h"
 #include "text/ProgramVersion.h"
 #include "transfer/PortMenu.h"
+#include "transfer/TransferController.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -222,7 +223,9 @@ QIcon icon(const QString &name)
 CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     : QMainWindow(parent), m_description(ProgramTextsFor(view->radioModel())),
       m_pImageDoc(document), m_pChannelView(view),
-      m_pPrintController(new CPrintController(*document, this)), m_recentFiles(kRecentFileCount)
+      m_pPrintController(new CPrintController(*document, this)),
+      m_pTransfers(new CTransferController(document, view, view->grid(), this)),
+      m_recentFiles(kRecentFileCount)
 {
     setObjectName(QStringLiteral("mainFrame"));
     // The window and task bar icon; the About box shows the large one.
@@ -230,6 +233,7 @@ CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     setCentralWidget(m_pChannelView);
     m_pImageDoc->SetView(m_pChannelView);
     m_pImageDoc->SetDialogParent(this);
+    m_pTransfers->SetCommitEditor([view] { return view->CommitCellEdit(); });
 
     createActions();
     createMenus();
@@ -493,23 +497,27 @@ void CFrameBase::connectCommands()
         connect(action(ID_FILE_MRU_FILE1 + i), &QAction::triggered, this,
                 [this, i] { OnOpenRecentFile(i); });
 
-    connect(action(ID_RADIO_READ), &QAction::triggered, view, &CChannelView::OnRadioRead);
-    connect(action(ID_RADIO_WRITE), &QAction::triggered, view, &CChannelView::OnRadioWrite);
+    CTransferController *transfers = m_pTransfers;
+    connect(action(ID_RADIO_READ), &QAction::triggered, transfers,
+            &CTransferController::OnRadioRead);
+    connect(action(ID_RADIO_WRITE), &QAction::triggered, transfers,
+            &CTransferController::OnRadioWrite);
+    connect(transfers, &CTransferController::changesRequested, this, &CFrameBase::OnRadioChanges);
     for (const ComPort &com : kComPorts) {
         const QString port = QLatin1String(com.name);
-        connect(action(com.id), &QAction::triggered, view,
-                [view, port] { view->OnSelectPort(port); });
+        connect(action(com.id), &QAction::triggered, transfers,
+                [transfers, port] { transfers->OnSelectPort(port); });
     }
-    // The check mark follows the view's port, whoever changed it.
+    // The check mark follows the transfers' port, whoever changed it.
     connect(m_menus[2], &QMenu::aboutToShow, this, [this] {
         for (const ComPort &com : kComPorts)
-            action(com.id)->setChecked(m_pChannelView->m_strPort == QLatin1String(com.name));
+            action(com.id)->setChecked(m_pTransfers->port() == QLatin1String(com.name));
     });
     action(ID_PORT_COM1)->setChecked(true);
     // Then the ports found on this machine, the virtual radio and Other...
     SetUpPortMenu(m_menus[2], m_pPortGroup, action(ID_PORT_VIRTUAL_RADIO), action(ID_PORT_OTHER),
-                  view);
-    connect(view, &CChannelView::portChanged, this, &CFrameBase::UpdatePortDisplay);
+                  transfers);
+    connect(transfers, &CTransferController::portChanged, this, &CFrameBase::UpdatePortDisplay);
 
     connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, m_pToolBar, &QToolBar::setVisible);
     connect(m_pToolBar, &QToolBar::visibilityChanged, action(ID_VIEW_TOOLBAR), [this] {
@@ -519,6 +527,7 @@ void CFrameBase::connectCommands()
     connect(action(ID_VIEW_STATUS_BAR), &QAction::toggled, statusBar(), &QStatusBar::setVisible);
     connect(action(ID_VIEW_SWITCH_LANGUAGE), &QAction::triggered, view,
             &CChannelView::OnSwitchLanguage);
+    connect(view, &CChannelView::languageSwitched, this, &CFrameBase::OnLanguageSwitched);
 
     connect(action(ID_EDIT_UNDO), &QAction::triggered, doc, &CImageDoc::OnEditUndo);
     connect(action(ID_EDIT_REDO), &QAction::triggered, doc, &CImageDoc::OnEditRedo);
@@ -587,9 +596,16 @@ void CFrameBase::RetranslateUi()
     UpdatePortDisplay();
 }
 
+void CFrameBase::OnLanguageSwitched()
+{
+    RetranslateUi();
+    if (m_pHelpWindow && !m_pHelpWindow->isVisible())
+        delete m_pHelpWindow;
+}
+
 void CFrameBase::UpdatePortDisplay()
 {
-    const QString port = m_pChannelView->m_strPort;
+    const QString port = m_pTransfers->port();
     QString shown = port;
     // The menu text without its mnemonic: "&Virtual radio", "虚拟对讲机(&V)".
     if (port == VirtualRadioPortName())
@@ -737,7 +753,7 @@ void CFrameBase::showEvent(QShowEvent *event)
 void CFrameBase::closeEvent(QCloseEvent *event)
 {
     // A transfer stops first: a read it completed still counts as a change to save.
-    m_pChannelView->EndTransfer();
+    m_pTransfers->EndTransfer();
     m_pChannelView->CommitCellEdit();
     if (!m_pImageDoc->SaveModified()) {
         event->ignore();

@@ -4,7 +4,8 @@
 // the recent files, dropped files and the questions about unsaved changes on closing. A program
 // is described in the family's table (its name, help pages, icon, the further commands of its
 // Program menu) and adds printing. The frame wires the document and the view: the document
-// owns the image, the view shows it. The caption shows the program's name only, never the
+// owns the image, the view shows it; the transfer controller runs the Program menu's Read and
+// Write and the Port menu. The caption shows the program's name only, never the
 // document's.
 #pragma once
 
@@ -20,6 +21,7 @@
 class CChannelView;
 class CImageDoc;
 class CPrintController;
+class CTransferController;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -37,6 +39,8 @@ public:
     CChannelView *channelView() const { return m_pChannelView; }
     // The File menu's print commands.
     CPrintController *printController() const { return m_pPrintController; }
+    // Read, Write, the port and the progress dialog.
+    CTransferController *transfers() const { return m_pTransfers; }
 
     // The action of a command id, or null. Hidden accelerators (F1, F6, ...) have actions too.
     QAction *action(int id) const;
@@ -74,6 +78,9 @@ public slots:
     void OnFileCompare();
     void OnRadioChanges();
     void UpdateWriteSettings();
+    // The view's language switch turned the program over: menus, tips and captions follow, and
+    // a help window that is not shown is built again, in the new language, when next asked.
+    void OnLanguageSwitched();
 
 protected:
     // A text of the program's own translation context.
@@ -100,6 +107,7 @@ private:
     CImageDoc *m_pImageDoc;
     CChannelView *m_pChannelView;
     CPrintController *m_pPrintController;
+    CTransferController *m_pTransfers;
     QHash<int, QAction *> m_actions;
     QList<QMenu *> m_menus;
     QMenu *m_pFileMenu = nullptr;

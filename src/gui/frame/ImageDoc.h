@@ -40,14 +40,15 @@ public:
     // Parent of the document's message boxes and file dialogs.
     void SetDialogParent(QWidget *parent) { m_pDialogParent = parent; }
 
+    // The image exactly as a save would write it now: the open cell edit and the grid stored
+    // first (a write to the radio sends it).
+    std::vector<std::uint8_t> CurrentImage();
+
     // The file the image came from or was last saved to; empty for a new document.
     QString GetPathName() const { return m_strPathName; }
     // The file name without its directory, or "Untitled".
     QString GetTitle() const;
     bool IsModified() const { return m_bModified; }
-    // The image exactly as a save would write it now (an open cell edit committed first); the
-    // document itself unchanged.
-    std::vector<std::uint8_t> CurrentImage();
     // A dialog's OK over the copy of the image it opened with (before): the bytes of after that
     // differ from before are stored as one undo step named name, nothing else, and the document
     // is marked changed when a byte differs. Both must be the model's image size; false otherwise.

@@ -5,7 +5,6 @@
 
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
-#include "frame/FrameBase.h"
 #include "frame/LanguageResources.h"
 #include "grid/ChannelView.h"
 
@@ -57,12 +56,7 @@ void CChannelView::OnSwitchLanguage()
         norvik::gui::messageBox(this, {QString(), QLatin1String(kLoadFailed), QMessageBox::Warning,
                                        QMessageBox::Ok, QMessageBox::Ok});
     }
-    if (auto *frame = qobject_cast<CFrameBase *>(window())) {
-        frame->RetranslateUi();
-        // A help window that is not shown is built again, in the new language, when next asked.
-        if (norvik::gui::HelpWindow *help = frame->helpWindow(); help && !help->isVisible())
-            delete help;
-    }
+    emit languageSwitched();
     RetranslateControls(to);
     WriteHeaders(to, true);
     TranslateCells(from, to);

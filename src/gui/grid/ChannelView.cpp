@@ -898,9 +898,3 @@ bool CChannelView::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
-
-void CChannelView::OnSelectPort(const QString &port)
-{
-    m_strPort = port;
-    emit portChanged(port);
-}

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The channel grid of a desktop program: the grid control, the in-place editors laid over its
-// cells and the radio transfers started from it, driven by a radio model's description of its
+// The channel grid of a desktop program: the grid control and the in-place editors laid over its
+// cells (the transfers are the frame's), driven by a radio model's description of its
 // columns (grid/GridModel.h). The grid's cells are the working copy of the channel table; every
 // rule about what a cell may hold lives in the core (grid/), and the view only moves texts
 // between its cells and a ChannelTable. A program's own view adds what only its model has (the
@@ -34,8 +34,6 @@
 
 class CImageDoc;
 class CMSFlexGrid;
-class CProgressDlg;
-class CRadioLink;
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
@@ -90,30 +88,12 @@ public:
     static constexpr int kIdToneEditor = 1000;
     static constexpr int kIdNameEditor = 61454;
 
-    // The serial port of the next transfer: "COM1" to "COM4", a device path, or "sim" for the
-    // built-in virtual radio.
-    QString m_strPort = QStringLiteral("COM1");
-
-    // Radio transfers (transfer/RadioTransfer.cpp). The direction of the next Start: 0 read,
-    // 1 write.
-    int m_nTransferMode = 0;
-    // The progress dialog; made by the first Read or Write.
-    CProgressDlg *m_pProgressDlg = nullptr;
-    // Runs the transfers on a worker thread; made on first use.
-    CRadioLink *RadioLink();
-    // Runs a transfer in the direction of m_nTransferMode (Start of the progress dialog).
-    void OnStartTransfer();
-    // Stops a running transfer and waits for it (the main window is closing).
-    void EndTransfer();
-
 signals:
-    // m_strPort changed.
-    void portChanged(const QString &port);
+    // The language switch has turned the program over (LanguageMode and the language files are
+    // the new ones): the frame's texts follow.
+    void languageSwitched();
 
 public slots:
-    void OnRadioRead();
-    void OnRadioWrite();
-    void OnSelectPort(const QString &port);
     // The View menu's language switch (frame/LanguageSwitch.cpp).
     void OnSwitchLanguage();
     // File > Import Channels... and Export Channels... (grid/ChannelCsv.cpp): the channels of
@@ -141,8 +121,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // WM_START_TRANSFER from the progress dialog.
-    void customEvent(QEvent *event) override;
 
     // What a program's view adds. The band frequencies must lie in, read from wherever the
     // program keeps it; false (and reported unless quietAfterCommit and the commit just before
@@ -238,6 +216,4 @@ private:
     // no such column.
     std::array<QComboBox *, 8> m_cbLists{};
     QLineEdit *m_editName = nullptr;
-
-    CRadioLink *m_pRadioLink = nullptr;
 };

@@ -2,8 +2,8 @@
 // The boxes a transfer on a worker thread asks for (TransferHost::showMessage): each is shown on
 // the user-interface thread while only the worker waits for the answer. Abort releases a worker
 // that waits (its box counts as Cancel) and answers every later box without asking, so that a
-// window that goes away can join its worker. Used by the memory transfers and by the direct entry
-// command of norvik-nav.
+// window that goes away can join its worker. Used by the worker-thread bridge
+// (transfer/TransferBridge.h) of the memory transfers and the direct entry command of norvik-nav.
 #pragma once
 
 #include "radio/TransferHost.h"

@@ -3,7 +3,7 @@
 
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
-#include "grid/ChannelView.h"
+#include "transfer/TransferController.h"
 
 #include "radio/SystemPorts.h"
 
@@ -59,14 +59,14 @@ bool isComName(const QString &port)
                        [&port](const ComPort &com) { return port == QLatin1String(com.name); });
 }
 
-// Keeps the found ports' items up to date and the check mark on the view's port.
+// Keeps the found ports' items up to date and the check mark on the transfers' port.
 class PortMenuFiller : public QObject
 {
 public:
     PortMenuFiller(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAction *other,
-                   CChannelView *view)
+                   CTransferController *transfers)
         : QObject(menu), m_pMenu(menu), m_pGroup(group), m_pVirtual(virtualRadio), m_pOther(other),
-          m_pView(view)
+          m_pTransfers(transfers)
     {
         m_pMenu->addSeparator();
         m_pFoundEnd = m_pMenu->addSeparator();
@@ -77,7 +77,7 @@ public:
         m_pNoPort->setVisible(false);
         m_pMenu->insertAction(m_pFoundEnd, m_pNoPort);
         connect(m_pNoPort, &QAction::triggered, this, [this] {
-            norvik::gui::messageBox(m_pView->window(),
+            norvik::gui::messageBox(m_pTransfers->dialogParent(),
                                     {QString(), m_noPortText, QMessageBox::Information});
         });
         m_pMenu->addAction(m_pVirtual);
@@ -86,16 +86,17 @@ public:
             action->setCheckable(true);
             m_pGroup->addAction(action);
         }
-        connect(m_pVirtual, &QAction::triggered, m_pView,
-                [view] { view->OnSelectPort(VirtualRadioPortName()); });
-        connect(m_pOther, &QAction::triggered, m_pView, [view] { AskForOtherPort(view); });
+        connect(m_pVirtual, &QAction::triggered, m_pTransfers,
+                [transfers] { transfers->OnSelectPort(VirtualRadioPortName()); });
+        connect(m_pOther, &QAction::triggered, m_pTransfers,
+                [transfers] { AskForOtherPort(transfers); });
         connect(m_pMenu, &QMenu::aboutToShow, this, &PortMenuFiller::refresh);
         setObjectName(QStringLiteral("portMenuFiller"));
         // The port chosen last time, kept in the settings file.
         const QString saved = savedPort();
         if (!saved.isEmpty())
-            m_pView->OnSelectPort(saved);
-        connect(m_pView, &CChannelView::portChanged, this, [](const QString &port) {
+            m_pTransfers->OnSelectPort(saved);
+        connect(m_pTransfers, &CTransferController::portChanged, this, [](const QString &port) {
             if (g_bChoosingFirstPort)
                 return;
             g_IniFile.SetString(kPortSection, kPortKey, port.toStdString());
@@ -106,7 +107,7 @@ public:
     // The check mark and the Other item's text, from the ports found when the menu last opened.
     void showPort()
     {
-        const QString port = m_pView->m_strPort;
+        const QString port = m_pTransfers->port();
         bool known = isComName(port) || port == VirtualRadioPortName();
         for (QAction *found : std::as_const(m_found)) {
             const bool chosen = found->data().toString() == port;
@@ -154,8 +155,8 @@ private:
             action->setCheckable(true);
             m_pGroup->addAction(action);
             m_pMenu->insertAction(m_pFoundEnd, action);
-            connect(action, &QAction::triggered, m_pView,
-                    [view = m_pView, device] { view->OnSelectPort(device); });
+            connect(action, &QAction::triggered, m_pTransfers,
+                    [transfers = m_pTransfers, device] { transfers->OnSelectPort(device); });
             m_found.append(action);
         }
         m_noPortText = QString::fromStdString(
@@ -170,7 +171,7 @@ private:
     QActionGroup *m_pGroup;
     QAction *m_pVirtual;
     QAction *m_pOther;
-    CChannelView *m_pView;
+    CTransferController *m_pTransfers;
     QAction *m_pFoundEnd;
     QAction *m_pNoPort;
     QString m_noPortText;
@@ -185,9 +186,9 @@ QString VirtualRadioPortName()
 }
 
 void SetUpPortMenu(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAction *other,
-                   CChannelView *view)
+                   CTransferController *transfers)
 {
-    new PortMenuFiller(menu, group, virtualRadio, other, view);
+    new PortMenuFiller(menu, group, virtualRadio, other, transfers);
 }
 
 void ShowPortInMenu(QMenu *menu)
@@ -203,23 +204,23 @@ PortLister SetPortLister(PortLister lister)
     return std::exchange(portLister(), std::move(lister));
 }
 
-void ChooseFirstPort(CChannelView *view)
+void ChooseFirstPort(CTransferController *transfers)
 {
     if (!savedPort().isEmpty() || !foundPorts().empty())
         return;
     g_bChoosingFirstPort = true;
-    view->OnSelectPort(VirtualRadioPortName());
+    transfers->OnSelectPort(VirtualRadioPortName());
     g_bChoosingFirstPort = false;
 }
 
-bool AskForOtherPort(CChannelView *view)
+bool AskForOtherPort(CTransferController *transfers)
 {
-    QInputDialog dialog(view->window());
+    QInputDialog dialog(transfers->dialogParent());
     dialog.setObjectName(QStringLiteral("otherPortDialog"));
     dialog.setWindowTitle(pick(kOtherTitle));
     dialog.setLabelText(pick(kOtherLabel));
     dialog.setInputMode(QInputDialog::TextInput);
-    const QString current = view->m_strPort;
+    const QString current = transfers->port();
     if (!isComName(current) && current != VirtualRadioPortName())
         dialog.setTextValue(current);
     if (auto *edit = dialog.findChild<QLineEdit *>())
@@ -229,6 +230,6 @@ bool AskForOtherPort(CChannelView *view)
     const QString path = dialog.textValue().trimmed();
     if (path.isEmpty())
         return false;
-    view->OnSelectPort(path);
+    transfers->OnSelectPort(path);
     return true;
 }

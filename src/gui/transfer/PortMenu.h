@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The part of the Port menu after COM1 to COM4: the serial ports found on this machine (looked
 // up each time the menu opens, so a cable plugged in later shows up), the built-in virtual radio
-// and "Other..." for any device path. The check mark follows the view's m_strPort whoever
+// and "Other..." for any device path. The check mark follows the transfers' port whoever
 // changed it; the choice is kept in the settings file ([MAIN] PORT) and chosen again at the next
 // start.
 #pragma once
@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-class CChannelView;
+class CTransferController;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -33,11 +33,11 @@ inline constexpr ComPort kComPorts[] = {
 QString VirtualRadioPortName();
 
 // Appends the found ports, virtualRadio and other to menu and to the exclusive group, and
-// connects them to view.
+// connects them to transfers.
 void SetUpPortMenu(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAction *other,
-                   CChannelView *view);
+                   CTransferController *transfers);
 
-// Puts the check mark on the view's port and, when that is a path given under "Other...", the
+// Puts the check mark on the transfers' port and, when that is a path given under "Other...", the
 // path into that item's text; the ports found when the menu last opened count as found.
 void ShowPortInMenu(QMenu *menu);
 
@@ -47,11 +47,11 @@ using PortLister = std::function<std::vector<norvik::SerialPortInfo>()>;
 PortLister SetPortLister(PortLister lister);
 
 // At start-up, after the Port menu is set up: when no port was ever chosen (none in the settings
-// file) and the machine has no serial port at all, the view starts on the virtual radio, so
+// file) and the machine has no serial port at all, the transfers start on the virtual radio, so
 // that a first Read without a radio shows what the program does. The choice is not kept: a
 // later start with a cable plugged in starts on COM1 again.
-void ChooseFirstPort(CChannelView *view);
+void ChooseFirstPort(CTransferController *transfers);
 
-// Asks for a device path ("Other..."); a path given becomes the view's port. False when the
+// Asks for a device path ("Other..."); a path given becomes the transfers' port. False when the
 // user cancelled or gave nothing.
-bool AskForOtherPort(CChannelView *view);
+bool AskForOtherPort(CTransferController *transfers);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The modeless progress dialog of a memory transfer with the radio: Start, Cancel, the progress
-// bar and a status line. Start posts WM_START_TRANSFER to the view that runs transfers and stays
+// bar and a status line. Start posts WM_START_TRANSFER to the object that runs transfers and stays
 // disabled while one runs; Cancel closes the dialog before a transfer starts and only raises the
 // cancel flag while one runs (the transfer polls the flag from its own thread and closes the
-// dialog when it stops). One object serves every transfer of a view: Create opens the window
+// dialog when it stops). One object serves every transfer of a window: Create opens the window
 // afresh, DestroyWindow closes it again.
 #pragma once
 
@@ -16,14 +16,15 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// Posted to the view when Start is pressed.
+// Posted to the transfers' owner (the frame's transfer controller) when Start is pressed.
 inline constexpr QEvent::Type WM_START_TRANSFER = static_cast<QEvent::Type>(QEvent::User + 5);
 
 class CProgressDlg : public QDialog
 {
     Q_OBJECT
 public:
-    // view receives WM_START_TRANSFER; the dialog stays above parent's window.
+    // view (the transfer controller) receives WM_START_TRANSFER; the dialog stays above parent's
+    // window.
     explicit CProgressDlg(QObject *view, QWidget *parent = nullptr);
 
     // Opens the window unless it is open, centred on centreOn (when given): bar at 0, cancel flag

@@ -3,19 +3,16 @@
 
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
-#include "frame/FrameBase.h"
-#include "frame/ImageDoc.h"
-#include "grid/ChannelView.h"
-#include "grid/MSFlexGrid.h"
 #include "safety/WriteSettings.h"
 #include "transfer/ProgressDlg.h"
+#include "transfer/TransferBridge.h"
 
+#include "radio/PortOpener.h"
 #include "safety/Backups.h"
 #include "safety/SafetyTexts.h"
 #include "sim/InProcessLink.h"
 
-#include <QMetaObject>
-#include <QPushButton>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -26,10 +23,6 @@ using norvik::TransferOutcome;
 using norvik::TransferResult;
 
 namespace {
-
-// English in both languages, like the status texts.
-constexpr const char *kReadingCaption = "Reading Data Progress";
-constexpr const char *kWritingCaption = "Writing Data Progress";
 
 // After a write that stopped part-way, the radio holds neither the old memory nor the new.
 constexpr norvik::BiText kPartlyWritten{
@@ -91,105 +84,53 @@ std::vector<std::uint8_t> radioMemory(const norvik::ModelProfile &profile,
     return memory;
 }
 
-void transferCommand(CChannelView *view, int mode)
-{
-    view->CommitCellEdit();
-    view->m_nTransferMode = mode;
-    if (!view->m_pProgressDlg) {
-        view->m_pProgressDlg = new CProgressDlg(view, view->window());
-        QObject::connect(view->m_pProgressDlg->changesButton(), &QPushButton::clicked, view,
-                         [view] {
-                             if (auto *frame = qobject_cast<CFrameBase *>(view->window()))
-                                 frame->OnRadioChanges();
-                         });
-    }
-    CProgressDlg *dialog = view->m_pProgressDlg;
-    dialog->m_strCaption = QString::fromLatin1(mode == 1 ? kWritingCaption : kReadingCaption);
-    // An open dialog keeps its caption and state; only the direction of its next Start changed.
-    dialog->Create(view->grid());
-    dialog->ShowChangesButton(mode == 1);
-}
-
 } // namespace
-
-// --- the view's commands ------------------------------------------------------------------------
-
-void CChannelView::OnRadioRead()
-{
-    transferCommand(this, 0);
-}
-
-void CChannelView::OnRadioWrite()
-{
-    transferCommand(this, 1);
-}
-
-void CChannelView::customEvent(QEvent *event)
-{
-    if (event->type() == WM_START_TRANSFER) {
-        OnStartTransfer();
-        return;
-    }
-    QWidget::customEvent(event);
-}
-
-void CChannelView::OnStartTransfer()
-{
-    CProgressDlg *dialog = m_pProgressDlg;
-    if (!dialog || !dialog->HasWindow() || RadioLink()->isRunning())
-        return;
-    const bool writing = m_nTransferMode == 1;
-    if (writing) {
-        // An editor opened while the dialog waited holds part of what is to be written.
-        CommitCellEdit();
-        GridToImage();
-    }
-    const std::span<const std::uint8_t> image = imageBytes();
-    RadioLink()->start(writing, m_strPort.toStdString(),
-                       std::vector<std::uint8_t>(image.begin(), image.end()), dialog);
-}
-
-CRadioLink *CChannelView::RadioLink()
-{
-    if (!m_pRadioLink)
-        m_pRadioLink = new CRadioLink(this);
-    return m_pRadioLink;
-}
-
-void CChannelView::EndTransfer()
-{
-    if (m_pRadioLink)
-        m_pRadioLink->stop();
-}
 
 // --- the link ---------------------------------------------------------------------------------
 
-CRadioLink::CRadioLink(CChannelView *view)
-    : QObject(view), m_pView(view), m_profile(norvik::ProfileFor(view->radioModel())),
-      m_opener(norvik::MakePortOpener(view->radioModel())),
-      m_questions(
+CRadioLink::CRadioLink(norvik::RadioModel model, QWidget *view, QObject *parent)
+    : QObject(parent), m_pView(view), m_profile(norvik::ProfileFor(model)),
+      m_opener(norvik::MakePortOpener(norvik::InProcessRadioOpener(model))),
+      m_pBridge(new CTransferBridge(
           [this](norvik::MessageKind kind) {
-              return kind == norvik::MessageKind::View ? static_cast<QWidget *>(m_pView)
-                                                       : m_pView->window();
+              return kind == norvik::MessageKind::View ? m_pView.data() : boxParent();
           },
-          this)
+          this))
 {
     setObjectName(QStringLiteral("radioLink"));
-    m_questions.setAdviceWithoutRadio(true);
+    m_pBridge->setAdviceWithoutRadio(true);
+    auto toDialog = [this](auto show) {
+        return [this, show](auto value) {
+            if (m_pDialog)
+                show(m_pDialog.data(), value);
+        };
+    };
+    connect(
+        m_pBridge, &CTransferBridge::statusTextChanged, this,
+        toDialog([](CProgressDlg *dialog, const QString &text) { dialog->SetStatusText(text); }));
+    connect(m_pBridge, &CTransferBridge::progressRangeChanged, this,
+            toDialog([](CProgressDlg *dialog, int maximum) { dialog->SetProgressRange(maximum); }));
+    connect(m_pBridge, &CTransferBridge::progressPositionChanged, this,
+            toDialog(
+                [](CProgressDlg *dialog, int position) { dialog->SetProgressPosition(position); }));
+    // Emitted on the worker thread: queued to this object's.
+    connect(this, &CRadioLink::stageChanged, this, &CRadioLink::showStage, Qt::QueuedConnection);
 }
 
 CRadioLink::~CRadioLink()
 {
-    // The view is half gone by now: stop the thread, but show nothing and change nothing.
-    abortWorker();
-    if (m_worker.joinable())
-        m_worker.join();
+    // The window is half gone by now: stop the thread, but show nothing and change nothing.
+    m_pBridge->abandon();
 }
 
-// Stops the engine at its next check and releases a box it waits for.
-void CRadioLink::abortWorker()
+bool CRadioLink::isRunning() const
 {
-    m_questions.abort();
+    return m_pBridge->isRunning();
+}
+
+QWidget *CRadioLink::boxParent() const
+{
+    return m_pView ? m_pView->window() : nullptr;
 }
 
 void CRadioLink::start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
@@ -197,22 +138,17 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
 {
     if (isRunning())
         return;
-    m_questions.reset(currentLang());
     m_pDialog = dialog;
-    m_pCancelFlag = &dialog->m_bCancel;
-    {
-        std::lock_guard lock(m_mutex);
-        m_outcome.reset();
-    }
     Outcome plan;
     plan.writing = writing;
     plan.verify = writing && VerifyAfterWriting();
     const bool backup = writing && BackUpBeforeWriting();
     m_bSteps = plan.verify || backup;
-    m_worker = std::thread([this, plan = std::move(plan), backup, port, image = std::move(image),
-                            profile = m_profile, opener = m_opener,
-                            lang = m_questions.language()]() mutable {
-        norvik::TransferEngine engine(profile, *this, opener);
+    auto job =
+        [this, plan = std::move(plan), backup, port, image = std::move(image), profile = m_profile,
+         opener = m_opener](norvik::TransferHost &host) mutable -> CTransferBridge::Delivery {
+        const norvik::Lang lang = host.language();
+        norvik::TransferEngine engine(profile, host, opener);
         const norvik::RadioModel model = profile.model;
         if (plan.writing && !plan.verify && !backup) {
             // A plain write: the engine's result as it is (a synchronisation error leaves the
@@ -234,9 +170,9 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
                         return norvik::FileErrorReason(*kept.error, lang);
                     return std::nullopt;
                 };
-            norvik::ProgramResult programmed =
-                norvik::ProgramRadio(engine, port, image, safe, lang,
-                                     [this](norvik::ProgramStage stage) { showStage(stage); });
+            norvik::ProgramResult programmed = norvik::ProgramRadio(
+                engine, port, image, safe, lang,
+                [this](norvik::ProgramStage stage) { emit stageChanged(int(stage)); });
             plan.result.outcome = programmed.outcome;
             plan.result.partWritten = programmed.partWritten;
             plan.program = std::move(programmed);
@@ -250,37 +186,14 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
             }
         }
         plan.image = std::move(image);
-        {
-            std::lock_guard lock(m_mutex);
-            m_outcome = std::move(plan);
-        }
-        QMetaObject::invokeMethod(
-            this, [this] { collect(); }, Qt::QueuedConnection);
-    });
+        return [this, outcome = std::move(plan)] { finish(outcome); };
+    };
+    m_pBridge->start(std::move(job), &dialog->m_bCancel);
 }
 
 void CRadioLink::stop()
 {
-    if (!m_worker.joinable())
-        return;
-    abortWorker();
-    m_worker.join();
-    collect();
-}
-
-void CRadioLink::collect()
-{
-    std::optional<Outcome> outcome;
-    {
-        std::lock_guard lock(m_mutex);
-        outcome.swap(m_outcome);
-    }
-    if (!outcome)
-        return;
-    if (m_worker.joinable())
-        m_worker.join();
-    m_pCancelFlag = nullptr;
-    finish(*outcome);
+    m_pBridge->stop();
 }
 
 void CRadioLink::finish(const Outcome &outcome)
@@ -302,21 +215,20 @@ void CRadioLink::finish(const Outcome &outcome)
         }
     }
     if (result.completed() && !writing)
-        applyRead(outcome.image);
+        emit readCompleted(outcome.image);
     if (outcome.program) {
         reportWrite(*outcome.program, outcome.verify);
     } else {
         // A failure the engine did not show in a box of its own.
         if (result.outcome == TransferOutcome::Failed && !result.message && !result.text.empty())
-            norvik::gui::showError(m_pView->window(), QString::fromStdString(result.text));
+            norvik::gui::showError(boxParent(), QString::fromStdString(result.text));
         // Cancel shows nothing of its own; for a write it must, or a half-written radio would
         // look like one that was never touched.
         if (writing && result.partWritten)
-            norvik::gui::showError(m_pView->window(), pick(kPartlyWritten));
+            norvik::gui::showError(boxParent(), pick(kPartlyWritten));
         if (!outcome.backupError.empty())
             norvik::gui::showError(
-                m_pView->window(),
-                pick(kReadNotKept).arg(QString::fromStdString(outcome.backupError)));
+                boxParent(), pick(kReadNotKept).arg(QString::fromStdString(outcome.backupError)));
     }
     emit finished(int(result.outcome), writing);
 }
@@ -324,7 +236,7 @@ void CRadioLink::finish(const Outcome &outcome)
 void CRadioLink::reportWrite(const norvik::ProgramResult &result, bool verified)
 {
     using norvik::ProgramStage;
-    QWidget *parent = m_pView->window();
+    QWidget *parent = boxParent();
     if (result.ok()) {
         if (verified)
             norvik::gui::messageBox(parent, {QString(), pick(kVerified), QMessageBox::Information,
@@ -343,51 +255,16 @@ void CRadioLink::reportWrite(const norvik::ProgramResult &result, bool verified)
     // The radio's memory could not be read or kept (the radio is unchanged), or the write
     // could not be checked or did not hold.
     if (result.verify && !result.verify->passed())
-        norvik::gui::showError(parent, verifyText(*result.verify, m_questions.language()));
+        norvik::gui::showError(parent, verifyText(*result.verify, m_pBridge->startLanguage()));
     else
         norvik::gui::showError(parent, sentence(result.message));
 }
 
-void CRadioLink::applyRead(const std::vector<std::uint8_t> &image)
-{
-    CImageDoc *document = m_pView->document();
-    if (!document)
-        return;
-    // Only what the radio sent: the rest of the document's image stays as it is now. One step
-    // of the history, so that Undo brings back what the grid held before the read.
-    document->ApplyImageChange(norvik::step_names::kRead, [&](std::span<std::uint8_t> bytes) {
-        norvik::CopyReadAddresses(m_profile, image, bytes);
-        return true;
-    });
-    // A read that brought what the document already held is still a read.
-    document->SetModifiedFlag();
-}
-
-// --- TransferHost, on the worker thread
-// ------------------------------------------------------------
-
-template <typename Show> void CRadioLink::toDialog(Show show)
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this, show = std::move(show)] {
-            if (m_pDialog)
-                show(m_pDialog.data());
-        },
-        Qt::QueuedConnection);
-}
-
-void CRadioLink::setStatusText(const std::string &text)
-{
-    toDialog([text = QString::fromStdString(text)](CProgressDlg *dialog) {
-        dialog->SetStatusText(text);
-    });
-}
-
-void CRadioLink::showStage(norvik::ProgramStage stage)
+// The step of a safe write, to the dialog.
+void CRadioLink::showStage(int stage)
 {
     const norvik::BiText *text = nullptr;
-    switch (stage) {
+    switch (norvik::ProgramStage(stage)) {
     case norvik::ProgramStage::Backup:
         text = &kStageBackup;
         break;
@@ -401,28 +278,6 @@ void CRadioLink::showStage(norvik::ProgramStage stage)
         break;
     }
     // The dialog shows steps only when the write has more than one.
-    const bool steps = m_bSteps;
-    toDialog([text, steps](CProgressDlg *dialog) {
-        dialog->SetStageText(text && steps ? pick(*text) : QString());
-    });
-}
-
-void CRadioLink::setProgressRange(int maximum)
-{
-    toDialog([maximum](CProgressDlg *dialog) { dialog->SetProgressRange(maximum); });
-}
-
-void CRadioLink::setProgressPosition(int position)
-{
-    toDialog([position](CProgressDlg *dialog) { dialog->SetProgressPosition(position); });
-}
-
-bool CRadioLink::cancelRequested()
-{
-    return m_questions.aborted() || (m_pCancelFlag && m_pCancelFlag->load() != 0);
-}
-
-MessageAnswer CRadioLink::showMessage(const TransferMessage &message)
-{
-    return m_questions.ask(message);
+    if (m_pDialog)
+        m_pDialog->SetStageText(text && m_bSteps ? pick(*text) : QString());
 }

@@ -1,45 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The memory transfers of the norvik window. CRadioLink runs the core's TransferEngine on a
-// worker thread for the view: status and progress reach the progress dialog through the
+// The memory transfers of a desktop window. CRadioLink runs the core's TransferEngine on a worker
+// thread (transfer/TransferBridge.h): status and progress reach the progress dialog through the
 // user-interface thread's queue, the message boxes the transfer asks for are shown on the
 // user-interface thread while only the worker waits for the answer, and Cancel reaches the
 // engine through the dialog's cancel flag at once. When the transfer ends it closes the dialog
-// (or leaves it ready after a synchronisation error) and puts a completed read into the
-// document and the grid. A write runs the core's safe write (safety/Programming.h): the radio's
-// memory read and kept first and the radio read back afterwards when the settings ask for it
-// (safety/WriteSettings.h); every good read of the radio is kept as a backup.
+// (or leaves it ready after a synchronisation error), hands a completed read on (readCompleted)
+// and says what went wrong. A write runs the core's safe write (safety/Programming.h): the
+// radio's memory read and kept first and the radio read back afterwards when the settings ask
+// for it (safety/WriteSettings.h); every good read of the radio is kept as a backup.
 #pragma once
 
 #include "radio/ModelProfile.h"
 #include "radio/TransferEngine.h"
-#include "radio/TransferHost.h"
 #include "safety/Programming.h"
-#include "transfer/HostQuestions.h"
 
 #include <QObject>
 #include <QPointer>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-class CChannelView;
 class CProgressDlg;
+class CTransferBridge;
+class QWidget;
 
-class CRadioLink : public QObject, private norvik::TransferHost
+class CRadioLink : public QObject
 {
     Q_OBJECT
 public:
-    explicit CRadioLink(CChannelView *view);
+    // Transfers with a radio of model; the boxes about the transfer are shown over view (those
+    // of the view's kind) or its window.
+    CRadioLink(norvik::RadioModel model, QWidget *view, QObject *parent);
     // Stops a running transfer and waits for its thread.
     ~CRadioLink() override;
 
-    // The radio's protocol (the norvik profile unless a test shortens it).
+    // The radio's protocol (the model's profile unless a test shortens it).
     void setProfile(norvik::ModelProfile profile) { m_profile = std::move(profile); }
     const norvik::ModelProfile &profile() const { return m_profile; }
     // Opens the port of a transfer; by default "sim" is the built-in virtual radio, which keeps
@@ -48,7 +45,7 @@ public:
     const norvik::PortOpener &portOpener() const { return m_opener; }
 
     // From start until the transfer has been finished: finishing joins the worker.
-    bool isRunning() const { return m_worker.joinable(); }
+    bool isRunning() const;
 
     // Starts a transfer of image on the port, shown in dialog. Does nothing while one runs. A
     // write verifies and backs up as the settings say at this moment.
@@ -59,45 +56,16 @@ public:
     void stop();
 
 signals:
+    // A read completed, after the dialog shows its end: image is the scratch image the read
+    // filled (only the profile's read addresses came from the radio).
+    void readCompleted(const std::vector<std::uint8_t> &image);
     // After the dialog, the document and the grid show the end of a transfer; outcome is a
     // norvik::TransferOutcome.
     void finished(int outcome, bool writing);
+    // From the worker: the step of a safe write (a norvik::ProgramStage).
+    void stageChanged(int stage);
 
 private:
-    // TransferHost, called on the worker thread.
-    norvik::Lang language() const override { return m_questions.language(); }
-    void setStatusText(const std::string &text) override;
-    void setProgressRange(int maximum) override;
-    void setProgressPosition(int position) override;
-    bool cancelRequested() override;
-    // The step of a safe write, to the dialog.
-    void showStage(norvik::ProgramStage stage);
-    norvik::MessageAnswer showMessage(const norvik::TransferMessage &message) override;
-
-    // Calls show(dialog) on the user-interface thread while the dialog lasts.
-    template <typename Show> void toDialog(Show show);
-
-    // On the user-interface thread.
-    void abortWorker();
-    void collect();
-    struct Outcome;
-    void finish(const Outcome &outcome);
-    // The end of a write: what the safe write found, said to the user.
-    void reportWrite(const norvik::ProgramResult &result, bool verified);
-    void applyRead(const std::vector<std::uint8_t> &image);
-
-    CChannelView *m_pView;
-    norvik::ModelProfile m_profile;
-    norvik::PortOpener m_opener;
-    QPointer<CProgressDlg> m_pDialog;
-    std::atomic<int> *m_pCancelFlag = nullptr;
-    bool m_bSteps = false; // the running write backs up or verifies: its steps are shown
-
-    CHostQuestions m_questions;
-    std::thread m_worker;
-
-    // The transfer's end, handed over under m_mutex.
-    std::mutex m_mutex;
     struct Outcome
     {
         norvik::TransferResult result;
@@ -107,5 +75,17 @@ private:
         bool verify = false;                          // the write was to be read back
         std::string backupError;                      // a good read that could not be kept
     };
-    std::optional<Outcome> m_outcome;
+    // On the user-interface thread.
+    void showStage(int stage);
+    void finish(const Outcome &outcome);
+    // The end of a write: what the safe write found, said to the user.
+    void reportWrite(const norvik::ProgramResult &result, bool verified);
+    QWidget *boxParent() const;
+
+    QPointer<QWidget> m_pView;
+    norvik::ModelProfile m_profile;
+    norvik::PortOpener m_opener;
+    QPointer<CProgressDlg> m_pDialog;
+    bool m_bSteps = false; // the running write backs up or verifies: its steps are shown
+    CTransferBridge *m_pBridge;
 };

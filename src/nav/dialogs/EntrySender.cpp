@@ -1,44 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/EntrySender.h"
 
-#include "frame/AppGlobals.h"
+#include "transfer/TransferBridge.h"
 
-#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
 CEntrySender::CEntrySender(QWidget *boxParent)
     : QObject(boxParent),
-      m_questions([parent = QPointer<QWidget>(boxParent)](norvik::MessageKind) { return parent; },
-                  this)
+      m_pBridge(new CTransferBridge(
+          [parent = QPointer<QWidget>(boxParent)](norvik::MessageKind) { return parent.data(); },
+          this))
 {}
 
 CEntrySender::~CEntrySender()
 {
-    m_questions.abort();
-    if (m_worker.joinable())
-        m_worker.join();
+    m_pBridge->abandon();
+}
+
+bool CEntrySender::isRunning() const
+{
+    return m_pBridge->isRunning();
 }
 
 void CEntrySender::start(const norvik::PortOpener &opener, const std::string &port,
                          std::vector<std::uint8_t> image, int entry)
 {
-    if (isRunning())
-        return;
-    m_questions.reset(currentLang());
-    m_worker =
-        std::thread([this, opener, port, image = std::move(image), entry, pacing = m_pacing] {
-            const norvik::DirectEntryResult sent = norvik::SendDirectEntry(
-                norvik::NavProfile(), *this, opener, port, image, entry, pacing);
-            const int outcome = int(sent.result.outcome);
-            QMetaObject::invokeMethod(
-                this, [this, outcome] { collect(outcome); }, Qt::QueuedConnection);
-        });
-}
-
-void CEntrySender::collect(int outcome)
-{
-    if (m_worker.joinable())
-        m_worker.join();
-    emit finished(outcome);
+    m_pBridge->start([this, opener, port, image = std::move(image), entry,
+                      pacing = m_pacing](norvik::TransferHost &host) -> CTransferBridge::Delivery {
+        const norvik::DirectEntryResult sent =
+            norvik::SendDirectEntry(norvik::NavProfile(), host, opener, port, image, entry, pacing);
+        const int outcome = int(sent.result.outcome);
+        return [this, outcome] { emit finished(outcome); };
+    });
 }

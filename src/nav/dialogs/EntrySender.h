@@ -2,24 +2,22 @@
 // Sends one direct entry for the settings dialog: the core's direct entry command runs on a
 // worker thread so that the dialog stays usable; the boxes the command asks for (Retry/Cancel,
 // the port that cannot be opened, the success message) are shown on the user-interface thread
-// while only the worker waits for the answer (transfer/HostQuestions.h).
+// while only the worker waits for the answer (transfer/TransferBridge.h).
 #pragma once
 
 #include "radio/DirectEntry.h"
 #include "radio/TransferEngine.h"
-#include "radio/TransferHost.h"
-#include "transfer/HostQuestions.h"
 
 #include <QObject>
 
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
+class CTransferBridge;
 class QWidget;
 
-class CEntrySender : public QObject, private norvik::TransferHost
+class CEntrySender : public QObject
 {
     Q_OBJECT
 public:
@@ -31,7 +29,7 @@ public:
     // Tests shorten the wake-up pause.
     void setPacing(const norvik::DirectEntryPacing &pacing) { m_pacing = pacing; }
 
-    bool isRunning() const { return m_worker.joinable(); }
+    bool isRunning() const;
 
     // Starts sending entry (2-5) of image on port. Does nothing while a command runs.
     void start(const norvik::PortOpener &opener, const std::string &port,
@@ -42,20 +40,6 @@ signals:
     void finished(int outcome);
 
 private:
-    // TransferHost, on the worker thread. The command has no progress to show.
-    norvik::Lang language() const override { return m_questions.language(); }
-    void setStatusText(const std::string &) override {}
-    void setProgressRange(int) override {}
-    void setProgressPosition(int) override {}
-    bool cancelRequested() override { return m_questions.aborted(); }
-    norvik::MessageAnswer showMessage(const norvik::TransferMessage &message) override
-    {
-        return m_questions.ask(message);
-    }
-
-    void collect(int outcome);
-
     norvik::DirectEntryPacing m_pacing;
-    CHostQuestions m_questions;
-    std::thread m_worker;
+    CTransferBridge *m_pBridge;
 };

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/NavFrame.h"
 
+#include "dialogs/NavSettingsDlg.h"
 #include "frame/CommandIds.h"
+#include "transfer/RadioTransfer.h"
+#include "transfer/TransferController.h"
 
 #include <QAction>
 
@@ -9,5 +12,13 @@ CNavFrame::CNavFrame(CNavDoc *document, QWidget *parent) : CModelFrame(document,
 {
     QAction *settings = action(ID_NAV_SETTINGS);
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    connect(settings, &QAction::triggered, GetActiveView(), &CNavView::OnNavSettings);
+    connect(settings, &QAction::triggered, this, &CNavFrame::OnNavSettings);
+}
+
+void CNavFrame::OnNavSettings()
+{
+    GetActiveView()->CommitCellEdit();
+    CNavSettingsDlg dialog(*GetDocument(), transfers()->RadioLink()->portOpener(),
+                           transfers()->port(), this);
+    dialog.exec();
 }

@@ -12,4 +12,9 @@ class CNavFrame : public CModelFrame<CNavDoc, CNavView>
     Q_OBJECT
 public:
     explicit CNavFrame(CNavDoc *document, QWidget *parent = nullptr);
+
+public slots:
+    // The settings dialog (options and direct entries) on the document's image; the direct
+    // entry opens its port as the transfers do.
+    void OnNavSettings();
 };

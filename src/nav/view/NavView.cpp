@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/NavView.h"
 
-#include "dialogs/NavSettingsDlg.h"
-#include "transfer/RadioTransfer.h"
-
 #include "frame/ImageDoc.h"
 #include "grid/MSFlexGrid.h"
 #include "image/NavImage.h"
@@ -16,11 +13,4 @@ CNavView::CNavView(CImageDoc *document, QWidget *parent)
     setObjectName(QStringLiteral("navView"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grid(), 1);
-}
-
-void CNavView::OnNavSettings()
-{
-    CommitCellEdit();
-    CNavSettingsDlg dialog(*document(), RadioLink()->portOpener(), m_strPort, window());
-    dialog.exec();
 }

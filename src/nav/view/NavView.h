@@ -12,7 +12,4 @@ class CNavView : public CChannelView
 public:
     explicit CNavView(CImageDoc *document, QWidget *parent = nullptr);
 
-public slots:
-    // The settings dialog (options and direct entries) on the document's image.
-    void OnNavSettings();
 };

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "transfer/TransferController.h"
+
+#include "frame/ImageDoc.h"
+#include "transfer/ProgressDlg.h"
+#include "transfer/RadioTransfer.h"
+
+#include "edit/UndoHistory.h"
+#include "radio/ModelProfile.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+// English in both languages, like the status texts.
+constexpr const char *kReadingCaption = "Reading Data Progress";
+constexpr const char *kWritingCaption = "Writing Data Progress";
+
+} // namespace
+
+CTransferController::CTransferController(CImageDoc *document, QWidget *view, QWidget *centreOn,
+                                         QObject *parent)
+    : QObject(parent), m_pImageDoc(document), m_pView(view), m_pCentreOn(centreOn)
+{
+    setObjectName(QStringLiteral("transferController"));
+}
+
+CTransferController::~CTransferController() = default;
+
+CProgressDlg *CTransferController::progressDialog() const
+{
+    return m_pProgressDlg;
+}
+
+QWidget *CTransferController::dialogParent() const
+{
+    return m_pView ? m_pView->window() : nullptr;
+}
+
+void CTransferController::OnRadioRead()
+{
+    transferCommand(0);
+}
+
+void CTransferController::OnRadioWrite()
+{
+    transferCommand(1);
+}
+
+void CTransferController::OnSelectPort(const QString &port)
+{
+    m_strPort = port;
+    emit portChanged(port);
+}
+
+void CTransferController::transferCommand(int mode)
+{
+    if (m_commitEditor)
+        m_commitEditor();
+    m_nTransferMode = mode;
+    if (!m_pProgressDlg) {
+        m_pProgressDlg = new CProgressDlg(this, dialogParent());
+        connect(m_pProgressDlg->changesButton(), &QPushButton::clicked, this,
+                &CTransferController::changesRequested);
+    }
+    CProgressDlg *dialog = m_pProgressDlg;
+    dialog->m_strCaption = QString::fromLatin1(mode == 1 ? kWritingCaption : kReadingCaption);
+    // An open dialog keeps its caption and state; only the direction of its next Start changed.
+    dialog->Create(m_pCentreOn);
+    dialog->ShowChangesButton(mode == 1);
+}
+
+void CTransferController::customEvent(QEvent *event)
+{
+    if (event->type() == WM_START_TRANSFER) {
+        OnStartTransfer();
+        return;
+    }
+    QObject::customEvent(event);
+}
+
+void CTransferController::OnStartTransfer()
+{
+    CProgressDlg *dialog = m_pProgressDlg;
+    if (!dialog || !dialog->HasWindow() || RadioLink()->isRunning())
+        return;
+    const bool writing = m_nTransferMode == 1;
+    // A write sends what a save would write now: an editor opened while the dialog waited
+    // holds part of it. A read only needs the bytes the radio does not send.
+    std::vector<std::uint8_t> image;
+    if (writing) {
+        image = m_pImageDoc->CurrentImage();
+    } else {
+        const std::span<const std::uint8_t> bytes = m_pImageDoc->ImageBytes();
+        image.assign(bytes.begin(), bytes.end());
+    }
+    RadioLink()->start(writing, m_strPort.toStdString(), std::move(image), dialog);
+}
+
+CRadioLink *CTransferController::RadioLink()
+{
+    if (!m_pRadioLink) {
+        m_pRadioLink = new CRadioLink(m_pImageDoc->model(), m_pView, this);
+        connect(m_pRadioLink, &CRadioLink::readCompleted, this, &CTransferController::applyRead);
+    }
+    return m_pRadioLink;
+}
+
+void CTransferController::EndTransfer()
+{
+    if (m_pRadioLink)
+        m_pRadioLink->stop();
+}
+
+void CTransferController::applyRead(const std::vector<std::uint8_t> &image)
+{
+    // Only what the radio sent: the rest of the document's image stays as it is now. One step
+    // of the history, so that Undo brings back what the grid held before the read.
+    const norvik::ModelProfile &profile = RadioLink()->profile();
+    m_pImageDoc->ApplyImageChange(norvik::step_names::kRead, [&](std::span<std::uint8_t> bytes) {
+        norvik::CopyReadAddresses(profile, image, bytes);
+        return true;
+    });
+    // A read that brought what the document already held is still a read.
+    m_pImageDoc->SetModifiedFlag();
+}
