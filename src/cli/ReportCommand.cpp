@@ -47,7 +47,6 @@ std::optional<QByteArray> FileReportPdf(RadioModel model, const QString &path)
         view = std::make_unique<CProgramView>(programDoc.get());
         doc = std::move(programDoc);
     }
-    doc->SetView(view.get());
     if (!doc->OpenDocumentFile(path))
         return std::nullopt;
     return ReportPdf(*view);

@@ -229,7 +229,9 @@ CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     // The window and task bar icon; the About box shows the large one.
     setWindowIcon(icon(QLatin1String(m_description.iconName) + QStringLiteral("-64")));
     setCentralWidget(m_pChannelView);
-    m_pImageDoc->SetView(m_pChannelView);
+    // The document's one call up: an editor still open over the grid is committed before the
+    // document reads its sheet as a whole.
+    m_pImageDoc->SetCommitEditor([view = m_pChannelView] { return view->CommitCellEdit(); });
     m_pImageDoc->SetDialogParent(this);
 
     createActions();

@@ -90,27 +90,22 @@ bool CChannelView::OnFileImportChannels()
         return false;
     }
     // The frequencies are held to the band the grid's entries are held to.
-    if (!readBandFromControls())
+    if (const auto message = m_pImageDoc ? m_pImageDoc->ReadBand() : std::nullopt) {
+        showMessage(qs(*message));
         return false;
+    }
+    const norvik::BandLimits band =
+        m_pImageDoc ? m_pImageDoc->Sheet().checkBand() : norvik::kWholeBand;
     const norvik::CsvImportResult result =
-        norvik::ImportCsvChannels(text, GridTable(), band(), {}, lang);
+        norvik::ImportCsvChannels(text, GridTable(), band, {}, lang);
     if (result.fileError) {
         showMessage(qs(*result.fileError) + QLatin1Char('\n') + pick(kNothingStored));
         return false;
     }
-    if (result.changed()) {
-        const bool redraw = m_grid->Redraw();
-        m_grid->SetRedraw(false);
-        for (int row : result.touched) {
-            for (int col = 1; col < m_pModel->cols(); ++col)
-                m_grid->SetTextMatrix(row, col, qs(result.table.text(row, col)));
-        }
-        m_grid->SetRedraw(redraw);
-        *m_pTable = GridTable();
+    if (result.changed() && m_pImageDoc) {
+        m_pImageDoc->ReplaceRows(result.table, result.touched, norvik::step_names::kImport);
         // The current cell's editor shows what the import put there.
         OnEnterCell();
-        if (m_pImageDoc)
-            m_pImageDoc->RecordStep(norvik::step_names::kImport);
     }
     QStringList lines;
     for (const std::string &line : result.reportLines())
