@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 
+class CChannelCsvCommands;
+class CChannelEditCommands;
 class CChannelView;
 class CImageDoc;
 class QActionGroup;
@@ -96,6 +98,9 @@ private:
     const ProgramTexts &m_description;
     CImageDoc *m_pImageDoc;
     CChannelView *m_pChannelView;
+    // The Edit menu's commands and the CSV commands, acting on the document and the grid.
+    CChannelEditCommands *m_pEditCommands = nullptr;
+    CChannelCsvCommands *m_pCsvCommands = nullptr;
     QHash<int, QAction *> m_actions;
     QList<QMenu *> m_menus;
     QMenu *m_pFileMenu = nullptr;

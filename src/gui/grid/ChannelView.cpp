@@ -243,6 +243,11 @@ CChannelView::CChannelView(CImageDoc *document, norvik::RadioModel model, QWidge
         connect(m_pImageDoc, &CImageDoc::sheetReset, this, &CChannelView::onSheetReset);
         connect(m_pImageDoc, &CImageDoc::barChanged, this, [this] { ShowBar(); });
         connect(m_pImageDoc, &CImageDoc::documentShown, this, &CChannelView::onDocumentShown);
+        // A document that goes first (a test's, a closing program's) takes its sheet along.
+        connect(m_pImageDoc, &QObject::destroyed, this, [this] {
+            m_grid->SetSheet(nullptr);
+            m_pImageDoc = nullptr;
+        });
     }
 }
 
@@ -800,7 +805,7 @@ bool CChannelView::eventFilter(QObject *watched, QEvent *event)
             return true; // a key an editor left unused does not move the grid
         if (keyEvent->matches(QKeySequence::Paste) && openEditorOf(watched) &&
             clipboardHoldsCells()) {
-            OnEditPaste();
+            emit pasteCellsRequested();
             return true;
         }
         // Tab in an editor stores the edit and goes on as Tab in the grid does; after a move

@@ -80,6 +80,15 @@ public:
     void TranslateCells(norvik::Lang from, norvik::Lang to);
     void WriteHeaders(norvik::Lang lang, bool afterSwitch);
 
+    // The current cell's editor holds the cell's text again (after a change of the sheet made
+    // by a command).
+    void PreloadEditor() { OnEnterCell(); }
+    // The clipboard holds more than one cell (tabs or line breaks before its last line break).
+    static bool clipboardHoldsCells();
+    // A paste of several cells closes the open editor first: a typed text is stored as leaving
+    // the cell stores it.
+    void closeEditorForPaste();
+
     CMSFlexGrid *grid() const { return m_grid; }
     // The radio-wide values the report shows on its first page, as (caption, value).
     virtual QList<QPair<QString, QString>> ReportValues(norvik::Lang) const { return {}; }
@@ -108,6 +117,9 @@ public:
 signals:
     // m_strPort changed.
     void portChanged(const QString &port);
+    // Paste of several cells pressed in an open editor: the Edit menu's Paste takes it
+    // (grid/ChannelEdit.h).
+    void pasteCellsRequested();
 
 public slots:
     void OnRadioRead();
@@ -120,28 +132,6 @@ public slots:
     bool OnFilePrintDirect();
     // The View menu's language switch (frame/LanguageSwitch.cpp).
     void OnSwitchLanguage();
-    // File > Import Channels... and Export Channels... (grid/ChannelCsv.cpp): the channels of
-    // the grid from and to a CSV file in the layout other radio programming tools share. False
-    // when nothing was imported or written (cancelled, refused or failed).
-    bool OnFileImportChannels();
-    bool OnFileExportChannels();
-
-    // The Edit menu and the grid's context menu (grid/ChannelEdit.cpp). They act on the
-    // selected cells, or on the channels (rows) the selection touches; each change is one step
-    // of the document's undo history. Copy writes the selected cells as tab-separated text
-    // (whole channels as lines of the dump format: the channel number, then every column);
-    // Paste checks every cell as typing would and lists the cells it refused.
-    void OnEditCut();
-    void OnEditCopy();
-    void OnEditPaste();
-    void OnEditInsertChannel();
-    void OnEditDeleteChannels();
-    void OnEditMoveUp();
-    void OnEditMoveDown();
-    void OnEditClear();
-    void OnEditSortByFrequency();
-    void OnEditSortByName();
-    void OnEditFillDown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -162,20 +152,6 @@ protected:
     std::span<std::uint8_t> imageBytes() const;
 
 private:
-    // The channels (from 0) the selection touches, and its columns; whole rows give every
-    // column.
-    std::vector<int> selectedChannels() const;
-    std::vector<int> selectedColumns() const;
-    // Runs a row operation on the image as one step; a refusal is shown and changes nothing.
-    bool changeChannels(
-        const norvik::BiText &step,
-        const std::function<std::optional<std::string>(std::span<std::uint8_t>)> &operation);
-    // Selects the channels (whole rows, or the columns given), the first made current.
-    void selectChannels(const std::vector<int> &channels, const std::vector<int> &cols,
-                        bool wholeRows);
-    void moveChannels(int direction);
-    void showRefusedCells(const std::vector<norvik::CellRefusal> &refused, int stored);
-
     void createEditors();
     void ensureEditors();
     QComboBox *createList(const char *name, int id, int col);
@@ -213,11 +189,6 @@ private:
     // The editor watched is, when it is open over the current cell; the open editor.
     QWidget *openEditorOf(QObject *watched) const;
     QWidget *openEditor();
-    // The clipboard holds more than one cell (tabs or line breaks before its last line break).
-    static bool clipboardHoldsCells();
-    // A paste of several cells closes the open editor first.
-    void closeEditorForPaste();
-
     CImageDoc *m_pImageDoc;
     norvik::RadioModel m_model;
     const norvik::GridModel *m_pModel;

@@ -52,6 +52,8 @@ CProgramView::CProgramView(CProgramDoc *document, QWidget *parent)
     : CChannelView(document, norvik::RadioModel::Norvik, parent), m_pDocument(document)
 {
     setObjectName(QStringLiteral("programView"));
+    if (m_pDocument)
+        connect(m_pDocument, &QObject::destroyed, this, [this] { m_pDocument = nullptr; });
     createBar();
 
     auto *layout = new QVBoxLayout(this);
