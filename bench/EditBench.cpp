@@ -7,6 +7,7 @@
 #include "edit/ChannelRows.h"
 #include "edit/UndoHistory.h"
 #include "frame/AppGlobals.h"
+#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
@@ -14,6 +15,7 @@
 #include "sim/DemoPlan.h"
 #include "view/ProgramView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 
@@ -133,7 +135,7 @@ int main(int argc, char **argv)
     coreFigures(norvik::RadioModel::Norvik, "norvik");
     coreFigures(norvik::RadioModel::Nav, "nav");
 
-    // The norvik window: Paste at channel 1 through the view, Undo through the document, each
+    // The norvik window: Paste at channel 1 through the Edit menu, Undo through the document, each
     // with its grid refreshed.
     const std::vector<std::uint8_t> demo = fullImage(norvik::RadioModel::Norvik);
     const QString text = QString::fromStdString(fullTable(norvik::RadioModel::Norvik, demo));
@@ -150,7 +152,7 @@ int main(int argc, char **argv)
         QGuiApplication::clipboard()->setText(text);
         view->grid()->SelectRows({1});
         auto start = Clock::now();
-        view->OnEditPaste();
+        frame->action(ID_EDIT_PASTE)->trigger();
         QApplication::processEvents();
         pastes.push_back(msSince(start));
         if (!sameTable(norvik::RadioModel::Norvik, doc->m_Image, demo))

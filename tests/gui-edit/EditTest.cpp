@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
 #include "PtyRadioServer.h"
+#include "edit/ChannelSheet.h"
 #include "edit/UndoHistory.h"
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
@@ -485,6 +486,102 @@ private slots:
         QVERIFY(!m_doc->IsModified());
         QTest::keyClick(m_frame.get(), Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(gridTexts() != shown);
+    }
+
+    // --- the document's channel sheet ------------------------------------------------------
+
+    // The document edits its sheet with no view at all: the cell rules, the undo history and
+    // the image a save would write are the document's.
+    void documentCommitsWithoutAView_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("new channel") << int(norvik::kColRxFreq) << "435.125"
+                                     << "435.12500" << false;
+        QTest::newRow("out of band") << int(norvik::kColRxFreq) << "145" << QString() << true;
+        QTest::newRow("name on empty row") << int(norvik::kColName) << "AB" << QString() << false;
+    }
+    void documentCommitsWithoutAView()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(bool, refused);
+        CProgramDoc doc;
+        QSignalSpy changed(&doc, &CImageDoc::sheetChanged);
+        const Bytes before = bytesOf(doc.m_Image);
+        const Bytes baseline = doc.CurrentImage(); // a store also stamps the grid's byte
+        QCOMPARE(bytesOf(doc.m_Image), before);
+        const norvik::CellCommit result =
+            doc.CommitCell(6, col, text.toStdString(), norvik::EntryEvent::Enter);
+        QCOMPARE(result.refused, refused);
+        QCOMPARE(QString::fromStdString(doc.Sheet().text(6, col)), stored);
+        QCOMPARE(doc.IsModified(), !stored.isEmpty());
+        QCOMPARE(doc.CanUndo(), !stored.isEmpty());
+        QCOMPARE(changed.size(), result.changed() ? 1 : 0);
+        // What a save would write holds the edit; the document's image gets it only then.
+        const Bytes current = doc.CurrentImage();
+        QCOMPARE(current != baseline, !stored.isEmpty());
+        QCOMPARE(bytesOf(doc.m_Image), stored.isEmpty() ? before : current);
+        if (!stored.isEmpty()) {
+            QVERIFY(doc.OnEditUndo());
+            QCOMPARE(doc.Sheet().text(6, col), std::string());
+            QVERIFY(!doc.IsModified());
+        }
+    }
+
+    // The grid shows the document's sheet: what the document changes shows in the grid, and a
+    // cell the grid is given is the sheet's.
+    void gridShowsTheDocumentsSheet()
+    {
+        QVERIFY(start(0, lettersImage()));
+        QCOMPARE(m_grid->TextMatrix(1, norvik::kColName), QStringLiteral("A"));
+        m_doc->CommitCell(1, norvik::kColName, "ZZ", norvik::EntryEvent::Enter);
+        QCOMPARE(m_grid->TextMatrix(1, norvik::kColName), QStringLiteral("ZZ"));
+        QCOMPARE(m_grid->model()->data(m_grid->model()->index(0, norvik::kColName - 1)).toString(),
+                 QStringLiteral("ZZ"));
+        m_grid->SetTextMatrix(2, norvik::kColName, QStringLiteral("QQ"));
+        QCOMPARE(m_doc->Sheet().text(2, norvik::kColName), std::string("QQ"));
+        QCOMPARE(m_view->GridTable(), m_doc->Sheet().table());
+        // Undo takes back the grid's own change first (a step of its own), then the commit.
+        QVERIFY(m_doc->OnEditUndo());
+        QCOMPARE(m_grid->TextMatrix(2, norvik::kColName), QStringLiteral("B"));
+        QCOMPARE(m_grid->TextMatrix(1, norvik::kColName), QStringLiteral("ZZ"));
+        QVERIFY(m_doc->OnEditUndo());
+        QCOMPARE(m_grid->TextMatrix(1, norvik::kColName), QStringLiteral("A"));
+    }
+
+    // CurrentImage gives exactly what Save then writes: the open editor committed, a change not
+    // yet recorded (a typed band limit) stored into a copy, the document's image left alone.
+    void currentImageIsWhatSaveWrites()
+    {
+        QTemporaryDir dir;
+        norvik::test::FileDialogRecorder files;
+        QVERIFY(start(0, lettersImage()));
+        const Bytes before = bytesOf(m_doc->m_Image);
+        QLineEdit *low = m_view->bandLowEdit();
+        low->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(low, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(low, QStringLiteral("136"));
+        Bytes current = m_doc->CurrentImage();
+        QCOMPARE(current[norvik::kAddrBandLimits], std::uint8_t(0x13));
+        QCOMPARE(bytesOf(m_doc->m_Image), before);
+        QCOMPARE(m_doc->CurrentImage(), current);
+
+        clickCell(3, norvik::kColName);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NEW"));
+        current = m_doc->CurrentImage();
+        QCOMPARE(m_grid->TextMatrix(3, norvik::kColName), QStringLiteral("NEW"));
+        QCOMPARE(current[norvik::kAddrBandLimits], std::uint8_t(0x13));
+        QVERIFY(current != before);
+        files.answers.push_back(dir.filePath(QStringLiteral("current.nvk")));
+        key(Qt::Key_S, Qt::ControlModifier);
+        QFile saved(dir.filePath(QStringLiteral("current.nvk")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QCOMPARE(Bytes(bytes.begin(), bytes.end()), current);
     }
 };
 

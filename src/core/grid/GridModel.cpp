@@ -18,6 +18,7 @@ const GridModel &NorvikGrid()
                                   kColWidth, kColScan, kColPower, kColOptSignal, kColPttId,
                                   kColBusyLock, kColRepeatInvert, kColScram, kColName},
                                  0x0F,
+                                 true,
                                  true};
     return model;
 }

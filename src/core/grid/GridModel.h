@@ -28,6 +28,8 @@ struct GridModel
     std::uint8_t optSignalMask = 0x0F;
     // Storing the scan flag also sets the channel's bit of the scan bitmap at 0xC50.
     bool scanBitmap = true;
+    // The form carries the type-setting bar (type code, manual bit, band limits in the image).
+    bool typeBar = false;
 
     int cols() const { return static_cast<int>(fields.size()); }
     GridColumn field(int col) const { return fields[static_cast<std::size_t>(col)]; }

@@ -9,6 +9,8 @@
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
 #include "frame/PrintController.h"
+#include "grid/ChannelCsv.h"
+#include "grid/ChannelEdit.h"
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
 #include "print/ChannelReport.h"
@@ -231,9 +233,13 @@ CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     // The window and task bar icon; the About box shows the large one.
     setWindowIcon(icon(QLatin1String(m_description.iconName) + QStringLiteral("-64")));
     setCentralWidget(m_pChannelView);
-    m_pImageDoc->SetView(m_pChannelView);
+    // The document's one call up: an editor still open over the grid is committed before the
+    // document reads its sheet as a whole.
+    m_pImageDoc->SetCommitEditor([view = m_pChannelView] { return view->CommitCellEdit(); });
     m_pImageDoc->SetDialogParent(this);
-    m_pTransfers->SetCommitEditor([view] { return view->CommitCellEdit(); });
+    // The commands on the document and the grid's selection.
+    m_pEditCommands = new CChannelEditCommands(m_pImageDoc, m_pChannelView, this);
+    m_pCsvCommands = new CChannelCsvCommands(m_pImageDoc, m_pChannelView, this);
 
     createActions();
     createMenus();
@@ -483,10 +489,10 @@ void CFrameBase::connectCommands()
     connect(action(ID_FILE_OPEN), &QAction::triggered, doc, &CImageDoc::OnFileOpen);
     connect(action(ID_FILE_SAVE), &QAction::triggered, doc, &CImageDoc::OnFileSave);
     connect(action(ID_FILE_SAVE_AS), &QAction::triggered, doc, &CImageDoc::OnFileSaveAs);
-    connect(action(ID_FILE_IMPORT_CHANNELS), &QAction::triggered, view,
-            &CChannelView::OnFileImportChannels);
-    connect(action(ID_FILE_EXPORT_CHANNELS), &QAction::triggered, view,
-            &CChannelView::OnFileExportChannels);
+    connect(action(ID_FILE_IMPORT_CHANNELS), &QAction::triggered, m_pCsvCommands,
+            &CChannelCsvCommands::OnFileImportChannels);
+    connect(action(ID_FILE_EXPORT_CHANNELS), &QAction::triggered, m_pCsvCommands,
+            &CChannelCsvCommands::OnFileExportChannels);
     connect(action(ID_FILE_PRINT), &QAction::triggered, m_pPrintController,
             &CPrintController::OnFilePrint);
     connect(action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, m_pPrintController,
@@ -531,23 +537,26 @@ void CFrameBase::connectCommands()
 
     connect(action(ID_EDIT_UNDO), &QAction::triggered, doc, &CImageDoc::OnEditUndo);
     connect(action(ID_EDIT_REDO), &QAction::triggered, doc, &CImageDoc::OnEditRedo);
+    using Edit = CChannelEditCommands;
     const struct
     {
         int id;
-        void (CChannelView::*slot)();
-    } kViewCommands[] = {{ID_EDIT_CUT, &CChannelView::OnEditCut},
-                         {ID_EDIT_COPY, &CChannelView::OnEditCopy},
-                         {ID_EDIT_PASTE, &CChannelView::OnEditPaste},
-                         {ID_EDIT_INSERT_CHANNEL, &CChannelView::OnEditInsertChannel},
-                         {ID_EDIT_DELETE_CHANNELS, &CChannelView::OnEditDeleteChannels},
-                         {ID_EDIT_MOVE_UP, &CChannelView::OnEditMoveUp},
-                         {ID_EDIT_MOVE_DOWN, &CChannelView::OnEditMoveDown},
-                         {ID_EDIT_CLEAR, &CChannelView::OnEditClear},
-                         {ID_EDIT_SORT_FREQUENCY, &CChannelView::OnEditSortByFrequency},
-                         {ID_EDIT_SORT_NAME, &CChannelView::OnEditSortByName},
-                         {ID_EDIT_FILL_DOWN, &CChannelView::OnEditFillDown}};
-    for (const auto &command : kViewCommands)
-        connect(action(command.id), &QAction::triggered, view, command.slot);
+        void (Edit::*slot)();
+    } kEditCommands[] = {{ID_EDIT_CUT, &Edit::OnEditCut},
+                         {ID_EDIT_COPY, &Edit::OnEditCopy},
+                         {ID_EDIT_PASTE, &Edit::OnEditPaste},
+                         {ID_EDIT_INSERT_CHANNEL, &Edit::OnEditInsertChannel},
+                         {ID_EDIT_DELETE_CHANNELS, &Edit::OnEditDeleteChannels},
+                         {ID_EDIT_MOVE_UP, &Edit::OnEditMoveUp},
+                         {ID_EDIT_MOVE_DOWN, &Edit::OnEditMoveDown},
+                         {ID_EDIT_CLEAR, &Edit::OnEditClear},
+                         {ID_EDIT_SORT_FREQUENCY, &Edit::OnEditSortByFrequency},
+                         {ID_EDIT_SORT_NAME, &Edit::OnEditSortByName},
+                         {ID_EDIT_FILL_DOWN, &Edit::OnEditFillDown}};
+    for (const auto &command : kEditCommands)
+        connect(action(command.id), &QAction::triggered, m_pEditCommands, command.slot);
+    // Paste of several cells pressed in an open editor is the Edit menu's Paste.
+    connect(view, &CChannelView::pasteCellsRequested, m_pEditCommands, &Edit::OnEditPaste);
     connect(action(ID_EDIT_SELECT_ALL), &QAction::triggered, view->grid(),
             &QAbstractItemView::selectAll);
     connect(doc, &CImageDoc::historyChanged, this, &CFrameBase::UpdateEditActions);

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QTimer>
 
+class CChannelCsvCommands;
+class CChannelEditCommands;
 class CChannelView;
 class CImageDoc;
 class CPrintController;
@@ -108,6 +110,9 @@ private:
     CChannelView *m_pChannelView;
     CPrintController *m_pPrintController;
     CTransferController *m_pTransfers;
+    // The Edit menu's commands and the CSV commands, acting on the document and the grid.
+    CChannelEditCommands *m_pEditCommands = nullptr;
+    CChannelCsvCommands *m_pCsvCommands = nullptr;
     QHash<int, QAction *> m_actions;
     QList<QMenu *> m_menus;
     QMenu *m_pFileMenu = nullptr;

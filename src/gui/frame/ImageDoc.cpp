@@ -4,7 +4,6 @@
 #include "MessageBox.h"
 #include "files/SafeFiles.h"
 #include "frame/AppGlobals.h"
-#include "grid/ChannelView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,8 +33,16 @@ QString programOf(norvik::RadioModel model)
 } // namespace
 
 CImageDoc::CImageDoc(norvik::RadioModel model, QString suffix, const char *filter, QObject *parent)
-    : QObject(parent), m_model(model), m_strSuffix(std::move(suffix)), m_filter(filter)
+    : QObject(parent), m_model(model), m_strSuffix(std::move(suffix)), m_filter(filter),
+      m_sheet(norvik::GridFor(model))
 {}
+
+bool CImageDoc::CommitEditor()
+{
+    // A report of the band boxes counts only for the store right after this commit.
+    m_sheet.forgetBandReport();
+    return m_commitEditor ? m_commitEditor() : true;
+}
 
 QString CImageDoc::GetTitle() const
 {
@@ -82,8 +89,8 @@ void CImageDoc::setPathName(const QString &pathName)
 
 void CImageDoc::initialUpdate()
 {
-    if (m_pView)
-        m_pView->OnInitialUpdate();
+    ShowNewImage();
+    emit documentShown();
 }
 
 QString CImageDoc::fileFilter() const
@@ -154,26 +161,11 @@ bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> i
 
 // --- the undo history ---------------------------------------------------------------------------
 
-void CImageDoc::storeView()
-{
-    if (m_pView)
-        m_pView->StoreGridQuietly();
-}
-
 std::vector<std::uint8_t> CImageDoc::storedImage()
 {
-    const std::vector<std::uint8_t> image(ImageBytes().begin(), ImageBytes().end());
-    storeView();
-    std::vector<std::uint8_t> stored(ImageBytes().begin(), ImageBytes().end());
-    std::copy(image.begin(), image.end(), ImageBytes().begin());
-    return stored;
-}
-
-std::vector<std::uint8_t> CImageDoc::CurrentImage()
-{
-    if (m_pView)
-        m_pView->CommitCellEdit();
-    return storedImage();
+    // Quiet: the band boxes are neither reported nor read into the band entries are checked
+    // against.
+    return m_sheet.ToImage(ImageBytes());
 }
 
 bool CImageDoc::recordImage(const norvik::BiText &name)
@@ -208,14 +200,12 @@ bool CImageDoc::RecordStep(const norvik::BiText &name)
 bool CImageDoc::ApplyImageChange(const norvik::BiText &name,
                                  const std::function<bool(std::span<std::uint8_t>)> &change)
 {
-    if (m_pView)
-        m_pView->CommitCellEdit();
-    // A change of the grid not yet recorded (the type bar's band, say) goes into this step.
+    CommitEditor();
+    // A change of the sheet not yet recorded (the type bar's band, say) goes into this step.
     takePendingChange();
     if (!change(ImageBytes()))
         return false;
-    if (m_pView)
-        m_pView->ImageToGrid();
+    ImageToSheet();
     return recordImage(name);
 }
 
@@ -227,11 +217,112 @@ void CImageDoc::ResetHistory()
     emit historyChanged();
 }
 
+// --- the channel sheet --------------------------------------------------------------------------
+
+std::vector<std::uint8_t> CImageDoc::CurrentImage()
+{
+    CommitEditor();
+    return storedImage();
+}
+
+norvik::CellCommit CImageDoc::CommitCell(int row, int col, const std::string &text,
+                                         norvik::EntryEvent how)
+{
+    norvik::CellCommit result = m_sheet.CommitCell(row, col, text, how, currentLang());
+    if (result.changed()) {
+        emit sheetChanged(row, row);
+        RecordStep(norvik::step_names::kEditCell);
+    }
+    return result;
+}
+
+bool CImageDoc::ReplaceRows(const norvik::ChannelTable &table, const std::vector<int> &rows,
+                            const norvik::BiText &name)
+{
+    const std::vector<int> changed = m_sheet.copyRows(table, rows);
+    if (changed.empty())
+        return false;
+    emit sheetChanged(*std::min_element(changed.begin(), changed.end()),
+                      *std::max_element(changed.begin(), changed.end()));
+    RecordStep(name);
+    return true;
+}
+
+void CImageDoc::ImageToSheet()
+{
+    m_sheet.FromImage(ImageBytes(), currentLang());
+    emit sheetReset();
+    emit barChanged();
+}
+
+void CImageDoc::ShowNewImage()
+{
+    const norvik::Lang lang = currentLang();
+    m_sheet.FromImage(ImageBytes(), lang);
+    m_sheet.WriteHeaders(lang, false);
+    m_sheet.WriteChannelNumbers();
+    emit sheetReset();
+    emit barChanged();
+    ResetHistory();
+}
+
+void CImageDoc::StoreSheet()
+{
+    if (const auto message = m_sheet.ReadBand(currentLang()); message && !m_sheet.bandReported())
+        norvik::gui::showError(m_pDialogParent, QString::fromStdString(*message));
+    m_sheet.forgetBandReport();
+    const std::vector<std::uint8_t> stored = m_sheet.ToImage(ImageBytes());
+    std::copy(stored.begin(), stored.end(), ImageBytes().begin());
+}
+
+std::optional<std::string> CImageDoc::ReadBand()
+{
+    return m_sheet.ReadBand(currentLang());
+}
+
+void CImageDoc::SetTypeIndex(int index)
+{
+    if (m_sheet.typeIndex() == index)
+        return;
+    m_sheet.setTypeIndex(index);
+    emit barChanged();
+    RecordStep(norvik::step_names::kTypeSetting);
+}
+
+void CImageDoc::SetManualIndex(int index)
+{
+    if (m_sheet.manualIndex() == index)
+        return;
+    m_sheet.setManualIndex(index);
+    emit barChanged();
+    RecordStep(norvik::step_names::kTypeSetting);
+}
+
+void CImageDoc::SetBandTexts(const std::string &low, const std::string &high)
+{
+    if (low == m_sheet.bandLowText() && high == m_sheet.bandHighText())
+        return;
+    m_sheet.setBandTexts(low, high);
+    // Reaches the image at the next save or step: it is a change.
+    SetModifiedFlag();
+}
+
+void CImageDoc::WriteHeaders(norvik::Lang lang, bool afterSwitch)
+{
+    m_sheet.WriteHeaders(lang, afterSwitch);
+    emit sheetChanged(0, 0);
+}
+
+void CImageDoc::TranslateCells(norvik::Lang from, norvik::Lang to)
+{
+    m_sheet.TranslateCells(from, to);
+    emit sheetChanged(1, norvik::kGridRows - 1);
+}
+
 void CImageDoc::showState(std::span<const std::uint8_t> image)
 {
     std::copy(image.begin(), image.end(), ImageBytes().begin());
-    if (m_pView)
-        m_pView->ImageToGrid();
+    ImageToSheet();
     m_storedCurrent = storedImage();
     SetModifiedFlag(!m_history.atSavedState());
     emit historyChanged();
@@ -249,8 +340,7 @@ bool CImageDoc::OnEditRedo()
 
 bool CImageDoc::moveInHistory(int direction)
 {
-    if (m_pView)
-        m_pView->CommitCellEdit();
+    CommitEditor();
     // A change not yet recorded becomes a step of its own first: Undo takes it back rather
     // than dropping it unseen, and nothing is left to redo over it.
     RecordStep(norvik::step_names::kEdit);
@@ -263,10 +353,8 @@ bool CImageDoc::moveInHistory(int direction)
 
 bool CImageDoc::OnSaveDocument(const QString &pathName)
 {
-    if (m_pView) {
-        m_pView->CommitCellEdit();
-        m_pView->GridToImage();
-    }
+    CommitEditor();
+    StoreSheet();
     // The core's atomic write: a fresh temporary file, flushed, renamed over the old one.
     const QString shown = QDir::toNativeSeparators(pathName);
     if (const auto error = norvik::WriteFileAtomically(pathName.toStdString(), ImageBytes())) {
@@ -283,8 +371,7 @@ bool CImageDoc::OnSaveDocument(const QString &pathName)
 bool CImageDoc::SaveModified()
 {
     // An edit still open in the grid is a change too.
-    if (m_pView)
-        m_pView->CommitCellEdit();
+    CommitEditor();
     if (!m_bModified)
         return true;
     const auto answer = norvik::gui::messageBox(

@@ -3,9 +3,13 @@
 // kept in. A file is exactly the model's image bytes in address order, nothing else. The
 // document knows when it holds changes that are not in its file and asks before dropping them
 // (New, Open, a dropped file, Exit). A program's document owns the image itself and shows it to
-// this class as bytes; the view that shows the image is told to redisplay or store its grid.
+// this class as bytes. The document also owns the channel sheet, the working copy of the channel
+// table that the grid shows: edits are committed into the sheet here, and the sheet is stored
+// into the image before a save. Changes are announced with signals; the only call up is the
+// callback that commits an editor still open over the grid.
 #pragma once
 
+#include "edit/ChannelSheet.h"
 #include "edit/UndoHistory.h"
 #include "radio/ModelProfile.h"
 
@@ -15,10 +19,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
-class CChannelView;
 class QWidget;
 
 class CImageDoc : public QObject
@@ -34,15 +39,13 @@ public:
     // The image, as the program's document holds it.
     virtual std::span<std::uint8_t> ImageBytes() = 0;
 
-    // The view that shows the image; asked to store its grid before a save and to redisplay
-    // after New and Open.
-    void SetView(CChannelView *view) { m_pView = view; }
+    // Stores the text of the editor open over the grid into the sheet (through CommitCell);
+    // false when the text was refused. Run before everything that reads the sheet as a whole.
+    void SetCommitEditor(std::function<bool()> commit) { m_commitEditor = std::move(commit); }
+    // Runs the callback above; true when there is none.
+    bool CommitEditor();
     // Parent of the document's message boxes and file dialogs.
     void SetDialogParent(QWidget *parent) { m_pDialogParent = parent; }
-
-    // The image exactly as a save would write it now: the open cell edit and the grid stored
-    // first (a write to the radio sends it).
-    std::vector<std::uint8_t> CurrentImage();
 
     // The file the image came from or was last saved to; empty for a new document.
     QString GetPathName() const { return m_strPathName; }
@@ -62,7 +65,7 @@ public:
     // shorter than the image is refused with a message and the image stays as it was; so is a
     // file of exactly the other model's size, which belongs to the other program.
     bool OnOpenDocument(const QString &pathName);
-    // Stores the view's grid (open edit included) into the image, then writes the image to the
+    // Stores the sheet (open edit included) into the image, then writes the image to the
     // file (replaced atomically). Reports failure with a message.
     bool OnSaveDocument(const QString &pathName);
 
@@ -85,19 +88,54 @@ public:
     // to save, saved, or No), false on Cancel or when the save failed.
     bool SaveModified();
 
+    // --- the channel sheet ---
+    const norvik::ChannelSheet &Sheet() const { return m_sheet; }
+    // For the grid's own cell writes (TextMatrix); other changes go through the calls below.
+    norvik::ChannelSheet &EditableSheet() { return m_sheet; }
+    // The image exactly as a save would write it now: the open editor committed, the sheet
+    // stored into a copy. The document itself is unchanged.
+    std::vector<std::uint8_t> CurrentImage();
+    // An editor's text into cell (row, col) with the cell rules; a change is one step of the
+    // history. The messages of the result are for the caller to show.
+    norvik::CellCommit CommitCell(int row, int col, const std::string &text,
+                                  norvik::EntryEvent how);
+    // The rows of table copied into the sheet as one step named name (an import); false when
+    // nothing changed.
+    bool ReplaceRows(const norvik::ChannelTable &table, const std::vector<int> &rows,
+                     const norvik::BiText &name);
+    // Every channel cell and the bar shown again from the image (ImageToGrid).
+    void ImageToSheet();
+    // The whole sheet from the image as a new document shows it: cells, bar, headers and
+    // channel numbers; the history starts anew.
+    void ShowNewImage();
+    // The sheet stored into the image (GridToImage): the band boxes are read and a box that
+    // holds no whole number is reported, unless the commit just before reported it.
+    void StoreSheet();
+    // The band boxes read into the band entries are checked against; the message when a box
+    // holds no whole number (nothing is shown here).
+    std::optional<std::string> ReadBand();
+    // The type bar as the user sets it: a list choice is a step of the history; typed band
+    // limits are a change that goes with the next step.
+    void SetTypeIndex(int index);
+    void SetManualIndex(int index);
+    void SetBandTexts(const std::string &low, const std::string &high);
+    // The language switch: headers and the flag columns' texts in the new language.
+    void WriteHeaders(norvik::Lang lang, bool afterSwitch);
+    void TranslateCells(norvik::Lang from, norvik::Lang to);
+
     // --- the undo history: one step per user action, a snapshot of the image after it ---
     //
     // Every change of the document goes through one of these two, so that Edit > Undo can take
     // it back and the modified flag follows the history (undoing back to the saved state
     // leaves the document unmodified).
     //
-    // A change the view has already made to its grid (a cell edit, an import into the grid):
-    // the grid is stored into the image and the image recorded as the step name. False when the
-    // image did not change (no step).
+    // A change already made to the sheet (a cell edit, an import, the type bar): the sheet is
+    // stored into the image and the image recorded as the step name. False when the image did
+    // not change (no step).
     bool RecordStep(const norvik::BiText &name);
     // A change made to the image itself (a row operation, a paste, a read from the radio, OK in
-    // a settings dialog): the open cell edit and the grid are stored into the image first, then
-    // change runs on the image; when it returns true the grid is shown again from the image
+    // a settings dialog): the open cell edit and the sheet are stored into the image first, then
+    // change runs on the image; when it returns true the sheet is shown again from the image
     // and the image recorded as the step name. change returns false when it changed nothing
     // (cancelled, refused). A settings dialog that edits the image in place runs inside change:
     //   doc->ApplyImageChange(step_names::kSettings, [&](std::span<std::uint8_t> image) {
@@ -116,7 +154,7 @@ public:
     QString defaultSuffix() const { return m_strSuffix; }
 
 public slots:
-    // Edit > Undo and Redo: the image of the step before (after) and the grid shown from it.
+    // Edit > Undo and Redo: the image of the step before (after) and the sheet shown from it.
     // An open cell edit and changes not yet recorded become a step of their own first, so
     // Undo never drops them unseen.
     bool OnEditUndo();
@@ -129,18 +167,24 @@ signals:
     void pathNameChanged(const QString &pathName);
     // A file was opened or saved: it belongs at the top of the recent files.
     void fileUsed(const QString &pathName);
+    // Cells of rows firstRow to lastRow of the sheet changed (row 0 the headers).
+    void sheetChanged(int firstRow, int lastRow);
+    // The whole sheet was shown again from the image (its cells and its bar).
+    void sheetReset();
+    // The type bar's values changed (from the image or through the calls above).
+    void barChanged();
+    // A new document is shown (New, Open): views set themselves up for it.
+    void documentShown();
 
 private:
     bool doSave(const QString &pathName);
     void setPathName(const QString &pathName);
     void initialUpdate();
-    // Records the image as it is as the step name (no storing of the grid).
+    // Records the image as it is as the step name (no storing of the sheet).
     bool recordImage(const norvik::BiText &name);
-    // The view's grid into the image, without messages.
-    void storeView();
-    // What storing the grid would make of the image; the image stays as it is.
+    // What storing the sheet would make of the image; the image stays as it is.
     std::vector<std::uint8_t> storedImage();
-    // Stores the grid into the image when it holds a change not yet recorded; false when not.
+    // Stores the sheet into the image when it holds a change not yet recorded; false when not.
     bool takePendingChange();
     void showState(std::span<const std::uint8_t> image);
     // One step back (-1) or forward (+1).
@@ -149,12 +193,13 @@ private:
     norvik::RadioModel m_model;
     QString m_strSuffix;
     const char *m_filter;
-    CChannelView *m_pView = nullptr;
+    std::function<bool()> m_commitEditor;
+    norvik::ChannelSheet m_sheet;
     QWidget *m_pDialogParent = nullptr;
     QString m_strPathName;
     bool m_bModified = false;
     norvik::UndoHistory m_history;
-    // The current state as storing the grid gives it: what the grid shows while it holds no
+    // The current state as storing the sheet gives it: what the sheet shows while it holds no
     // change of the user's.
     std::vector<std::uint8_t> m_storedCurrent;
 };
@@ -170,6 +215,8 @@ public:
     {
         const std::vector<std::uint8_t> fresh = norvik::FreshImageFor(model);
         std::copy(fresh.begin(), fresh.end(), m_Image.begin());
+        // The sheet shows the image from the start, so nothing can store an empty one over it.
+        ShowNewImage();
     }
 
     Image m_Image{};

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// File > Import Channels... and Export Channels...: the view asks for the file and shows what
-// the core made of it (grid/CsvChannels.h); the core reads, checks and writes every row.
-#include "grid/ChannelView.h"
+#include "grid/ChannelCsv.h"
 
 #include "MessageBox.h"
 #include "files/SafeFiles.h"
 #include "frame/AppGlobals.h"
 #include "frame/ImageDoc.h"
+#include "grid/ChannelView.h"
 #include "grid/CsvChannels.h"
-#include "grid/MSFlexGrid.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -72,10 +70,24 @@ void showReport(QWidget *parent, const QString &title, const QStringList &lines)
 
 } // namespace
 
-bool CChannelView::OnFileImportChannels()
+CChannelCsvCommands::CChannelCsvCommands(CImageDoc *document, CChannelView *view, QObject *parent)
+    : QObject(parent), m_pImageDoc(document), m_pView(view)
+{}
+
+QWidget *CChannelCsvCommands::window() const
+{
+    return m_pView->window();
+}
+
+void CChannelCsvCommands::showMessage(const QString &text)
+{
+    norvik::gui::showError(m_pView, text);
+}
+
+bool CChannelCsvCommands::OnFileImportChannels()
 {
     // An edit still open is part of the table the file is read into.
-    if (!CommitCellEdit())
+    if (!m_pImageDoc->CommitEditor())
         return false;
     const QString path =
         norvik::gui::fileDialog(window(), {FileDialogKind::Open, pick(kImportTitle),
@@ -90,27 +102,21 @@ bool CChannelView::OnFileImportChannels()
         return false;
     }
     // The frequencies are held to the band the grid's entries are held to.
-    if (!readBandFromControls())
+    if (const auto message = m_pImageDoc->ReadBand()) {
+        showMessage(qs(*message));
         return false;
+    }
+    const norvik::ChannelSheet &sheet = m_pImageDoc->Sheet();
     const norvik::CsvImportResult result =
-        norvik::ImportCsvChannels(text, GridTable(), band(), {}, lang);
+        norvik::ImportCsvChannels(text, sheet.table(), sheet.checkBand(), {}, lang);
     if (result.fileError) {
         showMessage(qs(*result.fileError) + QLatin1Char('\n') + pick(kNothingStored));
         return false;
     }
     if (result.changed()) {
-        const bool redraw = m_grid->Redraw();
-        m_grid->SetRedraw(false);
-        for (int row : result.touched) {
-            for (int col = 1; col < m_pModel->cols(); ++col)
-                m_grid->SetTextMatrix(row, col, qs(result.table.text(row, col)));
-        }
-        m_grid->SetRedraw(redraw);
-        *m_pTable = GridTable();
+        m_pImageDoc->ReplaceRows(result.table, result.touched, norvik::step_names::kImport);
         // The current cell's editor shows what the import put there.
-        OnEnterCell();
-        if (m_pImageDoc)
-            m_pImageDoc->RecordStep(norvik::step_names::kImport);
+        m_pView->PreloadEditor();
     }
     QStringList lines;
     for (const std::string &line : result.reportLines())
@@ -119,22 +125,21 @@ bool CChannelView::OnFileImportChannels()
     return result.changed();
 }
 
-bool CChannelView::OnFileExportChannels()
+bool CChannelCsvCommands::OnFileExportChannels()
 {
     // What Save would store, an open edit included.
-    if (!CommitCellEdit())
+    if (!m_pImageDoc->CommitEditor())
         return false;
-    const QString proposed =
-        QDir(startFolder(m_pImageDoc))
-            .filePath(QFileInfo(m_pImageDoc ? m_pImageDoc->GetTitle() : QStringLiteral("channels"))
-                          .completeBaseName() +
-                      QStringLiteral(".csv"));
+    const QString proposed = QDir(startFolder(m_pImageDoc))
+                                 .filePath(QFileInfo(m_pImageDoc->GetTitle()).completeBaseName() +
+                                           QStringLiteral(".csv"));
     const QString path = norvik::gui::fileDialog(
         window(), {FileDialogKind::Save, pick(kExportTitle), proposed, pick(kCsvFilter), "csv"});
     if (path.isEmpty())
         return false;
     const norvik::Lang lang = currentLang();
-    const norvik::CsvExportResult result = norvik::ExportCsvChannels(GridTable(), lang);
+    const norvik::CsvExportResult result =
+        norvik::ExportCsvChannels(m_pImageDoc->Sheet().table(), lang);
     const QString shown = QDir::toNativeSeparators(path);
     if (const auto error = norvik::WriteFileAtomically(path.toStdString(), result.text)) {
         showMessage(qs(norvik::FileWriteErrorText(*error, lang)) + QLatin1Char('\n') +

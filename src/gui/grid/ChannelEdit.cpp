@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Edit menu's commands on the channel grid: the clipboard, the row operations, sorting and
-// Fill Down. The grid only gathers the selection and shows the result: every change is made
-// to the image by the core (edit/ChannelRows.h) as one step of the document's history.
-#include "grid/ChannelView.h"
+#include "grid/ChannelEdit.h"
 
 #include "MessageBox.h"
+#include "edit/ChannelRows.h"
 #include "frame/AppGlobals.h"
 #include "frame/ImageDoc.h"
+#include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
 
 #include <QClipboard>
@@ -44,24 +43,34 @@ std::vector<int> toVector(const QList<long> &list, int offset)
 
 } // namespace
 
-std::vector<int> CChannelView::selectedChannels() const
+CChannelEditCommands::CChannelEditCommands(CImageDoc *document, CChannelView *view, QObject *parent)
+    : QObject(parent), m_pImageDoc(document), m_pView(view)
+{}
+
+void CChannelEditCommands::showMessage(const QString &text)
 {
-    return toVector(m_grid->SelectedRows(), -1);
+    norvik::gui::showError(m_pView, text);
 }
 
-std::vector<int> CChannelView::selectedColumns() const
+std::vector<int> CChannelEditCommands::selectedChannels() const
 {
-    if (m_grid->WholeRowsSelected()) {
+    return toVector(m_pView->grid()->SelectedRows(), -1);
+}
+
+std::vector<int> CChannelEditCommands::selectedColumns() const
+{
+    const CMSFlexGrid *grid = m_pView->grid();
+    if (grid->WholeRowsSelected()) {
         std::vector<int> cols;
-        for (int col = 1; col < m_pModel->cols(); ++col)
+        for (int col = 1; col < m_pView->gridModel().cols(); ++col)
             cols.push_back(col);
         return cols;
     }
-    return toVector(m_grid->SelectedCols(), 0);
+    return toVector(grid->SelectedCols(), 0);
 }
 
-void CChannelView::selectChannels(const std::vector<int> &channels, const std::vector<int> &cols,
-                                  bool wholeRows)
+void CChannelEditCommands::selectChannels(const std::vector<int> &channels,
+                                          const std::vector<int> &cols, bool wholeRows)
 {
     QList<long> rows;
     for (int c : channels) {
@@ -73,10 +82,10 @@ void CChannelView::selectChannels(const std::vector<int> &channels, const std::v
         for (int col : cols)
             columns.append(col);
     }
-    m_grid->SelectCells(rows, columns);
+    m_pView->grid()->SelectCells(rows, columns);
 }
 
-bool CChannelView::changeChannels(
+bool CChannelEditCommands::changeChannels(
     const BiText &step,
     const std::function<std::optional<std::string>(std::span<std::uint8_t>)> &operation)
 {
@@ -92,7 +101,8 @@ bool CChannelView::changeChannels(
     return done;
 }
 
-void CChannelView::showRefusedCells(const std::vector<norvik::CellRefusal> &refused, int stored)
+void CChannelEditCommands::showRefusedCells(const std::vector<norvik::CellRefusal> &refused,
+                                            int stored)
 {
     if (refused.empty())
         return;
@@ -104,29 +114,30 @@ void CChannelView::showRefusedCells(const std::vector<norvik::CellRefusal> &refu
     showMessage(lines.join(QLatin1Char('\n')));
 }
 
-void CChannelView::OnEditCopy()
+void CChannelEditCommands::OnEditCopy()
 {
-    CommitCellEdit();
-    const norvik::ChannelTable table = GridTable();
-    std::vector<int> rows = toVector(m_grid->SelectedRows(), 0);
+    m_pImageDoc->CommitEditor();
+    const norvik::ChannelTable &table = m_pImageDoc->Sheet().table();
+    const CMSFlexGrid *grid = m_pView->grid();
+    std::vector<int> rows = toVector(grid->SelectedRows(), 0);
     std::vector<int> cols = selectedColumns();
     // Whole channels go as lines of the dump format, the channel number first.
-    if (m_grid->WholeRowsSelected())
+    if (grid->WholeRowsSelected())
         cols.insert(cols.begin(), norvik::kColChannel);
     QGuiApplication::clipboard()->setText(qs(norvik::CopyText(table, rows, cols)));
 }
 
-void CChannelView::OnEditCut()
+void CChannelEditCommands::OnEditCut()
 {
     OnEditCopy();
     const std::vector<int> channels = selectedChannels();
     changeChannels(steps::kCut, [&](std::span<std::uint8_t> image) {
-        norvik::ClearChannels(m_model, image, channels);
+        norvik::ClearChannels(m_pImageDoc->model(), image, channels);
         return std::nullopt;
     });
 }
 
-void CChannelView::OnEditPaste()
+void CChannelEditCommands::OnEditPaste()
 {
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     if (text.empty()) {
@@ -134,29 +145,31 @@ void CChannelView::OnEditPaste()
         return;
     }
     // Several cells go to the grid at the editor's cell, whether or not an editor is open.
-    if (clipboardHoldsCells())
-        closeEditorForPaste();
-    const std::vector<int> rows = toVector(m_grid->SelectedRows(), 0);
+    if (CChannelView::clipboardHoldsCells())
+        m_pView->closeEditorForPaste();
+    const CMSFlexGrid *grid = m_pView->grid();
+    const std::vector<int> rows = toVector(grid->SelectedRows(), 0);
     const std::vector<int> cols = selectedColumns();
-    const int row = rows.empty() ? int(m_grid->Row()) : rows.front();
-    const int col = cols.empty() ? int(m_grid->Col()) : cols.front();
+    const int row = rows.empty() ? int(grid->Row()) : rows.front();
+    const int col = cols.empty() ? int(grid->Col()) : cols.front();
     // One value over a range of cells goes into each of them, as in a spreadsheet.
     std::string value = text;
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
         value.pop_back();
-    const bool fill = !m_grid->WholeRowsSelected() && rows.size() * cols.size() > 1 &&
+    const bool fill = !grid->WholeRowsSelected() && rows.size() * cols.size() > 1 &&
                       value.find_first_of("\t\r\n") == std::string::npos;
     norvik::CellsResult result;
     if (m_pImageDoc)
         m_pImageDoc->ApplyImageChange(steps::kPaste, [&](std::span<std::uint8_t> image) {
             if (!fill) {
-                result = norvik::PasteText(m_model, image, text, row, col, currentLang());
+                result =
+                    norvik::PasteText(m_pImageDoc->model(), image, text, row, col, currentLang());
                 return result.changed;
             }
             for (const int r : rows) {
                 for (const int c : cols) {
                     norvik::CellsResult one =
-                        norvik::PasteText(m_model, image, value, r, c, currentLang());
+                        norvik::PasteText(m_pImageDoc->model(), image, value, r, c, currentLang());
                     result.refused.insert(result.refused.end(), one.refused.begin(),
                                           one.refused.end());
                     result.stored += one.stored;
@@ -168,7 +181,7 @@ void CChannelView::OnEditPaste()
     showRefusedCells(result.refused, result.stored);
 }
 
-void CChannelView::OnEditInsertChannel()
+void CChannelEditCommands::OnEditInsertChannel()
 {
     const std::vector<int> channels = selectedChannels();
     if (channels.empty())
@@ -176,33 +189,33 @@ void CChannelView::OnEditInsertChannel()
     const int at = channels.front();
     const norvik::Lang lang = currentLang();
     if (changeChannels(steps::kInsert, [&](std::span<std::uint8_t> image) {
-            return norvik::InsertChannel(m_model, image, at, lang);
+            return norvik::InsertChannel(m_pImageDoc->model(), image, at, lang);
         }))
         selectChannels({at}, selectedColumns(), true);
 }
 
-void CChannelView::OnEditDeleteChannels()
+void CChannelEditCommands::OnEditDeleteChannels()
 {
     const std::vector<int> channels = selectedChannels();
     if (channels.empty())
         return;
     if (changeChannels(steps::kDelete, [&](std::span<std::uint8_t> image) {
-            norvik::DeleteChannels(m_model, image, channels);
+            norvik::DeleteChannels(m_pImageDoc->model(), image, channels);
             return std::nullopt;
         }))
         selectChannels({channels.front()}, {}, true);
 }
 
-void CChannelView::moveChannels(int direction)
+void CChannelEditCommands::moveChannels(int direction)
 {
     const std::vector<int> channels = selectedChannels();
     const std::vector<int> cols = selectedColumns();
-    const bool whole = m_grid->WholeRowsSelected();
+    const bool whole = m_pView->grid()->WholeRowsSelected();
     const norvik::Lang lang = currentLang();
-    if (!changeChannels(direction < 0 ? steps::kMoveUp : steps::kMoveDown,
-                        [&](std::span<std::uint8_t> image) {
-                            return norvik::MoveChannels(m_model, image, channels, direction, lang);
-                        }))
+    if (!changeChannels(
+            direction < 0 ? steps::kMoveUp : steps::kMoveDown, [&](std::span<std::uint8_t> image) {
+                return norvik::MoveChannels(m_pImageDoc->model(), image, channels, direction, lang);
+            }))
         return;
     // The selection goes with the channels.
     std::vector<int> moved;
@@ -211,21 +224,21 @@ void CChannelView::moveChannels(int direction)
     selectChannels(moved, cols, whole);
 }
 
-void CChannelView::OnEditMoveUp()
+void CChannelEditCommands::OnEditMoveUp()
 {
     moveChannels(-1);
 }
 
-void CChannelView::OnEditMoveDown()
+void CChannelEditCommands::OnEditMoveDown()
 {
     moveChannels(+1);
 }
 
-void CChannelView::OnEditClear()
+void CChannelEditCommands::OnEditClear()
 {
     const std::vector<int> channels = selectedChannels();
     changeChannels(steps::kClear, [&](std::span<std::uint8_t> image) {
-        norvik::ClearChannels(m_model, image, channels);
+        norvik::ClearChannels(m_pImageDoc->model(), image, channels);
         return std::nullopt;
     });
 }
@@ -245,25 +258,25 @@ std::vector<int> sortPlaces(std::vector<int> channels)
 
 } // namespace
 
-void CChannelView::OnEditSortByFrequency()
+void CChannelEditCommands::OnEditSortByFrequency()
 {
     const std::vector<int> channels = sortPlaces(selectedChannels());
     changeChannels(steps::kSortFrequency, [&](std::span<std::uint8_t> image) {
-        norvik::SortChannels(m_model, image, channels, norvik::SortKey::RxFrequency);
+        norvik::SortChannels(m_pImageDoc->model(), image, channels, norvik::SortKey::RxFrequency);
         return std::nullopt;
     });
 }
 
-void CChannelView::OnEditSortByName()
+void CChannelEditCommands::OnEditSortByName()
 {
     const std::vector<int> channels = sortPlaces(selectedChannels());
     changeChannels(steps::kSortName, [&](std::span<std::uint8_t> image) {
-        norvik::SortChannels(m_model, image, channels, norvik::SortKey::Name);
+        norvik::SortChannels(m_pImageDoc->model(), image, channels, norvik::SortKey::Name);
         return std::nullopt;
     });
 }
 
-void CChannelView::OnEditFillDown()
+void CChannelEditCommands::OnEditFillDown()
 {
     const std::vector<int> channels = selectedChannels();
     const std::vector<int> cols = selectedColumns();
@@ -275,7 +288,7 @@ void CChannelView::OnEditFillDown()
         bool changed = false;
         for (int col : cols) {
             const norvik::CellsResult result =
-                norvik::FillDown(m_model, image, col, channels, currentLang());
+                norvik::FillDown(m_pImageDoc->model(), image, col, channels, currentLang());
             refused.insert(refused.end(), result.refused.begin(), result.refused.end());
             stored += result.stored;
             changed = changed || result.changed;

@@ -210,10 +210,11 @@ private:
 } // namespace
 
 CChannelView::CChannelView(CImageDoc *document, norvik::RadioModel model, QWidget *parent)
-    : QWidget(parent), m_pImageDoc(document), m_model(model), m_pModel(&norvik::GridFor(model)),
-      m_pTable(std::make_unique<norvik::ChannelTable>(*m_pModel))
+    : QWidget(parent), m_pImageDoc(document), m_model(model), m_pModel(&norvik::GridFor(model))
 {
     m_grid = new CMSFlexGrid(norvik::kGridRows, m_pModel->cols(), this);
+    if (m_pImageDoc)
+        m_grid->SetSheet(&m_pImageDoc->EditableSheet());
     m_grid->setObjectName(QStringLiteral("channelGrid"));
     m_grid->setProperty("controlId", 1007);
     // Rows tall enough for a drop-down editor laid over a cell.
@@ -236,6 +237,17 @@ CChannelView::CChannelView(CImageDoc *document, norvik::RadioModel model, QWidge
     connect(m_grid, &CMSFlexGrid::MouseDown, this, &CChannelView::OnMouseDown);
     connect(m_grid, &CMSFlexGrid::KeyPress, this, &CChannelView::OnKeyPress);
     connect(m_grid, &CMSFlexGrid::Scroll, this, &CChannelView::OnScroll);
+    if (m_pImageDoc) {
+        connect(m_pImageDoc, &CImageDoc::sheetChanged, this, &CChannelView::onSheetChanged);
+        connect(m_pImageDoc, &CImageDoc::sheetReset, this, &CChannelView::onSheetReset);
+        connect(m_pImageDoc, &CImageDoc::barChanged, this, [this] { ShowBar(); });
+        connect(m_pImageDoc, &CImageDoc::documentShown, this, &CChannelView::onDocumentShown);
+        // A document that goes first (a test's, a closing program's) takes its sheet along.
+        connect(m_pImageDoc, &QObject::destroyed, this, [this] {
+            m_grid->SetSheet(nullptr);
+            m_pImageDoc = nullptr;
+        });
+    }
 }
 
 CChannelView::~CChannelView() = default;
@@ -335,7 +347,15 @@ QWidget *CChannelView::EditorForColumn(int col)
 
 void CChannelView::OnInitialUpdate()
 {
-    const norvik::Lang lang = currentLang();
+    // The document shows its image anew (cells, bar, headers, numbers, a new history), and the
+    // view follows through its signals.
+    if (m_pImageDoc)
+        m_pImageDoc->ShowNewImage();
+    onDocumentShown();
+}
+
+void CChannelView::onDocumentShown()
+{
     HeldRedraw held(m_grid);
     if (!m_bGridSetUp) {
         m_bGridSetUp = true;
@@ -356,55 +376,47 @@ void CChannelView::OnInitialUpdate()
         hideEditor(m_cbTone);
         for (QComboBox *box : m_cbLists)
             hideEditor(box);
+        // The current cell's editor holds what the new image shows there.
+        OnEnterCell();
     }
-
-    ImageToGrid();
-    WriteHeaders(lang, false);
-    norvik::WriteChannelNumbers(*m_pTable);
-    for (int row = 1; row < m_grid->Rows(); ++row)
-        m_grid->SetTextMatrix(row, 0, qs(m_pTable->text(row, 0)));
     firstControl()->setFocus(Qt::OtherFocusReason);
-    // A document shown anew starts its own history.
-    if (m_pImageDoc)
-        m_pImageDoc->ResetHistory();
 }
 
 void CChannelView::ImageToGrid()
 {
-    if (!m_pImageDoc)
-        return;
-    norvik::ImageToGrid(imageBytes(), *m_pTable, currentLang());
-    HeldRedraw held(m_grid);
-    for (int row = 1; row < norvik::kGridRows; ++row) {
-        for (int col = 1; col < m_pModel->cols(); ++col)
-            m_grid->SetTextMatrix(row, col, qs(m_pTable->text(row, col)));
-    }
-    // The current cell's editor holds what the new image shows there, not the old one's.
-    OnEnterCell();
+    if (m_pImageDoc)
+        m_pImageDoc->ImageToSheet();
 }
 
 void CChannelView::GridToImage()
 {
-    if (!m_pImageDoc)
-        return;
-    *m_pTable = GridTable();
-    norvik::GridToImage(*m_pTable, imageBytes());
+    if (m_pImageDoc)
+        m_pImageDoc->StoreSheet();
+}
+
+void CChannelView::onSheetChanged(int firstRow, int lastRow)
+{
+    // The editors keep what they hold: a commit closes its own, and a language switch keeps
+    // the lists' choices.
+    m_grid->SheetChanged(firstRow, lastRow);
+}
+
+void CChannelView::onSheetReset()
+{
+    m_grid->SheetChanged(0, norvik::kGridRows - 1);
+    // The current cell's editor holds what the new image shows there, not the old one's.
+    OnEnterCell();
 }
 
 norvik::ChannelTable CChannelView::GridTable() const
 {
-    norvik::ChannelTable table(*m_pModel);
-    for (int row = 0; row < norvik::kGridRows; ++row)
-        copyGridRow(row, table);
-    return table;
+    return m_pImageDoc ? m_pImageDoc->Sheet().table() : norvik::ChannelTable(*m_pModel);
 }
 
 void CChannelView::WriteHeaders(norvik::Lang lang, bool afterSwitch)
 {
-    norvik::WriteHeaders(*m_pTable, lang, afterSwitch);
-    HeldRedraw held(m_grid);
-    for (int col = 0; col < m_grid->Cols(); ++col)
-        m_grid->SetTextMatrix(0, col, qs(m_pTable->text(0, col)));
+    if (m_pImageDoc)
+        m_pImageDoc->WriteHeaders(lang, afterSwitch);
 }
 
 void CChannelView::RefillLists(norvik::Lang lang)
@@ -428,24 +440,11 @@ void CChannelView::RefillLists(norvik::Lang lang)
 
 void CChannelView::TranslateCells(norvik::Lang from, norvik::Lang to)
 {
-    HeldRedraw held(m_grid);
-    for (int row = 1; row < m_grid->Rows(); ++row) {
-        for (int col = 1; col < m_pModel->cols(); ++col) {
-            const norvik::GridColumn field = fieldOf(col);
-            if (field < norvik::kColWidth || field > norvik::kColScram)
-                continue;
-            const std::string text = m_grid->TextMatrix(row, col).toStdString();
-            m_grid->SetTextMatrix(row, col, qs(norvik::TranslateCellText(field, text, from, to)));
-        }
-    }
+    if (m_pImageDoc)
+        m_pImageDoc->TranslateCells(from, to);
 }
 
 // --- what a program's view adds -------------------------------------------------------------
-
-bool CChannelView::readBandFromControls(bool)
-{
-    return true;
-}
 
 QWidget *CChannelView::firstControl()
 {
@@ -457,12 +456,6 @@ std::span<std::uint8_t> CChannelView::imageBytes() const
     return m_pImageDoc->ImageBytes();
 }
 
-void CChannelView::setDocumentModified()
-{
-    if (m_pImageDoc)
-        m_pImageDoc->SetModifiedFlag();
-}
-
 QComboBox *CChannelView::listFor(norvik::GridColumn field) const
 {
     if (field < norvik::kColWidth || field > norvik::kColScram)
@@ -470,74 +463,21 @@ QComboBox *CChannelView::listFor(norvik::GridColumn field) const
     return m_cbLists[std::size_t(field - norvik::kColWidth)];
 }
 
-// --- rows between the grid and the core -------------------------------------------------------
+// --- commits into the document's sheet ---------------------------------------------------------
 
-void CChannelView::copyGridRow(int row, norvik::ChannelTable &table) const
+bool CChannelView::commit(int row, int col, const QString &text, EntryEvent event)
 {
-    for (int col = 0; col < m_pModel->cols(); ++col)
-        table.setText(row, col, m_grid->TextMatrix(row, col).toStdString());
+    if (!m_pImageDoc)
+        return true;
+    const norvik::CellCommit result = m_pImageDoc->CommitCell(row, col, text.toStdString(), event);
+    showMessages(result.messages);
+    return !result.refused;
 }
 
-void CChannelView::loadRow(int row)
+void CChannelView::showMessages(const std::vector<std::string> &messages)
 {
-    copyGridRow(row, *m_pTable);
-}
-
-bool CChannelView::storeRow(int row)
-{
-    bool changed = false;
-    for (int col = 1; col < m_pModel->cols(); ++col) {
-        const QString text = qs(m_pTable->text(row, col));
-        if (m_grid->TextMatrix(row, col) != text) {
-            m_grid->SetTextMatrix(row, col, text);
-            changed = true;
-        }
-    }
-    if (changed && m_pImageDoc)
-        m_pImageDoc->RecordStep(norvik::step_names::kEditCell);
-    return changed;
-}
-
-bool CChannelView::commitFrequency(int row, int col, EntryEvent event)
-{
-    const std::string entry = m_editFrequency->text().toStdString();
-    // Leaving a cell reads the band only for something to check; Enter has read it already.
-    if (event == EntryEvent::LeaveCell && !entry.empty())
-        m_bBandReportedByCommit = !readBandFromControls();
-    loadRow(row);
-    const std::vector<std::string> messages =
-        norvik::CommitFrequency(*m_pTable, row, col, entry, band(), event, currentLang());
     for (const std::string &message : messages)
         showMessage(qs(message));
-    storeRow(row);
-    return messages.empty();
-}
-
-void CChannelView::commitText(int row, int col, const QString &text, EntryEvent event)
-{
-    loadRow(row);
-    norvik::CommitText(*m_pTable, row, col, text.toStdString(), event);
-    storeRow(row);
-}
-
-bool CChannelView::commitTone(int row, int col, EntryEvent event)
-{
-    loadRow(row);
-    // A row without frequencies takes no tone, whatever was typed.
-    if (!norvik::RowInUse(*m_pTable, row)) {
-        commitText(row, col, QString(), event);
-        return true;
-    }
-    // The edit field holds what the user typed or picked; a text that names no entry of the
-    // list is refused and the cell keeps its value, as with a refused frequency.
-    const norvik::ToneCheck check =
-        norvik::CheckToneEntry(m_cbTone->currentText().toStdString(), currentLang());
-    if (check.refused()) {
-        showMessage(qs(check.message));
-        return false;
-    }
-    commitText(row, col, qs(check.text), event);
-    return true;
 }
 
 void CChannelView::showMessage(const QString &text)
@@ -549,7 +489,9 @@ void CChannelView::showMessage(const QString &text)
 
 bool CChannelView::CommitCellEdit()
 {
-    m_bBandReportedByCommit = false;
+    // A report of the band boxes counts only for the store right after this commit.
+    if (m_pImageDoc)
+        m_pImageDoc->EditableSheet().forgetBandReport();
     if (!editorsCreated())
         return true;
     const int row = int(m_grid->Row());
@@ -559,16 +501,12 @@ bool CChannelView::CommitCellEdit()
     QWidget *editor = EditorForColumn(col);
     if (editor->isHidden())
         return true;
-    bool accepted = true;
-    if (editor == m_cbTone) {
-        accepted = commitTone(row, col, EntryEvent::LeaveCell);
-    } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        commitText(row, col, box->currentText(), EntryEvent::LeaveCell);
-    } else if (editor == m_editName) {
-        commitText(row, col, m_editName->text(), EntryEvent::LeaveCell);
-    } else {
-        accepted = commitFrequency(row, col, EntryEvent::LeaveCell);
-    }
+    QString text;
+    if (auto *box = qobject_cast<QComboBox *>(editor))
+        text = box->currentText(); // the tone box: what its edit field holds
+    else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        text = edit->text();
+    const bool accepted = commit(row, col, text, EntryEvent::LeaveCell);
     hideEditor(editor);
     return accepted;
 }
@@ -752,12 +690,15 @@ bool CChannelView::handleEnter(QWidget *focus)
     const int row = int(m_grid->Row());
     const int col = int(m_grid->Col());
     if (focus == m_editFrequency) {
-        readBandFromControls();
         if (fieldOf(m_grid->ColSel()) == norvik::kColScan) {
+            if (m_pImageDoc)
+                if (const auto message = m_pImageDoc->ReadBand())
+                    showMessage(qs(*message));
             sendKey(focus, Qt::Key_Tab);
             return true;
         }
-        commitFrequency(row, col, EntryEvent::Enter);
+        // The band boxes are read before the check, as on every Enter.
+        commit(row, col, m_editFrequency->text(), EntryEvent::Enter);
         hideEditor(m_editFrequency);
         moveRightAndOpen();
         return true;
@@ -765,14 +706,14 @@ bool CChannelView::handleEnter(QWidget *focus)
     for (QComboBox *box : m_cbLists) {
         if (!box || focus != box)
             continue;
-        commitText(row, col, box->currentText(), EntryEvent::Enter);
+        commit(row, col, box->currentText(), EntryEvent::Enter);
         hideEditor(box);
         moveRightAndOpen();
         return true;
     }
     if (focus == m_editName) {
         hideEditor(m_editName);
-        commitText(row, col, m_editName->text(), EntryEvent::Enter);
+        commit(row, col, m_editName->text(), EntryEvent::Enter);
         if (row < norvik::kGridRows - 1) {
             m_grid->SetRow(row + 1);
             m_grid->SetCol(norvik::kColRxFreq);
@@ -789,7 +730,7 @@ bool CChannelView::handleEnter(QWidget *focus)
     // The tone box's edit field and the controls of the bar.
     if (m_cbTone && !m_cbTone->isHidden()) {
         // Stored as leaving the cell stores it; a row not in use takes nothing.
-        commitTone(row, col, EntryEvent::LeaveCell);
+        commit(row, col, m_cbTone->currentText(), EntryEvent::LeaveCell);
         hideEditor(m_cbTone);
         moveRightAndOpen();
         return true;
@@ -863,7 +804,7 @@ bool CChannelView::eventFilter(QObject *watched, QEvent *event)
             return true; // a key an editor left unused does not move the grid
         if (keyEvent->matches(QKeySequence::Paste) && openEditorOf(watched) &&
             clipboardHoldsCells()) {
-            OnEditPaste();
+            emit pasteCellsRequested();
             return true;
         }
         // Tab in an editor stores the edit and goes on as Tab in the grid does; after a move

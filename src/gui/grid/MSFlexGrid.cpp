@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/MSFlexGrid.h"
 
+#include "edit/ChannelSheet.h"
+
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -19,19 +21,25 @@
 
 #include <algorithm>
 
-// The grid's texts, row 0 and column 0 included: the fixed row and column are the header
-// sections, every other cell an item of the model. One flat list of strings keeps start-up
-// light (a table of item objects cost a good part of it).
-class GridModel : public QAbstractTableModel
+// The grid's texts, row 0 and column 0 included, are the cells of a channel sheet (the
+// document's): the fixed row and column are the header sections, every other cell an item of
+// the model. The sheet is changed elsewhere and announced with SheetChanged. A grid given no
+// sheet keeps its texts itself.
+class SheetItemModel : public QAbstractTableModel
 {
 public:
-    GridModel(int rows, int cols, short alignment, QObject *parent)
-        : QAbstractTableModel(parent), m_rows(rows), m_cols(cols), m_texts(rows * cols),
+    SheetItemModel(int rows, int cols, short alignment, QObject *parent)
+        : QAbstractTableModel(parent), m_rows(rows), m_cols(cols), m_own(rows * cols),
           m_alignments(cols, alignment)
     {}
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
+    void setSheet(norvik::ChannelSheet *sheet)
+    {
+        m_sheet = sheet;
+        announce(0, m_rows - 1);
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -62,27 +70,60 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
-    const QString &text(int row, int col) const { return m_texts[row * m_cols + col]; }
+    bool inGrid(int row, int col) const
+    {
+        return row >= 0 && row < m_rows && col >= 0 && col < m_cols &&
+               (!m_sheet || (col < m_sheet->cols() && row < norvik::kGridRows));
+    }
+    QString text(int row, int col) const
+    {
+        if (!inGrid(row, col))
+            return QString();
+        return m_sheet ? QString::fromStdString(m_sheet->text(row, col))
+                       : m_own[row * m_cols + col];
+    }
     // False when the cell already held the text.
     bool setText(int row, int col, const QString &text)
     {
-        QString &cell = m_texts[row * m_cols + col];
-        if (cell == text)
+        if (!inGrid(row, col))
             return false;
-        cell = text;
-        if (m_held) {
-            (row == 0 ? m_heldTop : col == 0 ? m_heldLeft : m_heldCells) = true;
-            return true;
+        if (m_sheet) {
+            if (!m_sheet->setText(row, col, text.toStdString()))
+                return false;
+        } else {
+            QString &cell = m_own[row * m_cols + col];
+            if (cell == text)
+                return false;
+            cell = text;
         }
-        if (row == 0 && col > 0)
-            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
-        else if (col == 0 && row > 0)
-            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
-        else if (row > 0) {
-            const QModelIndex cellIndex = index(row - 1, col - 1);
-            emit dataChanged(cellIndex, cellIndex, {Qt::DisplayRole});
-        }
+        announce(row, row, col);
         return true;
+    }
+    // Rows firstRow to lastRow changed (col: only that column, -1 every column).
+    void announce(int firstRow, int lastRow, int col = -1)
+    {
+        firstRow = std::max(firstRow, 0);
+        lastRow = std::min(lastRow, m_rows - 1);
+        if (firstRow > lastRow)
+            return;
+        const bool top = firstRow == 0 && col != 0;
+        const bool left = lastRow > 0 && col <= 0;
+        const bool cells = lastRow > 0 && col != 0;
+        if (m_held) {
+            m_heldTop = m_heldTop || top;
+            m_heldLeft = m_heldLeft || left;
+            m_heldCells = m_heldCells || cells;
+            return;
+        }
+        const int first = std::max(firstRow, 1) - 1;
+        if (top && m_cols > 1)
+            emit headerDataChanged(Qt::Horizontal, col > 0 ? col - 1 : 0,
+                                   col > 0 ? col - 1 : m_cols - 2);
+        if (left)
+            emit headerDataChanged(Qt::Vertical, first, lastRow - 1);
+        if (cells && m_cols > 1)
+            emit dataChanged(index(first, col > 0 ? col - 1 : 0),
+                             index(lastRow - 1, col > 0 ? col - 1 : m_cols - 2), {Qt::DisplayRole});
     }
     bool held() const { return m_held; }
     // Holding gathers changes; releasing announces all of them at once.
@@ -121,7 +162,8 @@ public:
 private:
     int m_rows;
     int m_cols;
-    QList<QString> m_texts;
+    norvik::ChannelSheet *m_sheet = nullptr;
+    QList<QString> m_own; // the texts while no sheet is given
     QList<short> m_alignments;
     bool m_held = false;
     bool m_heldTop = false;
@@ -235,8 +277,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        const auto *model = static_cast<const GridModel *>(index.model());
-        const QString &text = model->text(index.row() + 1, index.column() + 1);
+        const auto *model = static_cast<const SheetItemModel *>(index.model());
+        const QString text = model->text(index.row() + 1, index.column() + 1);
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette::ColorGroup group =
             !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
@@ -341,7 +383,7 @@ private:
 };
 
 CMSFlexGrid::CMSFlexGrid(int rows, int cols, QWidget *parent)
-    : QTableView(parent), m_model(new GridModel(rows, cols, kAlignLeftCenter, this))
+    : QTableView(parent), m_model(new SheetItemModel(rows, cols, kAlignLeftCenter, this))
 {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
@@ -470,6 +512,20 @@ void CMSFlexGrid::SetColWidth(long col, long width)
         verticalHeader()->setFixedWidth(int(width));
     else if (col < Cols())
         setColumnWidth(int(col - 1), int(width));
+}
+
+void CMSFlexGrid::SetSheet(norvik::ChannelSheet *sheet)
+{
+    m_model->setSheet(sheet);
+    if (m_corner)
+        m_corner->update();
+}
+
+void CMSFlexGrid::SheetChanged(long firstRow, long lastRow)
+{
+    m_model->announce(int(firstRow), int(lastRow));
+    if (firstRow == 0 && m_corner && Redraw())
+        m_corner->update();
 }
 
 QString CMSFlexGrid::TextMatrix(long row, long col) const

@@ -4,13 +4,18 @@
 // header row and column; here they are the table's header sections (column 0 is the vertical
 // header, its top-left corner shows the header of column 0), so they never scroll and can never
 // become the current cell. Every position and size is in pixels, in the coordinates of the
-// viewport, which is also the parent of the view's in-place editors.
+// viewport, which is also the parent of the view's in-place editors. The texts are the cells of
+// a channel sheet (edit/ChannelSheet.h) the grid is given and does not own.
 #pragma once
 
 #include <QTableView>
 
-class GridModel;
+class SheetItemModel;
 class QAbstractButton;
+
+namespace norvik {
+class ChannelSheet;
+}
 
 class CMSFlexGrid : public QTableView
 {
@@ -72,6 +77,12 @@ public:
     long ColWidth(long col) const;
     void SetColWidth(long col, long width);
 
+    // The sheet whose cells the grid shows; changes made to it elsewhere are announced with
+    // SheetChanged (rows firstRow to lastRow, row 0 the headers).
+    void SetSheet(norvik::ChannelSheet *sheet);
+    void SheetChanged(long firstRow, long lastRow);
+
+    // A cell's text; setting it writes the sheet's cell as it is, no rule applied.
     QString TextMatrix(long row, long col) const;
     void SetTextMatrix(long row, long col, const QString &text);
 
@@ -122,7 +133,7 @@ private:
     // The rows (columns) holding a selected cell, or the current cell's.
     QList<long> selectedLines(bool rows) const;
 
-    GridModel *m_model;
+    SheetItemModel *m_model;
     // The corner above the channel numbers, which shows the header of column 0.
     QAbstractButton *m_corner = nullptr;
     bool m_bMoving = false; // a move of the current cell is firing its events

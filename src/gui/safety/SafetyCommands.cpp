@@ -7,7 +7,6 @@
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
-#include "grid/ChannelView.h"
 #include "safety/BackupDlg.h"
 #include "safety/CompareDlg.h"
 #include "safety/ImageCompare.h"
@@ -60,15 +59,6 @@ void CFrameBase::OnFileOpenBackup()
     m_pImageDoc->OpenUntitledCopy(dialog.chosenPath());
 }
 
-// The document's image with the grid's edits stored into it, as a save would store them.
-static std::vector<std::uint8_t> storedImage(CImageDoc *document, CChannelView *view)
-{
-    view->CommitCellEdit();
-    view->GridToImage();
-    const std::span<std::uint8_t> image = document->ImageBytes();
-    return std::vector<std::uint8_t>(image.begin(), image.end());
-}
-
 void CFrameBase::OnFileCompare()
 {
     const QString start = m_pImageDoc->GetPathName().isEmpty()
@@ -79,7 +69,7 @@ void CFrameBase::OnFileCompare()
                m_pImageDoc->fileFilter(), m_pImageDoc->defaultSuffix()});
     if (path.isEmpty())
         return;
-    const std::vector<std::uint8_t> mine = storedImage(m_pImageDoc, m_pChannelView);
+    const std::vector<std::uint8_t> mine = m_pImageDoc->CurrentImage();
     std::vector<std::uint8_t> other(mine.size());
     if (!m_pImageDoc->ReadModelFile(path, other))
         return;
@@ -104,7 +94,7 @@ void CFrameBase::OnRadioChanges()
                                                 "Radio)."));
         return;
     }
-    const std::vector<std::uint8_t> mine = storedImage(m_pImageDoc, m_pChannelView);
+    const std::vector<std::uint8_t> mine = m_pImageDoc->CurrentImage();
     std::vector<std::uint8_t> radio(mine.size());
     if (!m_pImageDoc->ReadModelFile(QString::fromStdString(newest->path), radio))
         return;

@@ -56,8 +56,8 @@ void CTransferController::OnSelectPort(const QString &port)
 
 void CTransferController::transferCommand(int mode)
 {
-    if (m_commitEditor)
-        m_commitEditor();
+    // Read and Write begin by storing the text of an open cell editor.
+    m_pImageDoc->CommitEditor();
     m_nTransferMode = mode;
     if (!m_pProgressDlg) {
         m_pProgressDlg = new CProgressDlg(this, dialogParent());
@@ -88,13 +88,13 @@ void CTransferController::OnStartTransfer()
     const bool writing = m_nTransferMode == 1;
     // A write sends what a save would write now: an editor opened while the dialog waited
     // holds part of it. A read only needs the bytes the radio does not send.
-    std::vector<std::uint8_t> image;
     if (writing) {
-        image = m_pImageDoc->CurrentImage();
-    } else {
-        const std::span<const std::uint8_t> bytes = m_pImageDoc->ImageBytes();
-        image.assign(bytes.begin(), bytes.end());
+        // As a save: the sheet stored into the image (a band box without a number reported).
+        m_pImageDoc->CommitEditor();
+        m_pImageDoc->StoreSheet();
     }
+    const std::span<const std::uint8_t> bytes = m_pImageDoc->ImageBytes();
+    std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
     RadioLink()->start(writing, m_strPort.toStdString(), std::move(image), dialog);
 }
 

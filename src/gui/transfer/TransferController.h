@@ -28,10 +28,6 @@ public:
     CTransferController(CImageDoc *document, QWidget *view, QWidget *centreOn, QObject *parent);
     ~CTransferController() override;
 
-    // Stores the text of an open cell editor before a transfer (Read and Write begin with it);
-    // false when the text was refused.
-    void SetCommitEditor(std::function<bool()> commit) { m_commitEditor = std::move(commit); }
-
     // The serial port of the next transfer: "COM1" to "COM4", a device path, or "sim" for the
     // built-in virtual radio.
     const QString &port() const { return m_strPort; }
@@ -73,7 +69,6 @@ private:
     CImageDoc *m_pImageDoc;
     QPointer<QWidget> m_pView;
     QPointer<QWidget> m_pCentreOn;
-    std::function<bool()> m_commitEditor;
 
     QString m_strPort = QStringLiteral("COM1");
     int m_nTransferMode = 0;

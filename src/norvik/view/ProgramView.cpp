@@ -26,7 +26,6 @@ constexpr BiText kTypeLabel{"Type", "机型"};
 constexpr BiText kTypeLabelSwitched{"TYPE", "机型"};
 constexpr BiText kFieldLabel{"Field", "频段"};
 constexpr BiText kManualLabel{"Manul Setting", "手动设置"};
-constexpr BiText kPleaseEnterInteger{"Please enter an integer.", "请输入一个整数。"};
 
 QString qs(const std::string &text)
 {
@@ -46,6 +45,8 @@ CProgramView::CProgramView(CProgramDoc *document, QWidget *parent)
     : CChannelView(document, norvik::RadioModel::Norvik, parent), m_pDocument(document)
 {
     setObjectName(QStringLiteral("programView"));
+    if (m_pDocument)
+        connect(m_pDocument, &QObject::destroyed, this, [this] { m_pDocument = nullptr; });
     createBar();
 
     auto *layout = new QVBoxLayout(this);
@@ -122,25 +123,17 @@ void CProgramView::createBar()
 
     // What the user changes in the bar reaches the image at the next save: it is a change. A
     // choice of a list is a step of the undo history; typed band limits go with the next step.
-    auto changed = [this] { setDocumentModified(); };
-    auto step = [this] {
-        if (m_pDocument)
-            m_pDocument->RecordStep(norvik::step_names::kTypeSetting);
-    };
-    connect(m_cbType, &QComboBox::activated, this, step);
-    connect(m_cbManual, &QComboBox::activated, this, step);
-    connect(m_editBandLow, &QLineEdit::textEdited, this, changed);
-    connect(m_editBandHigh, &QLineEdit::textEdited, this, changed);
-}
-
-void CProgramView::OnInitialUpdate()
-{
-    if (!m_bBarSetUp) {
-        m_bBarSetUp = true;
-        m_cbType->setCurrentIndex(0);
-        writeBandToControls();
-    }
-    CChannelView::OnInitialUpdate();
+    connect(m_cbType, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_bShowingBar && m_pDocument)
+            m_pDocument->SetTypeIndex(index);
+    });
+    connect(m_cbManual, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_bShowingBar && m_pDocument)
+            m_pDocument->SetManualIndex(index);
+    });
+    connect(m_editBandLow, &QLineEdit::textChanged, this, &CProgramView::takeBandTexts);
+    connect(m_editBandHigh, &QLineEdit::textChanged, this, &CProgramView::takeBandTexts);
+    ShowBar();
 }
 
 QWidget *CProgramView::firstControl()
@@ -148,28 +141,39 @@ QWidget *CProgramView::firstControl()
     return m_cbType;
 }
 
-void CProgramView::ImageToGrid()
+void CProgramView::ShowBar()
 {
     if (!m_pDocument)
         return;
-    const norvik::TypeBar bar = norvik::TypeBarFromImage(m_pDocument->m_Image);
-    m_cbType->setCurrentIndex(bar.typeIndex);
-    m_cbManual->setCurrentIndex(bar.manualIndex);
-    m_nBandLow = bar.band.low;
-    m_nBandHigh = bar.band.high;
-    writeBandToControls();
-    CChannelView::ImageToGrid();
+    const norvik::ChannelSheet &sheet = m_pDocument->Sheet();
+    m_bShowingBar = true;
+    m_cbType->setCurrentIndex(sheet.typeIndex());
+    m_cbManual->setCurrentIndex(sheet.manualIndex());
+    const QString low = QString::fromStdString(sheet.bandLowText());
+    const QString high = QString::fromStdString(sheet.bandHighText());
+    // A box the user is typing in keeps its caret where the text has not changed.
+    if (m_editBandLow->text() != low)
+        m_editBandLow->setText(low);
+    if (m_editBandHigh->text() != high)
+        m_editBandHigh->setText(high);
+    m_bShowingBar = false;
 }
 
-void CProgramView::GridToImage()
+void CProgramView::takeBandTexts()
 {
-    if (!m_pDocument)
-        return;
-    table() = GridTable();
-    readBandFromControls(true);
-    m_bBandReportedByCommit = false;
-    const norvik::TypeBar bar{m_cbType->currentIndex(), m_cbManual->currentIndex(), band()};
-    norvik::GridToImage(table(), bar, m_pDocument->m_Image);
+    if (!m_bShowingBar && m_pDocument)
+        m_pDocument->SetBandTexts(m_editBandLow->text().toStdString(),
+                                  m_editBandHigh->text().toStdString());
+}
+
+int CProgramView::bandLow() const
+{
+    return m_pDocument ? m_pDocument->Sheet().lastGoodBand().low : 0;
+}
+
+int CProgramView::bandHigh() const
+{
+    return m_pDocument ? m_pDocument->Sheet().lastGoodBand().high : 0;
 }
 
 void CProgramView::SetBarLabels(norvik::Lang lang, bool afterSwitch)
@@ -182,44 +186,20 @@ void CProgramView::SetBarLabels(norvik::Lang lang, bool afterSwitch)
 
 void CProgramView::RefillLists(norvik::Lang lang)
 {
+    // The choice stays: the entries only change language.
     const int manual = m_cbManual->currentIndex();
+    m_bShowingBar = true;
     setEntries(m_cbManual, norvik::ManualEntries(lang));
     // Its entries changed language: its width follows them from now on.
     m_cbManual->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_cbManual->setCurrentIndex(manual);
+    m_bShowingBar = false;
     CChannelView::RefillLists(lang);
 }
 
 void CProgramView::RetranslateControls(norvik::Lang lang)
 {
     SetBarLabels(lang, true);
-}
-
-// --- the band boxes ---------------------------------------------------------------------------
-
-bool CProgramView::readBandFromControls(bool quietAfterCommit)
-{
-    // The upper box first; a box that fails stops the reading, as the form's exchange does.
-    for (auto [edit, member] :
-         {std::pair{m_editBandHigh, &m_nBandHigh}, std::pair{m_editBandLow, &m_nBandLow}}) {
-        bool ok = false;
-        const int value = edit->text().trimmed().toInt(&ok, 10);
-        if (!ok) {
-            // Storing the grid right after the edit was stored reads the same boxes again:
-            // the user hears of them once.
-            if (!(quietAfterCommit && m_bBandReportedByCommit))
-                showMessage(pick(kPleaseEnterInteger));
-            return false;
-        }
-        *member = value;
-    }
-    return true;
-}
-
-void CProgramView::writeBandToControls()
-{
-    m_editBandLow->setText(QString::number(m_nBandLow));
-    m_editBandHigh->setText(QString::number(m_nBandHigh));
 }
 
 // --- later issues -----------------------------------------------------------------------------
@@ -247,18 +227,4 @@ void CProgramView::OnSideKey()
     });
     if (accepted)
         m_pDocument->SetModifiedFlag();
-}
-
-void CProgramView::StoreGridQuietly()
-{
-    // A snapshot neither reports the band boxes nor changes the band entries are checked
-    // against: both stay as the last Enter, commit or save left them.
-    const bool reported = m_bBandReportedByCommit;
-    const int low = m_nBandLow;
-    const int high = m_nBandHigh;
-    m_bBandReportedByCommit = true;
-    GridToImage();
-    m_bBandReportedByCommit = reported;
-    m_nBandLow = low;
-    m_nBandHigh = high;
 }
