@@ -76,7 +76,7 @@ std::optional<RadioModel> ModelOfImageSize(std::uint64_t size);
 
 // Adds a model's row (its profile and grid must outlive the program); false when its id or
 // name is taken. Call it at start-up, before the rows are read from more than one thread: a
-// span AllModels() gave before does not see the new row.
+// span AllModels() gave before is no longer valid.
 bool RegisterModel(const ModelInfo &info);
 
 // DescribeOptions of model's row, or no values.
