@@ -7,6 +7,7 @@
 #include "files/SafeFiles.h"
 #include "image/RadioImage.h"
 #include "radio/ModelProfile.h"
+#include "radio/ModelTable.h"
 #include "radio/TransferHost.h"
 #include "text/Language.h"
 
@@ -37,7 +38,7 @@ struct Options
     std::string lang = "en"; // en | zh
     bool quiet = false;      // no progress or status lines
     Lang language() const { return lang == "zh" ? Lang::Chinese : Lang::English; }
-    RadioModel radioModel() const { return model == "nav" ? RadioModel::Nav : RadioModel::Norvik; }
+    RadioModel radioModel() const { return ModelFromName(model).value_or(DefaultModel()); }
     bool modelGiven() const { return !model.empty(); }
 };
 
@@ -68,7 +69,7 @@ const std::atomic<bool> &InterruptFlag();
 // A channel file read by a command: the model its size names, and its image.
 struct ChannelFile
 {
-    RadioModel model = RadioModel::Norvik;
+    RadioModel model = DefaultModel();
     std::vector<std::uint8_t> image;
 };
 // The model a file must be of: the one --model gives (file empty), or that of another file of

@@ -64,37 +64,37 @@ struct EntryArgs
 int RunSendEntry(const Options &options, const EntryArgs &args)
 {
     const Lang lang = options.language();
-    if (options.modelGiven() && options.radioModel() != RadioModel::Nav) {
+    if (options.modelGiven() && !ModelInfoFor(options.radioModel()).directEntry) {
         PrintError(kNavOnly.pick(lang));
         return kExitUsage;
     }
     ChannelFile file;
     if (int rc = LoadChannelFile(options, args.file, file))
         return rc;
-    if (file.model != RadioModel::Nav) {
+    if (!ModelInfoFor(file.model).directEntry) {
         PrintError(Fill(kNotNavFile.pick(lang), ShownPath(args.file, lang)));
         return kExitFile;
     }
-    const ModelProfile &profile = NavProfile();
+    const ModelProfile &profile = ProfileFor(file.model);
     const std::vector<std::uint8_t> &image = file.image;
     std::shared_ptr<VirtualRadio> radio;
     if (!args.simImage.empty()) {
         ChannelFile memory;
         std::string error;
-        if (!ReadChannelFile(args.simImage, {RadioModel::Nav, args.file}, memory, error, lang)) {
+        if (!ReadChannelFile(args.simImage, {file.model, args.file}, memory, error, lang)) {
             PrintError(error);
             return kExitFile;
         }
         radio = std::make_shared<VirtualRadio>(
-            VirtualRadioConfig{RadioModel::Nav, std::move(memory.image), std::nullopt, {}, {}});
+            VirtualRadioConfig{file.model, std::move(memory.image), std::nullopt, {}, {}});
     }
     EntryHost host(options.language(), args.retries, options.quiet);
     DirectEntryResult sent;
     {
         const auto guard = CatchInterrupt();
         sent = SendDirectEntry(profile, host,
-                               MakePortOpener(InProcessRadioOpener(RadioModel::Nav, radio)),
-                               args.port, image, args.entry);
+                               MakePortOpener(InProcessRadioOpener(file.model, radio)), args.port,
+                               image, args.entry);
     }
     switch (sent.result.outcome) {
     case TransferOutcome::Completed:

@@ -25,11 +25,11 @@ int FileError(const std::string &message)
 // A table as dump writes it is about 10 KB; anything far larger is not one.
 constexpr std::size_t kMaxTableBytes = 1u << 20;
 
-// Stores the table as saving from the grid does: norvik also stores its type bar as the image
-// shows it; norvik-nav has none.
+// Stores the table as saving from the grid does: a model with a type bar (norvik) also stores
+// it as the image shows it.
 void StoreTable(const ChannelTable &table, RadioModel model, std::vector<std::uint8_t> &image)
 {
-    if (model == RadioModel::Nav) {
+    if (!ModelInfoFor(model).typeBar) {
         GridToImage(table, image);
         return;
     }

@@ -2,6 +2,7 @@
 // Channel files of the two radios differ only in size, so the size names the model: a command
 // that reads a file works on the radio the file belongs to, and --model, when given, is a check.
 #include "Cli.h"
+#include "radio/ModelTable.h"
 #include "text/Fill.h"
 
 #include <filesystem>
@@ -26,28 +27,6 @@ constexpr BiText kMakeOne{"; make one with norvik-cli new -o %1 (norvik-cli --mo
                           "--model nav new -o %1）"};
 constexpr BiText kStdinTooLarge{"standard input holds more than a channel file",
                                 "标准输入的内容超过一个频道文件的大小"};
-
-// What the messages call a model's files: the program that edits them and their extension.
-struct ModelNames
-{
-    const char *program;
-    const char *extension;
-};
-ModelNames NamesOf(RadioModel model)
-{
-    return model == RadioModel::Nav ? ModelNames{"norvik-nav", ".nvn"}
-                                    : ModelNames{"norvik", ".nvk"};
-}
-
-// The model a file of size bytes belongs to, if its size is one model's.
-std::optional<RadioModel> ModelOfSize(std::uint64_t size)
-{
-    for (RadioModel model : {RadioModel::Norvik, RadioModel::Nav}) {
-        if (size == ProfileFor(model).imageSize)
-            return model;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -77,10 +56,12 @@ bool ReadChannelFile(const std::string &path, const ModelWanted &wanted, Channel
         if (ec)
             size.reset(); // the read that follows reports it
     }
-    const std::optional<RadioModel> sized = size ? ModelOfSize(*size) : std::nullopt;
+    const std::optional<RadioModel> sized = size ? ModelOfImageSize(*size) : std::nullopt;
     if (sized && wanted.model && *sized != *wanted.model) {
-        const ModelNames is = NamesOf(*sized);
-        const ModelNames other = NamesOf(*wanted.model);
+        // What the messages call a model's files: the program that edits them and their
+        // extension.
+        const ModelInfo &is = ModelInfoFor(*sized);
+        const ModelInfo &other = ModelInfoFor(*wanted.model);
         const std::string shown = ShownPath(path, lang);
         if (wanted.file.empty())
             error = Fill(kModelOption.pick(lang),
@@ -92,7 +73,7 @@ bool ReadChannelFile(const std::string &path, const ModelWanted &wanted, Channel
                           ShownPath(wanted.file, lang), other.program, other.extension});
         return false;
     }
-    file.model = sized ? *sized : wanted.model.value_or(RadioModel::Norvik);
+    file.model = sized ? *sized : wanted.model.value_or(DefaultModel());
     file.image.assign(ProfileFor(file.model).imageSize, 0);
     if (path != kStandardStream)
         return ReadImageFile(path, file.image, error, length, lang);

@@ -280,7 +280,7 @@ int RunRead(const Options &options, const TransferArgs &args)
         PrintError(error);
         return kExitFile;
     }
-    RadioModel model = RadioModel::Norvik;
+    RadioModel model = DefaultModel();
     std::shared_ptr<VirtualRadio> radio;
     if (!SimRadio(options, args, model, radio))
         return kExitFile;

@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     app.add_option("--model", options.model,
                    "radio model: a check where a file says it (its size), needed only for new, "
                    "read and --port sim (default norvik)")
-        ->check(OneOf({"norvik", "nav"}));
+        ->check(OneOf(norvik::ModelNames()));
     app.add_option("--lang", options.lang,
                    "language of the texts and messages (default: from LANG, Chinese for zh)")
         ->check(OneOf({"en", "zh"}));

@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     std::string modelId;
     bool wireDelay = false;
     std::vector<std::string> faultTexts;
-    app.add_option("--model", modelName, "radio model")->check(CLI::IsMember({"norvik", "nav"}));
+    app.add_option("--model", modelName, "radio model")->check(CLI::IsMember(ModelNames()));
     // An empty name (an unset shell variable) is refused, never taken as the default.
     const auto nonEmpty = [](const std::string &name) {
         return name.empty() ? std::string("a file name is needed") : std::string();

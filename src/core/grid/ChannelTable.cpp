@@ -4,6 +4,7 @@
 #include "grid/FrequencyEntry.h"
 #include "image/SettingsBlock.h"
 #include "image/ToneTable.h"
+#include "radio/ModelTable.h"
 #include "text/Numbers.h"
 
 #include <algorithm>
@@ -282,7 +283,7 @@ void GridToImage(const ChannelTable &table, std::span<std::uint8_t> image)
 
 BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
 {
-    if (model == RadioModel::Nav)
+    if (!ModelInfoFor(model).typeBar)
         return kWholeBand;
     RadioImage radio{};
     std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/GridModel.h"
 
+#include "radio/ModelTable.h"
+
+#include <algorithm>
+
 namespace norvik {
 
 int GridModel::columnOf(GridColumn f) const
@@ -33,15 +37,19 @@ const GridModel &NavGrid()
     return model;
 }
 
-std::span<const GridModel *const> AllGrids()
+std::vector<const GridModel *> AllGrids()
 {
-    static const GridModel *const grids[] = {&NorvikGrid(), &NavGrid()};
+    std::vector<const GridModel *> grids;
+    for (const ModelInfo *info : AllModels()) {
+        if (std::find(grids.begin(), grids.end(), info->grid) == grids.end())
+            grids.push_back(info->grid);
+    }
     return grids;
 }
 
 const GridModel &GridFor(RadioModel model)
 {
-    return model == RadioModel::Nav ? NavGrid() : NorvikGrid();
+    return *ModelInfoFor(model).grid;
 }
 
 } // namespace norvik

@@ -41,7 +41,8 @@ struct GridModel
 const GridModel &NorvikGrid();
 const GridModel &NavGrid();
 const GridModel &GridFor(RadioModel model);
-// The grids of every model, so that text from any program's table can be read by its columns.
-std::span<const GridModel *const> AllGrids();
+// The grids of every model (AllModels()), so that text from any program's table can be read by
+// its columns.
+std::vector<const GridModel *> AllGrids();
 
 } // namespace norvik

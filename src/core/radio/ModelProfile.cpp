@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "image/RadioImage.h"
+#include "radio/ModelTable.h"
 
 namespace norvik {
 
@@ -76,25 +77,20 @@ const ModelProfile &NavProfile()
 
 const ModelProfile &ProfileFor(RadioModel model)
 {
-    return model == RadioModel::Nav ? NavProfile() : NorvikProfile();
+    return *ModelInfoFor(model).profile;
 }
 
 std::vector<std::uint8_t> FreshImageFor(RadioModel model)
 {
-    if (model == RadioModel::Nav) {
-        const NavImage image = FreshNavImage();
-        return {image.begin(), image.end()};
-    }
-    const RadioImage image = FreshImage();
-    return {image.begin(), image.end()};
+    return ModelInfoFor(model).freshImage();
 }
 
 std::optional<RadioModel> ModelFromName(const std::string &name)
 {
-    if (name == "norvik")
-        return RadioModel::Norvik;
-    if (name == "nav")
-        return RadioModel::Nav;
+    for (const ModelInfo *info : AllModels()) {
+        if (info->name() == name)
+            return info->model();
+    }
     return std::nullopt;
 }
 

@@ -19,7 +19,9 @@
 
 namespace norvik {
 
-enum class RadioModel { Norvik, Nav };
+// A radio model's id: the two built-in models, or another value a model registered under
+// (radio/ModelTable.h holds every model's row).
+enum class RadioModel : int { Norvik = 0, Nav = 1 };
 
 inline constexpr std::uint8_t kRequestStart = 0x02; // first byte of a program-mode request
 inline constexpr std::uint8_t kAck = 0x06;
@@ -112,7 +114,7 @@ std::vector<std::uint8_t> FreshImageFor(RadioModel model);
 const ModelProfile &NorvikProfile();
 const ModelProfile &NavProfile();
 const ModelProfile &ProfileFor(RadioModel model);
-// "norvik" or "nav"; nullopt for any other name.
+// The model of that --model name ("norvik", "nav"); nullopt for any other name.
 std::optional<RadioModel> ModelFromName(const std::string &name);
 
 } // namespace norvik

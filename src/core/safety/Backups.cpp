@@ -3,6 +3,7 @@
 
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
+#include "radio/ModelTable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,11 +16,6 @@ namespace norvik {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char *Extension(RadioModel model)
-{
-    return model == RadioModel::Nav ? ".nvn" : ".nvk";
-}
 
 bool AllDigits(const std::string &text, std::size_t from, std::size_t count)
 {
@@ -34,9 +30,10 @@ bool AllDigits(const std::string &text, std::size_t from, std::size_t count)
 std::optional<BackupInfo> ParseName(const fs::path &path)
 {
     const std::string name = path.filename().string();
-    for (RadioModel model : {RadioModel::Norvik, RadioModel::Nav}) {
-        const std::string prefix = ProfileFor(model).name + "-";
-        const std::string ext = Extension(model);
+    for (const ModelInfo *row : AllModels()) {
+        const RadioModel model = row->model();
+        const std::string prefix = row->name() + "-";
+        const std::string &ext = row->extension;
         // MODEL-YYYYmmdd-HHMMSS-PORT.ext
         if (name.size() < prefix.size() + 17 + ext.size() + 1 || name.rfind(prefix, 0) != 0 ||
             name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
@@ -135,7 +132,7 @@ std::string BackupFileName(RadioModel model, std::chrono::system_clock::time_poi
     }
     if (portName.empty())
         portName = "port";
-    return ProfileFor(model).name + "-" + stamp + "-" + portName + Extension(model);
+    return ProfileFor(model).name + "-" + stamp + "-" + portName + ModelInfoFor(model).extension;
 }
 
 KeptBackup WriteBackup(const std::string &dir, RadioModel model, const std::string &port,
@@ -149,7 +146,7 @@ KeptBackup WriteBackup(const std::string &dir, RadioModel model, const std::stri
     // Two backups of one port within a second: the second one gets a number, never replaces.
     const std::string stem = path.stem().string();
     for (int n = 2; fs::exists(path, ec); ++n)
-        path = fs::path(dir) / (stem + "-" + std::to_string(n) + Extension(model));
+        path = fs::path(dir) / (stem + "-" + std::to_string(n) + ModelInfoFor(model).extension);
     kept.path = path.string();
     kept.error = WriteFileAtomically(kept.path, memory);
     return kept;

@@ -8,6 +8,7 @@
 
 #include "files/SafeFiles.h"
 #include "radio/ModelProfile.h"
+#include "radio/ModelTable.h"
 
 #include <chrono>
 #include <cstdint>
@@ -23,8 +24,9 @@ inline constexpr std::size_t kBackupsKeptPerModel = 50;
 // The folder backups are kept in; empty when neither XDG_DATA_HOME nor HOME is set.
 std::string BackupDirectory();
 
-// "MODEL-YYYYmmdd-HHMMSS-PORT.nvk" (.nvn for norvik-nav), local time; the port's name with its
-// /dev/ dropped and any character but letters, digits, '.', '_' and '-' made a '-'.
+// "MODEL-YYYYmmdd-HHMMSS-PORT.EXT" (the model's --model name and its files' extension: ".nvk",
+// ".nvn"), local time; the port's name with its /dev/ dropped and any character but letters,
+// digits, '.', '_' and '-' made a '-'.
 std::string BackupFileName(RadioModel model, std::chrono::system_clock::time_point when,
                            const std::string &port);
 
@@ -48,7 +50,7 @@ KeptBackup KeepBackup(RadioModel model, const std::string &port,
 struct BackupInfo
 {
     std::string path;
-    RadioModel model = RadioModel::Norvik;
+    RadioModel model = DefaultModel();
     std::string date; // "YYYY-mm-dd HH:MM:SS", from the file name
     std::string port; // from the file name
     int channelsInUse = 0;

@@ -5,6 +5,7 @@
 #include "image/NavImage.h"
 #include "image/RadioImage.h"
 #include "image/SettingsBlock.h"
+#include "radio/ModelTable.h"
 #include "safety/SafetyTexts.h"
 
 #include <algorithm>
@@ -16,22 +17,10 @@ namespace {
 
 ChannelTable TableOf(RadioModel model, std::span<const std::uint8_t> image, Lang lang)
 {
-    if (model == RadioModel::Norvik) {
-        RadioImage radio{};
-        std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
-        return ImageTable(radio, lang);
-    }
-    return ImageTable(GridFor(model), image, lang);
-}
-
-std::vector<std::pair<std::string, std::string>>
-OptionsOf(RadioModel model, std::span<const std::uint8_t> image, Lang lang)
-{
-    if (model == RadioModel::Nav)
-        return DescribeNavSettings(image, lang);
-    RadioImage radio{};
-    std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
-    return DescribeSettings(radio, lang);
+    // A shorter image is read as if its missing bytes were 0.
+    std::vector<std::uint8_t> whole(image.begin(), image.end());
+    whole.resize(std::max(whole.size(), ProfileFor(model).imageSize), 0);
+    return ImageTable(GridFor(model), whole, lang);
 }
 
 // Some headers are padded with blanks to widen their column.
@@ -65,8 +54,8 @@ std::vector<ImageDifference> CompareImages(RadioModel model, std::span<const std
                                        second.text(row, col)});
         }
     }
-    const auto before = OptionsOf(model, a, lang);
-    const auto after = OptionsOf(model, b, lang);
+    const auto before = DescribeOptions(model, a, lang);
+    const auto after = DescribeOptions(model, b, lang);
     for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
         if (before[i].second != after[i].second)
             differences.push_back({0, before[i].first, before[i].second, after[i].second});

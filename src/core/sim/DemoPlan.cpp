@@ -4,6 +4,7 @@
 #include "image/ChannelRecord.h"
 #include "image/NavImage.h"
 #include "image/RadioImage.h"
+#include "radio/ModelTable.h"
 #include "sim/VirtualRadio.h"
 
 #include <span>
@@ -96,9 +97,9 @@ void PutTone(std::uint8_t *at, Tone tone)
     at[1] = high;
 }
 
-// The plan's channels into an image of either model; byte 12 is the whole Opt Signal code on
-// norvik-nav, which has no scrambler.
-void PutChannels(std::span<std::uint8_t> image, RadioModel model)
+// The plan's channels into an image with records and names where norvik keeps them; byte 12 is
+// the whole Opt Signal code where the grid has no scrambler.
+void PutChannels(std::span<std::uint8_t> image, bool scrambler)
 {
     for (const DemoChannel &c : kPlan) {
         std::uint8_t *r = image.data() + RecordAddress(c.index);
@@ -106,8 +107,8 @@ void PutChannels(std::span<std::uint8_t> image, RadioModel model)
         EncodeFrequency(c.tx, r + kOffTxFreq);
         PutTone(r + kOffRxTone, c.rxTone);
         PutTone(r + kOffTxTone, c.txTone);
-        const int scrambler = model == RadioModel::Nav ? 0 : c.scrambler;
-        r[kOffOptSignalScram] = static_cast<std::uint8_t>((scrambler << 4) | c.optSignal);
+        const int scram = scrambler ? c.scrambler : 0;
+        r[kOffOptSignalScram] = static_cast<std::uint8_t>((scram << 4) | c.optSignal);
         // Bits 6 and 7 are not ours and keep the fresh image's ones; repeat invert "Forward".
         r[kOffFlags] = static_cast<std::uint8_t>(
             0xC0 | (c.high ? kFlagHighPower : 0) | (c.wide ? kFlagWide : 0) |
@@ -119,23 +120,31 @@ void PutChannels(std::span<std::uint8_t> image, RadioModel model)
 
 } // namespace
 
-std::vector<std::uint8_t> DemoImage(RadioModel model)
+std::vector<std::uint8_t> NorvikDemoImage()
 {
-    if (model == RadioModel::Nav) {
-        NavImage image = FreshNavImage();
-        PutChannels(image, model);
-        // Two direct entries set: a PMR channel and a repeater pair.
-        EncodeDirectEntry({44600625, 44600625, 670, 670, 3}, image, 2);
-        EncodeDirectEntry({43912500, 43152500, 0, 1230, 5}, image, 3);
-        image[kAddrNavVersion] = kNavSimVersion;
-        return {image.begin(), image.end()};
-    }
     RadioImage image = FreshImage();
-    PutChannels(image, model);
+    PutChannels(image, true);
     // The scan bitmap mirrors the scan flag of every record, as storing the grid leaves it.
     for (int i = 0; i < kChannelCount; ++i)
         SetScanBit(image, i, (image[RecordAddress(i) + kOffFlags] & kFlagScan) != 0);
     return {image.begin(), image.end()};
+}
+
+std::vector<std::uint8_t> NavDemoImage()
+{
+    NavImage image = FreshNavImage();
+    PutChannels(image, false);
+    // Two direct entries set: a PMR channel and a repeater pair.
+    EncodeDirectEntry({44600625, 44600625, 670, 670, 3}, image, 2);
+    EncodeDirectEntry({43912500, 43152500, 0, 1230, 5}, image, 3);
+    image[kAddrNavVersion] = kNavSimVersion;
+    return {image.begin(), image.end()};
+}
+
+std::vector<std::uint8_t> DemoImage(RadioModel model)
+{
+    const ModelInfo &info = ModelInfoFor(model);
+    return info.demoImage ? info.demoImage() : info.freshImage();
 }
 
 } // namespace norvik

@@ -11,7 +11,11 @@
 
 namespace norvik {
 
-// The whole memory image of a demonstration radio of the model (4096 or 3168 bytes).
+// The whole memory image of a demonstration radio of the model (its image size): the model
+// row's demonstration image, or its fresh image when it has none.
 std::vector<std::uint8_t> DemoImage(RadioModel model);
+// The plan in norvik's and norvik-nav's images (the rows of radio/ModelTable read them).
+std::vector<std::uint8_t> NorvikDemoImage();
+std::vector<std::uint8_t> NavDemoImage();
 
 } // namespace norvik

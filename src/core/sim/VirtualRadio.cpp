@@ -144,9 +144,11 @@ VirtualRadio::VirtualRadio(VirtualRadioConfig config)
         m_config.memory = DemoImage(m_config.model);
     m_config.memory.resize(m_profile.imageSize, 0xFF);
     if (!m_config.version)
-        m_config.version = m_config.model == RadioModel::Nav ? kNavSimVersion : kNorvikSimVersion;
-    if (m_config.modelId.empty())
-        m_config.modelId = m_config.model == RadioModel::Nav ? kNavSimModelId : m_profile.modelId;
+        m_config.version = ModelInfoFor(m_config.model).simVersion;
+    if (m_config.modelId.empty()) {
+        const ModelInfo &info = ModelInfoFor(m_config.model);
+        m_config.modelId = info.simModelId.empty() ? m_profile.modelId : info.simModelId;
+    }
     if (m_config.faults.wrongModel)
         m_config.modelId = "TK30";
 }

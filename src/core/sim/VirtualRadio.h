@@ -7,6 +7,7 @@
 #pragma once
 
 #include "radio/ModelProfile.h"
+#include "radio/ModelTable.h"
 
 #include <array>
 #include <cstdint>
@@ -56,7 +57,7 @@ bool ParseFault(const std::string &faultText, SimFaults &faults, std::string &er
 
 struct VirtualRadioConfig
 {
-    RadioModel model = RadioModel::Norvik;
+    RadioModel model = DefaultModel();
     std::vector<std::uint8_t> memory;    // empty: the demonstration plan of the model
     std::optional<std::uint8_t> version; // none: the model's usual version
     std::string modelId;                 // empty: the model's identifier
@@ -143,7 +144,7 @@ private:
     int blockOf(std::size_t address, std::size_t length) const;
     bool consume(int &count);
     // norvik-nav's radio takes the direct entry command as well as block transfers.
-    bool takesDirectEntry() const { return m_config.model == RadioModel::Nav; }
+    bool takesDirectEntry() const { return ModelInfoFor(m_config.model).directEntry; }
     std::uint8_t memoryAt(std::size_t address) const;
 
     VirtualRadioConfig m_config;

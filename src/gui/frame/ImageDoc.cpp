@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "files/SafeFiles.h"
 #include "frame/AppGlobals.h"
+#include "radio/ModelTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,8 +27,7 @@ QString docText(const char *text)
 // The program that works with a model's files, as its users know it.
 QString programOf(norvik::RadioModel model)
 {
-    return model == norvik::RadioModel::Nav ? QStringLiteral("norvik-nav")
-                                            : QStringLiteral("norvik");
+    return QString::fromStdString(norvik::ModelInfoFor(model).program);
 }
 
 } // namespace
@@ -119,10 +119,13 @@ bool CImageDoc::OnOpenDocument(const QString &pathName)
 bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> image)
 {
     const QString shown = QDir::toNativeSeparators(pathName);
-    const norvik::RadioModel other =
-        m_model == norvik::RadioModel::Nav ? norvik::RadioModel::Norvik : norvik::RadioModel::Nav;
-    const qint64 otherSize = qint64(norvik::ProfileFor(other).imageSize);
-    auto otherModelFile = [&] {
+    // A file of exactly another model's size is that model's program's.
+    auto otherOfSize = [&](qint64 size) -> std::optional<norvik::RadioModel> {
+        const auto model = norvik::ModelOfImageSize(std::uint64_t(std::max<qint64>(size, 0)));
+        return model != m_model ? model : std::nullopt;
+    };
+    auto otherModelFile = [&](norvik::RadioModel other) {
+        const qint64 otherSize = qint64(norvik::ProfileFor(other).imageSize);
         norvik::gui::showError(
             m_pDialogParent, docText("The file %1 is a %2 file (%3 bytes), not a %4 file.\nOpen it "
                                      "with %2. Nothing was opened.")
@@ -136,9 +139,8 @@ bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> i
     if (const auto error =
             norvik::ReadFilePrefix(pathName.toStdString(), image, norvik::ReadLength::AtLeast)) {
         if (error->problem == norvik::FileProblem::TooShort) {
-            // A file of exactly the other model's size is the other program's.
-            if (qint64(error->size) == otherSize)
-                return otherModelFile();
+            if (const auto other = otherOfSize(qint64(error->size)))
+                return otherModelFile(*other);
             norvik::gui::showError(
                 m_pDialogParent,
                 docText("The file %1 is not a channel file: it holds %2 bytes, a channel file "
@@ -154,8 +156,8 @@ bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> i
                                                  norvik::FileErrorReason(*error, currentLang()))));
         return false;
     }
-    if (QFileInfo(pathName).size() == otherSize)
-        return otherModelFile();
+    if (const auto other = otherOfSize(QFileInfo(pathName).size()))
+        return otherModelFile(*other);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "frame/ProgramFamily.h"
 
 #include "frame/CommandIds.h"
+#include "radio/ModelTable.h"
 
 namespace {
 
@@ -104,5 +105,11 @@ const ProgramTexts kNav{
 
 const ProgramTexts &ProgramTextsFor(norvik::RadioModel model)
 {
-    return model == norvik::RadioModel::Nav ? kNav : kNorvik;
+    // The row of the program the model table names for the model.
+    const std::string &program = norvik::ModelInfoFor(model).program;
+    for (const ProgramTexts *texts : {&kNorvik, &kNav}) {
+        if (program == texts->program)
+            return *texts;
+    }
+    return kNorvik;
 }

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "radio/ModelTable.h"
+
+#include "grid/GridModel.h"
+#include "image/NavImage.h"
+#include "image/RadioImage.h"
+#include "image/SettingsBlock.h"
+#include "sim/DemoPlan.h"
+#include "sim/VirtualRadio.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace norvik {
+
+namespace {
+
+template <typename Image> std::vector<std::uint8_t> Bytes(const Image &image)
+{
+    return {image.begin(), image.end()};
+}
+
+ModelInfo NorvikInfo()
+{
+    ModelInfo info;
+    info.profile = &NorvikProfile();
+    info.grid = &NorvikGrid();
+    info.program = "norvik";
+    info.extension = ".nvk";
+    info.freshImage = [] { return Bytes(FreshImage()); };
+    info.demoImage = NorvikDemoImage;
+    info.describeOptions = [](std::span<const std::uint8_t> image, Lang lang) {
+        RadioImage radio{};
+        std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
+        return DescribeSettings(radio, lang);
+    };
+    info.typeBar = true;
+    info.reportTitle = {"Norvik channel report", "Norvik 频道报表"};
+    info.simVersion = kNorvikSimVersion;
+    return info;
+}
+
+ModelInfo NavInfo()
+{
+    ModelInfo info;
+    info.profile = &NavProfile();
+    info.grid = &NavGrid();
+    info.program = "norvik-nav";
+    info.extension = ".nvn";
+    info.freshImage = [] { return Bytes(FreshNavImage()); };
+    info.demoImage = NavDemoImage;
+    info.describeOptions = DescribeNavSettings;
+    info.typeBar = false;
+    info.reportTitle = {"Norvik-Nav channel report", "Norvik-Nav 频道报表"};
+    info.reportPages = {{1, 22}, {23, 54}, {55, 86}, {87, 118}, {119, 128}};
+    info.directEntry = true;
+    info.simVersion = kNavSimVersion;
+    info.simModelId = kNavSimModelId;
+    return info;
+}
+
+struct Registry
+{
+    std::deque<ModelInfo> rows; // a deque keeps the rows where they are as rows are added
+    std::vector<const ModelInfo *> all;
+
+    Registry()
+    {
+        for (ModelInfo info : {NorvikInfo(), NavInfo()}) {
+            rows.push_back(std::move(info));
+            all.push_back(&rows.back());
+        }
+    }
+};
+
+Registry &TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+} // namespace
+
+std::span<const ModelInfo *const> AllModels()
+{
+    return TheRegistry().all;
+}
+
+const ModelInfo &ModelInfoFor(RadioModel model)
+{
+    const auto all = AllModels();
+    for (const ModelInfo *info : all) {
+        if (info->model() == model)
+            return *info;
+    }
+    return *all.front();
+}
+
+std::vector<std::string> ModelNames()
+{
+    std::vector<std::string> names;
+    for (const ModelInfo *info : AllModels())
+        names.push_back(info->name());
+    return names;
+}
+
+RadioModel DefaultModel()
+{
+    return AllModels().front()->model();
+}
+
+std::optional<RadioModel> ModelOfImageSize(std::uint64_t size)
+{
+    for (const ModelInfo *info : AllModels()) {
+        if (info->imageSize() == size)
+            return info->model();
+    }
+    return std::nullopt;
+}
+
+bool RegisterModel(const ModelInfo &info)
+{
+    Registry &registry = TheRegistry();
+    if (!info.profile || !info.grid || !info.freshImage)
+        return false;
+    for (const ModelInfo *row : registry.all) {
+        if (row->model() == info.model() || row->name() == info.name())
+            return false;
+    }
+    registry.rows.push_back(info);
+    registry.all.push_back(&registry.rows.back());
+    return true;
+}
+
+DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang)
+{
+    const ModelInfo &info = ModelInfoFor(model);
+    return info.describeOptions ? info.describeOptions(image, lang) : DescribedValues{};
+}
+
+} // namespace norvik

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The radio models of the family, as data: one row per model with everything in which the
+// models differ outside the transfer protocol (the profile) and the grid's columns (GridModel):
+// the program and file extension, the fresh and demonstration images, the radio-wide values,
+// the report's pages and title, and what the virtual radio answers. Shared code reads a model's
+// row instead of comparing models, so a further model is a row, a profile and a grid.
+//
+// RadioModel is an open id: norvik and norvik-nav are the built-in rows; RegisterModel adds
+// another (a test's model with no radio behind it) before the rows are first read.
+#pragma once
+
+#include "radio/ModelProfile.h"
+#include "text/Language.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace norvik {
+
+struct GridModel;
+
+using DescribedValues = std::vector<std::pair<std::string, std::string>>;
+
+// A page of a report with fixed pages: channels first..last (1-128), in use or not.
+struct ReportPage
+{
+    int first = 1;
+    int last = 128;
+};
+
+struct ModelInfo
+{
+    const ModelProfile *profile = nullptr; // id, --model name, image size, the protocol
+    const GridModel *grid = nullptr;       // the channel grid's columns
+    std::string program;                   // the program that edits its files: "norvik-nav"
+    std::string extension;                 // its channel files': ".nvn"
+    // The image File New gives, imageSize bytes.
+    std::vector<std::uint8_t> (*freshImage)() = nullptr;
+    // The memory of a demonstration radio; none: the fresh image.
+    std::vector<std::uint8_t> (*demoImage)() = nullptr;
+    // The radio-wide values as (caption, shown value), as the settings dialogs show them; none:
+    // the model has no radio-wide values of its own.
+    DescribedValues (*describeOptions)(std::span<const std::uint8_t> image, Lang lang) = nullptr;
+    // The type bar (type code, band limits) lives in the image and bounds the frequencies.
+    bool typeBar = false;
+    // The report: its title, and its fixed pages; none: the channels in use, as they fit.
+    BiText reportTitle{"", ""};
+    std::vector<ReportPage> reportPages;
+    // The radio takes the direct entry command (the entries live in its image).
+    bool directEntry = false;
+    // What the virtual radio reports of itself: its firmware version and, when the profile
+    // names none, its model identifier.
+    std::uint8_t simVersion = 0;
+    std::string simModelId;
+
+    RadioModel model() const { return profile->model; }
+    const std::string &name() const { return profile->name; }
+    std::size_t imageSize() const { return profile->imageSize; }
+};
+
+// Every model, the built-in ones first (norvik, then norvik-nav), then any registered.
+std::span<const ModelInfo *const> AllModels();
+// The row of model; the first row for an id no row has.
+const ModelInfo &ModelInfoFor(RadioModel model);
+// The --model names of every model, in table order ("norvik", "nav").
+std::vector<std::string> ModelNames();
+// The model when nothing names one (norvik).
+RadioModel DefaultModel();
+// The first model whose images are size bytes, if any.
+std::optional<RadioModel> ModelOfImageSize(std::uint64_t size);
+
+// Adds a model's row (its profile and grid must outlive the program); false when its id or
+// name is taken. Call it at start-up, before the rows are read from more than one thread: a
+// span AllModels() gave before is no longer valid.
+bool RegisterModel(const ModelInfo &info);
+
+// DescribeOptions of model's row, or no values.
+DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang);
+
+} // namespace norvik
