@@ -92,9 +92,9 @@ int RunSendEntry(const Options &options, const EntryArgs &args)
     DirectEntryResult sent;
     {
         const auto guard = CatchInterrupt();
-        sent = SendDirectEntry(profile, host,
-                               MakePortOpener(InProcessRadioOpener(file.model, radio)), args.port,
-                               image, args.entry);
+        sent =
+            SendDirectEntry(profile, host, MakePortOpener(InProcessRadioOpener(file.model, radio)),
+                            args.port, image, args.entry);
     }
     switch (sent.result.outcome) {
     case TransferOutcome::Completed:

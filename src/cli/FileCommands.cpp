@@ -29,7 +29,7 @@ constexpr std::size_t kMaxTableBytes = 1u << 20;
 // it as the image shows it.
 void StoreTable(const ChannelTable &table, RadioModel model, std::vector<std::uint8_t> &image)
 {
-    if (!ModelInfoFor(model).typeBar) {
+    if (!ModelInfoFor(model).typeBar()) {
         GridToImage(table, image);
         return;
     }

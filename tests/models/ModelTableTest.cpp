@@ -78,7 +78,7 @@ TEST_P(BuiltInRow, HoldsWhatTheProgramsRead)
     EXPECT_EQ(row.extension, c.extension);
     EXPECT_EQ(row.imageSize(), c.imageSize);
     EXPECT_EQ(row.grid->cols(), c.columns);
-    EXPECT_EQ(row.typeBar, c.typeBar);
+    EXPECT_EQ(row.typeBar(), c.typeBar);
     EXPECT_EQ(row.directEntry, c.directEntry);
     EXPECT_STREQ(row.reportTitle.pick(Lang::English), c.titleEn);
     EXPECT_STREQ(row.reportTitle.pick(Lang::Chinese), c.titleZh);

@@ -283,7 +283,7 @@ void GridToImage(const ChannelTable &table, std::span<std::uint8_t> image)
 
 BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
 {
-    if (!ModelInfoFor(model).typeBar)
+    if (!ModelInfoFor(model).typeBar())
         return kWholeBand;
     RadioImage radio{};
     std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());

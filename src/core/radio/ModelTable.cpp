@@ -13,6 +13,11 @@
 
 namespace norvik {
 
+bool ModelInfo::typeBar() const
+{
+    return grid->typeBar;
+}
+
 namespace {
 
 template <typename Image> std::vector<std::uint8_t> Bytes(const Image &image)
@@ -34,7 +39,6 @@ ModelInfo NorvikInfo()
         std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
         return DescribeSettings(radio, lang);
     };
-    info.typeBar = true;
     info.reportTitle = {"Norvik channel report", "Norvik 频道报表"};
     info.simVersion = kNorvikSimVersion;
     return info;
@@ -50,7 +54,6 @@ ModelInfo NavInfo()
     info.freshImage = [] { return Bytes(FreshNavImage()); };
     info.demoImage = NavDemoImage;
     info.describeOptions = DescribeNavSettings;
-    info.typeBar = false;
     info.reportTitle = {"Norvik-Nav channel report", "Norvik-Nav 频道报表"};
     info.reportPages = {{1, 22}, {23, 54}, {55, 86}, {87, 118}, {119, 128}};
     info.directEntry = true;

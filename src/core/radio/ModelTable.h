@@ -46,8 +46,6 @@ struct ModelInfo
     // The radio-wide values as (caption, shown value), as the settings dialogs show them; none:
     // the model has no radio-wide values of its own.
     DescribedValues (*describeOptions)(std::span<const std::uint8_t> image, Lang lang) = nullptr;
-    // The type bar (type code, band limits) lives in the image and bounds the frequencies.
-    bool typeBar = false;
     // The report: its title, and its fixed pages; none: the channels in use, as they fit.
     BiText reportTitle{"", ""};
     std::vector<ReportPage> reportPages;
@@ -61,6 +59,8 @@ struct ModelInfo
     RadioModel model() const { return profile->model; }
     const std::string &name() const { return profile->name; }
     std::size_t imageSize() const { return profile->imageSize; }
+    // The type bar (type code, band limits) lives in the image and bounds the frequencies.
+    bool typeBar() const;
 };
 
 // Every model, the built-in ones first (norvik, then norvik-nav), then any registered.

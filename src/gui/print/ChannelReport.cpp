@@ -4,8 +4,8 @@
 #include "files/SafeFiles.h"
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"
-#include "image/NavImage.h"
 #include "image/SettingsBlock.h"
+#include "radio/ModelTable.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -31,14 +31,17 @@ QString pick(const BiText &text, Lang lang)
     return QString::fromUtf8(text.pick(lang));
 }
 
-// norvik's page 1: the type-setting bar, then the options of the two settings dialogs.
-std::vector<std::pair<std::string, std::string>> describeNorvik(std::span<const std::uint8_t> bytes,
-                                                                Lang lang)
+// Page 1: the type-setting bar where the model has one, then its radio-wide options.
+norvik::DescribedValues describeRadio(const norvik::ModelInfo &info,
+                                      std::span<const std::uint8_t> bytes, Lang lang)
 {
-    norvik::RadioImage image{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
-    auto values = norvik::DescribeTypeBar(image, lang);
-    for (auto &value : norvik::DescribeSettings(image, lang))
+    norvik::DescribedValues values;
+    if (info.typeBar()) {
+        norvik::RadioImage image{};
+        std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+        values = norvik::DescribeTypeBar(image, lang);
+    }
+    for (auto &value : norvik::DescribeOptions(info.model(), bytes, lang))
         values.push_back(std::move(value));
     return values;
 }
@@ -118,31 +121,20 @@ struct CChannelReport::Metrics
     QList<double> columns;
 };
 
-const ReportModel &ReportModelFor(norvik::RadioModel model)
-{
-    static const ReportModel norvikReport{
-        {"Norvik channel report", "Norvik 频道报表"}, "norvik", describeNorvik, {}};
-    // Five pages of fixed channels.
-    static const ReportModel navReport{{"Norvik-Nav channel report", "Norvik-Nav 频道报表"},
-                                       "norvik-nav",
-                                       norvik::DescribeNavSettings,
-                                       {{1, 22}, {23, 54}, {55, 86}, {87, 118}, {119, 128}}};
-    return model == norvik::RadioModel::Nav ? navReport : norvikReport;
-}
-
 CChannelReport::CChannelReport(ReportContent content) : m_content(std::move(content)) {}
 
 ReportContent CChannelReport::FromImage(norvik::RadioModel model,
                                         std::span<const std::uint8_t> image,
                                         const QString &fileTitle, Lang lang)
 {
-    const ReportModel &report = ReportModelFor(model);
+    // What differs between models comes from the model table.
+    const norvik::ModelInfo &info = norvik::ModelInfoFor(model);
     ReportContent content;
     content.lang = lang;
-    content.title = pick(report.title, lang);
-    content.program = QLatin1String(report.program);
+    content.title = pick(info.reportTitle, lang);
+    content.program = QString::fromStdString(info.program);
     content.fileName = fileTitle;
-    for (const auto &[caption, value] : report.describe(image, lang))
+    for (const auto &[caption, value] : describeRadio(info, image, lang))
         content.radioValues.append(
             {bareCaption(QString::fromStdString(caption)), QString::fromStdString(value)});
 
@@ -155,10 +147,10 @@ ReportContent CChannelReport::FromImage(norvik::RadioModel model,
             cells << QString::fromStdString(table.text(row, col));
         content.channels.append(cells);
     };
-    if (!report.fixedPages.empty()) {
+    if (!info.reportPages.empty()) {
         // Every channel, on its page, as the grid's cells show it.
         content.inUse = 0;
-        for (const auto &[first, last] : report.fixedPages) {
+        for (const auto &[first, last] : info.reportPages) {
             content.fixedPages.append({int(content.channels.size()), last - first + 1});
             for (int row = first; row <= last; ++row) {
                 add(row);

@@ -37,20 +37,6 @@ class QPrinter;
 class QRectF;
 class QWidget;
 
-// What the report of a radio model shows besides the channels: its heading, the program named
-// in messages and print jobs, the radio-wide values of page 1, and the fixed pages (by channel
-// number, first and last) or none to fill the pages as they come.
-struct ReportModel
-{
-    norvik::BiText title;
-    const char *program;
-    std::vector<std::pair<std::string, std::string>> (*describe)(std::span<const std::uint8_t>,
-                                                                 norvik::Lang);
-    std::vector<std::pair<int, int>> fixedPages;
-};
-// The one place the report looks up a radio model.
-const ReportModel &ReportModelFor(norvik::RadioModel model);
-
 // Everything the report shows, already in the language of the report.
 struct ReportContent
 {

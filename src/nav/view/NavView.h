@@ -11,5 +11,4 @@ class CNavView : public CChannelView
     Q_OBJECT
 public:
     explicit CNavView(CImageDoc *document, QWidget *parent = nullptr);
-
 };
