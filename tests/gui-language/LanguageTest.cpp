@@ -13,6 +13,7 @@
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "frame/PrintController.h"
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
@@ -369,6 +370,11 @@ private slots:
         QCOMPARE(cells(), before);
         QCOMPARE(headers(), switchHeaders(norvik::Lang::English));
         QCOMPARE(headers().mid(1, 2), (QStringList{"Receive(MHz)", "Transmit(MHz)"}));
+        // The report prints the header row as the grid shows it.
+        QStringList shown = headers();
+        for (QString &header : shown)
+            header = header.trimmed();
+        QCOMPARE(CPrintController::FromDocument(*m_app->document()).headers, shown);
         QCOMPARE(barLabels(), (QStringList{"Type Setting", "TYPE", "Field", "Manul Setting"}));
         QCOMPARE(m_frame->menus().at(0)->title(), QStringLiteral("&File"));
         QCOMPARE(menuItem(ID_VIEW_SWITCH_LANGUAGE), QStringLiteral("Switch to Chinese"));

@@ -12,7 +12,14 @@ CPrintController::CPrintController(CImageDoc &document, QWidget *parent)
 ReportContent CPrintController::FromDocument(CImageDoc &document)
 {
     const std::vector<std::uint8_t> image = document.CurrentImage();
-    return CChannelReport::FromImage(document.model(), image, document.GetTitle(), currentLang());
+    ReportContent content =
+        CChannelReport::FromImage(document.model(), image, document.GetTitle(), currentLang());
+    // The header row as the grid shows it: after a language switch its captions are the
+    // switch's own, not those of a fresh table.
+    const norvik::ChannelSheet &sheet = document.Sheet();
+    for (int col = 0; col < sheet.cols() && col < content.headers.size(); ++col)
+        content.headers[col] = QString::fromStdString(sheet.text(0, col)).trimmed();
+    return content;
 }
 
 bool CPrintController::done(const std::optional<QString> &error)
