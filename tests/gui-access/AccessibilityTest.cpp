@@ -294,12 +294,15 @@ private slots:
     // does, so this case runs on the desktop's accessibility bus (tests/gui-access/atspi-test).
     void focusFollowsCurrentCell()
     {
-        if (!QAccessible::isActive())
+        // Under Xvfb without a window manager the window is shown but never active: the keys
+        // go to the grid directly.
+        startNorvik(0);
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        // The bridge comes up once it has found the bus.
+        const bool bridge = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, bridge ? 20000 : 0))
             QSKIP("no accessibility bridge here: run on the AT-SPI bus by test_gui_access_atspi");
-        QVERIFY(startNorvik(0));
         CMSFlexGrid *grid = m_frame->GetActiveView()->grid();
-        grid->setFocus();
-        QTRY_VERIFY(grid->hasFocus());
         grid->SetRow(4);
         grid->SetCol(3);
         FocusSpy::focused.clear();
@@ -387,8 +390,14 @@ private slots:
         }
         QVERIFY(withKeys >= 18);
         QCOMPARE(frame->action(ID_FILE_NEW)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-        QCOMPARE(frame->action(ID_APP_EXIT)->shortcut(), QKeySequence(QKeySequence::Quit));
-        QCOMPARE(frame->action(ID_FILE_SAVE_AS)->shortcut(), QKeySequence(QKeySequence::SaveAs));
+        QVERIFY(!frame->action(ID_APP_EXIT)->shortcut().isEmpty());
+        QVERIFY(!frame->action(ID_FILE_SAVE_AS)->shortcut().isEmpty());
+        for (QKeySequence::StandardKey key : {QKeySequence::Quit, QKeySequence::SaveAs}) {
+            for (const QKeySequence &sequence : QKeySequence::keyBindings(key))
+                QVERIFY(frame->action(key == QKeySequence::Quit ? ID_APP_EXIT : ID_FILE_SAVE_AS)
+                            ->shortcuts()
+                            .contains(sequence));
+        }
         QCOMPARE(frame->action(ID_EDIT_CLEAR)->shortcut(), QKeySequence(Qt::Key_Delete));
     }
 

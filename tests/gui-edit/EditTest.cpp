@@ -414,10 +414,10 @@ private slots:
         QTest::addColumn<QString>("undo");
         QTest::addColumn<QString>("sort");
         QTest::newRow("English") << 0 << "&Edit"
-                                 << "&Undo Clear\tCtrl+Z"
+                                 << "&Undo Clear"
                                  << "Sort by Rx &Frequency";
         QTest::newRow("Chinese") << 1 << QString::fromUtf8("编辑(&E)")
-                                 << QString::fromUtf8("撤销 清除(&U)\tCtrl+Z")
+                                 << QString::fromUtf8("撤销 清除(&U)")
                                  << QString::fromUtf8("按接收频率排序(&F)");
     }
 

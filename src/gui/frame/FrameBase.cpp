@@ -206,6 +206,15 @@ QString translate(const char *text)
     return QCoreApplication::translate("CMainFrame", text);
 }
 
+// The platform's keys of a standard command, else the fallback.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, QKeyCombination fallback)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty())
+        keys << QKeySequence(fallback);
+    return keys;
+}
+
 // A menu text without the key hint after its tab ("&New\tCtrl+N").
 QString withoutKeyHint(const QString &text)
 {
@@ -310,9 +319,11 @@ void CFrameBase::createActions()
     action(ID_HELP_INDEX)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     action(ID_NEXT_PANE)->setShortcut(QKeySequence(Qt::Key_F6));
     action(ID_PREV_PANE)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
-    // Where no key is fixed, the platform's own.
-    action(ID_FILE_SAVE_AS)->setShortcuts(QKeySequence::SaveAs);
-    action(ID_APP_EXIT)->setShortcuts(QKeySequence::Quit);
+    // Where no key is fixed, the platform's own; where the platform has none (Save As and Quit
+    // on Windows and plain X11), the key most programs use.
+    action(ID_FILE_SAVE_AS)
+        ->setShortcuts(standardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    action(ID_APP_EXIT)->setShortcuts(standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
     // The menus show each key from the action (a screen reader reads it apart from the name).
     for (QAction *a : std::as_const(m_actions))
         a->setShortcutVisibleInContextMenu(true);
