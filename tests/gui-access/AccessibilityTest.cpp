@@ -251,6 +251,12 @@ private slots:
         m_frame->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
         QCOMPARE(iface->text(QAccessible::Name),
                  language ? QStringLiteral("Channels") : QString::fromUtf8("信道"));
+        // And the type bar's controls with their labels.
+        CProgramView *view = m_frame->GetActiveView();
+        QCOMPARE(QAccessible::queryAccessibleInterface(view->typeList())->text(QAccessible::Name),
+                 language ? QStringLiteral("TYPE") : QString::fromUtf8("机型"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(view->manualList())->text(QAccessible::Name),
+                 language ? QStringLiteral("Manul Setting") : QString::fromUtf8("手动设置"));
     }
 
     // The type bar's controls are read by their labels, not by their values.
