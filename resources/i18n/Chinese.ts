@@ -689,6 +689,10 @@ The file was not changed.</source>
 <context>
     <name>CBackupDlg</name>
     <message>
+        <source>Backups</source>
+        <translation>备份列表</translation>
+    </message>
+    <message>
         <source>Open Backup</source>
         <translation>打开备份</translation>
     </message>

@@ -673,6 +673,10 @@ The file was not changed.</translation>
 <context>
     <name>CBackupDlg</name>
     <message>
+        <source>Backups</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
         <source>Open Backup</source>
         <translation>Open Backup</translation>
     </message>

@@ -118,8 +118,12 @@ QStringList menuEntries(QMenu *menu)
             continue;
         if (a->isSeparator())
             entries << QStringLiteral("-");
-        else
+        else if (a->shortcut().isEmpty())
             entries << QStringLiteral("%1|%2").arg(a->text()).arg(a->data().toInt());
+        else // the key the menu shows beside the text, as it is typed
+            entries << QStringLiteral("%1\t%2|%3")
+                           .arg(a->text(), a->shortcut().toString(QKeySequence::PortableText))
+                           .arg(a->data().toInt());
     }
     return entries;
 }
@@ -915,11 +919,11 @@ private slots:
             << "en_US" << QStringList{"&File", "&Program", "P&ort", "&View", "&Help"}
             << QList<QStringList>{
                    {e("&New\tCtrl+N", 57600), e("&Open...\tCtrl+O", 57601),
-                    e("&Save\tCtrl+S", 57603), e("Save &As...", 57604), sep,
+                    e("&Save\tCtrl+S", 57603), e("Save &As...\tCtrl+Shift+S", 57604), sep,
                     e("&Import Channels...", 32787), e("&Export Channels...", 32788), sep,
                     e("Open &Backup...", 32800), e("Co&mpare With...", 32801), sep,
                     e("&Print...\tCtrl+P", 57607), e("Print Pre&view", 57609),
-                    e("P&rint Setup...", 57606), sep, e("E&xit", 57665)},
+                    e("P&rint Setup...", 57606), sep, e("E&xit\tCtrl+Q", 57665)},
                    {e("&Read From Radio\tCtrl+R", 32771), e("&Write To Radio\tCtrl+W", 32772), sep,
                     e("&Verify After Writing", 32802), e("&Back Up Before Writing", 32803),
                     e("&Changes Since Last Read...", 32804), sep, e("&Optional Features", 32784),
@@ -932,11 +936,11 @@ private slots:
             << "zh_CN" << QStringList{"文件(&F)", "写频(&P)", "端口(&O)", "查看(&V)", "帮助(&H)"}
             << QList<QStringList>{
                    {e("新建(&N)\tCtrl+N", 57600), e("打开(&O)...\tCtrl+O", 57601),
-                    e("保存(&S)\tCtrl+S", 57603), e("另存为(&A)...", 57604), sep,
+                    e("保存(&S)\tCtrl+S", 57603), e("另存为(&A)...\tCtrl+Shift+S", 57604), sep,
                     e("导入频道(&I)...", 32787), e("导出频道(&E)...", 32788), sep,
                     e("打开备份(&B)...", 32800), e("比较(&M)...", 32801), sep,
                     e("打印(&P)...\tCtrl+P", 57607), e("打印预览(&V)", 57609),
-                    e("打印设置(&R)...", 57606), sep, e("退出(&X)", 57665)},
+                    e("打印设置(&R)...", 57606), sep, e("退出(&X)\tCtrl+Q", 57665)},
                    {e("从对讲机读取(&R)\tCtrl+R", 32771), e("写入对讲机(&W)\tCtrl+W", 32772), sep,
                     e("写入后校验(&V)", 32802), e("写入前备份(&B)", 32803),
                     e("与上次读取相比的更改(&C)...", 32804), sep, e("可选功能(&O)", 32784),
@@ -983,6 +987,9 @@ private slots:
             {ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
             {ID_RADIO_READ, QKeySequence(Qt::CTRL | Qt::Key_R)},
             {ID_RADIO_WRITE, QKeySequence(Qt::CTRL | Qt::Key_W)},
+            // No key fixed: the platform's standard ones (these on Linux and Windows).
+            {ID_FILE_SAVE_AS, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+            {ID_APP_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q)},
         };
         QSet<QKeySequence> used;
         for (const auto &[id, keys] : table) {
@@ -991,10 +998,10 @@ private slots:
             used.insert(keys);
         }
         // No other command holds a key: the other hints in the menus are text only.
-        for (int id : {ID_FILE_SAVE_AS, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_APP_EXIT,
-                       ID_OPTIONAL_FEATURES, ID_SIDE_KEY, ID_PORT_COM1, ID_PORT_COM2, ID_PORT_COM3,
-                       ID_PORT_COM4, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_SWITCH_LANGUAGE,
-                       ID_HELP_FINDER, ID_APP_ABOUT})
+        for (int id :
+             {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_OPTIONAL_FEATURES, ID_SIDE_KEY,
+              ID_PORT_COM1, ID_PORT_COM2, ID_PORT_COM3, ID_PORT_COM4, ID_VIEW_TOOLBAR,
+              ID_VIEW_STATUS_BAR, ID_VIEW_SWITCH_LANGUAGE, ID_HELP_FINDER, ID_APP_ABOUT})
             QVERIFY2(frame->action(id)->shortcut().isEmpty(), qPrintable(QString::number(id)));
 
         // Real key presses reach the right commands: Ctrl+O opens a file, never Optional

@@ -192,13 +192,13 @@ private slots:
         QCOMPARE(names(), after);
         QVERIFY(m_messages->asked.isEmpty());
         QVERIFY(m_doc->IsModified());
-        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo %1\tCtrl+Z").arg(step));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo %1").arg(step));
         // Undo gives back every byte, the ones the grid never shows included.
         this->key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(names(), QStringLiteral("ABCDE."));
         QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(before));
         QVERIFY(!m_doc->IsModified());
-        QCOMPARE(actionText(ID_EDIT_REDO), QStringLiteral("&Redo %1\tCtrl+Y").arg(step));
+        QCOMPARE(actionText(ID_EDIT_REDO), QStringLiteral("&Redo %1").arg(step));
         this->key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(names(), after);
         QVERIFY(m_doc->IsModified());
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(m_grid->TextMatrix(8, norvik::kColRxFreq), QString());
         // A new channel takes a new channel's values.
         QCOMPARE(m_grid->TextMatrix(7, norvik::kColPower), QStringLiteral("High"));
-        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste\tCtrl+Z"));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste"));
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_grid->TextMatrix(7, norvik::kColRxFreq), QString());
         QVERIFY(!m_doc->IsModified());
@@ -328,7 +328,7 @@ private slots:
         for (int row = 1; row <= 3; ++row)
             QCOMPARE(m_grid->TextMatrix(row, norvik::kColPower), other);
         QCOMPARE(m_grid->TextMatrix(4, norvik::kColPower), before[3]);
-        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste\tCtrl+Z"));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste"));
         key(Qt::Key_Z, Qt::ControlModifier);
         for (int row = 1; row <= 4; ++row)
             QCOMPARE(m_grid->TextMatrix(row, norvik::kColPower), before[row - 1]);
@@ -372,12 +372,12 @@ private slots:
         norvik::test::FileDialogRecorder files;
         QVERIFY(start(0, lettersImage()));
         QVERIFY(!m_frame->action(ID_EDIT_UNDO)->isEnabled());
-        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo\tCtrl+Z"));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo"));
         clickCell(2, norvik::kColName);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XY"));
         key(Qt::Key_Return);
         QCOMPARE(m_grid->TextMatrix(2, norvik::kColName), QStringLiteral("XY"));
-        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Cell Edit\tCtrl+Z"));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Cell Edit"));
         files.answers.push_back(dir.filePath(QStringLiteral("saved.nvk")));
         key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!m_doc->IsModified());
@@ -414,10 +414,10 @@ private slots:
         QTest::addColumn<QString>("undo");
         QTest::addColumn<QString>("sort");
         QTest::newRow("English") << 0 << "&Edit"
-                                 << "&Undo Clear\tCtrl+Z"
+                                 << "&Undo Clear"
                                  << "Sort by Rx &Frequency";
         QTest::newRow("Chinese") << 1 << QString::fromUtf8("编辑(&E)")
-                                 << QString::fromUtf8("撤销 清除(&U)\tCtrl+Z")
+                                 << QString::fromUtf8("撤销 清除(&U)")
                                  << QString::fromUtf8("按接收频率排序(&F)");
     }
 
@@ -476,7 +476,7 @@ private slots:
         server->stop();
         QVERIFY(gridTexts() != shown);
         QVERIFY(m_doc->IsModified());
-        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Read From Radio\tCtrl+Z"));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Read From Radio"));
 
         m_frame->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), m_frame.get());

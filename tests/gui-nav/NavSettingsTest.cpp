@@ -568,7 +568,8 @@ private slots:
         QVERIFY(start(0));
         QAction *command = m_frame->action(ID_NAV_SETTINGS);
         QVERIFY(m_frame->menus().at(1)->actions().contains(command));
-        QCOMPARE(command->text(), QStringLiteral("&Settings...\tCtrl+T"));
+        QCOMPARE(command->text(), QStringLiteral("&Settings..."));
+        QCOMPARE(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         bool seen = false;
         QTimer::singleShot(0, this, [&seen] {
             auto *dialog = qobject_cast<CNavSettingsDlg *>(QApplication::activeModalWidget());

@@ -958,7 +958,7 @@ private slots:
         QCOMPARE(m_grid->TextMatrix(5, 2), QStringLiteral("446.20000"));
         QCOMPARE(m_grid->TextMatrix(6, 1), QStringLiteral("447.10000"));
         QCOMPARE(m_grid->TextMatrix(6, 2), QStringLiteral("447.20000"));
-        QCOMPARE(m_frame->action(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo Paste\tCtrl+Z"));
+        QCOMPARE(m_frame->action(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo Paste"));
         // A name editor too: a tone and a name land in their cells.
         QApplication::clipboard()->setText(QStringLiteral("ABC\n"
                                                           "XYZ"));
@@ -1005,14 +1005,14 @@ private slots:
                           menu->actionGeometry(moveDown).center());
         QCOMPARE(m_grid->TextMatrix(2, 1), first);
         QVERIFY(m_doc->IsModified());
-        QCOMPARE(m_frame->action(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo Move Down\tCtrl+Z"));
+        QCOMPARE(m_frame->action(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo Move Down"));
 
         // The switch turns the Edit menu over too; Undo still takes the step back.
         MessageRecorder boxes;
         boxes.answers.push_back(QMessageBox::Yes);
         m_frame->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
         QCOMPARE(m_frame->editMenu()->title(), QString::fromUtf8("编辑(&E)"));
-        QCOMPARE(m_frame->action(ID_EDIT_UNDO)->text(), QString::fromUtf8("撤销 下移(&U)\tCtrl+Z"));
+        QCOMPARE(m_frame->action(ID_EDIT_UNDO)->text(), QString::fromUtf8("撤销 下移(&U)"));
         m_frame->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), m_frame.get());
         QTest::keyClick(m_frame.get(), Qt::Key_Z, Qt::ControlModifier);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/FrameBase.h"
 
+#include "Accessible.h"
 #include "HelpWindow.h"
 #include "LockKeys.h"
 #include "MessageBox.h"
@@ -205,6 +206,21 @@ QString translate(const char *text)
     return QCoreApplication::translate("CMainFrame", text);
 }
 
+// The platform's keys of a standard command, else the fallback.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, QKeyCombination fallback)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty())
+        keys << QKeySequence(fallback);
+    return keys;
+}
+
+// A menu text without the key hint after its tab ("&New\tCtrl+N").
+QString withoutKeyHint(const QString &text)
+{
+    return text.section(QLatin1Char('\t'), 0, 0);
+}
+
 // The frame's own texts keep the translation context they have always had.
 QString frameText(const char *text)
 {
@@ -230,6 +246,7 @@ CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
       m_recentFiles(kRecentFileCount)
 {
     setObjectName(QStringLiteral("mainFrame"));
+    norvik::gui::InstallAccessibility();
     // The window and task bar icon; the About box shows the large one.
     setWindowIcon(icon(QLatin1String(m_description.iconName) + QStringLiteral("-64")));
     setCentralWidget(m_pChannelView);
@@ -302,8 +319,12 @@ void CFrameBase::createActions()
     action(ID_HELP_INDEX)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     action(ID_NEXT_PANE)->setShortcut(QKeySequence(Qt::Key_F6));
     action(ID_PREV_PANE)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
-    // Only the accelerators above are real; the other hints in the menu texts are text only
-    // (Ctrl+O stays File Open).
+    // Where no key is fixed, the platform's own; where the platform has none (Save As and Quit
+    // on Windows and plain X11), the key most programs use.
+    action(ID_FILE_SAVE_AS)
+        ->setShortcuts(standardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    action(ID_APP_EXIT)->setShortcuts(standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    // The menus show each key from the action (a screen reader reads it apart from the name).
     for (QAction *a : std::as_const(m_actions))
         a->setShortcutVisibleInContextMenu(true);
 
@@ -398,8 +419,8 @@ void CFrameBase::createEditMenus()
         if (id != ID_EDIT_UNDO && id != ID_EDIT_REDO)
             m_pGridMenu->addAction(action(id));
     }
-    // The keys of the grid's own commands work where the grid has the focus only: elsewhere
-    // Delete, Insert and Alt+arrows belong to the control that has it.
+    // The keys of the grid's own commands work where the grid (or a menu showing them) has the
+    // focus only: elsewhere Delete, Insert and Alt+arrows belong to the control that has it.
     CMSFlexGrid *grid = m_pChannelView->grid();
     const struct
     {
@@ -412,12 +433,10 @@ void CFrameBase::createEditMenus()
                      {ID_EDIT_MOVE_DOWN, QKeySequence(Qt::ALT | Qt::Key_Down)},
                      {ID_EDIT_SELECT_ALL, QKeySequence(Qt::CTRL | Qt::Key_A)}};
     for (const auto &key : kGridKeys) {
-        auto *shortcut = new QAction(grid);
-        shortcut->setObjectName(QStringLiteral("gridKey%1").arg(key.id));
-        shortcut->setShortcut(key.key);
-        shortcut->setShortcutContext(Qt::WidgetShortcut);
-        connect(shortcut, &QAction::triggered, action(key.id), &QAction::trigger);
-        grid->addAction(shortcut);
+        QAction *command = action(key.id);
+        command->setShortcut(key.key);
+        command->setShortcutContext(Qt::WidgetShortcut);
+        grid->addAction(command);
     }
 }
 
@@ -431,8 +450,10 @@ void CFrameBase::UpdateEditActions()
     QAction *redo = action(ID_EDIT_REDO);
     const auto undoName = history.undoName();
     const auto redoName = history.redoName();
-    undo->setText(undoName ? translate(kUndoStep).arg(name(undoName)) : translate("&Undo\tCtrl+Z"));
-    redo->setText(redoName ? translate(kRedoStep).arg(name(redoName)) : translate("&Redo\tCtrl+Y"));
+    undo->setText(withoutKeyHint(undoName ? translate(kUndoStep).arg(name(undoName))
+                                          : translate("&Undo\tCtrl+Z")));
+    redo->setText(withoutKeyHint(redoName ? translate(kRedoStep).arg(name(redoName))
+                                          : translate("&Redo\tCtrl+Y")));
     undo->setEnabled(bool(undoName));
     redo->setEnabled(bool(redoName));
 }
@@ -588,8 +609,9 @@ void CFrameBase::RetranslateUi()
         m_menus[i]->setTitle(translate(kMenuTitles[i]));
     for (const CommandText &command : kCommandTexts) {
         QAction *a = action(command.id);
-        a->setText(translate(command.text));
-        const QString plain = a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        // The key hint after the tab is the action's shortcut: a name without it reads well.
+        a->setText(withoutKeyHint(translate(command.text)));
+        const QString plain = QString(a->text()).remove(QLatin1Char('&'));
         a->setToolTip(command.tip ? translate(command.tip) : plain);
         a->setStatusTip(command.prompt ? translate(command.prompt) : QString());
     }

@@ -59,6 +59,7 @@ void CChannelView::OnSwitchLanguage()
     emit languageSwitched();
     RetranslateControls(to);
     WriteHeaders(to, true);
+    NameControls(to);
     TranslateCells(from, to);
     RefillLists(to);
 

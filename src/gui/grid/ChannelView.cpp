@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/ChannelView.h"
 
+#include "Accessible.h"
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
 #include "frame/ImageDoc.h"
@@ -9,6 +10,7 @@
 #include "image/ChannelRecord.h"
 #include "image/ToneTable.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -30,6 +32,11 @@ using norvik::EntryEvent;
 namespace {
 
 constexpr BiText kPleaseInputNumber{"Please input Number", "请输入数字"};
+// The grid as a screen reader names and describes it.
+constexpr BiText kGridName{"Channels", "信道"};
+constexpr BiText kGridDescription{
+    "Arrow keys move between cells; Enter or a digit edits the current cell, Escape cancels",
+    "方向键在单元格间移动；回车或数字键编辑当前单元格，Esc 取消"};
 
 // Extra height of a dropped list, in pixels: about five entries.
 constexpr int kListHeight = 100;
@@ -230,6 +237,7 @@ CChannelView::CChannelView(CImageDoc *document, norvik::RadioModel model, QWidge
                                     baseWidthFor1024(headerMetrics, *m_pModel)));
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
+    NameControls(currentLang());
 
     connect(m_grid, &CMSFlexGrid::EnterCell, this, &CChannelView::OnEnterCell);
     connect(m_grid, &CMSFlexGrid::LeaveCell, this, &CChannelView::OnLeaveCell);
@@ -419,6 +427,14 @@ void CChannelView::WriteHeaders(norvik::Lang lang, bool afterSwitch)
         m_pImageDoc->WriteHeaders(lang, afterSwitch);
 }
 
+void CChannelView::NameControls(norvik::Lang lang)
+{
+    norvik::gui::SetAccessibleTexts(m_grid, pick(kGridName, lang), pick(kGridDescription, lang));
+    // The corner above the channel numbers shows the header of that column.
+    if (auto *corner = m_grid->findChild<QAbstractButton *>())
+        norvik::gui::SetAccessibleTexts(corner, m_grid->TextMatrix(0, 0));
+}
+
 void CChannelView::RefillLists(norvik::Lang lang)
 {
     // Editors made after this take the lists a switch gives.
@@ -591,6 +607,9 @@ void CChannelView::OnScroll()
 // A dropped list is a popup of its own, kListHeight tall; only the closed box covers the cell.
 void CChannelView::placeEditor(QWidget *editor)
 {
+    // Read out as the cell it edits.
+    norvik::gui::SetAccessibleTexts(
+        editor, norvik::gui::CellEditorName(m_grid->TextMatrix(0, m_grid->Col()), m_grid->Row()));
     // Over the cell and its grid lines.
     editor->setGeometry(m_grid->CellRect(m_grid->Row(), m_grid->Col()).adjusted(-1, -1, 1, 1));
 }
@@ -802,6 +821,13 @@ bool CChannelView::eventFilter(QObject *watched, QEvent *event)
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (watched == m_grid->viewport())
             return true; // a key an editor left unused does not move the grid
+        // F2 opens the current cell's editor as a double click does (every column, Scram too):
+        // the keyboard's way into a cell without typing into it.
+        if (watched == m_grid && keyEvent->key() == Qt::Key_F2 &&
+            keyEvent->modifiers() == Qt::NoModifier) {
+            OnDblClick();
+            return true;
+        }
         if (keyEvent->matches(QKeySequence::Paste) && openEditorOf(watched) &&
             clipboardHoldsCells()) {
             emit pasteCellsRequested();

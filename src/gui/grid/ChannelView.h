@@ -114,6 +114,8 @@ protected:
     virtual QWidget *firstControl();
     // Texts of the program's own controls after a language switch.
     virtual void RetranslateControls(norvik::Lang) {}
+    // The grid's name and description for screen readers in the language.
+    void NameControls(norvik::Lang lang);
     // The program's own controls show the sheet's bar values again.
     virtual void ShowBar() {}
 

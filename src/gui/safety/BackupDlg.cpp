@@ -37,6 +37,7 @@ CBackupDlg::CBackupDlg(norvik::RadioModel model, QWidget *parent) : QDialog(pare
 
     m_pList = new QTreeWidget(this);
     m_pList->setObjectName(QStringLiteral("backupList"));
+    m_pList->setAccessibleName(tr("Backups"));
     m_pList->setRootIsDecorated(false);
     m_pList->setUniformRowHeights(true);
     m_pList->setHeaderLabels({tr("Date"), tr("Model"), tr("Port"), tr("Channels in use")});

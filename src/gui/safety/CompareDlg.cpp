@@ -29,6 +29,7 @@ CCompareDlg::CCompareDlg(const QString &heading, const QString &first, const QSt
 
     m_pList = new QTreeWidget(this);
     m_pList->setObjectName(QStringLiteral("differenceList"));
+    m_pList->setAccessibleName(tr("Differences"));
     m_pList->setRootIsDecorated(false);
     m_pList->setUniformRowHeights(true);
     m_pList->setAlternatingRowColors(true);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer/ProgressDlg.h"
 
+#include "Accessible.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
@@ -84,6 +86,8 @@ void CProgressDlg::retranslateUi()
     m_pChanges->setText(tr("&Changes..."));
     m_pChanges->setToolTip(tr("What this write changes against the radio's memory last read"));
     m_pLabel->setText(tr("Progress："));
+    m_pLabel->setBuddy(m_pBar);
+    norvik::gui::NameByBuddies(this);
 }
 
 void CProgressDlg::changeEvent(QEvent *event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/NavSettingsDlg.h"
 
+#include "Accessible.h"
 #include "MessageBox.h"
 #include "dialogs/EntrySender.h"
 #include "frame/AppGlobals.h"
@@ -34,6 +35,9 @@ using namespace norvik;
 namespace {
 
 constexpr BiText kTitle{"Settings", "设置"};
+// What a screen reader calls the tree and the bar shown while an entry is sent.
+constexpr BiText kTreeName{"Settings pages", "设置页面"};
+constexpr BiText kBusyName{"Sending", "正在发送"};
 constexpr BiText kPortLabel{"Port of the direct entry command:", "直选发送使用的端口："};
 constexpr BiText kPortHint{
     "COM1 to COM4, a device path such as /dev/ttyUSB0, or sim for the built-in virtual radio. "
@@ -352,6 +356,9 @@ void CNavSettingsDlg::retranslate()
     m_lblPortHint->setText(pick(kPortHint));
     m_lblSlider->setText(pick(cap::kSetting));
     updateSendState();
+    m_tree->setAccessibleName(pick(kTreeName));
+    m_busy->setAccessibleName(pick(kBusyName));
+    norvik::gui::NameByBuddies(this);
 }
 
 void CNavSettingsDlg::fillFromImage()

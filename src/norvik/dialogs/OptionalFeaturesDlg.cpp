@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/OptionalFeaturesDlg.h"
 
+#include "Accessible.h"
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
 
@@ -104,6 +105,7 @@ COptionalFeaturesDlg::COptionalFeaturesDlg(RadioImage &image, QWidget *parent)
     createControls();
     fillTemplateLists();
     chainTabOrder();
+    norvik::gui::NameByBuddies(this);
 }
 
 void COptionalFeaturesDlg::createControls()

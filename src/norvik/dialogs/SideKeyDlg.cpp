@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/SideKeyDlg.h"
 
+#include "Accessible.h"
+
 #include "frame/AppGlobals.h"
 #include "image/SettingsBlock.h"
 
@@ -49,6 +51,11 @@ CSideKeyDlg::CSideKeyDlg(RadioImage &image, QWidget *parent) : SettingsDialog(im
         form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         form->addRow(makeLabel(pick(cap::kShortPress), shortBox), shortBox);
         form->addRow(makeLabel(pick(cap::kLongPress), longBox), longBox);
+        // Both groups have a Short Press and a Long Press: each list is read with its key.
+        norvik::gui::SetAccessibleTexts(
+            shortBox, norvik::gui::JoinedName(box->title(), pick(cap::kShortPress)));
+        norvik::gui::SetAccessibleTexts(
+            longBox, norvik::gui::JoinedName(box->title(), pick(cap::kLongPress)));
         layout->addWidget(box);
     }
 

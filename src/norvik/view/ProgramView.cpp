@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/ProgramView.h"
 
+#include "Accessible.h"
 #include "MessageBox.h"
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "dialogs/SideKeyDlg.h"
@@ -18,6 +19,9 @@
 #include <QVBoxLayout>
 
 using norvik::BiText;
+using norvik::gui::AccessibleText;
+using norvik::gui::NameByLabel;
+using norvik::gui::SetAccessibleTexts;
 
 namespace {
 
@@ -26,6 +30,9 @@ constexpr BiText kTypeLabel{"Type", "机型"};
 constexpr BiText kTypeLabelSwitched{"TYPE", "机型"};
 constexpr BiText kFieldLabel{"Field", "频段"};
 constexpr BiText kManualLabel{"Manul Setting", "手动设置"};
+// What a screen reader says of the two band boxes after the label's name.
+constexpr BiText kBandLow{"%1 lower limit, MHz", "%1下限（兆赫）"};
+constexpr BiText kBandHigh{"%1 upper limit, MHz", "%1上限（兆赫）"};
 
 QString qs(const std::string &text)
 {
@@ -182,6 +189,13 @@ void CProgramView::SetBarLabels(norvik::Lang lang, bool afterSwitch)
     m_pTypeLabel->setText(pick(afterSwitch ? kTypeLabelSwitched : kTypeLabel, lang));
     m_pFieldLabel->setText(pick(kFieldLabel, lang));
     m_pManualLabel->setText(pick(kManualLabel, lang));
+    // Each control is read out by its label; both band boxes by the Field label.
+    NameByLabel(m_pTypeLabel, m_cbType);
+    NameByLabel(m_pManualLabel, m_cbManual);
+    NameByLabel(m_pFieldLabel, m_editBandLow);
+    const QString field = AccessibleText(m_pFieldLabel->text());
+    SetAccessibleTexts(m_editBandLow, pick(kBandLow, lang).arg(field));
+    SetAccessibleTexts(m_editBandHigh, pick(kBandHigh, lang).arg(field));
 }
 
 void CProgramView::RefillLists(norvik::Lang lang)

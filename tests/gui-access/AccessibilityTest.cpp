@@ -1,0 +1,429 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader gets through Qt's accessibility interfaces: every control of every window
+// and dialog of both programs named in both languages, the channel grid as a named table with
+// its headers and cells, a focus event when the current cell moves, the cell editors named by
+// column and channel, menu items named without their keys.
+
+#include "GuiRecorders.h"
+#include "MainWindowFixture.h"
+#include "NavWindow.h"
+#include "dialogs/NavSettingsDlg.h"
+#include "dialogs/OptionalFeaturesDlg.h"
+#include "dialogs/SideKeyDlg.h"
+#include "frame/AboutDlg.h"
+#include "frame/CommandIds.h"
+#include "frame/LanguageResources.h"
+#include "radio/PortOpener.h"
+#include "safety/BackupDlg.h"
+#include "safety/CompareDlg.h"
+#include "sim/InProcessLink.h"
+#include "transfer/ProgressDlg.h"
+#include "transfer/TransferController.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::function<QWidget *()>)
+
+namespace {
+
+using WindowMaker = std::function<QWidget *()>;
+
+// The roles a user reaches with the keyboard or reads as a whole: each must have a name.
+bool needsName(QAccessibleInterface *iface)
+{
+    switch (iface->role()) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Table:
+    case QAccessible::Tree:
+    case QAccessible::List:
+    case QAccessible::ProgressBar:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Dialog:
+    case QAccessible::Window:
+    case QAccessible::PageTab:
+        return true;
+    default:
+        return iface->state().focusable;
+    }
+}
+
+// Every visible widget of the window that a screen reader would read without a name.
+QStringList unnamedWidgets(QWidget *window)
+{
+    QStringList unnamed;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!widget->isVisible() || widget->inherits("QScrollBar") || widget->inherits("QMenu"))
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        if (!iface || !needsName(iface))
+            continue;
+        if (iface->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 (%2)").arg(widget->objectName(),
+                                                     widget->metaObject()->className());
+    }
+    return unnamed;
+}
+
+// Records the focus events of the accessibility layer.
+struct FocusSpy
+{
+    static inline QList<QObject *> focused;
+    static inline QList<int> children;
+    static void handler(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::Focus) {
+            focused << event->object();
+            children << event->child();
+        }
+    }
+};
+
+} // namespace
+
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CProgramDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CNavDoc> m_navDoc;
+    std::unique_ptr<CNavFrame> m_navFrame;
+    std::unique_ptr<QWidget> m_dialog;
+    norvik::test::MessageRecorder m_messages;
+
+    bool startNorvik(int languageMode)
+    {
+        g_strDataDir = QStringLiteral(NORVIK_TEST_DATA_DIR);
+        LanguageMode = languageMode;
+        g_strLanguage = languageMode ? QStringLiteral("Chinese") : QStringLiteral("English");
+        LoadLanguageResources(g_strLanguage, LanguageMode, g_strDataDir);
+        const bool active =
+            norvik::test::StartMainWindow(languageMode, norvik::FreshImage(), m_doc, m_frame);
+        m_frame->RetranslateUi();
+        return active;
+    }
+    bool startNav(int languageMode)
+    {
+        return norvik::test::StartNavWindow(languageMode, norvik::FreshNavImage(), m_navDoc,
+                                            m_navFrame);
+    }
+    // The dialog shown (without a loop of its own) over the main window.
+    QWidget *show(QWidget *dialog)
+    {
+        m_dialog.reset(dialog);
+        dialog->show();
+        return QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
+    }
+
+private slots:
+    void initTestCase() { QAccessible::setActive(true); }
+
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_frame.reset();
+        m_doc.reset();
+        norvik::test::StopNavWindow(m_navDoc, m_navFrame);
+        ReleaseLanguageResources();
+        LanguageMode = 0;
+        g_strLanguage = QStringLiteral("English");
+    }
+
+    void everyControlNamed_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("nav");
+        QTest::addColumn<WindowMaker>("window");
+        for (int language : {0, 1}) {
+            const char *lang = language ? "Chinese" : "English";
+            const auto row = [&](const char *what, bool nav, WindowMaker maker) {
+                QTest::addRow("%s %s", what, lang) << language << nav << maker;
+            };
+            row("norvik main window", false, [this] { return m_frame.get(); });
+            row("norvik-nav main window", true, [this] { return m_navFrame.get(); });
+            row("Optional Features", false,
+                [this] { return show(new COptionalFeaturesDlg(m_doc->m_Image, m_frame.get())); });
+            row("Side Key", false,
+                [this] { return show(new CSideKeyDlg(m_doc->m_Image, m_frame.get())); });
+            row("norvik-nav Settings", true, [this] {
+                return show(new CNavSettingsDlg(
+                    *m_navDoc,
+                    norvik::MakePortOpener(norvik::InProcessRadioOpener(norvik::RadioModel::Nav)),
+                    QStringLiteral("COM1"), m_navFrame.get()));
+            });
+            row("progress", false, [this]() -> QWidget * {
+                m_frame->action(ID_RADIO_READ)->trigger();
+                return m_frame->transfers()->progressDialog();
+            });
+            row("Open Backup", false,
+                [this] { return show(new CBackupDlg(norvik::RadioModel::Norvik, m_frame.get())); });
+            row("Compare", false, [this] {
+                return show(new CCompareDlg(QStringLiteral("a"), QStringLiteral("b"),
+                                            QStringLiteral("c"), {}, m_frame.get()));
+            });
+            row("About", false, [this] {
+                return show(new CAboutDlg({QStringLiteral("About"), QStringLiteral("Norvik"),
+                                           QStringLiteral("d"), QStringLiteral("c"),
+                                           QStringLiteral(":/icons/norvik.png")},
+                                          m_frame.get()));
+            });
+        }
+    }
+    void everyControlNamed()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, nav);
+        QFETCH(WindowMaker, window);
+        QVERIFY(nav ? startNav(language) : startNorvik(language));
+        QWidget *shown = window();
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        QStringList unnamed = unnamedWidgets(shown);
+        // The settings dialog: every page of its tree.
+        if (auto *settings = qobject_cast<CNavSettingsDlg *>(shown)) {
+            for (QTreeWidgetItemIterator it(settings->tree()); *it; ++it) {
+                settings->tree()->setCurrentItem(*it);
+                unnamed << unnamedWidgets(shown);
+            }
+        }
+        unnamed.removeDuplicates();
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+    // The grid: a table named in the language, 128 channels, its headers and cells as shown.
+    void gridIsNamedTable_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English") << 0 << QStringLiteral("Channels");
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("信道");
+    }
+    void gridIsNamedTable()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, name);
+        QVERIFY(startNorvik(language));
+        CMSFlexGrid *grid = m_frame->GetActiveView()->grid();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Table);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QVERIFY(!iface->text(QAccessible::Description).isEmpty());
+        QAccessibleTableInterface *table = iface->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 128);
+        QCOMPARE(table->columnCount(), int(grid->Cols()) - 1);
+        grid->SetTextMatrix(1, 1, QStringLiteral("446.00625"));
+        for (int col = 0; col < table->columnCount(); ++col) {
+            QCOMPARE(table->columnDescription(col), grid->TextMatrix(0, col + 1));
+            QAccessibleInterface *cell = table->cellAt(0, col);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), grid->TextMatrix(1, col + 1));
+        }
+        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("446.00625"));
+        QCOMPARE(table->rowDescription(4), QStringLiteral("5"));
+
+        // The language switch renames the grid.
+        m_messages.answers = {QMessageBox::Yes};
+        m_frame->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
+        QCOMPARE(iface->text(QAccessible::Name),
+                 language ? QStringLiteral("Channels") : QString::fromUtf8("信道"));
+        // And the type bar's controls with their labels.
+        CProgramView *view = m_frame->GetActiveView();
+        QCOMPARE(QAccessible::queryAccessibleInterface(view->typeList())->text(QAccessible::Name),
+                 language ? QStringLiteral("TYPE") : QString::fromUtf8("机型"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(view->manualList())->text(QAccessible::Name),
+                 language ? QStringLiteral("Manul Setting") : QString::fromUtf8("手动设置"));
+    }
+
+    // The type bar's controls are read by their labels, not by their values.
+    void typeBarNamedByLabels_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("English") << 0
+                                 << QStringList{"Type", "Field lower limit, MHz",
+                                                "Field upper limit, MHz", "Manul Setting"};
+        QTest::newRow("Chinese") << 1
+                                 << QStringList{QString::fromUtf8("机型"),
+                                                QString::fromUtf8("频段下限（兆赫）"),
+                                                QString::fromUtf8("频段上限（兆赫）"),
+                                                QString::fromUtf8("手动设置")};
+    }
+    void typeBarNamedByLabels()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, names);
+        QVERIFY(startNorvik(language));
+        CProgramView *view = m_frame->GetActiveView();
+        const QList<QWidget *> controls{view->typeList(), view->bandLowEdit(), view->bandHighEdit(),
+                                        view->manualList()};
+        for (int i = 0; i < controls.size(); ++i)
+            QCOMPARE(QAccessible::queryAccessibleInterface(controls[i])->text(QAccessible::Name),
+                     names[i]);
+        // Alt and the label's mnemonic would need one; the buddy is there for the relation.
+        const QList<QLabel *> labels = view->findChildren<QLabel *>();
+        const auto buddyOf = [&](QWidget *control) {
+            return std::any_of(labels.begin(), labels.end(),
+                               [control](QLabel *l) { return l->buddy() == control; });
+        };
+        QVERIFY(buddyOf(view->typeList()));
+        QVERIFY(buddyOf(view->manualList()));
+        QVERIFY(buddyOf(view->bandLowEdit()));
+    }
+
+    // Moving the current cell with the keys tells the screen reader which cell has the focus.
+    // Qt sends the event only while a screen reader listens: on the offscreen platform nobody
+    // does, so this case runs on the desktop's accessibility bus (tests/gui-access/atspi-test).
+    void focusFollowsCurrentCell()
+    {
+        // Under Xvfb without a window manager the window is shown but never active: the keys
+        // go to the grid directly.
+        startNorvik(0);
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        // The bridge comes up once it has found the bus.
+        const bool bridge = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, bridge ? 20000 : 0))
+            QSKIP("no accessibility bridge here: run on the AT-SPI bus by test_gui_access_atspi");
+        CMSFlexGrid *grid = m_frame->GetActiveView()->grid();
+        grid->SetRow(4);
+        grid->SetCol(3);
+        FocusSpy::focused.clear();
+        FocusSpy::children.clear();
+        QAccessible::installUpdateHandler(&FocusSpy::handler);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(grid->Row(), 5);
+        QVERIFY(FocusSpy::focused.contains(grid));
+        // The event names the new cell: channel 5, Rx Tone.
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid);
+        QAccessibleInterface *cell = iface->child(FocusSpy::children.last());
+        QVERIFY(cell && cell->tableCellInterface());
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), 4);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), 2);
+    }
+
+    // The editor opened over a cell is named by its column and channel.
+    void editorNamedByCell_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English") << 0 << QStringLiteral("Rx Tone, channel 5");
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("%1，信道 5");
+    }
+    void editorNamedByCell()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, name);
+        QVERIFY(startNorvik(language));
+        CMSFlexGrid *grid = m_frame->GetActiveView()->grid();
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        grid->SetRow(5);
+        grid->SetCol(3);
+        if (language)
+            name = name.arg(grid->TextMatrix(0, 3));
+        else
+            QCOMPARE(grid->TextMatrix(0, 3), QStringLiteral("Rx Tone"));
+        // F2 opens the column's editor over channel 5's Rx Tone.
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = nullptr;
+        for (QWidget *child :
+             grid->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden() && !child->objectName().isEmpty())
+                editor = child;
+        }
+        QVERIFY(editor);
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name), name);
+        // The focus is in it (or in its edit field, read the same).
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus == editor || editor->isAncestorOf(focus));
+        QCOMPARE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name), name);
+    }
+
+    // Menu items are named without their key; the key is the action's shortcut.
+    void menuItemsWithoutKeys_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("nav");
+        QTest::newRow("norvik English") << 0 << false;
+        QTest::newRow("norvik Chinese") << 1 << false;
+        QTest::newRow("norvik-nav English") << 0 << true;
+        QTest::newRow("norvik-nav Chinese") << 1 << true;
+    }
+    void menuItemsWithoutKeys()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, nav);
+        QVERIFY(nav ? startNav(language) : startNorvik(language));
+        CFrameBase *frame = nav ? static_cast<CFrameBase *>(m_navFrame.get()) : m_frame.get();
+        int withKeys = 0;
+        for (QAction *menuAction : frame->menuBar()->actions()) {
+            QMenu *menu = menuAction->menu();
+            QVERIFY(!AccessibleName(menuAction).isEmpty());
+            for (QAction *item : menu->actions()) {
+                if (item->isSeparator() || !item->isVisible())
+                    continue;
+                const QString name = AccessibleName(item, menu);
+                QVERIFY2(!name.isEmpty() && !name.contains(QLatin1Char('\t')),
+                         qPrintable(item->text()));
+                if (!item->shortcut().isEmpty())
+                    ++withKeys;
+            }
+        }
+        QVERIFY(withKeys >= 18);
+        QCOMPARE(frame->action(ID_FILE_NEW)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QVERIFY(!frame->action(ID_APP_EXIT)->shortcut().isEmpty());
+        QVERIFY(!frame->action(ID_FILE_SAVE_AS)->shortcut().isEmpty());
+        for (QKeySequence::StandardKey key : {QKeySequence::Quit, QKeySequence::SaveAs}) {
+            for (const QKeySequence &sequence : QKeySequence::keyBindings(key))
+                QVERIFY(frame->action(key == QKeySequence::Quit ? ID_APP_EXIT : ID_FILE_SAVE_AS)
+                            ->shortcuts()
+                            .contains(sequence));
+        }
+        QCOMPARE(frame->action(ID_EDIT_CLEAR)->shortcut(), QKeySequence(Qt::Key_Delete));
+    }
+
+private:
+    // The name a screen reader reads for a menu item (or a menu bar entry).
+    static QString AccessibleName(QAction *action, QMenu *menu = nullptr)
+    {
+        QWidget *owner =
+            menu ? static_cast<QWidget *>(menu) : qobject_cast<QWidget *>(action->parent());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(owner);
+        if (!iface)
+            return {};
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface *child = iface->child(i);
+            if (child && child->object() == action)
+                return child->text(QAccessible::Name);
+        }
+        return action->text();
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
