@@ -7,6 +7,50 @@ set(NORVIK_RES "${PROJECT_SOURCE_DIR}/resources")
 if(WIN32)
     # One folder, as the programs are.
     install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    # The installer (cpack -G NSIS, with Debian's nsis): Start menu entries for both programs,
+    # the .nvk and .nvn files opened by their program, an uninstaller that removes what it
+    # installed (the settings file and the backups are the user's and stay).
+    set(CPACK_GENERATOR "NSIS")
+    # The values reach the installer script as they are written here (backslashes, ${U+22}).
+    set(CPACK_VERBATIM_VARIABLES ON)
+    set(CPACK_PACKAGE_NAME "Norvik")
+    set(CPACK_PACKAGE_VENDOR "The Norvik developers")
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY "Norvik")
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Norvik")
+    set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+    set(CPACK_NSIS_MUI_ICON "${NORVIK_RES}/windows/norvik.ico")
+    set(CPACK_NSIS_MUI_UNIICON "${NORVIK_RES}/windows/norvik.ico")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "norvik.exe")
+    set(CPACK_NSIS_DISPLAY_NAME "Norvik")
+    set(CPACK_NSIS_PACKAGE_NAME "Norvik")
+    set(CPACK_NSIS_URL_INFO_ABOUT "${NORVIK_HOMEPAGE}")
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    # A 64-bit installer for 64-bit programs (and for a Wine without its 32-bit part).
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+    set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+    set(CPACK_PACKAGE_EXECUTABLES "norvik;Norvik" "norvik-nav;Norvik Nav")
+    # ${U+22}: a double quote, which CPack would not pass through.
+    set(norvik_assoc "")
+    set(norvik_unassoc "")
+    foreach(entry "nvk|norvik|Norvik channel file" "nvn|norvik-nav|Norvik Nav channel file")
+        string(REPLACE "|" ";" entry "${entry}")
+        list(GET entry 0 ext)
+        list(GET entry 1 program)
+        list(GET entry 2 text)
+        string(APPEND norvik_assoc
+            "WriteRegStr HKCR '.${ext}' '' 'Norvik.${ext}'\n"
+            "WriteRegStr HKCR 'Norvik.${ext}' '' '${text}'\n"
+            "WriteRegStr HKCR 'Norvik.${ext}\\DefaultIcon' '' '$INSTDIR\\${program}.exe,0'\n"
+            "WriteRegStr HKCR 'Norvik.${ext}\\shell\\open\\command' '' '\${U+22}$INSTDIR\\${program}.exe\${U+22} \${U+22}%1\${U+22}'\n")
+        string(APPEND norvik_unassoc
+            "ReadRegStr $0 HKCR '.${ext}' ''\n"
+            "StrCmp $0 'Norvik.${ext}' 0 +2\n"
+            "DeleteRegKey HKCR '.${ext}'\n"
+            "DeleteRegKey HKCR 'Norvik.${ext}'\n")
+    endforeach()
+    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "${norvik_assoc}")
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "${norvik_unassoc}")
+    include(CPack)
     return()
 endif()
 

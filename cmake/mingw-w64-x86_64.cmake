@@ -14,6 +14,27 @@ find_program(CMAKE_C_COMPILER NAMES ${NORVIK_MINGW_PREFIX}-gcc-posix ${NORVIK_MI
 find_program(CMAKE_RC_COMPILER NAMES ${NORVIK_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${NORVIK_MINGW_PREFIX})
+# The desktop programs: Qt built for MinGW-w64 (an installed folder, see scripts/build-qt-mingw),
+# its tools (moc, rcc, uic, lrelease) from the build machine's Qt of the same version.
+# -DNORVIK_QT_MINGW=FOLDER (the windows-desktop preset passes $NORVIK_QT_MINGW).
+if(NORVIK_QT_MINGW)
+    if(NOT EXISTS "${NORVIK_QT_MINGW}/lib/cmake/Qt6/Qt6Config.cmake")
+        message(FATAL_ERROR "NORVIK_QT_MINGW=${NORVIK_QT_MINGW} is not a Qt for MinGW-w64 folder "
+                            "(unpack the .tar.xz first; scripts/test-windows does)")
+    endif()
+    set(NORVIK_QT_MINGW "${NORVIK_QT_MINGW}" CACHE PATH "Qt 6 built for MinGW-w64")
+    list(APPEND CMAKE_FIND_ROOT_PATH "${NORVIK_QT_MINGW}")
+    list(APPEND CMAKE_PREFIX_PATH "${NORVIK_QT_MINGW}")
+    set(QT_HOST_PATH /usr CACHE PATH "The build machine's Qt (its tools)")
+    file(GLOB norvik_host_qt /usr/lib/*/cmake/Qt6/Qt6Config.cmake)
+    if(NOT norvik_host_qt)
+        message(FATAL_ERROR "The build machine's Qt 6 is missing (qt6-base-dev, scripts/setup)")
+    endif()
+    list(GET norvik_host_qt 0 norvik_host_qt)
+    get_filename_component(norvik_host_qt "${norvik_host_qt}" DIRECTORY)
+    get_filename_component(norvik_host_qt "${norvik_host_qt}" DIRECTORY)
+    set(QT_HOST_PATH_CMAKE_DIR "${norvik_host_qt}" CACHE PATH "The build machine's Qt packages")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

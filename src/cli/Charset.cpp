@@ -255,6 +255,81 @@ private:
     std::string m_pending;
 };
 
+#ifdef _WIN32
+// A Windows console takes UTF-16 (WriteConsoleW) whatever its code page; texts sent to a file or
+// a pipe stay UTF-8 bytes, as on POSIX.
+HANDLE ConsoleOf(int fd)
+{
+    const HANDLE handle = ::GetStdHandle(fd == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle && ::GetConsoleMode(handle, &mode) ? handle
+                                                                                       : nullptr;
+}
+
+bool WriteConsoleText(HANDLE console, const std::string &utf8)
+{
+    if (utf8.empty())
+        return true;
+    const int wide = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring w(std::size_t(wide), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), wide);
+    for (DWORD done = 0; done < DWORD(w.size());) {
+        DWORD n = 0;
+        if (!::WriteConsoleW(console, w.data() + done, DWORD(w.size()) - done, &n, nullptr) ||
+            n == 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// std::cout or std::cerr on a console: complete UTF-8 characters go out as UTF-16.
+class ConsoleBuffer final : public std::streambuf
+{
+public:
+    explicit ConsoleBuffer(HANDLE console) : m_console(console) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (c != traits_type::eof()) {
+            m_pending += traits_type::to_char_type(c);
+            if (c == '\n')
+                flushComplete();
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char *s, std::streamsize n) override
+    {
+        m_pending.append(s, std::size_t(n));
+        if (std::memchr(s, '\n', std::size_t(n)))
+            flushComplete();
+        return n;
+    }
+    int sync() override { return flushComplete() ? 0 : -1; }
+
+private:
+    bool flushComplete()
+    {
+        std::size_t end = m_pending.size();
+        for (std::size_t back = 1; back <= 3 && back <= m_pending.size(); ++back) {
+            const auto b = static_cast<unsigned char>(m_pending[m_pending.size() - back]);
+            if ((b & 0xC0) == 0x80)
+                continue;
+            if (b >= 0xC0 && SequenceLength(m_pending, m_pending.size() - back) == 0)
+                end = m_pending.size() - back;
+            break;
+        }
+        const std::string complete = m_pending.substr(0, end);
+        m_pending.erase(0, end);
+        return WriteConsoleText(m_console, complete);
+    }
+
+    HANDLE m_console;
+    std::string m_pending;
+};
+#endif
+
 } // namespace
 
 const std::string &LocaleCharset()
@@ -279,7 +354,28 @@ void ConvertStandardStreams()
     // Never freed: the streams are flushed at exit, after the last destructor of main's.
     std::cout.rdbuf(new ConvertingBuffer(std::cout.rdbuf(), g_localeCharset));
     std::cerr.rdbuf(new ConvertingBuffer(std::cerr.rdbuf(), g_localeCharset));
+#else
+    // Never freed, as above.
+    if (const HANDLE console = ConsoleOf(1))
+        std::cout.rdbuf(new ConsoleBuffer(console));
+    if (const HANDLE console = ConsoleOf(2))
+        std::cerr.rdbuf(new ConsoleBuffer(console));
 #endif
+}
+
+bool WriteToConsole(int fd, const std::string &utf8, bool &written)
+{
+#ifdef _WIN32
+    if (const HANDLE console = ConsoleOf(fd)) {
+        written = WriteConsoleText(console, utf8);
+        return true;
+    }
+#else
+    (void)fd;
+    (void)utf8;
+#endif
+    written = false;
+    return false;
 }
 
 bool IsUtf8(const std::string &bytes)

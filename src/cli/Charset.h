@@ -16,7 +16,11 @@ namespace norvik::cli {
 const std::string &LocaleCharset();
 // Sets the charset from the locale (LC_ALL, LC_CTYPE, LANG) and, when it is neither UTF-8 nor
 // ASCII, has std::cout and std::cerr convert every text written to them.
+// On Windows, has std::cout and std::cerr write to a console as UTF-16 instead.
 void ConvertStandardStreams();
+// On Windows, when fd (1 or 2) is a console: writes the UTF-8 text to it as UTF-16, sets written
+// to whether that worked, and returns true. False where fd is a file or a pipe (or on POSIX).
+bool WriteToConsole(int fd, const std::string &utf8, bool &written);
 
 // Converts UTF-8 text to charset; characters it cannot hold become '?'. False with a message on
 // an unknown charset.

@@ -56,6 +56,13 @@ int FlushStandardOutput(Lang lang)
 
 int WriteStandardText(const std::string &text, Lang lang)
 {
+    std::cout.flush();
+    if (bool written = false; WriteToConsole(1, text, written)) {
+        if (written)
+            return kExitOk;
+        PrintError(std::string(kStdoutFailed.pick(lang)) + std::strerror(EIO));
+        return kExitFile;
+    }
     std::string out;
     std::string error;
     if (!FromUtf8(text, LocaleCharset(), out, error, lang))

@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "CliTexts.h"
 
+#include "files/Utf8Path.h"
 #include "radio/PortOpener.h"
 #include "radio/SystemPorts.h"
 #include "radio/TransferEngine.h"
@@ -250,9 +251,10 @@ void KeepUnwrittenRead(RadioModel model, const std::string &port, const std::str
     }
     namespace fs = std::filesystem;
     std::vector<fs::path> folders;
-    if (file != kStandardStream)
-        folders.push_back(fs::path(file).parent_path().empty() ? fs::path(".")
-                                                               : fs::path(file).parent_path());
+    if (file != kStandardStream) {
+        const fs::path parent = PathFromUtf8(file).parent_path();
+        folders.push_back(parent.empty() ? fs::path(".") : parent);
+    }
     std::error_code ec;
     if (const fs::path temporary = fs::temp_directory_path(ec); !ec)
         folders.push_back(temporary);
@@ -260,7 +262,7 @@ void KeepUnwrittenRead(RadioModel model, const std::string &port, const std::str
         // Only into a folder that is there: a folder removed meanwhile is not made again.
         if (kept || !fs::is_directory(folder, ec))
             continue;
-        const KeptBackup beside = WriteBackup(folder.string(), model, port, image);
+        const KeptBackup beside = WriteBackup(Utf8FromPath(folder), model, port, image);
         if (!beside.error)
             kept = beside.path;
         else

@@ -34,9 +34,15 @@ int RunReport(const Options &options, const std::string &file, const std::string
     if (LoadChannelFile(options, file, channels) != kExitOk)
         return kExitFile;
 
-    // No display is needed: the pages are laid out for the PDF, not for a screen. Qt's own notes
-    // (no runtime folder and the like) are no concern of a report; its errors still show.
+        // No display is needed: the pages are laid out for the PDF, not for a screen. Qt's own
+        // notes (no runtime folder and the like) are no concern of a report; its errors still show.
+#ifdef _WIN32
+    // Windows draws no window either way; its own platform is the one that knows the system's
+    // fonts (the offscreen one looks for font files beside Qt and finds none).
+    qputenv("QT_QPA_PLATFORM", "windows");
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             PrintError(text.toStdString());

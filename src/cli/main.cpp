@@ -9,9 +9,13 @@
 
 #ifdef _WIN32
 #include <cstdio>
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
+#include <vector>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #endif
 
 using namespace norvik::cli;
@@ -63,6 +67,26 @@ std::string UnknownOption(const CLI::App &app)
     return {};
 }
 
+#ifdef _WIN32
+std::vector<std::string> WideArguments()
+{
+    std::vector<std::string> args;
+    int count = 0;
+    wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide)
+        return args;
+    for (int i = 0; i < count; ++i) {
+        const int len = int(std::wcslen(wide[i]));
+        const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], len, nullptr, 0, nullptr, nullptr);
+        std::string arg(std::size_t(n), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, wide[i], len, arg.data(), n, nullptr, nullptr);
+        args.push_back(std::move(arg));
+    }
+    ::LocalFree(wide);
+    return args;
+}
+#endif
+
 #ifndef NORVIK_CLI_REPORT
 // Without Qt there is no report; the command is still known, so that it says why.
 void AddReportStub(CLI::App &app, const Options &options, CommandList &commands)
@@ -84,15 +108,23 @@ void AddReportStub(CLI::App &app, const Options &options, CommandList &commands)
 int main(int argc, char **argv)
 {
 #ifdef _WIN32
-    // Texts are UTF-8 (the Chinese messages too); the console shows them as such.
-    ::SetConsoleOutputCP(CP_UTF8);
+    // The arguments as the user typed them: main's argv is in the ANSI code page, where a
+    // Chinese or accented file name becomes '?'. Inside, texts are UTF-8.
+    std::vector<std::string> utf8Args = WideArguments();
+    std::vector<char *> utf8Argv;
+    for (std::string &arg : utf8Args)
+        utf8Argv.push_back(arg.data());
+    utf8Argv.push_back(nullptr);
+    if (!utf8Args.empty()) {
+        argc = int(utf8Args.size());
+        argv = utf8Argv.data();
+    }
     // Standard input and output carry channel files and tables byte for byte, as on POSIX: no
-    // CR added before each LF, no end at a 0x1A byte.
+    // CR added before each LF, no end at a 0x1A byte. A console gets UTF-16 (Charset.h).
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stdin), _O_BINARY);
-#else
-    ConvertStandardStreams();
 #endif
+    ConvertStandardStreams();
     CLI::App app{"norvik-cli: read, write and edit the memory of Norvik radios without a window",
                  "norvik-cli"};
     // Extras are collected, not refused, so that an unknown command is named as one.

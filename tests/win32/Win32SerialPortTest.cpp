@@ -100,6 +100,51 @@ TEST(Win32SerialPort, MissingPortAndPlainFileFailToOpen)
     EXPECT_EQ(plain.problem, PortProblem::NotSerial);
 }
 
+// What the Device Manager knows of a port becomes the list's names, as the Linux list has them.
+struct DeviceCase
+{
+    Win32PortDevice device;
+    const char *product;
+    const char *vendorId;
+    const char *productId;
+    const char *description;
+};
+const DeviceCase kDeviceCases[] = {
+    {{"COM3", "USB-SERIAL CH340 (COM3)", "wch.cn", "USB\\VID_1A86&PID_7523&REV_0254"},
+     "USB-SERIAL CH340",
+     "1a86",
+     "7523",
+     "wch.cn USB-SERIAL CH340 (1a86:7523)"},
+    {{"COM12", "USB Serial Port (com12)", "FTDI", "FTDIBUS\\COMPORT&VID_0403&PID_6001"},
+     "USB Serial Port",
+     "0403",
+     "6001",
+     "FTDI USB Serial Port (0403:6001)"},
+    {{"COM1", "Communications Port (COM1)", "(Standard port types)", "ACPI\\PNP0501"},
+     "Communications Port",
+     "",
+     "",
+     "Communications Port"},
+    // A broken id: no ids rather than wrong ones.
+    {{"COM4", "Adapter", "", "USB\\VID_1A8&PID_"}, "Adapter", "", "", "Adapter"},
+};
+class PortDevices : public testing::TestWithParam<DeviceCase>
+{
+};
+TEST_P(PortDevices, NameTheAdapterAsTheDeviceManagerDoes)
+{
+    const DeviceCase &c = GetParam();
+    SerialPortInfo info;
+    info.device = info.comName = c.device.portName;
+    ApplyPortDevice(c.device, info);
+    EXPECT_EQ(info.product, c.product);
+    EXPECT_EQ(info.manufacturer, c.device.manufacturer);
+    EXPECT_EQ(info.vendorId, c.vendorId);
+    EXPECT_EQ(info.productId, c.productId);
+    EXPECT_EQ(PortDescription(info), c.description);
+}
+INSTANTIATE_TEST_SUITE_P(Windows, PortDevices, testing::ValuesIn(kDeviceCases));
+
 TEST(Win32SerialPort, PortListHoldsEachComNameOnceInNumberOrder)
 {
     const std::vector<SerialPortInfo> ports = ListSerialPorts();

@@ -5,6 +5,7 @@
 #ifdef _WIN32
 
 #include "files/SafeFiles.h"
+#include "files/Utf8Path.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -26,7 +27,7 @@ namespace {
 
 fs::path ToPath(const std::string &utf8)
 {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+    return PathFromUtf8(utf8);
 }
 
 FileError SystemError(const std::string &path, int err)

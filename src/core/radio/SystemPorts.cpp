@@ -54,6 +54,9 @@ std::string PortDescription(const SerialPortInfo &info)
 {
     if (!info.vendorId.empty())
         return UsbName(info.manufacturer, info.product, info.vendorId, info.productId);
+    // Windows names every port's device ("Communications Port"); Linux only USB adapters.
+    if (!info.product.empty())
+        return info.product;
     return info.driver;
 }
 

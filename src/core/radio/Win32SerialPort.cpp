@@ -2,8 +2,11 @@
 #include "radio/Win32SerialPort.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
+
+#include <setupapi.h>
 
 namespace norvik {
 
@@ -191,6 +194,92 @@ PortOpenResult OpenSerialPort(const std::string &devicePath)
     return OpenWin32SerialPort(devicePath);
 }
 
+namespace {
+
+std::string deviceProperty(HDEVINFO set, SP_DEVINFO_DATA &data, DWORD property)
+{
+    wchar_t buffer[512] = {};
+    DWORD type = 0;
+    if (!::SetupDiGetDeviceRegistryPropertyW(set, &data, property, &type,
+                                             reinterpret_cast<BYTE *>(buffer),
+                                             sizeof buffer - sizeof(wchar_t), nullptr) ||
+        (type != REG_SZ && type != REG_MULTI_SZ))
+        return {};
+    // A REG_MULTI_SZ: its first string.
+    return narrow(buffer, std::wcslen(buffer));
+}
+
+// The present devices of the Ports class {4D36E978-E325-11CE-BFC1-08002BE10318}.
+std::vector<Win32PortDevice> PortDevices()
+{
+    static const GUID kPortsClass = {
+        0x4D36E978, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
+    std::vector<Win32PortDevice> devices;
+    const HDEVINFO set = ::SetupDiGetClassDevsW(&kPortsClass, nullptr, nullptr, DIGCF_PRESENT);
+    if (set == INVALID_HANDLE_VALUE)
+        return devices;
+    SP_DEVINFO_DATA data{};
+    data.cbSize = sizeof data;
+    for (DWORD i = 0; ::SetupDiEnumDeviceInfo(set, i, &data); ++i) {
+        Win32PortDevice device;
+        const HKEY key =
+            ::SetupDiOpenDevRegKey(set, &data, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+        if (key != INVALID_HANDLE_VALUE) {
+            wchar_t name[64] = {};
+            DWORD bytes = sizeof name - sizeof(wchar_t);
+            DWORD type = 0;
+            if (::RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE *>(name),
+                                   &bytes) == ERROR_SUCCESS &&
+                type == REG_SZ)
+                device.portName = narrow(name, std::wcslen(name));
+            ::RegCloseKey(key);
+        }
+        if (device.portName.empty())
+            continue;
+        device.friendlyName = deviceProperty(set, data, SPDRP_FRIENDLYNAME);
+        device.manufacturer = deviceProperty(set, data, SPDRP_MFG);
+        device.hardwareId = deviceProperty(set, data, SPDRP_HARDWAREID);
+        devices.push_back(std::move(device));
+    }
+    ::SetupDiDestroyDeviceInfoList(set);
+    return devices;
+}
+
+// The four hex digits after key ("VID_") in a hardware id, in lower case; empty when absent.
+std::string hardwareIdPart(const std::string &id, const std::string &key)
+{
+    std::string upper = id;
+    for (char &c : upper)
+        c = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    const std::size_t at = upper.find(key);
+    if (at == std::string::npos || at + key.size() + 4 > upper.size())
+        return {};
+    std::string part = upper.substr(at + key.size(), 4);
+    for (char &c : part) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return {};
+        c = (c >= 'A' && c <= 'F') ? char(c - 'A' + 'a') : c;
+    }
+    return part;
+}
+
+} // namespace
+
+void ApplyPortDevice(const Win32PortDevice &device, SerialPortInfo &info)
+{
+    std::string product = device.friendlyName;
+    const std::string suffix = " (" + device.portName + ")";
+    if (product.size() > suffix.size() &&
+        _stricmp(product.c_str() + product.size() - suffix.size(), suffix.c_str()) == 0)
+        product.erase(product.size() - suffix.size());
+    info.product = product;
+    info.manufacturer = device.manufacturer;
+    if (device.hardwareId.rfind("USB\\", 0) == 0 || device.hardwareId.rfind("FTDIBUS\\", 0) == 0) {
+        info.vendorId = hardwareIdPart(device.hardwareId, "VID_");
+        info.productId = hardwareIdPart(device.hardwareId, "PID_");
+    }
+}
+
 std::vector<SerialPortInfo> ListSerialPorts()
 {
     std::vector<SerialPortInfo> ports;
@@ -238,6 +327,14 @@ std::vector<SerialPortInfo> ListSerialPorts()
             add(narrow(data, chars), driver);
         }
         ::RegCloseKey(key);
+    }
+
+    // The adapters' names as the Device Manager shows them (the Ports class of SetupAPI).
+    for (const Win32PortDevice &device : PortDevices()) {
+        for (SerialPortInfo &info : ports) {
+            if (_stricmp(info.device.c_str(), device.portName.c_str()) == 0)
+                ApplyPortDevice(device, info);
+        }
     }
 
     // COM names defined in the device namespace but not announced (virtual ports, Wine's links).

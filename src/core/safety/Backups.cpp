@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "safety/Backups.h"
 
+#include "files/Utf8Path.h"
+
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
 #include "radio/ModelTable.h"
@@ -29,7 +31,7 @@ bool AllDigits(const std::string &text, std::size_t from, std::size_t count)
 // The parts of a backup's file name, or nullopt for any other name.
 std::optional<BackupInfo> ParseName(const fs::path &path)
 {
-    const std::string name = path.filename().string();
+    const std::string name = Utf8FromPath(path.filename());
     for (const ModelInfo *row : AllModels()) {
         const RadioModel model = row->model();
         const std::string prefix = row->name() + "-";
@@ -43,7 +45,7 @@ std::optional<BackupInfo> ParseName(const fs::path &path)
             name[d + 15] != '-')
             continue;
         BackupInfo info;
-        info.path = path.string();
+        info.path = Utf8FromPath(path);
         info.model = model;
         info.date = name.substr(d, 4) + "-" + name.substr(d + 4, 2) + "-" + name.substr(d + 6, 2) +
                     " " + name.substr(d + 9, 2) + ":" + name.substr(d + 11, 2) + ":" +
@@ -59,7 +61,8 @@ std::vector<BackupInfo> Scan(const std::string &dir, bool countChannels)
     // With the time each file was written: it orders two backups of one second.
     std::vector<std::pair<BackupInfo, fs::file_time_type>> found;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(PathFromUtf8(dir), ec), end; !ec && it != end;
+         it.increment(ec)) {
         auto info = ParseName(it->path());
         std::error_code fileError;
         if (!info || !it->is_regular_file(fileError) ||
@@ -93,22 +96,23 @@ std::vector<BackupInfo> Scan(const std::string &dir, bool countChannels)
 std::string BackupDirectory()
 {
 #ifdef _WIN32
-    // Windows keeps a user's program data in the local application data folder.
-    const char *local = std::getenv("LOCALAPPDATA");
+    // Windows keeps a user's program data in the local application data folder (read wide: a
+    // user name in Chinese is not in every ANSI code page).
+    const wchar_t *local = ::_wgetenv(L"LOCALAPPDATA");
     if (local && *local)
-        return (fs::path(local) / "Norvik" / "backups").string();
+        return Utf8FromPath(fs::path(local) / "Norvik" / "backups");
 #endif
     const char *data = std::getenv("XDG_DATA_HOME");
     fs::path base;
-    if (data && *data && fs::path(data).is_absolute()) {
-        base = data;
+    if (data && *data && PathFromUtf8(data).is_absolute()) {
+        base = PathFromUtf8(data);
     } else {
         const char *home = std::getenv("HOME");
         if (!home || !*home)
             return {};
         base = fs::path(home) / ".local" / "share";
     }
-    return (base / "Norvik" / "backups").string();
+    return Utf8FromPath(base / "Norvik" / "backups");
 }
 
 std::string BackupFileName(RadioModel model, std::chrono::system_clock::time_point when,
@@ -141,13 +145,14 @@ KeptBackup WriteBackup(const std::string &dir, RadioModel model, const std::stri
 {
     KeptBackup kept;
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    fs::path path = fs::path(dir) / BackupFileName(model, when, port);
+    fs::create_directories(PathFromUtf8(dir), ec);
+    fs::path path = PathFromUtf8(dir) / BackupFileName(model, when, port);
     // Two backups of one port within a second: the second one gets a number, never replaces.
-    const std::string stem = path.stem().string();
+    const std::string stem = Utf8FromPath(path.stem());
     for (int n = 2; fs::exists(path, ec); ++n)
-        path = fs::path(dir) / (stem + "-" + std::to_string(n) + ModelInfoFor(model).extension);
-    kept.path = path.string();
+        path = PathFromUtf8(dir) /
+               PathFromUtf8(stem + "-" + std::to_string(n) + ModelInfoFor(model).extension);
+    kept.path = Utf8FromPath(path);
     kept.error = WriteFileAtomically(kept.path, memory);
     return kept;
 }
@@ -174,7 +179,7 @@ KeptBackup KeepBackup(RadioModel model, const std::string &port,
     mine.insert(mine.begin(), BackupInfo{kept.path, model, {}, {}, 0});
     std::error_code ec;
     for (std::size_t i = kBackupsKeptPerModel; i < mine.size(); ++i)
-        fs::remove(mine[i].path, ec);
+        fs::remove(PathFromUtf8(mine[i].path), ec);
     return kept;
 }
 
