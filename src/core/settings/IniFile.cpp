@@ -2,6 +2,7 @@
 #include "settings/IniFile.h"
 
 #include "files/SafeFiles.h"
+#include "files/Utf8Path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,26 +38,6 @@ char asciiLower(char c)
 bool hasLineBreak(std::string_view s)
 {
     return s.find_first_of("\r\n") != std::string_view::npos;
-}
-
-// Paths are UTF-8 throughout; only Windows needs them converted for the file system.
-fs::path toPath(std::string_view utf8)
-{
-#ifdef _WIN32
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-    return fs::path(std::string(utf8));
-#endif
-}
-
-std::string fromPath(const fs::path &path)
-{
-#ifdef _WIN32
-    const std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
-#else
-    return path.string();
-#endif
 }
 
 // stdio rather than streams: a file stream sets up the C++ locale machinery, a good share of
@@ -105,7 +86,7 @@ bool CIniFile::OpenBesideProgram(std::string_view programPath, std::string_view 
         dir = programPath.substr(0, slash);
     } else {
         std::error_code ec;
-        dir = fromPath(fs::current_path(ec));
+        dir = Utf8FromPath(fs::current_path(ec));
     }
     return Load(dir + "/" + std::string(fileName), autoSave, reserved, noCase, backup);
 }
@@ -121,7 +102,7 @@ bool CIniFile::Load(std::string_view fullPath, bool autoSave, bool reserved, boo
     m_bAutoSave = autoSave;
     m_bBackup = backup;
 
-    const fs::path path = toPath(fullPath);
+    const fs::path path = PathFromUtf8(fullPath);
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) {
@@ -378,8 +359,8 @@ void CIniFile::appendSection(std::string name)
 // whose names start like this file's name up to its extension.
 std::string CIniFile::nextBackupName() const
 {
-    const fs::path path = toPath(m_strPath);
-    const std::string fileName = fromPath(path.filename());
+    const fs::path path = PathFromUtf8(m_strPath);
+    const std::string fileName = Utf8FromPath(path.filename());
     // Only a dot inside the file name counts, and not a leading one (".ini" has no extension).
     const auto dot = fileName.rfind('.');
     const std::string stem =
@@ -391,7 +372,7 @@ std::string CIniFile::nextBackupName() const
     int largest = 0;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = fromPath(it->path().filename());
+        const std::string name = Utf8FromPath(it->path().filename());
         if (name.size() < 3 || !name.starts_with(stem))
             continue;
         const std::string_view tail = std::string_view(name).substr(name.size() - 3);
@@ -405,7 +386,7 @@ std::string CIniFile::nextBackupName() const
         std::snprintf(suffix, sizeof suffix, ".%.3d", n);
         std::string candidate = m_strPath + suffix;
         // When the file system cannot say, the copy cannot be made either.
-        if (!fs::exists(toPath(candidate), ec) || ec)
+        if (!fs::exists(PathFromUtf8(candidate), ec) || ec)
             return candidate;
     }
 }
