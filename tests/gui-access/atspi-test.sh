@@ -32,9 +32,7 @@ if [ "${1:-}" != --inside ]; then
     export XDG_RUNTIME_DIR="$scratch/run" NO_AT_BRIDGE=0 LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
     mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    # A display number of its own to start from: two servers started at once by -a alone may
-    # both take the first free number.
-    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
         "$0" --inside "$norvik" "$widget_test" "$scratch/plan.nvk"
     exit $?
 fi
