@@ -196,15 +196,10 @@ bool Iconv(const std::string &bytes, const std::string &from, const std::string 
 }
 #endif
 
-// std::cout and std::cerr through the locale's charset: complete UTF-8 characters are converted
-// as they are flushed; a character cut by the buffer waits for its other bytes.
-class ConvertingBuffer final : public std::streambuf
+// A stream buffer that hands on complete UTF-8 characters at each line break and sync; a
+// character cut by the buffer waits for its other bytes. put() says where they go.
+class CharacterBuffer : public std::streambuf
 {
-public:
-    ConvertingBuffer(std::streambuf *target, std::string charset)
-        : m_target(target), m_charset(std::move(charset))
-    {}
-
 protected:
     int_type overflow(int_type c) override
     {
@@ -222,16 +217,9 @@ protected:
             flushComplete();
         return n;
     }
-    int sync() override
+    // The pending text up to its last complete character, to put(); false when put() failed.
+    bool flushComplete()
     {
-        flushComplete();
-        return m_target->pubsync();
-    }
-
-private:
-    void flushComplete()
-    {
-        // The pending text up to its last complete character.
         std::size_t end = m_pending.size();
         for (std::size_t back = 1; back <= 3 && back <= m_pending.size(); ++back) {
             const auto b = static_cast<unsigned char>(m_pending[m_pending.size() - back]);
@@ -243,16 +231,42 @@ private:
         }
         const std::string complete = m_pending.substr(0, end);
         m_pending.erase(0, end);
+        return put(complete);
+    }
+    virtual bool put(const std::string &complete) = 0;
+
+private:
+    std::string m_pending;
+};
+
+// std::cout and std::cerr through the locale's charset.
+class ConvertingBuffer final : public CharacterBuffer
+{
+public:
+    ConvertingBuffer(std::streambuf *target, std::string charset)
+        : m_target(target), m_charset(std::move(charset))
+    {}
+
+protected:
+    int sync() override
+    {
+        flushComplete();
+        return m_target->pubsync();
+    }
+
+private:
+    bool put(const std::string &complete) override
+    {
         std::string out;
         std::string error;
         if (!FromUtf8(complete, m_charset, out, error, Lang::English))
             out = complete;
         m_target->sputn(out.data(), std::streamsize(out.size()));
+        return true;
     }
 
     std::streambuf *m_target;
     std::string m_charset;
-    std::string m_pending;
 };
 
 #ifdef _WIN32
@@ -284,49 +298,18 @@ bool WriteConsoleText(HANDLE console, const std::string &utf8)
 }
 
 // std::cout or std::cerr on a console: complete UTF-8 characters go out as UTF-16.
-class ConsoleBuffer final : public std::streambuf
+class ConsoleBuffer final : public CharacterBuffer
 {
 public:
     explicit ConsoleBuffer(HANDLE console) : m_console(console) {}
 
 protected:
-    int_type overflow(int_type c) override
-    {
-        if (c != traits_type::eof()) {
-            m_pending += traits_type::to_char_type(c);
-            if (c == '\n')
-                flushComplete();
-        }
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char *s, std::streamsize n) override
-    {
-        m_pending.append(s, std::size_t(n));
-        if (std::memchr(s, '\n', std::size_t(n)))
-            flushComplete();
-        return n;
-    }
     int sync() override { return flushComplete() ? 0 : -1; }
 
 private:
-    bool flushComplete()
-    {
-        std::size_t end = m_pending.size();
-        for (std::size_t back = 1; back <= 3 && back <= m_pending.size(); ++back) {
-            const auto b = static_cast<unsigned char>(m_pending[m_pending.size() - back]);
-            if ((b & 0xC0) == 0x80)
-                continue;
-            if (b >= 0xC0 && SequenceLength(m_pending, m_pending.size() - back) == 0)
-                end = m_pending.size() - back;
-            break;
-        }
-        const std::string complete = m_pending.substr(0, end);
-        m_pending.erase(0, end);
-        return WriteConsoleText(m_console, complete);
-    }
+    bool put(const std::string &complete) override { return WriteConsoleText(m_console, complete); }
 
     HANDLE m_console;
-    std::string m_pending;
 };
 #endif
 
