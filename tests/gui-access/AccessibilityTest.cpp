@@ -87,6 +87,41 @@ QStringList unnamedWidgets(QWidget *window)
     return unnamed;
 }
 
+// Where a widget is drawn, in the coordinates of its window.
+QRect placeIn(QWidget *window, QWidget *widget)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// Whether b, visited right after a, comes before it for the eye: on the same line and to its left,
+// or on an earlier line without starting a column to its right (a form in two columns is read
+// column by column).
+bool comesBefore(const QRect &b, const QRect &a)
+{
+    const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+    const bool sameLine = overlap > std::min(a.height(), b.height()) / 2;
+    if (sameLine)
+        return b.right() < a.left();
+    return b.bottom() < a.top() && b.left() < a.right();
+}
+
+// The widgets Tab visits in the window, as the keys visit them: Tab pressed on the focused
+// widget until the focus comes back to where it started.
+QList<QWidget *> tabOrder(QWidget *window)
+{
+    QList<QWidget *> visited;
+    QWidget *first = QApplication::focusWidget();
+    if (!first || first->window() != window)
+        return visited;
+    QWidget *at = first;
+    do {
+        visited << at;
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+    } while (at && at != first && !visited.contains(at) && visited.size() < 200);
+    return visited;
+}
+
 // Records the focus events of the accessibility layer.
 struct FocusSpy
 {
@@ -211,6 +246,59 @@ private slots:
         }
         unnamed.removeDuplicates();
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+    // Tab in every dialog goes through its controls in the order they are seen, and reaches
+    // every control that takes the keyboard.
+    void dialogFocusFollowsVisualOrder_data() { everyControlNamed_data(); }
+    void dialogFocusFollowsVisualOrder()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, nav);
+        QFETCH(WindowMaker, window);
+        if (QByteArray(QTest::currentDataTag()).contains("main window"))
+            QSKIP("a main window: its type bar and grid keep the order the radio's manual gives");
+        QVERIFY(nav ? startNav(language) : startNorvik(language));
+        QWidget *dialog = window();
+        QVERIFY(dialog);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog);
+
+        const auto checkPage = [&](const QString &page) {
+            const QList<QWidget *> order = tabOrder(dialog);
+            QVERIFY2(!order.isEmpty(), qPrintable(page + QStringLiteral(": nothing has the focus")));
+            for (qsizetype i = 1; i < order.size(); ++i) {
+                const QRect a = placeIn(dialog, order[i - 1]);
+                const QRect b = placeIn(dialog, order[i]);
+                QVERIFY2(!comesBefore(b, a),
+                         qPrintable(QStringLiteral("%1: Tab goes back from %2 (%3) to %4 (%5)")
+                                        .arg(page, order[i - 1]->objectName(),
+                                             order[i - 1]->metaObject()->className(),
+                                             order[i]->objectName(),
+                                             order[i]->metaObject()->className())));
+            }
+            // Every control that takes the keyboard is on the way.
+            for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+                if (widget->isVisible() && widget->isEnabled() &&
+                    (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() &&
+                    !widget->inherits("QScrollBar")) {
+                    QVERIFY2(order.contains(widget),
+                             qPrintable(QStringLiteral("%1: Tab never reaches %2 (%3)")
+                                            .arg(page, widget->objectName(),
+                                                 widget->metaObject()->className())));
+                }
+            }
+        };
+        checkPage(QStringLiteral("the dialog"));
+        // The settings dialog: every page of its tree, from the tree.
+        if (auto *settings = qobject_cast<CNavSettingsDlg *>(dialog)) {
+            for (QTreeWidgetItemIterator it(settings->tree()); *it; ++it) {
+                settings->tree()->setFocus();
+                settings->tree()->setCurrentItem(*it);
+                checkPage((*it)->text(0));
+            }
+        }
     }
 
     // The grid: a table named in the language, 128 channels, its headers and cells as shown.
