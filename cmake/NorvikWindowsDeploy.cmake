@@ -10,9 +10,6 @@ set(norvik_deploy_files "")
 foreach(module Core Gui Widgets PrintSupport)
     list(APPEND norvik_deploy_files "bin/Qt6${module}.dll|.")
 endforeach()
-if(NORVIK_BUILD_TESTS)
-    list(APPEND norvik_deploy_files "bin/Qt6Test.dll|.")
-endif()
 # qwindows.dll stays even where tests choose the offscreen platform: without it a program
 # hung under Wine.
 foreach(plugin platforms/qwindows platforms/qoffscreen platforms/qminimal
@@ -36,6 +33,12 @@ foreach(entry ${norvik_deploy_files})
         COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${source}" "${CMAKE_BINARY_DIR}/bin/${folder}")
     install(FILES "${source}" DESTINATION "${CMAKE_INSTALL_BINDIR}/${folder}")
 endforeach()
+
+# The widget tests run from the build folder too; Qt Test is not installed.
+if(TARGET Qt6::Test)
+    list(APPEND norvik_deploy_commands COMMAND "${CMAKE_COMMAND}" -E copy_if_different
+         "${NORVIK_QT_MINGW}/bin/Qt6Test.dll" "${CMAKE_BINARY_DIR}/bin")
+endif()
 
 # The C++ runtime of the compiler that built Qt (the programs themselves link it statically).
 execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libstdc++-6.dll
