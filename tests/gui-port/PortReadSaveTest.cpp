@@ -44,17 +44,6 @@ constexpr int kReadTimeoutMs = 120000;
 
 using Bytes = std::vector<std::uint8_t>;
 
-#ifndef _WIN32
-// True for the addresses a read with profile moves.
-bool moved(const norvik::ModelProfile &profile, std::size_t address)
-{
-    if (address < norvik::kBlockSize * std::size_t(profile.blockCount))
-        return true;
-    return profile.closing && address >= profile.closing->address &&
-           address < profile.closing->address + profile.closing->copyLength;
-}
-#endif
-
 } // namespace
 
 class PortReadSaveTest : public QObject
@@ -171,12 +160,11 @@ private slots:
 #ifndef _WIN32
         // The read is exact: what the radio holds, where a read moves it; the rest as it was.
         if (radio) {
-            const Bytes memory = radio->memory();
-            const norvik::ModelProfile profile = frame->transfers()->RadioLink()->profile();
+            Bytes expected = before;
+            norvik::CopyReadAddresses(frame->transfers()->RadioLink()->profile(), radio->memory(),
+                                      expected);
             const std::span<std::uint8_t> read = doc->ImageBytes();
-            for (std::size_t a = 0; a < before.size(); ++a)
-                QVERIFY2(read[a] == (moved(profile, a) ? memory[a] : before[a]),
-                         qPrintable(QString::number(a, 16)));
+            QVERIFY(Bytes(read.begin(), read.end()) == expected);
             server->stop();
         }
 #endif
