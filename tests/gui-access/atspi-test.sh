@@ -33,36 +33,9 @@ if [ "${1:-}" != --inside ]; then
     export XDG_RUNTIME_DIR="$scratch/run" NO_AT_BRIDGE=0 LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
     mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    # An X server of our own, with a cookie so that only this test's programs connect. A display
-    # another server took meanwhile makes Xvfb stop at once (its lock file): the next is tried.
-    # It is ready when it writes its display number (-displayfd). No reset when its last client
-    # goes (-noreset): the bus launcher comes and goes first, and a program connecting while
-    # the server resets is turned away.
-    export XAUTHORITY="$scratch/Xauthority"
-    display=$((100 + RANDOM % 800))
-    for _ in $(seq 1 20); do
-        display=$((display + 1))
-        rm -f "$XAUTHORITY" "$scratch/display"
-        xauth -q -f "$XAUTHORITY" add ":$display" . "$(mcookie)" 2>/dev/null
-        Xvfb ":$display" -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -noreset \
-            -screen 0 1280x1024x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-        xvfb_pid=$!
-        for _ in $(seq 1 200); do
-            [ -s "$scratch/display" ] && break
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        [ -s "$scratch/display" ] && break
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-    done
-    if [ -z "$xvfb_pid" ]; then
-        echo "FAIL: Xvfb did not start:" >&2
-        cat "$scratch/xvfb.log" >&2
-        exit 1
-    fi
-    export DISPLAY=":$display"
+    # An X server of our own (tests/support/own-xvfb.sh).
+    . "$here/../support/own-xvfb.sh"
+    start_own_xvfb "$scratch" || { echo "FAIL: no X display for the test" >&2; exit 1; }
     dbus-run-session -- "$0" --inside "$norvik" "$widget_test" "$scratch/plan.nvk"
     exit $?
 fi

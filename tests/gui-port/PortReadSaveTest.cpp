@@ -11,6 +11,7 @@
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
+#include "PortMenuKeys.h"
 #include "ScratchDataHome.h"
 #include "frame/CommandIds.h"
 #include "radio/ModelProfile.h"
@@ -26,15 +27,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -57,35 +54,6 @@ class PortReadSaveTest : public QObject
     QTemporaryDir m_scratch;
     // Every good read keeps a backup: never in the real home.
     std::unique_ptr<norvik::test::ScratchDataHome> m_dataHome;
-
-    // The main window active again, as after a click on it (a dialog had the keyboard).
-    static void activate(QWidget *frame)
-    {
-        frame->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), frame);
-    }
-
-    // Port > Other... from the menu bar (Alt+O, then O), the path typed into its question.
-    static void typeOtherPort(CFrameBase *frame, const QString &port)
-    {
-        bool answered = false;
-        QObject guard;
-        QTimer::singleShot(0, &guard, [&] {
-            auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            QVERIFY(ask);
-            auto *edit = ask->findChild<QLineEdit *>();
-            QVERIFY(edit);
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(edit, port);
-            QTest::keyClick(edit, Qt::Key_Return);
-            answered = true;
-        });
-        QTest::keyClick(frame, Qt::Key_O, Qt::AltModifier);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu && menu == frame->menus().at(2));
-        QTest::keyClick(menu, Qt::Key_O);
-        QVERIFY(answered);
-    }
 
 private slots:
     void initTestCase()
@@ -144,11 +112,11 @@ private slots:
             QSKIP("no radio: NORVIK_TEST_PORT names the port of one");
 
         norvik::test::MessageRecorder boxes;
-        typeOtherPort(frame, port);
+        norvik::test::ChooseOtherPort(frame, port);
         QCOMPARE(frame->transfers()->port(), port);
 
         QSignalSpy finished(frame->transfers()->RadioLink(), &CRadioLink::finished);
-        activate(frame);
+        norvik::test::ActivateFrame(frame);
         QTest::keyClick(frame, Qt::Key_R, Qt::ControlModifier);
         CProgressDlg *progress = frame->transfers()->progressDialog();
         QVERIFY(progress && progress->isVisible());
@@ -176,7 +144,7 @@ private slots:
         QFile::remove(path);
         norvik::test::FileDialogRecorder files;
         files.answers.push_back(path);
-        activate(frame);
+        norvik::test::ActivateFrame(frame);
         QTest::keySequence(frame, frame->action(ID_FILE_SAVE_AS)->shortcut());
         QCOMPARE(files.asked.size(), 1);
         QVERIFY(boxes.asked.isEmpty());
@@ -186,7 +154,6 @@ private slots:
         const QByteArray bytes = saved.readAll();
         QVERIFY(Bytes(bytes.begin(), bytes.end()) == expected);
         QVERIFY(expected != before);
-
     }
 };
 

@@ -5,6 +5,7 @@
 // document and the grid. Message boxes are answered by the hook; Start and Cancel are clicked.
 #include "GridTexts.h"
 #include "MainWindowFixture.h"
+#include "PortMenuKeys.h"
 #include "MessageBox.h"
 #include "ScratchDataHome.h"
 #include "document/ProgramDoc.h"
@@ -155,13 +156,7 @@ private:
     CProgressDlg *dialog() const { return m_frame->transfers()->progressDialog(); }
 
     // The main window active again, as after a click on it (a dialog had the keyboard).
-    void activateFrame()
-    {
-        if (QApplication::activeWindow() == m_frame.get())
-            return;
-        m_frame->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), m_frame.get());
-    }
+    void activateFrame() { norvik::test::ActivateFrame(m_frame.get()); }
 
     // The command as the user gives it: Ctrl+R or Ctrl+W on the main window.
     void command(int id)
@@ -202,13 +197,7 @@ private:
     }
 
     // Opens the Port menu from the menu bar (Alt+O), as a user does.
-    QMenu *openPortMenu()
-    {
-        activateFrame();
-        QTest::keyClick(m_frame.get(), Qt::Key_O, Qt::AltModifier);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        return menu == m_frame->menus().at(2) ? menu : nullptr;
-    }
+    QMenu *openPortMenu() { return norvik::test::OpenPortMenu(m_frame.get()); }
 
     // Which Port menu item carries the check mark, by its text without the shortcut hint.
     QString checkedPort()
@@ -228,29 +217,7 @@ private:
     }
 
     // Chooses Port > Other... and types path into the question (Escape when path is empty).
-    void chooseOtherPort(const QString &path)
-    {
-        bool answered = false;
-        QObject guard; // a question that never came must not be answered in a later case
-        QTimer::singleShot(0, &guard, [&] {
-            auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            QVERIFY(ask);
-            auto *edit = ask->findChild<QLineEdit *>();
-            QVERIFY(edit);
-            if (path.isEmpty()) {
-                QTest::keyClick(edit, Qt::Key_Escape);
-            } else {
-                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(edit, path);
-                QTest::keyClick(edit, Qt::Key_Return);
-            }
-            answered = true;
-        });
-        QMenu *menu = openPortMenu();
-        QVERIFY(menu);
-        QTest::keyClick(menu, Qt::Key_O);
-        QVERIFY(answered);
-    }
+    void chooseOtherPort(const QString &path) { norvik::test::ChooseOtherPort(m_frame.get(), path); }
 
     // Waits until the transfer has ended and its end is shown.
     bool waitFinished(QSignalSpy &spy, int timeoutMs)
