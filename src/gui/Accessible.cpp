@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessible.h"
 
-#include "frame/AppGlobals.h"
+#include "UiLanguage.h"
 
 #include <QAccessibleWidget>
 #include <QComboBox>

@@ -6,6 +6,7 @@
 #include "grid/CsvChannels.h"
 #include "image/ChannelRecord.h"
 #include "image/ToneTable.h"
+#include "model/ModelTable.h"
 #include "text/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +259,7 @@ TEST(CsvRoundTrip, RandomPlansOfBothModelsReadBackIntoTheSameBytes)
             std::vector<int> txOnly;
             std::vector<std::uint8_t> plan = RandomPlan(model, rng, txOnly);
             const Lang lang = round % 2 ? Lang::Chinese : Lang::English;
-            const CsvExportResult out = ExportCsvFromImage(model, plan, lang);
+            const CsvExportResult out = ExportCsvFromImage(GridFor(model), plan, lang);
             EXPECT_EQ(out.leftOut.size(), txOnly.size());
 
             // Into a fresh file, and over a file that holds another plan (--replace).
@@ -267,7 +268,7 @@ TEST(CsvRoundTrip, RandomPlansOfBothModelsReadBackIntoTheSameBytes)
             std::vector<std::uint8_t> other = RandomPlan(model, rng, ignored);
             for (auto *target : {&fresh, &other}) {
                 const CsvImportResult in =
-                    ImportCsvIntoImage(out.text, model, *target, {true, false}, lang);
+                    ImportCsvIntoImage(out.text, GridFor(model), *target, {true, false}, lang);
                 ASSERT_TRUE(in.changed()) << in.summary();
                 EXPECT_EQ(in.stored, out.written);
                 EXPECT_EQ(in.skipped, 0);
@@ -299,7 +300,7 @@ TEST(CsvRoundTrip, RandomPlansOfBothModelsReadBackIntoTheSameBytes)
                 }
             }
             // Export again: the same text.
-            EXPECT_EQ(ExportCsvFromImage(model, fresh, lang).text, out.text);
+            EXPECT_EQ(ExportCsvFromImage(GridFor(model), fresh, lang).text, out.text);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "grid/ChannelTable.h"
 #include "image/ChannelRecord.h"
 #include "image/RadioImage.h"
+#include "model/ModelTable.h"
 
 #include <gtest/gtest.h>
 

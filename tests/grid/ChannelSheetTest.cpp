@@ -3,6 +3,7 @@
 #include "image/ChannelRecord.h"
 #include "image/RadioImage.h"
 #include "image/SettingsBlock.h"
+#include "model/ModelTable.h"
 #include "radio/ModelProfile.h"
 
 #include <gtest/gtest.h>

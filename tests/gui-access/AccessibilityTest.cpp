@@ -4,6 +4,7 @@
 // its headers and cells, a focus event when the current cell moves, the cell editors named by
 // column and channel, menu items named without their keys.
 
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
@@ -11,7 +12,6 @@
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "dialogs/SideKeyDlg.h"
 #include "frame/AboutDlg.h"
-#include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
 #include "radio/PortOpener.h"
 #include "safety/BackupDlg.h"
@@ -267,7 +267,8 @@ private slots:
 
         const auto checkPage = [&](const QString &page) {
             const QList<QWidget *> order = tabOrder(dialog);
-            QVERIFY2(!order.isEmpty(), qPrintable(page + QStringLiteral(": nothing has the focus")));
+            QVERIFY2(!order.isEmpty(),
+                     qPrintable(page + QStringLiteral(": nothing has the focus")));
             for (qsizetype i = 1; i < order.size(); ++i) {
                 const QRect a = placeIn(dialog, order[i - 1]);
                 const QRect b = placeIn(dialog, order[i]);

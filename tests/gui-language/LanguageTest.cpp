@@ -5,13 +5,13 @@
 // scratch installation holding the built language files, so the settings file and the next
 // start can be checked too. Runs on the offscreen platform.
 
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MessageBox.h"
 #include "ScratchInstall.h"
 #include "app/ProgramApp.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/PrintController.h"
 #include "grid/CellTexts.h"

@@ -4,15 +4,15 @@
 // language switch with the dialog open, and Send against norvik-sim on a real pseudo-terminal,
 // checked by the line the radio prints for each entry it received. Message boxes are answered
 // by the hook.
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MessageBox.h"
 #include "NavWindow.h"
 #include "app/NavApp.h"
 #include "dialogs/EntrySender.h"
 #include "dialogs/NavSettingsDlg.h"
+#include "document/AppGlobals.h"
 #include "document/NavDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
 #include "view/NavView.h"
 

@@ -3,14 +3,14 @@
 // dialog's states, the transfer on its worker thread against the built-in virtual radio (and
 // once over a pseudo-terminal), the boxes it asks and what the answers do, and what reaches the
 // document and the grid. Message boxes are answered by the hook; Start and Cancel are clicked.
+#include "CommandIds.h"
 #include "GridTexts.h"
 #include "MainWindowFixture.h"
-#include "PortMenuKeys.h"
 #include "MessageBox.h"
+#include "PortMenuKeys.h"
 #include "ScratchDataHome.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
@@ -217,7 +217,10 @@ private:
     }
 
     // Chooses Port > Other... and types path into the question (Escape when path is empty).
-    void chooseOtherPort(const QString &path) { norvik::test::ChooseOtherPort(m_frame.get(), path); }
+    void chooseOtherPort(const QString &path)
+    {
+        norvik::test::ChooseOtherPort(m_frame.get(), path);
+    }
 
     // Waits until the transfer has ended and its end is shown.
     bool waitFinished(QSignalSpy &spy, int timeoutMs)

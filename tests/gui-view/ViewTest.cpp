@@ -4,12 +4,12 @@
 // and image bytes come from the core's own conversions. Runs on the offscreen platform; message
 // boxes and file dialogs are answered by hooks and recorded.
 
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"

@@ -8,7 +8,7 @@
 #include "grid/ChannelTable.h"
 #include "grid/CsvChannels.h"
 #include "grid/GridModel.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 #include "safety/Backups.h"
 #include "safety/ImageCompare.h"
 #include "sim/DemoPlan.h"
@@ -187,17 +187,17 @@ TEST_P(ModelContract, ImageAndTableConvertBothWays)
 TEST_P(ModelContract, CsvExportThenImportGivesTheSameChannels)
 {
     const std::vector<std::uint8_t> image = withChannels();
-    const CsvExportResult exported = ExportCsvFromImage(model(), image, Lang::English);
+    const CsvExportResult exported = ExportCsvFromImage(*row().grid, image, Lang::English);
     EXPECT_EQ(exported.written, 3);
     EXPECT_TRUE(exported.leftOut.empty());
 
     std::vector<std::uint8_t> imported = FreshImageFor(model());
     const CsvImportResult result =
-        ImportCsvIntoImage(exported.text, model(), imported, {}, Lang::English);
+        ImportCsvIntoImage(exported.text, *row().grid, imported, {}, Lang::English);
     ASSERT_FALSE(result.fileError);
     EXPECT_EQ(result.stored, 3);
     EXPECT_EQ(result.skipped, 0);
-    EXPECT_EQ(ExportCsvFromImage(model(), imported, Lang::English).text, exported.text);
+    EXPECT_EQ(ExportCsvFromImage(*row().grid, imported, Lang::English).text, exported.text);
     EXPECT_EQ(inUse(imported), 3);
 }
 

@@ -4,7 +4,7 @@
 // plan. It registers itself before the tests run, so the contract tests of ModelContractTest.cpp
 // take it as they take norvik and norvik-nav, with no change to the core.
 #include "grid/GridModel.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "grid/TableEdits.h"
 #include "image/ChannelRecord.h"
+#include "model/ModelTable.h"
 
 #include <algorithm>
 #include <array>

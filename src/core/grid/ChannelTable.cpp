@@ -4,7 +4,6 @@
 #include "grid/FrequencyEntry.h"
 #include "image/SettingsBlock.h"
 #include "image/ToneTable.h"
-#include "radio/ModelTable.h"
 #include "text/Numbers.h"
 
 #include <algorithm>
@@ -281,9 +280,9 @@ void GridToImage(const ChannelTable &table, std::span<std::uint8_t> image)
     }
 }
 
-BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
+BandLimits ImageBand(const GridModel &model, std::span<const std::uint8_t> image)
 {
-    if (!ModelInfoFor(model).typeBar())
+    if (!model.typeBar)
         return kWholeBand;
     RadioImage radio{};
     std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());

@@ -76,9 +76,9 @@ std::vector<std::string> TypeEntries(Lang lang);
 std::vector<std::pair<std::string, std::string>> DescribeTypeBar(const RadioImage &image,
                                                                  Lang lang);
 void StoreTypeBar(const TypeBar &bar, RadioImage &image);
-// The band entered frequencies must lie in: the type bar's for norvik; every frequency the
-// radios take (kWholeBand) for a model without a type bar.
-BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image);
+// The band entered frequencies must lie in: the type bar's for a model with one (norvik); every
+// frequency the radios take (kWholeBand) for a model without a type bar.
+BandLimits ImageBand(const GridModel &model, std::span<const std::uint8_t> image);
 
 // Rebuilds every channel record, name and scan bit from the table's texts (texts of either
 // language are recognised), then stores the bar (type, manual bit, 0x811, band limits).

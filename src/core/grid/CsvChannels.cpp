@@ -839,13 +839,12 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
     return result;
 }
 
-CsvImportResult ImportCsvIntoImage(std::string_view text, RadioModel model,
+CsvImportResult ImportCsvIntoImage(std::string_view text, const GridModel &grid,
                                    std::span<std::uint8_t> image, const CsvImportOptions &options,
                                    Lang lang)
 {
-    const GridModel &grid = GridFor(model);
     CsvImportResult result = ImportCsvChannels(text, ImageTable(grid, image, lang),
-                                               ImageBand(model, image), options, lang);
+                                               ImageBand(grid, image), options, lang);
     if (!result.changed())
         return result;
     std::vector<std::uint8_t> scratch(image.begin(), image.end());
@@ -972,9 +971,10 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
     return result;
 }
 
-CsvExportResult ExportCsvFromImage(RadioModel model, std::span<const std::uint8_t> image, Lang lang)
+CsvExportResult ExportCsvFromImage(const GridModel &grid, std::span<const std::uint8_t> image,
+                                   Lang lang)
 {
-    return ExportCsvChannels(ImageTable(GridFor(model), image, Lang::English), lang);
+    return ExportCsvChannels(ImageTable(grid, image, Lang::English), lang);
 }
 
 } // namespace norvik

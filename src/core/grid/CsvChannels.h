@@ -19,7 +19,6 @@
 #pragma once
 
 #include "grid/ChannelTable.h"
-#include "radio/ModelProfile.h"
 
 #include <cstdint>
 #include <optional>
@@ -74,9 +73,9 @@ struct CsvImportResult
 CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &current,
                                   BandLimits band, const CsvImportOptions &options, Lang lang);
 
-// The same on an image of model: on success only the records, names and scan bits of the
-// channels the import touched are rewritten; every other byte stays as it was.
-CsvImportResult ImportCsvIntoImage(std::string_view text, RadioModel model,
+// The same on an image of the grid's model: on success only the records, names and scan bits of
+// the channels the import touched are rewritten; every other byte stays as it was.
+CsvImportResult ImportCsvIntoImage(std::string_view text, const GridModel &grid,
                                    std::span<std::uint8_t> image, const CsvImportOptions &options,
                                    Lang lang);
 
@@ -89,7 +88,7 @@ struct CsvExportResult
 
 // Every channel in use of table (any model, either language), in channel order.
 CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang);
-CsvExportResult ExportCsvFromImage(RadioModel model, std::span<const std::uint8_t> image,
+CsvExportResult ExportCsvFromImage(const GridModel &grid, std::span<const std::uint8_t> image,
                                    Lang lang);
 
 } // namespace norvik

@@ -14,19 +14,6 @@
 
 namespace norvik {
 
-inline constexpr std::uint32_t kLowestTenHz = 6700000;   // 67 MHz
-inline constexpr std::uint32_t kHighestTenHz = 52100000; // 521 MHz
-// The band a model without a type bar checks against: only the absolute limits count.
-inline constexpr BandLimits kWholeBand{67, 521};
-
-// megahertz x 100000, the value first rounded to 15 significant digits and scaled in decimal
-// so that 145.0125 gives 14501250; truncated toward zero. nullopt when the value is not a
-// finite number or the product does not fit in 64 bits.
-std::optional<std::int64_t> FrequencyToTenHzExact(double mhz);
-// The same count as the image stores it: its low 32 bits (a negative value wraps), 0 when the
-// exact conversion fails.
-std::uint32_t FrequencyToTenHz(double mhz);
-
 // Where an entry is stored from: leaving the cell, or Enter (which also reports an off-step
 // value that is out of range, and words one Chinese message slightly differently).
 enum class EntryEvent { LeaveCell, Enter };

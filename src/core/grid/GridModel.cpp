@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/GridModel.h"
 
-#include "radio/ModelTable.h"
-
-#include <algorithm>
-
 namespace norvik {
 
 int GridModel::columnOf(GridColumn f) const
@@ -35,21 +31,6 @@ const GridModel &NavGrid()
                                  0xFF,
                                  false};
     return model;
-}
-
-std::vector<const GridModel *> AllGrids()
-{
-    std::vector<const GridModel *> grids;
-    for (const ModelInfo *info : AllModels()) {
-        if (std::find(grids.begin(), grids.end(), info->grid) == grids.end())
-            grids.push_back(info->grid);
-    }
-    return grids;
-}
-
-const GridModel &GridFor(RadioModel model)
-{
-    return *ModelInfoFor(model).grid;
 }
 
 } // namespace norvik

@@ -11,7 +11,6 @@
 #pragma once
 
 #include "grid/CellTexts.h"
-#include "radio/ModelProfile.h"
 
 #include <cstdint>
 #include <span>
@@ -40,9 +39,5 @@ struct GridModel
 
 const GridModel &NorvikGrid();
 const GridModel &NavGrid();
-const GridModel &GridFor(RadioModel model);
-// The grids of every model (AllModels()), so that text from any program's table can be read by
-// its columns.
-std::vector<const GridModel *> AllGrids();
 
 } // namespace norvik

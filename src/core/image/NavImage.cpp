@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/NavImage.h"
 
-#include "grid/FrequencyEntry.h"
+#include "image/ChannelRecord.h"
 #include "image/ToneTable.h"
 #include "text/Numbers.h"
 

@@ -5,7 +5,7 @@
 
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "files/SafeFiles.h"
+#include "model/ModelTable.h"
 #include "radio/ModelProfile.h"
-#include "radio/ModelTable.h"
 
 #include <chrono>
 #include <cstdint>

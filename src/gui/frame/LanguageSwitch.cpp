@@ -4,7 +4,7 @@
 // every channel value stay as they are, so the document is not marked as changed.
 
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "frame/LanguageResources.h"
 #include "grid/ChannelView.h"
 

@@ -2,8 +2,8 @@
 #include "frame/PrintController.h"
 
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 
 CPrintController::CPrintController(CImageDoc &document, QWidget *parent)
     : QObject(parent), m_document(document), m_pParent(parent)

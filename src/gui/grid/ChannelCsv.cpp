@@ -2,9 +2,9 @@
 #include "grid/ChannelCsv.h"
 
 #include "MessageBox.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "files/SafeFiles.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
 #include "grid/ChannelView.h"
 #include "grid/CsvChannels.h"
 

@@ -2,9 +2,9 @@
 #include "grid/ChannelEdit.h"
 
 #include "MessageBox.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "edit/ChannelRows.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
 

@@ -3,12 +3,13 @@
 
 #include "Accessible.h"
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "grid/CellTexts.h"
 #include "grid/MSFlexGrid.h"
 #include "image/ChannelRecord.h"
 #include "image/ToneTable.h"
+#include "model/ModelTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>

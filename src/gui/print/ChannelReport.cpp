@@ -5,7 +5,7 @@
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"
 #include "image/SettingsBlock.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 
 #include <QFile>
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 #include "transfer/PortMenu.h"
 
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "transfer/TransferController.h"
 
 #include "radio/SystemPorts.h"

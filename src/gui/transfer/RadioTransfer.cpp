@@ -2,7 +2,7 @@
 #include "transfer/RadioTransfer.h"
 
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "safety/WriteSettings.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/TransferBridge.h"

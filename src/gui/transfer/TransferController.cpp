@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer/TransferController.h"
 
-#include "frame/ImageDoc.h"
+#include "document/ImageDoc.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
 

@@ -4,8 +4,8 @@
 #include "Accessible.h"
 #include "MessageBox.h"
 #include "dialogs/EntrySender.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "transfer/PortMenu.h"
 
 #include "edit/UndoHistory.h"

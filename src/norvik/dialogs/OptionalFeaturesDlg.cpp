@@ -3,7 +3,7 @@
 
 #include "Accessible.h"
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 
 #include <QCheckBox>
 #include <QComboBox>

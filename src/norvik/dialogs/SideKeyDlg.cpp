@@ -3,7 +3,7 @@
 
 #include "Accessible.h"
 
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "image/SettingsBlock.h"
 
 #include <QComboBox>

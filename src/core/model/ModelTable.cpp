@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 
 #include "grid/GridModel.h"
+#include "image/DemoImages.h"
 #include "image/NavImage.h"
 #include "image/RadioImage.h"
 #include "image/SettingsBlock.h"
-#include "sim/DemoPlan.h"
-#include "sim/VirtualRadio.h"
 
 #include <algorithm>
 #include <deque>
@@ -133,6 +132,45 @@ bool RegisterModel(const ModelInfo &info)
     registry.rows.push_back(info);
     registry.all.push_back(&registry.rows.back());
     return true;
+}
+
+const ModelProfile &ProfileFor(RadioModel model)
+{
+    return *ModelInfoFor(model).profile;
+}
+
+const GridModel &GridFor(RadioModel model)
+{
+    return *ModelInfoFor(model).grid;
+}
+
+std::vector<std::uint8_t> FreshImageFor(RadioModel model)
+{
+    return ModelInfoFor(model).freshImage();
+}
+
+std::optional<RadioModel> ModelFromName(const std::string &name)
+{
+    for (const ModelInfo *info : AllModels()) {
+        if (info->name() == name)
+            return info->model();
+    }
+    return std::nullopt;
+}
+
+std::vector<const GridModel *> AllGrids()
+{
+    std::vector<const GridModel *> grids;
+    for (const ModelInfo *info : AllModels()) {
+        if (std::find(grids.begin(), grids.end(), info->grid) == grids.end())
+            grids.push_back(info->grid);
+    }
+    return grids;
+}
+
+BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
+{
+    return ImageBand(GridFor(model), image);
 }
 
 DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang)

@@ -11,6 +11,7 @@
 
 #include "edit/ChannelSheet.h"
 #include "edit/UndoHistory.h"
+#include "model/ModelTable.h"
 #include "radio/ModelProfile.h"
 
 #include <QObject>

@@ -50,13 +50,13 @@ enum CommandId : int {
     ID_EDIT_SORT_FREQUENCY = 32904,
     ID_EDIT_SORT_NAME = 32905,
     ID_EDIT_FILL_DOWN = 32906,
-    // Safe programming (safety/SafetyCommands.cpp).
+    // Safe programming (frame/SafetyCommands.cpp).
     ID_FILE_OPEN_BACKUP = 32800,          // a kept memory of the radio, as a new document
     ID_FILE_COMPARE = 32801,              // what differs between the document and a file
     ID_RADIO_VERIFY_AFTER_WRITE = 32802,  // the setting: read back and compare after a write
     ID_RADIO_BACKUP_BEFORE_WRITE = 32803, // the setting: read and keep the radio's memory first
     ID_RADIO_CHANGES = 32804,             // what a write changes against the last read
-    ID_NAV_SETTINGS = 32789,         // norvik-nav: options and direct entries
+    ID_NAV_SETTINGS = 32789,              // norvik-nav: options and direct entries
 };
 
 inline constexpr int kRecentFileCount = 4;

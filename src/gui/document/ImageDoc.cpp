@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frame/ImageDoc.h"
+#include "document/ImageDoc.h"
 
 #include "MessageBox.h"
+#include "document/AppGlobals.h"
 #include "files/SafeFiles.h"
-#include "frame/AppGlobals.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
