@@ -4,6 +4,7 @@
 // image), and the memory 1000 recorded edits hold. Prints the figures; the goals are 50 ms for
 // the paste and for the undo, and 10 MiB for the history.
 #include "CommandIds.h"
+#include "NorvikColumns.h"
 #include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
 #include "edit/ChannelRows.h"

@@ -221,20 +221,20 @@ std::vector<std::uint8_t> RandomPlan(RadioModel model, std::mt19937 &rng, std::v
         if (name.size() > 2 && rng() % 2)
             name[1] = ' ';
         for (int col = 1; col < grid.cols(); ++col) {
-            const GridColumn field = grid.field(col);
+            const Field field = grid.field(col);
             std::string text;
             switch (field) {
-            case kColRxFreq:
+            case Field::RxFrequency:
                 text = rxText;
                 break;
-            case kColTxFreq:
+            case Field::TxFrequency:
                 text = tx;
                 break;
-            case kColRxTone:
-            case kColTxTone:
+            case Field::RxTone:
+            case Field::TxTone:
                 text = pick(ToneTexts());
                 break;
-            case kColName:
+            case Field::Name:
                 text = name;
                 break;
             default:

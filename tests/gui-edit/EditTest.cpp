@@ -9,6 +9,7 @@
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
+#include "NorvikColumns.h"
 #include "PtyRadioServer.h"
 #include "document/AppGlobals.h"
 #include "edit/ChannelSheet.h"

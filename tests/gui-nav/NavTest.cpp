@@ -884,9 +884,9 @@ private slots:
         for (int i = 0; i < rows; ++i) {
             const int row = atRow + i;
             const QString rx =
-                source[i * fromModel.cols() + fromModel.columnOf(norvik::kColRxFreq)];
+                source[i * fromModel.cols() + fromModel.columnOf(norvik::Field::RxFrequency)];
             for (int col = 1; col < toModel.cols(); ++col) {
-                const norvik::GridColumn field = toModel.field(col);
+                const norvik::Field field = toModel.field(col);
                 const int at = fromModel.columnOf(field);
                 const QString want =
                     at >= 0 ? source[i * fromModel.cols() + at] : (rx.isEmpty() ? QString() : off);

@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
+#include "NorvikColumns.h"
 #include "ScratchInstall.h"
 #include "app/ProgramApp.h"
 #include "document/AppGlobals.h"

@@ -7,6 +7,7 @@
 #include "GridTexts.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
+#include "NorvikColumns.h"
 #include "PortMenuKeys.h"
 #include "ScratchDataHome.h"
 #include "document/AppGlobals.h"

@@ -8,6 +8,7 @@
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
+#include "NorvikColumns.h"
 #include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
 #include "frame/MainFrame.h"
@@ -388,7 +389,8 @@ private slots:
         const long base = m_grid->ColWidth(norvik::kColOptSignal); // factor 1.0
         for (int col = 0; col < norvik::kGridCols; ++col) {
             QCOMPARE(m_grid->ColAlignment(col), short(CMSFlexGrid::kAlignCenterCenter));
-            QVERIFY(m_grid->ColWidth(col) >= long(double(base) * norvik::kColumnWidthFactors[col]));
+            const double factor = norvik::FieldInfoOf(norvik::NorvikGrid().field(col)).widthFactor;
+            QVERIFY(m_grid->ColWidth(col) >= long(double(base) * factor));
         }
         QCOMPARE(m_grid->model()->index(1, 0).data(Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignCenter));

@@ -34,7 +34,7 @@ protected:
     const GridModel &grid() const { return *row().grid; }
 
     // Writes text into the cell of field in row, when the model shows that field.
-    void set(ChannelTable &table, int channel, GridColumn field, const std::string &text) const
+    void set(ChannelTable &table, int channel, Field field, const std::string &text) const
     {
         if (grid().has(field))
             table.setText(channel, grid().columnOf(field), text);
@@ -61,19 +61,19 @@ protected:
         std::vector<std::uint8_t> image = FreshImageFor(model());
         ChannelTable table = ImageTable(grid(), image, Lang::English);
         for (const Channel &c : kChannels) {
-            set(table, c.row, kColRxFreq, c.rx);
-            set(table, c.row, kColTxFreq, c.tx);
-            set(table, c.row, kColRxTone, c.rxTone);
-            set(table, c.row, kColTxTone, c.txTone);
-            set(table, c.row, kColWidth, c.width);
-            set(table, c.row, kColScan, c.scan);
-            set(table, c.row, kColPower, c.power);
-            set(table, c.row, kColOptSignal, c.signal);
-            set(table, c.row, kColPttId, c.ptt);
-            set(table, c.row, kColBusyLock, c.busy);
-            set(table, c.row, kColRepeatInvert, c.invert);
-            set(table, c.row, kColScram, c.scram);
-            set(table, c.row, kColName, c.name);
+            set(table, c.row, Field::RxFrequency, c.rx);
+            set(table, c.row, Field::TxFrequency, c.tx);
+            set(table, c.row, Field::RxTone, c.rxTone);
+            set(table, c.row, Field::TxTone, c.txTone);
+            set(table, c.row, Field::Width, c.width);
+            set(table, c.row, Field::Scan, c.scan);
+            set(table, c.row, Field::Power, c.power);
+            set(table, c.row, Field::OptSignal, c.signal);
+            set(table, c.row, Field::PttId, c.ptt);
+            set(table, c.row, Field::BusyLock, c.busy);
+            set(table, c.row, Field::RepeatInvert, c.invert);
+            set(table, c.row, Field::Scram, c.scram);
+            set(table, c.row, Field::Name, c.name);
         }
         GridToImage(table, image);
         return image;
@@ -131,7 +131,7 @@ TEST_P(ModelContract, RowAgreesWithProfileAndGrid)
     EXPECT_FALSE(row().program.empty());
     ASSERT_GE(row().extension.size(), 2u);
     EXPECT_EQ(row().extension[0], '.');
-    EXPECT_EQ(grid().field(0), kColChannel);
+    EXPECT_EQ(grid().field(0), Field::Channel);
     for (const ReportPage &page : row().reportPages) {
         EXPECT_GE(page.first, 1);
         EXPECT_LE(page.first, page.last);
@@ -161,14 +161,14 @@ TEST_P(ModelContract, ImageAndTableConvertBothWays)
     ASSERT_EQ(image.size(), row().imageSize());
     const ChannelTable table = ImageTable(grid(), image, Lang::English);
     EXPECT_EQ(table.cols(), grid().cols());
-    EXPECT_EQ(table.fieldText(1, kColRxFreq), "446.00625");
-    EXPECT_EQ(table.fieldText(2, kColTxFreq), "431.52500");
-    if (grid().has(kColName))
-        EXPECT_EQ(table.fieldText(2, kColName), "RPT");
-    if (grid().has(kColRxTone))
-        EXPECT_EQ(table.fieldText(1, kColRxTone), "67.0");
-    if (grid().has(kColBusyLock))
-        EXPECT_EQ(table.fieldText(2, kColBusyLock), "Carrier");
+    EXPECT_EQ(table.fieldText(1, Field::RxFrequency), "446.00625");
+    EXPECT_EQ(table.fieldText(2, Field::TxFrequency), "431.52500");
+    if (grid().has(Field::Name))
+        EXPECT_EQ(table.fieldText(2, Field::Name), "RPT");
+    if (grid().has(Field::RxTone))
+        EXPECT_EQ(table.fieldText(1, Field::RxTone), "67.0");
+    if (grid().has(Field::BusyLock))
+        EXPECT_EQ(table.fieldText(2, Field::BusyLock), "Carrier");
     EXPECT_EQ(inUse(image), 3);
 
     // Storing what the table shows changes no byte; reading it back shows the same texts.
@@ -207,7 +207,7 @@ TEST_P(ModelContract, CompareNamesTheCellThatChanged)
     EXPECT_TRUE(CompareImages(model(), before, before, Lang::English).empty());
 
     ChannelTable table = ImageTable(grid(), before, Lang::English);
-    set(table, 2, kColRxFreq, "439.22500");
+    set(table, 2, Field::RxFrequency, "439.22500");
     std::vector<std::uint8_t> after = before;
     GridToImage(table, after);
     const auto differences = CompareImages(model(), before, after, Lang::English);
@@ -215,7 +215,7 @@ TEST_P(ModelContract, CompareNamesTheCellThatChanged)
     EXPECT_EQ(differences[0].channel, 2);
     EXPECT_EQ(differences[0].before, "439.12500");
     EXPECT_EQ(differences[0].after, "439.22500");
-    const std::string header = table.text(0, grid().columnOf(kColRxFreq));
+    const std::string header = table.text(0, grid().columnOf(Field::RxFrequency));
     EXPECT_NE(header.find(differences[0].caption), std::string::npos);
 }
 

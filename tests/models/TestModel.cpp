@@ -32,10 +32,10 @@ const ModelProfile &TestProfile()
 
 const GridModel &TestGrid()
 {
-    static const GridModel grid{{kColChannel, kColName, kColRxFreq, kColTxFreq, kColRxTone,
-                                 kColTxTone, kColWidth, kColPower, kColScan, kColOptSignal,
-                                 kColBusyLock},
-                                0xFF,
+    using enum Field;
+    static const GridModel grid{{Channel, Name, RxFrequency, TxFrequency, RxTone, TxTone, Width,
+                                 Power, Scan, OptSignal, BusyLock},
+                                StandardRecord().with(OptSignal, {12, 0xFF}),
                                 true};
     return grid;
 }

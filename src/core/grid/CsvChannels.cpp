@@ -160,28 +160,51 @@ enum Column : int {
     kSkip,
     kPower,
     kComment,
-    kOptSignal,
-    kPttId,
-    kBusyLock,
-    kRepeatInvert,
-    kScrambler,
-    kColumnCount
+    kOwnColumns // then our own columns, one per field that names one (OwnFields)
 };
 
-constexpr std::array<const char *, kColumnCount> kColumnNames = {
-    "Location",  "Name",      "Frequency",    "Duplex",       "Offset",     "Tone",
-    "rToneFreq", "cToneFreq", "DtcsCode",     "DtcsPolarity", "RxDtcsCode", "CrossMode",
-    "Mode",      "TStep",     "Skip",         "Power",        "Comment",    "OptSignal",
-    "PttId",     "BusyLock",  "RepeatInvert", "Scrambler"};
+constexpr std::array<const char *, kOwnColumns> kCommonNames = {
+    "Location",  "Name",      "Frequency", "Duplex",       "Offset",     "Tone",
+    "rToneFreq", "cToneFreq", "DtcsCode",  "DtcsPolarity", "RxDtcsCode", "CrossMode",
+    "Mode",      "TStep",     "Skip",      "Power",        "Comment"};
 
-// Our own columns and the grid field each holds.
-constexpr std::array<std::pair<Column, GridColumn>, 5> kOwnColumns = {{
-    {kOptSignal, kColOptSignal},
-    {kPttId, kColPttId},
-    {kBusyLock, kColBusyLock},
-    {kRepeatInvert, kColRepeatInvert},
-    {kScrambler, kColScram},
-}};
+// Our own columns, in the order of the field table: the fields that name a CSV column.
+const std::vector<const FieldInfo *> &OwnFields()
+{
+    static const std::vector<const FieldInfo *> kOwn = [] {
+        std::vector<const FieldInfo *> own;
+        for (const FieldInfo &info : AllFields()) {
+            if (info.csvColumn)
+                own.push_back(&info);
+        }
+        return own;
+    }();
+    return kOwn;
+}
+
+int ColumnCount()
+{
+    return kOwnColumns + static_cast<int>(OwnFields().size());
+}
+
+const char *ColumnName(int column)
+{
+    return column < kOwnColumns
+               ? kCommonNames[static_cast<std::size_t>(column)]
+               : OwnFields()[static_cast<std::size_t>(column - kOwnColumns)]->csvColumn;
+}
+
+// The columns a model's file has: the common layout, then our own of the fields it has.
+std::vector<int> ModelColumns(const GridModel &model)
+{
+    std::vector<int> columns;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (c < kOwnColumns ||
+            model.has(OwnFields()[static_cast<std::size_t>(c - kOwnColumns)]->field))
+            columns.push_back(c);
+    }
+    return columns;
+}
 
 char Upper(char c)
 {
@@ -214,7 +237,7 @@ std::string_view Trim(std::string_view text)
 
 // The position of a grid text in the field's list (either language, either list version,
 // letter case and blanks at the ends ignored); -1 when the list has no such text.
-int ListPosition(GridColumn field, std::string_view text)
+int ListPosition(Field field, std::string_view text)
 {
     struct Entry
     {
@@ -222,11 +245,13 @@ int ListPosition(GridColumn field, std::string_view text)
         int position;
     };
     // Built once: every import row looks up several fields.
-    static const std::array<std::vector<Entry>, kGridCols> kLists = [] {
-        std::array<std::vector<Entry>, kGridCols> lists;
-        for (int f = 0; f < kGridCols; ++f) {
+    static const std::array<std::vector<Entry>, kFieldCount> kLists = [] {
+        std::array<std::vector<Entry>, kFieldCount> lists;
+        for (int f = 0; f < kFieldCount; ++f) {
+            const auto field = static_cast<Field>(f);
             for (Lang l : {Lang::English, Lang::Chinese}) {
-                for (const auto &list : {EditorEntries(f, l), SwitchedEditorEntries(f, l)}) {
+                for (const auto &list :
+                     {EditorEntries(field, l), SwitchedEditorEntries(field, l)}) {
                     for (std::size_t i = 0; i < list.size(); ++i)
                         lists[static_cast<std::size_t>(f)].push_back(
                             {std::string(Trim(list[i])), static_cast<int>(i)});
@@ -236,7 +261,7 @@ int ListPosition(GridColumn field, std::string_view text)
         return lists;
     }();
     text = Trim(text);
-    if (text.empty() || field < 0 || field >= kGridCols)
+    if (text.empty())
         return -1;
     for (const Entry &entry : kLists[static_cast<std::size_t>(field)]) {
         if (SameIgnoringCase(entry.text, text))
@@ -246,7 +271,7 @@ int ListPosition(GridColumn field, std::string_view text)
 }
 
 // A list text in lang's spelling as the grid shows it ("MDC1200" shows as "MSK").
-std::string ListText(GridColumn field, int position, Lang lang)
+std::string EntryText(Field field, int position, Lang lang)
 {
     return EditorEntries(field, lang)[static_cast<std::size_t>(position)];
 }
@@ -397,11 +422,11 @@ std::string NormalisedName(std::string_view raw, std::vector<std::string> &chang
 struct RowInput
 {
     const CsvRecord *record;
-    const std::array<int, kColumnCount> *index;
-    bool has(Column c) const { return (*index)[c] >= 0; }
-    std::string_view field(Column c) const
+    const std::vector<int> *index;
+    bool has(int c) const { return (*index)[static_cast<std::size_t>(c)] >= 0; }
+    std::string_view field(int c) const
     {
-        const int i = (*index)[c];
+        const int i = (*index)[static_cast<std::size_t>(c)];
         if (i < 0 || static_cast<std::size_t>(i) >= record->fields.size())
             return {};
         return record->fields[static_cast<std::size_t>(i)];
@@ -414,7 +439,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
               std::vector<std::string> &cells, std::vector<std::string> &warnings,
               std::string &reason)
 {
-    auto set = [&](GridColumn field, std::string text) {
+    auto set = [&](Field field, std::string text) {
         const int col = model.columnOf(field);
         if (col >= 0)
             cells[static_cast<std::size_t>(col)] = std::move(text);
@@ -436,7 +461,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
                                        std::string(freqText), lang, reason);
     if (!rxText)
         return false;
-    set(kColRxFreq, *rxText);
+    set(Field::RxFrequency, *rxText);
 
     const std::string duplex = UpperText(Trim(in.field(kDuplex)));
     std::string txText = *rxText;
@@ -468,7 +493,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         reason = Fill(kBadDuplex.pick(lang), Shown(in.field(kDuplex)));
         return false;
     }
-    set(kColTxFreq, txText);
+    set(Field::TxFrequency, txText);
 
     // Tones: the mode says which columns hold the transmit and the receive tone.
     const std::string mode = UpperText(Trim(in.field(kTone)));
@@ -516,12 +541,12 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         if (source == RTone || source == CTone) {
             text = CtcssText(value);
             if (!text)
-                reason = Fill(kBadCtcss.pick(lang), kColumnNames[column], Shown(value));
+                reason = Fill(kBadCtcss.pick(lang), ColumnName(column), Shown(value));
         } else {
             const char letter = polarity.size() == 2 ? polarity[transmit ? 0 : 1] : 'N';
             text = DcsText(value, letter == 'R' ? 'I' : 'N');
             if (!text)
-                reason = Fill(kBadDcs.pick(lang), kColumnNames[column], Shown(value));
+                reason = Fill(kBadDcs.pick(lang), ColumnName(column), Shown(value));
         }
         return text;
     };
@@ -539,35 +564,35 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
             return false;
         rxTone = *t;
     }
-    set(kColRxTone, rxTone);
-    set(kColTxTone, txTone);
+    set(Field::RxTone, rxTone);
+    set(Field::TxTone, txTone);
 
     // Mode, Skip, Power.
     const std::string width = UpperText(Trim(in.field(kMode)));
     if (width.empty() || width == "FM")
-        set(kColWidth, kTextWide.pick(lang));
+        set(Field::Width, kTextWide.pick(lang));
     else if (width == "NFM")
-        set(kColWidth, kTextNarrow.pick(lang));
+        set(Field::Width, kTextNarrow.pick(lang));
     else {
         reason = Fill(kBadMode.pick(lang), Shown(in.field(kMode)));
         return false;
     }
     const std::string skip = UpperText(Trim(in.field(kSkip)));
     if (skip.empty() || skip == "P") {
-        set(kColScan, kTextYes.pick(lang));
+        set(Field::Scan, kTextYes.pick(lang));
         if (skip == "P")
             warnings.push_back(kPriorityScan.pick(lang));
     } else if (skip == "S") {
-        set(kColScan, kTextNo.pick(lang));
+        set(Field::Scan, kTextNo.pick(lang));
     } else {
         reason = Fill(kBadSkip.pick(lang), Shown(in.field(kSkip)));
         return false;
     }
     const std::string power = UpperText(Trim(in.field(kPower)));
     if (power.empty() || power == "HIGH") {
-        set(kColPower, kTextHigh.pick(lang));
+        set(Field::Power, kTextHigh.pick(lang));
     } else if (power == "LOW") {
-        set(kColPower, kTextLow.pick(lang));
+        set(Field::Power, kTextLow.pick(lang));
     } else {
         // Watts: "5.0W", "0.5 W", "4".
         std::string_view number = power;
@@ -578,11 +603,13 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
             reason = Fill(kBadPower.pick(lang), Shown(in.field(kPower)));
             return false;
         }
-        set(kColPower, (ParseLeadingDouble(number) >= 2.0 ? kTextHigh : kTextLow).pick(lang));
+        set(Field::Power, (ParseLeadingDouble(number) >= 2.0 ? kTextHigh : kTextLow).pick(lang));
     }
 
     // Our own columns: an empty or missing one keeps the base's text.
-    for (const auto &[column, field] : kOwnColumns) {
+    for (std::size_t k = 0; k < OwnFields().size(); ++k) {
+        const int column = kOwnColumns + static_cast<int>(k);
+        const Field field = OwnFields()[k]->field;
         if (!model.has(field) || !in.has(column))
             continue;
         const std::string_view value = in.field(column);
@@ -593,22 +620,22 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
             std::string all;
             for (const std::string &t : EditorEntries(field, Lang::English))
                 all += (all.empty() ? "" : ", ") + std::string(Trim(t));
-            reason = Fill(kBadListText.pick(lang), kColumnNames[column], Shown(value), all);
+            reason = Fill(kBadListText.pick(lang), ColumnName(column), Shown(value), all);
             return false;
         }
-        set(field, ListText(field, position, lang));
+        set(field, EntryText(field, position, lang));
     }
 
-    set(kColName, NormalisedName(in.field(kName), warnings, lang));
+    set(Field::Name, NormalisedName(in.field(kName), warnings, lang));
     return true;
 }
 
 // A field as our own column writes it: the grid's English text; empty when the cell holds no
 // text of the list.
-std::string EnglishListText(GridColumn field, const std::string &cell)
+std::string EnglishListText(Field field, const std::string &cell)
 {
     const int position = ListPosition(field, cell);
-    return position < 0 ? std::string() : ListText(field, position, Lang::English);
+    return position < 0 ? std::string() : EntryText(field, position, Lang::English);
 }
 
 // The base of an imported row: the row's texts when it is in use (in lang), else a new
@@ -620,12 +647,12 @@ std::vector<std::string> BaseRow(const ChannelTable &table, int row, Lang lang)
     cells[0] = table.text(row, 0);
     const bool inUse = RowInUse(table, row);
     for (int col = 1; col < model.cols(); ++col) {
-        const GridColumn field = model.field(col);
+        const Field field = model.field(col);
         std::string text = inUse ? table.text(row, col) : NewChannelText(field, lang);
         if (inUse) {
             const int position = ListPosition(field, text);
             if (position >= 0)
-                text = ListText(field, position, lang);
+                text = EntryText(field, position, lang);
         }
         cells[static_cast<std::size_t>(col)] = std::move(text);
     }
@@ -646,11 +673,8 @@ std::optional<long> ParseLocation(std::string_view text)
 std::vector<std::string> CsvColumns(const GridModel &model)
 {
     std::vector<std::string> columns;
-    for (int c = 0; c < kColumnCount; ++c) {
-        if (c == kScrambler && !model.has(kColScram))
-            continue;
-        columns.emplace_back(kColumnNames[static_cast<std::size_t>(c)]);
-    }
+    for (int c : ModelColumns(model))
+        columns.emplace_back(ColumnName(c));
     return columns;
 }
 
@@ -690,13 +714,12 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         result.fileError = kNoHeader.pick(lang);
         return result;
     }
-    std::array<int, kColumnCount> index;
-    index.fill(-1);
+    std::vector<int> index(static_cast<std::size_t>(ColumnCount()), -1);
     std::vector<std::pair<std::size_t, int>> duplicates; // header field, column named before
     for (std::size_t i = 0; i < firstRecord->fields.size(); ++i) {
         const std::string_view name = Trim(firstRecord->fields[i]);
-        for (int c = 0; c < kColumnCount; ++c) {
-            if (!SameIgnoringCase(name, kColumnNames[static_cast<std::size_t>(c)]))
+        for (int c = 0; c < ColumnCount(); ++c) {
+            if (!SameIgnoringCase(name, ColumnName(c)))
                 continue;
             if (index[static_cast<std::size_t>(c)] < 0)
                 index[static_cast<std::size_t>(c)] = static_cast<int>(i);
@@ -732,7 +755,7 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         note(firstRecord->line, false,
              Fill(kDuplicateColumn.pick(lang),
                   std::to_string(index[static_cast<std::size_t>(column)] + 1),
-                  std::to_string(field + 1), kColumnNames[static_cast<std::size_t>(column)]));
+                  std::to_string(field + 1), ColumnName(column)));
 
     // Locations count from 0 when a Location of 0 is given.
     std::vector<const CsvRecord *> rows;
@@ -871,19 +894,19 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
     for (int row = 1; row < kGridRows; ++row) {
         if (!RowInUse(table, row))
             continue;
-        const std::string &rxCell = table.fieldText(row, kColRxFreq);
+        const std::string &rxCell = table.fieldText(row, Field::RxFrequency);
         if (rxCell.empty()) {
             result.leftOut.push_back(Fill(kTransmitOnly.pick(lang), std::to_string(row)));
             continue;
         }
-        std::array<std::string, kColumnCount> f;
+        std::vector<std::string> f(static_cast<std::size_t>(ColumnCount()));
         const auto tenHz = [](const std::string &cell) {
             return static_cast<std::int64_t>(FrequencyToTenHz(ParseLeadingDouble(cell)));
         };
         const std::int64_t rx = tenHz(rxCell);
-        const std::string &txCell = table.fieldText(row, kColTxFreq);
+        const std::string &txCell = table.fieldText(row, Field::TxFrequency);
         f[kLocation] = std::to_string(row);
-        f[kName] = table.fieldText(row, kColName);
+        f[kName] = table.fieldText(row, Field::Name);
         f[kFrequency] = TenHzText(rx, 6);
         f[kOffset] = TenHzText(0, 6);
         std::int64_t tx = rx;
@@ -910,8 +933,8 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
         f[kRxDtcsCode] = "023";
         f[kCrossMode] = "Tone->Tone";
         char polarity[2] = {'N', 'N'};
-        const std::string txTone = UpperText(Trim(table.fieldText(row, kColTxTone)));
-        const std::string rxTone = UpperText(Trim(table.fieldText(row, kColRxTone)));
+        const std::string txTone = UpperText(Trim(table.fieldText(row, Field::TxTone)));
+        const std::string rxTone = UpperText(Trim(table.fieldText(row, Field::RxTone)));
         auto kind = [](const std::string &t) {
             return t.empty() || t == "OFF" ? 'N' : t.front() == 'D' ? 'D' : 'C';
         };
@@ -951,20 +974,19 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
         }
         f[kDtcsPolarity] = std::string(polarity, 2);
 
-        f[kMode] = kTextNarrow.matches(table.fieldText(row, kColWidth)) ? "NFM" : "FM";
+        f[kMode] = kTextNarrow.matches(table.fieldText(row, Field::Width)) ? "NFM" : "FM";
         // The tuning step of the receive frequency.
         f[kTStep] = rx % 500 == 0 ? "5.00" : rx % 625 == 0 ? "6.25" : "2.50";
-        f[kSkip] = kTextNo.matches(table.fieldText(row, kColScan)) ? "S" : "";
-        f[kPower] = kTextLow.matches(table.fieldText(row, kColPower)) ? "Low" : "High";
-        for (const auto &[column, field] : kOwnColumns)
-            f[column] = EnglishListText(field, table.fieldText(row, field));
+        f[kSkip] = kTextNo.matches(table.fieldText(row, Field::Scan)) ? "S" : "";
+        f[kPower] = kTextLow.matches(table.fieldText(row, Field::Power)) ? "Low" : "High";
+        for (std::size_t k = 0; k < OwnFields().size(); ++k) {
+            const Field field = OwnFields()[k]->field;
+            f[kOwnColumns + k] = EnglishListText(field, table.fieldText(row, field));
+        }
 
         std::vector<std::string> line;
-        for (int c = 0; c < kColumnCount; ++c) {
-            if (c == kScrambler && !model.has(kColScram))
-                continue;
+        for (int c : ModelColumns(model))
             line.push_back(f[static_cast<std::size_t>(c)]);
-        }
         result.text += CsvLine(line);
         ++result.written;
     }

@@ -118,11 +118,11 @@ ToneCheck CheckToneEntry(std::string_view typed, Lang lang)
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName)
 {
     const GridModel &model = table.model();
-    for (int col = 1; col < model.cols(); ++col) {
-        const GridColumn field = model.field(col);
-        if (field >= kColRxTone && field <= kColScram)
-            table.setText(row, col, NewChannelText(field, lang));
-        else if (field == kColName && emptyName)
+    for (int col = 0; col < model.cols(); ++col) {
+        const FieldInfo &info = FieldInfoOf(model.field(col));
+        if (info.newChannel)
+            table.setText(row, col, info.newChannel->pick(lang));
+        else if (info.kind == FieldKind::Name && emptyName)
             table.setText(row, col, "");
     }
 }
@@ -136,27 +136,38 @@ std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
     if (check.refused())
         return std::move(check.messages);
     const GridModel &model = table.model();
+    const Field field = model.field(col);
     if (!check.text.empty()) {
         bool fresh = true;
-        for (GridColumn f : {kColRxFreq, kColTxFreq, kColRxTone, kColTxTone, kColWidth})
+        for (Field f :
+             {Field::RxFrequency, Field::TxFrequency, Field::RxTone, Field::TxTone, Field::Width})
             fresh = fresh && table.fieldText(row, f).empty();
         if (fresh) {
             FillNewChannel(table, row, lang, event == EntryEvent::LeaveCell);
-            if (col == kColRxFreq)
-                table.setText(row, kColTxFreq, check.text);
+            // The transmit frequency starts equal to the receive frequency.
+            if (field == Field::RxFrequency)
+                table.setFieldText(row, Field::TxFrequency, check.text);
         }
         table.setText(row, col, check.text);
         return {};
     }
-    table.setText(row, model.columnOf(col == kColRxFreq ? kColRxTone : kColTxTone), "");
+    // The frequency goes, and its tone with it.
+    if (const std::optional<Field> tone = FieldInfoOf(field).tone)
+        table.setFieldText(row, *tone, "");
     table.setText(row, col, "");
-    const int lastCleared = event == EntryEvent::LeaveCell ? kColTxTone : kColTxFreq;
+    // A row left without frequencies (on leaving a cell: without frequencies and tones) loses
+    // its other settings.
     bool empty = true;
-    for (int f = kColRxFreq; f <= lastCleared; ++f)
-        empty = empty && table.fieldText(row, static_cast<GridColumn>(f)).empty();
+    for (int c = 0; c < model.cols(); ++c) {
+        const FieldKind kind = FieldInfoOf(model.field(c)).kind;
+        if (kind == FieldKind::Frequency ||
+            (kind == FieldKind::Tone && event == EntryEvent::LeaveCell))
+            empty = empty && table.text(row, c).empty();
+    }
     if (empty) {
-        for (int c = 1; c < model.cols(); ++c) {
-            if (model.field(c) >= kColWidth)
+        for (int c = 0; c < model.cols(); ++c) {
+            const FieldKind kind = FieldInfoOf(model.field(c)).kind;
+            if (kind == FieldKind::List || kind == FieldKind::Name)
                 table.setText(row, c, "");
         }
     }

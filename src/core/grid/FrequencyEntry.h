@@ -28,10 +28,9 @@ struct FrequencyCheck
 FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, EntryEvent event,
                                    Lang lang);
 
-// Stores the frequency editor's text into cell (row, col) of the table, col 1 or 2 (Rx or Tx
-// Frequency in every model), with the
-// new-channel and emptying rules of the event. A refused entry leaves the table as it was.
-// Returns the messages to show.
+// Stores the frequency editor's text into cell (row, col) of the table, the column of a frequency
+// field, with the new-channel and emptying rules of the event. A refused entry leaves the table as
+// it was. Returns the messages to show.
 std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
                                          std::string_view entry, BandLimits band, EntryEvent event,
                                          Lang lang);
@@ -57,8 +56,8 @@ struct ToneCheck
 // message that says what the list holds, and the cell keeps its value.
 ToneCheck CheckToneEntry(std::string_view typed, Lang lang);
 
-// Fills the columns from Rx Tone to the last flag with a new channel's values (and empties the
-// name when asked).
+// Fills every column whose field has a new channel's value (the tones and the lists) with it, and
+// empties the name when asked.
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName);
 
 } // namespace norvik

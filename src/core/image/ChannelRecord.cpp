@@ -133,15 +133,19 @@ int BandLimitFrom(std::uint8_t leading, std::uint8_t lastDigit)
 
 } // namespace
 
-BandLimits DecodeBandLimits(const RadioImage &image)
+BandLimits DecodeBandLimits(std::span<const std::uint8_t> image)
 {
+    if (image.size() < kAddrBandLimits + 3)
+        return {BandLimitFrom(0, 0), BandLimitFrom(0, 0)};
     const std::uint8_t last = image[kAddrBandLimits + 2];
     return {BandLimitFrom(image[kAddrBandLimits], last >> 4),
             BandLimitFrom(image[kAddrBandLimits + 1], last & 0x0F)};
 }
 
-void EncodeBandLimits(BandLimits band, RadioImage &image)
+void EncodeBandLimits(BandLimits band, std::span<std::uint8_t> image)
 {
+    if (image.size() < kAddrBandLimits + 3)
+        return;
     const auto low = static_cast<std::uint32_t>(band.low);
     const auto high = static_cast<std::uint32_t>(band.high);
     const std::uint32_t a = (low / 10) % 256;

@@ -79,6 +79,9 @@ void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p);
 
 bool ChannelInUse(std::span<const std::uint8_t> image, int channel);
 
+// The longest name the grid's name editor takes; the image has room for kNameSize codes.
+inline constexpr std::size_t kNameEntryLength = 6;
+
 // Character of a name code, or 0 when the code has no character.
 char NameCodeChar(std::uint8_t code);
 // Code of a name character; 0xFF for any character outside the alphabet.
@@ -113,8 +116,8 @@ std::uint32_t FrequencyToTenHz(double mhz);
 inline constexpr BandLimits kWholeBand{67, 521};
 
 // Reads the band as the type-setting bar shows it: a non-decimal nibble cuts the number there.
-BandLimits DecodeBandLimits(const RadioImage &image);
+BandLimits DecodeBandLimits(std::span<const std::uint8_t> image);
 // Stores three decimal digits of each limit; limits of 1000 MHz or more are truncated as bytes.
-void EncodeBandLimits(BandLimits band, RadioImage &image);
+void EncodeBandLimits(BandLimits band, std::span<std::uint8_t> image);
 
 } // namespace norvik

@@ -23,6 +23,7 @@
 
 #include "image/RadioImage.h"
 #include "image/SideKey.h"
+#include "image/TypeBar.h"
 #include "text/Language.h"
 
 #include <cstddef>
@@ -35,9 +36,6 @@
 namespace norvik {
 
 inline constexpr std::size_t kAddrTxFlags = 0x810;
-// Storing the grid writes 0xA8 here; Optional Features OK keeps it.
-inline constexpr std::size_t kAddrGridStamp = 0x811;
-inline constexpr std::size_t kAddrManualLanguage = 0x812;
 inline constexpr std::size_t kAddrSquelch = 0x813;
 inline constexpr std::size_t kAddrTimeout = 0x814;
 inline constexpr std::size_t kAddrVoxGain = 0x815;

@@ -123,7 +123,7 @@ void CChannelEditCommands::OnEditCopy()
     std::vector<int> cols = selectedColumns();
     // Whole channels go as lines of the dump format, the channel number first.
     if (grid->WholeRowsSelected())
-        cols.insert(cols.begin(), norvik::kColChannel);
+        cols.insert(cols.begin(), table.model().columnOf(norvik::Field::Channel));
     QGuiApplication::clipboard()->setText(qs(norvik::CopyText(table, rows, cols)));
 }
 

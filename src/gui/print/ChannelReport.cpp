@@ -36,11 +36,8 @@ norvik::DescribedValues describeRadio(const norvik::ModelInfo &info,
                                       std::span<const std::uint8_t> bytes, Lang lang)
 {
     norvik::DescribedValues values;
-    if (info.typeBar()) {
-        norvik::RadioImage image{};
-        std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
-        values = norvik::DescribeTypeBar(image, lang);
-    }
+    if (info.typeBar())
+        values = norvik::DescribeTypeBar(bytes, lang);
     for (auto &value : norvik::DescribeOptions(info.model(), bytes, lang))
         values.push_back(std::move(value));
     return values;
