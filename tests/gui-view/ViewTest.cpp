@@ -1594,7 +1594,8 @@ void ViewTest::everyColumnFitsTheMainWindow()
 }
 
 // The Program menu's dialogs work on the open document's image; OK marks it changed, Cancel
-// leaves image and document alone.
+// leaves image and document alone. Optional Features writes byte 0x812 whole, but its bit 7 is
+// the type bar's Manul Setting, which keeps its entry (YES) through the dialog.
 void ViewTest::settingsDialogsFromTheMenu_data()
 {
     QTest::addColumn<int>("command");
@@ -1602,7 +1603,7 @@ void ViewTest::settingsDialogsFromTheMenu_data()
     QTest::addColumn<bool>("modified");
     QTest::addColumn<int>("byte812");
     QTest::newRow("Optional Features OK")
-        << int(ID_OPTIONAL_FEATURES) << "okButton" << true << 0x44;
+        << int(ID_OPTIONAL_FEATURES) << "okButton" << true << 0xC4;
     QTest::newRow("Optional Features Cancel")
         << int(ID_OPTIONAL_FEATURES) << "cancelButton" << false << 0xC4;
     QTest::newRow("Side Key OK") << int(ID_SIDE_KEY) << "okButton" << true << 0xC4;

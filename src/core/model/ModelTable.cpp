@@ -6,6 +6,7 @@
 #include "image/NavImage.h"
 #include "image/RadioImage.h"
 #include "image/SettingsBlock.h"
+#include "model/SettingsTable.h"
 
 #include <algorithm>
 #include <deque>
@@ -33,11 +34,7 @@ ModelInfo NorvikInfo()
     info.extension = ".nvk";
     info.freshImage = [] { return Bytes(FreshImage()); };
     info.demoImage = NorvikDemoImage;
-    info.describeOptions = [](std::span<const std::uint8_t> image, Lang lang) {
-        RadioImage radio{};
-        std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
-        return DescribeSettings(radio, lang);
-    };
+    info.settings = &NorvikSettings();
     info.reportTitle = {"Norvik channel report", "Norvik 频道报表"};
     info.simVersion = kNorvikSimVersion;
     return info;
@@ -52,7 +49,7 @@ ModelInfo NavInfo()
     info.extension = ".nvn";
     info.freshImage = [] { return Bytes(FreshNavImage()); };
     info.demoImage = NavDemoImage;
-    info.describeOptions = DescribeNavSettings;
+    info.settings = &NavSettings();
     info.reportTitle = {"Norvik-Nav channel report", "Norvik-Nav 频道报表"};
     info.reportPages = {{1, 22}, {23, 54}, {55, 86}, {87, 118}, {119, 128}};
     info.directEntry = true;
@@ -173,10 +170,12 @@ BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
     return ImageBand(GridFor(model), image);
 }
 
-DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang)
+DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang,
+                                bool forReport)
 {
     const ModelInfo &info = ModelInfoFor(model);
-    return info.describeOptions ? info.describeOptions(image, lang) : DescribedValues{};
+    return info.settings ? DescribeTable(*info.settings, image, lang, forReport)
+                         : DescribedValues{};
 }
 
 } // namespace norvik

@@ -27,6 +27,7 @@
 namespace norvik {
 
 struct GridModel;
+struct SettingsTable;
 
 using DescribedValues = std::vector<std::pair<std::string, std::string>>;
 
@@ -47,9 +48,9 @@ struct ModelInfo
     std::vector<std::uint8_t> (*freshImage)() = nullptr;
     // The memory of a demonstration radio; none: the fresh image.
     std::vector<std::uint8_t> (*demoImage)() = nullptr;
-    // The radio-wide values as (caption, shown value), as the settings dialogs show them; none:
-    // the model has no radio-wide values of its own.
-    DescribedValues (*describeOptions)(std::span<const std::uint8_t> image, Lang lang) = nullptr;
+    // The radio-wide values (SettingsTable.h); none: the model has no radio-wide values of its
+    // own.
+    const SettingsTable *settings = nullptr;
     // The report: its title, and its fixed pages; none: the channels in use, as they fit.
     BiText reportTitle{"", ""};
     std::vector<ReportPage> reportPages;
@@ -95,7 +96,9 @@ std::vector<const GridModel *> AllGrids();
 // The band entered frequencies must lie in for an image of model (ImageBand of its grid).
 BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image);
 
-// DescribeOptions of model's row, or no values.
-DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang);
+// Every radio-wide value of model's row as (caption, shown value), as the dialogs and the type
+// bar show them, in the table's order; forReport: with the captions of the report's first page.
+DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang,
+                                bool forReport = false);
 
 } // namespace norvik

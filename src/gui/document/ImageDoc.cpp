@@ -211,6 +211,19 @@ bool CImageDoc::ApplyImageChange(const norvik::BiText &name,
     return recordImage(name);
 }
 
+bool CImageDoc::ApplySettingsDialog(const norvik::BiText &name, norvik::SettingEditor editor,
+                                    const std::function<bool(std::span<std::uint8_t>)> &change)
+{
+    return ApplyImageChange(name, [&](std::span<std::uint8_t> image) {
+        const std::vector<std::uint8_t> before(image.begin(), image.end());
+        if (!change(image))
+            return false;
+        if (const norvik::SettingsTable *table = norvik::ModelInfoFor(m_model).settings)
+            norvik::KeepOtherEditorsBits(*table, editor, before, image);
+        return true;
+    });
+}
+
 void CImageDoc::ResetHistory()
 {
     m_history.reset(ImageBytes());

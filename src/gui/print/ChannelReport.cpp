@@ -31,16 +31,12 @@ QString pick(const BiText &text, Lang lang)
     return QString::fromUtf8(text.pick(lang));
 }
 
-// Page 1: the type-setting bar where the model has one, then its radio-wide options.
+// Page 1: the model's radio-wide values (the type-setting bar first where the model has one), as
+// the report names them.
 norvik::DescribedValues describeRadio(const norvik::ModelInfo &info,
                                       std::span<const std::uint8_t> bytes, Lang lang)
 {
-    norvik::DescribedValues values;
-    if (info.typeBar())
-        values = norvik::DescribeTypeBar(bytes, lang);
-    for (auto &value : norvik::DescribeOptions(info.model(), bytes, lang))
-        values.push_back(std::move(value));
-    return values;
+    return norvik::DescribeOptions(info.model(), bytes, lang, true);
 }
 
 constexpr BiText kScratchFailed{

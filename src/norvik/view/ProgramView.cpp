@@ -218,12 +218,14 @@ void CProgramView::RetranslateControls(norvik::Lang lang)
 
 // --- later issues -----------------------------------------------------------------------------
 
-// The dialogs change the image in place; OK is one step of the undo history.
+// The dialogs change the image in place; OK is one step of the undo history, and what a dialog
+// does not show keeps its value through it (the type bar's Manul Setting).
 void CProgramView::OnOptionalFeatures()
 {
     bool accepted = false;
-    m_pDocument->ApplyImageChange(
-        norvik::step_names::kOptionalFeatures, [&](std::span<std::uint8_t>) {
+    m_pDocument->ApplySettingsDialog(
+        norvik::step_names::kOptionalFeatures, norvik::SettingEditor::OptionalFeatures,
+        [&](std::span<std::uint8_t>) {
             accepted = runOptionalFeaturesDialog(window(), m_pDocument->m_Image);
             return accepted;
         });
@@ -235,10 +237,11 @@ void CProgramView::OnOptionalFeatures()
 void CProgramView::OnSideKey()
 {
     bool accepted = false;
-    m_pDocument->ApplyImageChange(norvik::step_names::kSideKey, [&](std::span<std::uint8_t>) {
-        accepted = runSideKeyDialog(window(), m_pDocument->m_Image);
-        return accepted;
-    });
+    m_pDocument->ApplySettingsDialog(
+        norvik::step_names::kSideKey, norvik::SettingEditor::SideKey, [&](std::span<std::uint8_t>) {
+            accepted = runSideKeyDialog(window(), m_pDocument->m_Image);
+            return accepted;
+        });
     if (accepted)
         m_pDocument->SetModifiedFlag();
 }
