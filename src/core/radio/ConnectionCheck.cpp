@@ -820,7 +820,8 @@ private:
             send({byte});
         }
         sleepMs(profile.afterRequestSleepMs);
-        return readBytes(1, profile.timeouts);
+        // The check's own time-outs, for another model's request too.
+        return readAnswer(1);
     }
 
     // After the wake-up was answered: the identity, read into identity; false when the line went.
