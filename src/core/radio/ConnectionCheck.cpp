@@ -285,6 +285,9 @@ constexpr BiText kReportPorts{"Ports on this machine:", "本机的串口："};
 constexpr BiText kReportNone{"  (none)", "  （无）"};
 constexpr BiText kReportSteps{"Steps:", "步骤："};
 constexpr BiText kReportSent{"sent", "发送"};
+constexpr BiText kReportColon{": ", "："};
+constexpr BiText kReportNoBytes{"(none)", "（无）"};
+constexpr BiText kReportSeparator{"; ", "；"};
 constexpr BiText kReportReceived{"received", "收到"};
 constexpr BiText kReportVerdict{"Verdict: %1", "结论：%1"};
 constexpr BiText kReportAdvice{"What to do: %1", "处理方法：%1"};
@@ -1185,8 +1188,12 @@ std::string ConnectionReport(const CheckResult &result, const std::string &progr
         for (const std::string &line : s.details)
             out += "    " + line + "\n";
         for (const CheckExchange &e : s.exchanges) {
-            out += "    " + e.what + ": " + kReportSent.pick(lang) + " " + HexBytes(e.sent) + "; " +
-                   kReportReceived.pick(lang) + " " + HexBytes(e.received) + "\n";
+            auto hex = [lang](const std::vector<std::uint8_t> &bytes) {
+                return bytes.empty() ? std::string(kReportNoBytes.pick(lang)) : HexBytes(bytes);
+            };
+            out += "    " + e.what + kReportColon.pick(lang) + kReportSent.pick(lang) + " " +
+                   hex(e.sent) + kReportSeparator.pick(lang) + kReportReceived.pick(lang) + " " +
+                   hex(e.received) + "\n";
         }
     }
     out += "\n" + Fill(kReportVerdict.pick(lang), result.verdictText) + "\n";
