@@ -200,14 +200,22 @@ private slots:
         QCOMPARE(cell(5, 1), QStringLiteral("446.10000"));
         QCOMPARE(cell(5, 2), QStringLiteral("446.10000"));
         QCOMPARE(cell(5, 13), QStringLiteral("NEWCH"));
+        // A file without our own columns: the channel it brings into use sends no ID.
+        const bool english = languageMode == 0;
+        QCOMPARE(cell(5, 8), english ? QStringLiteral("None") : QStringLiteral("无"));
+        QCOMPARE(cell(5, 9), english ? QStringLiteral("OFF") : QStringLiteral("关"));
         for (int col = 1; col <= 13; ++col)
             QCOMPARE(cell(6, col), QString());
         QCOMPARE(cell(1, 13), QStringLiteral("PMR-1")); // untouched
         QVERIFY(m_doc->IsModified());
 
-        // The report: the skipped line by number, then the summary.
+        // The report: the skipped line by number, the values the new channel took, then the
+        // summary.
         const QStringList lines = m_report.split(QLatin1Char('\n'));
-        QVERIFY2(lines.size() >= 2, qPrintable(m_report));
+        QVERIFY2(lines.size() >= 3, qPrintable(m_report));
+        QVERIFY2(lines[lines.size() - 2].contains(english ? QStringLiteral("Opt Signal None")
+                                                          : QStringLiteral("可选信令 无")),
+                 qPrintable(m_report));
         QVERIFY2(lines[0].contains(QLatin1Char('3')) && lines[0].contains(skippedWord),
                  qPrintable(m_report));
         QVERIFY2(lines.last().contains(QLatin1Char('1')), qPrintable(m_report));

@@ -110,6 +110,12 @@ constexpr BiText kNameReplaced{
 constexpr BiText kNameCut{"Name '%1' stored as '%2': cut to %3 characters",
                           "Name“%1”存为“%2”：截短为 %3 个字符"};
 
+constexpr BiText kDefaultUsed{"channel %1 brought into use with %2, which the file does not give",
+                              "频道 %1 为新启用，取了文件没有给出的值：%2"};
+constexpr BiText kDefaultsUsed{"channels %1 brought into use with %2, which the file does not give",
+                               "频道 %1 为新启用，取了文件没有给出的值：%2"};
+constexpr BiText kDefaultsSeparator{", ", "，"};
+
 constexpr BiText kSummary{"rows stored: %1, skipped: %2, warnings: %3",
                           "已存入 %1 行，跳过 %2 行，警告 %3 条"};
 constexpr BiText kRefused{"nothing changed: %1 rows cannot be stored, and with --strict every row "
@@ -611,8 +617,23 @@ std::string EnglishListText(GridColumn field, const std::string &cell)
     return position < 0 ? std::string() : ListText(field, position, Lang::English);
 }
 
-// The base of an imported row: the row's texts when it is in use (in lang), else a new
-// channel's values.
+// What a channel an import brings into use holds where the file says nothing: a repeater list
+// says nothing of signalling, so no ID burst on every transmission (typing a new channel into
+// the grid keeps the grid's own values).
+std::string ImportedChannelText(GridColumn field, Lang lang)
+{
+    switch (field) {
+    case kColOptSignal:
+        return kTextSignalNone.pick(lang);
+    case kColPttId:
+        return kTextPttOff.pick(lang);
+    default:
+        return NewChannelText(field, lang);
+    }
+}
+
+// The base of an imported row: the row's texts when it is in use (in lang), else the values of
+// a channel an import brings into use.
 std::vector<std::string> BaseRow(const ChannelTable &table, int row, Lang lang)
 {
     const GridModel &model = table.model();
@@ -621,7 +642,7 @@ std::vector<std::string> BaseRow(const ChannelTable &table, int row, Lang lang)
     const bool inUse = RowInUse(table, row);
     for (int col = 1; col < model.cols(); ++col) {
         const GridColumn field = model.field(col);
-        std::string text = inUse ? table.text(row, col) : NewChannelText(field, lang);
+        std::string text = inUse ? table.text(row, col) : ImportedChannelText(field, lang);
         if (inUse) {
             const int position = ListPosition(field, text);
             if (position >= 0)
@@ -671,6 +692,8 @@ std::vector<std::string> CsvImportResult::reportLines() const
     std::vector<std::string> lines;
     for (const CsvNote &note : notes)
         lines.push_back(note.text);
+    if (changed())
+        lines.insert(lines.end(), defaults.begin(), defaults.end());
     lines.push_back(summary());
     return lines;
 }
@@ -751,6 +774,8 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
 
     ChannelTable &table = result.table;
     std::map<int, int> named; // channel row -> line of the row that named it
+    // By field: the channels brought into use that took the import's value for it.
+    std::array<std::vector<int>, kGridCols> defaulted;
     long sequence = 0;
     for (const CsvRecord *record : rows) {
         const RowInput in{record, &index};
@@ -803,6 +828,12 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
             table.setText(row, col, cells[static_cast<std::size_t>(col)]);
         result.touched.push_back(row);
         ++result.stored;
+        if (!RowInUse(current, row)) {
+            for (const auto &[column, field] : kOwnColumns) {
+                if (model.has(field) && Trim(in.field(column)).empty())
+                    defaulted[static_cast<std::size_t>(field)].push_back(row);
+            }
+        }
     }
     if (linesHidden > 0)
         result.notes.push_back({std::numeric_limits<int>::max(), false,
@@ -819,6 +850,22 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         result.touched.clear();
         return result;
     }
+    // Fields left to the import's values, grouped by the channels that took them.
+    std::map<std::vector<int>, std::string> defaults;
+    for (const auto &[column, field] : kOwnColumns) {
+        const std::vector<int> &rows = defaulted[static_cast<std::size_t>(field)];
+        if (rows.empty())
+            continue;
+        std::string &fields = defaults[rows];
+        if (!fields.empty())
+            fields += kDefaultsSeparator.pick(lang);
+        fields += std::string(Trim(kHeaders[static_cast<std::size_t>(field)].pick(lang))) + " " +
+                  ImportedChannelText(field, lang);
+    }
+    for (const auto &[rows, fields] : defaults)
+        result.defaults.push_back(Fill((rows.size() == 1 ? kDefaultUsed : kDefaultsUsed).pick(lang),
+                                       NumberRanges(rows), fields));
+
     if (options.replace) {
         for (int row = 1; row < kGridRows; ++row) {
             if (named.count(row))

@@ -10,7 +10,8 @@
 //
 // Columns are found by their header, in any order; unknown columns are ignored. A missing column
 // of the common layout gives a new channel's value; a missing one of ours keeps the channel's
-// value when it was in use. Location counts channels from 1, or from 0 when a Location of 0
+// value when it was in use, and gives a channel the import brings into use no signalling (Opt
+// Signal None, PTTID OFF, BusyLock Close, Repeat Invert Forward, Scram Off). Location counts channels from 1, or from 0 when a Location of 0
 // appears; without a Location column the rows fill channels 1, 2, 3 ... in order.
 //
 // A desktop program imports with a few lines:
@@ -60,11 +61,14 @@ struct CsvImportResult
     bool refused = false;     // strict, and a row could not be stored: nothing changed
     std::vector<int> touched; // channel rows (1-128) whose cells the import wrote or cleared
     std::vector<CsvNote> notes;
+    // The values channels brought into use took where the file gives none (our own columns):
+    // one line per set of channels, in lang.
+    std::vector<std::string> defaults;
 
     bool changed() const { return !fileError && !refused && !touched.empty(); }
     // "12 rows stored, 2 skipped, 3 warnings", or why nothing changed.
     std::string summary() const;
-    // Every note in line order, then the summary: what a report dialog shows.
+    // Every note in line order, the defaults, then the summary: what a report dialog shows.
     std::vector<std::string> reportLines() const;
 };
 
