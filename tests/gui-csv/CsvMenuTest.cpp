@@ -316,6 +316,48 @@ private slots:
         QVERIFY(!m_doc->IsModified());
         QCOMPARE(cell(1, 13), QStringLiteral("PMR-1"));
     }
+
+    // Channel 2's Opt Signal byte holds code 3, which has no name (the grid shows it empty):
+    // Export Channels, New, Import Channels gives the record back byte for byte, and so does
+    // the saved file.
+    void anOptSignalCodeWithoutANameSurvivesExportAndImport()
+    {
+        norvik::RadioImage image = fixtureImage();
+        const std::size_t at = norvik::RecordAddress(1) + norvik::kOffOptSignalScram;
+        image[at] = static_cast<std::uint8_t>((image[at] & 0xF0) | 0x03);
+        QVERIFY(start(0, image));
+        QCOMPARE(cell(2, 8), QString());
+        MessageRecorder messages;
+        FileDialogRecorder files;
+        const QString csv = m_tmp.filePath(QStringLiteral("code.csv"));
+        files.answers.push_back(csv);
+        chooseFileCommand(Qt::Key_E);
+        std::string text;
+        QVERIFY(!norvik::ReadWholeFile(csv.toStdString(), text, 1 << 20));
+
+        QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(cell(2, 1), QString());
+        files.answers.push_back(csv);
+        m_reports = 0;
+        answerReport();
+        chooseFileCommand(Qt::Key_I);
+        QCOMPARE(m_reports, 1);
+        QCOMPARE(cell(2, 8), QString());
+        const auto record = [](const auto &bytes) {
+            const auto begin = bytes.begin() + std::ptrdiff_t(norvik::RecordAddress(1));
+            return QByteArray(reinterpret_cast<const char *>(&*begin), 16);
+        };
+        QCOMPARE(record(m_doc->m_Image), record(image));
+
+        const QString saved = m_tmp.filePath(QStringLiteral("code.nvk"));
+        files.answers.push_back(saved);
+        QApplication::setActiveWindow(m_frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        std::string bytes;
+        QVERIFY(!norvik::ReadWholeFile(saved.toStdString(), bytes, 1 << 20));
+        QCOMPARE(record(bytes), record(image));
+    }
 };
 
 QTEST_MAIN(CsvMenuTest)
