@@ -6,7 +6,9 @@
 #include "radio/ModelTable.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFont>
@@ -93,6 +95,10 @@ CConnectionCheckDlg::CConnectionCheckDlg(const QString &port, norvik::ModelProfi
         auto *item = new QTreeWidgetItem(m_pSteps);
         item->setText(0, stateText(norvik::StepState::Waiting, m_lang));
         item->setText(1, fromStd(norvik::StepTitle(norvik::CheckStepId(i), m_lang)));
+        // The steps stand out from what they found.
+        QFont font = item->font(1);
+        font.setBold(true);
+        item->setFont(1, font);
     }
     layout->addWidget(m_pSteps, 1);
 
@@ -196,6 +202,9 @@ void CConnectionCheckDlg::showStep(const norvik::CheckStep &step)
     if (!item)
         return;
     item->setText(0, stateText(step.state, m_lang));
+    item->setForeground(0, step.state == norvik::StepState::Failed
+                               ? QBrush(QColor(0xB0, 0x20, 0x20))
+                               : m_pSteps->palette().brush(QPalette::Text));
     qDeleteAll(item->takeChildren());
     for (const std::string &line : step.details) {
         auto *child = new QTreeWidgetItem(item);
