@@ -396,10 +396,11 @@ std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort()
 
 namespace {
 
-// A value of the device's driver key (DriverVersion, ProviderName); empty when missing.
-std::string driverValue(HDEVINFO set, SP_DEVINFO_DATA &data, const wchar_t *name)
+// A text value of the device's own key (DIREG_DEV: PortName) or of its driver's (DIREG_DRV:
+// DriverVersion, ProviderName); empty when missing.
+std::string keyValue(HDEVINFO set, SP_DEVINFO_DATA &data, DWORD which, const wchar_t *name)
 {
-    const HKEY key = ::SetupDiOpenDevRegKey(set, &data, DICS_FLAG_GLOBAL, 0, DIREG_DRV, KEY_READ);
+    const HKEY key = ::SetupDiOpenDevRegKey(set, &data, DICS_FLAG_GLOBAL, 0, which, KEY_READ);
     if (key == INVALID_HANDLE_VALUE)
         return {};
     wchar_t value[256] = {};
@@ -427,19 +428,7 @@ std::optional<Win32DeviceState> ReadDeviceState(const std::string &portName)
     SP_DEVINFO_DATA data{};
     data.cbSize = sizeof data;
     for (DWORD i = 0; !found && ::SetupDiEnumDeviceInfo(set, i, &data); ++i) {
-        std::string name;
-        const HKEY key =
-            ::SetupDiOpenDevRegKey(set, &data, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
-        if (key != INVALID_HANDLE_VALUE) {
-            wchar_t value[64] = {};
-            DWORD bytes = sizeof value - sizeof(wchar_t);
-            DWORD type = 0;
-            if (::RegQueryValueExW(key, L"PortName", nullptr, &type,
-                                   reinterpret_cast<BYTE *>(value), &bytes) == ERROR_SUCCESS &&
-                type == REG_SZ)
-                name = narrow(value, std::wcslen(value));
-            ::RegCloseKey(key);
-        }
+        const std::string name = keyValue(set, data, DIREG_DEV, L"PortName");
         if (name.empty() || _stricmp(name.c_str(), portName.c_str()) != 0)
             continue;
         Win32DeviceState state;
@@ -447,8 +436,8 @@ std::optional<Win32DeviceState> ReadDeviceState(const std::string &portName)
         if (::SetupDiGetDeviceInstanceIdW(set, &data, id, 511, nullptr))
             state.instanceId = narrow(id, std::wcslen(id));
         state.service = deviceProperty(set, data, SPDRP_SERVICE);
-        state.driverVersion = driverValue(set, data, L"DriverVersion");
-        state.driverProvider = driverValue(set, data, L"ProviderName");
+        state.driverVersion = keyValue(set, data, DIREG_DRV, L"DriverVersion");
+        state.driverProvider = keyValue(set, data, DIREG_DRV, L"ProviderName");
         ULONG status = 0;
         ULONG problem = 0;
         if (::CM_Get_DevNode_Status(&status, &problem, data.DevInst, 0) == CR_SUCCESS) {
