@@ -359,7 +359,9 @@ std::string PortLine(const SerialPortInfo &port, Lang lang)
     return line;
 }
 
-enum class Presence { Present, Missing, NotDevice };
+// Unknown: the system's names do not say (Wine knows only the COM links it had at its start);
+// opening the port tells.
+enum class Presence { Present, Missing, NotDevice, Unknown };
 
 #ifdef _WIN32
 Presence DevicePresence(const std::string &device)
@@ -370,7 +372,7 @@ Presence DevicePresence(const std::string &device)
         name.erase(0, 4);
     wchar_t target[512];
     std::wstring wide(name.begin(), name.end());
-    return ::QueryDosDeviceW(wide.c_str(), target, 512) ? Presence::Present : Presence::Missing;
+    return ::QueryDosDeviceW(wide.c_str(), target, 512) ? Presence::Present : Presence::Unknown;
 }
 #else
 Presence DevicePresence(const std::string &device)
@@ -478,7 +480,15 @@ private:
             end(id, StepState::Ok);
             return true;
         }
-        const Presence presence = DevicePresence(m_result.device);
+        Presence presence = DevicePresence(m_result.device);
+        if (presence == Presence::Unknown) {
+            // Only a port that cannot be found at all is missing; one that is busy is there.
+            m_opened = m_system.open(m_request.port);
+            presence = m_opened->port || m_opened->problem != PortProblem::System ||
+                               m_opened->permissionDenied
+                           ? Presence::Present
+                           : Presence::Missing;
+        }
         if (presence == Presence::Present) {
             detail(id, Fill(t(kIsSerialDevice), m_result.device));
             end(id, StepState::Ok);
@@ -518,7 +528,8 @@ private:
     {
         const CheckStepId id = CheckStepId::Access;
         begin(id);
-        PortOpenResult opened = m_system.open(m_request.port);
+        PortOpenResult opened = m_opened ? std::move(*m_opened) : m_system.open(m_request.port);
+        m_opened.reset();
         if (opened.port) {
             m_port = std::move(opened.port);
             detail(id, Fill(t(kOpened), m_result.device));
@@ -1049,6 +1060,7 @@ private:
     const ModelProfile m_profile;
     CheckResult m_result;
     SerialPortPtr m_port;
+    std::optional<PortOpenResult> m_opened; // opened already to find out whether it is there
     bool m_sim = false;
     bool m_lineGone = false;
     const UsbChip *m_chip = nullptr;
