@@ -3,6 +3,7 @@
 
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
+#include "frame/SettingsSave.h"
 #include "transfer/TransferController.h"
 
 #include "radio/SystemPorts.h"
@@ -96,11 +97,11 @@ public:
         const QString saved = savedPort();
         if (!saved.isEmpty())
             m_pTransfers->OnSelectPort(saved);
-        connect(m_pTransfers, &CTransferController::portChanged, this, [](const QString &port) {
+        connect(m_pTransfers, &CTransferController::portChanged, this, [this](const QString &port) {
             if (g_bChoosingFirstPort)
                 return;
             g_IniFile.SetString(kPortSection, kPortKey, port.toStdString());
-            g_IniFile.Save(false);
+            SaveSettingsFile(m_pTransfers->dialogParent());
         });
     }
 
