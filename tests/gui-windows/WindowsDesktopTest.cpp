@@ -6,6 +6,7 @@
 // printer, the Port menu of the ports Windows names, and help pages that speak of the system.
 
 #include "GuiRecorders.h"
+#include "LanguageFiles.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
 #include "ScratchDataHome.h"
@@ -15,7 +16,6 @@
 #include "frame/PrintController.h"
 #include "frame/SettingsSave.h"
 #include "frame/Startup.h"
-#include "LanguageFiles.h"
 #include "settings/IniFile.h"
 #include "transfer/PortMenu.h"
 #include "transfer/TransferController.h"
@@ -118,9 +118,9 @@ private slots:
         QString version;
         TerminalCommandFor(norvik::RadioModel::Norvik, {QStringLiteral("--version")},
                            QStringLiteral("en_US"), version, &places);
-        QVERIFY2(version.contains(QStringLiteral("Settings: ") +
-                                  QDir::toNativeSeparators(inProfile)),
-                 qPrintable(version));
+        QVERIFY2(
+            version.contains(QStringLiteral("Settings: ") + QDir::toNativeSeparators(inProfile)),
+            qPrintable(version));
 #else
         // A program folder that can be written keeps its settings beside the program here.
         QCOMPARE(first.settingsPath, old);
@@ -256,9 +256,8 @@ private slots:
         adapter.product = "USB-SERIAL CH340";
         adapter.vendorId = "1a86";
         adapter.productId = "7523";
-        const PortLister before = SetPortLister([adapter] {
-            return std::vector<norvik::SerialPortInfo>{adapter};
-        });
+        const PortLister before =
+            SetPortLister([adapter] { return std::vector<norvik::SerialPortInfo>{adapter}; });
         QVERIFY(start(0, norvik::FreshImage()));
         QMenu *portMenu = m_frame->menus().at(2);
         auto texts = [portMenu] {

@@ -84,8 +84,7 @@ protected:
         setProperty(SPDRP_HARDWAREID, hardware, sizeof hardware);
         setProperty(SPDRP_FRIENDLYNAME, friendly.c_str(), (friendly.size() + 1) * sizeof(wchar_t));
         setProperty(SPDRP_MFG, maker, sizeof maker);
-        ASSERT_TRUE(
-            ::SetupDiRegisterDeviceInfo(m_set, &m_data, 0, nullptr, nullptr, nullptr))
+        ASSERT_TRUE(::SetupDiRegisterDeviceInfo(m_set, &m_data, 0, nullptr, nullptr, nullptr))
             << ::GetLastError();
         m_registered = true;
         const HKEY key = ::SetupDiCreateDevRegKeyW(m_set, &m_data, DICS_FLAG_GLOBAL, 0, DIREG_DEV,

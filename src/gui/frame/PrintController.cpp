@@ -70,10 +70,13 @@ void CPrintController::OnFilePrint()
 void CPrintController::OfferPreviewOrPdf()
 {
     const QMessageBox::StandardButton answer = norvik::gui::messageBox(
-        m_pParent, {QString(), pick(kNoPrinter), QMessageBox::Warning,
-                    QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Yes,
-                    {{QMessageBox::Yes, pick(kPreviewButton)},
-                     {QMessageBox::Save, pick(kPdfButton)}}});
+        m_pParent,
+        {QString(),
+         pick(kNoPrinter),
+         QMessageBox::Warning,
+         QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel,
+         QMessageBox::Yes,
+         {{QMessageBox::Yes, pick(kPreviewButton)}, {QMessageBox::Save, pick(kPdfButton)}}});
     if (answer == QMessageBox::Yes) {
         OnFilePrintPreview();
     } else if (answer == QMessageBox::Save) {
@@ -85,8 +88,8 @@ void CPrintController::OfferPreviewOrPdf()
                                    : QFileInfo(m_document.GetPathName()).absolutePath();
         const QString path = norvik::gui::fileDialog(
             m_pParent, {norvik::gui::FileDialogKind::Save, pick(kPdfCaption),
-                        QDir(folder).filePath(proposed + QStringLiteral(".pdf")),
-                        pick(kPdfFilter), QStringLiteral("pdf")});
+                        QDir(folder).filePath(proposed + QStringLiteral(".pdf")), pick(kPdfFilter),
+                        QStringLiteral("pdf")});
         if (!path.isEmpty())
             OnFilePrintToPdf(path);
     }
