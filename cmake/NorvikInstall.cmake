@@ -31,25 +31,30 @@ if(WIN32)
 endif()
 
 # Debian's layout of /usr/share/doc/norvik: the licence as a machine-readable copyright file
-# that points to the system's copy of the GPL, and the release notes compressed.
-set(norvik_doc "${CMAKE_INSTALL_DATADIR}/doc/norvik")
-install(FILES "${NORVIK_RES}/debian/copyright" DESTINATION "${norvik_doc}")
-install(FILES "${NORVIK_RES}/debian/lintian-overrides"
-    DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME norvik)
-
-# Manual pages and the changelog are installed compressed, as Debian's policy asks; -n keeps the
-# name and time out of the archive so that the same sources give the same bytes.
+# that points to the system's copy of the GPL, the release notes compressed, and the package's
+# lintian overrides. The Debian source package (debian/) has debhelper install these from the
+# same files and turns this off.
+option(NORVIK_DEBIAN_DOCS "Install the copyright file, the changelog and the lintian overrides"
+       ON)
 find_program(NORVIK_GZIP gzip REQUIRED)
 set(norvik_compressed "")
+# Manual pages and the changelog are installed compressed, as Debian's policy asks; -n keeps the
+# name and time out of the archive so that the same sources give the same bytes.
 function(norvik_gzip source target)
     add_custom_command(OUTPUT "${target}"
         COMMAND "${NORVIK_GZIP}" -9n -c "${source}" > "${target}"
         DEPENDS "${source}" VERBATIM)
     set(norvik_compressed ${norvik_compressed} "${target}" PARENT_SCOPE)
 endfunction()
-norvik_gzip("${NORVIK_RES}/debian/changelog" "${CMAKE_BINARY_DIR}/doc/changelog.gz")
-file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/doc")
-install(FILES "${CMAKE_BINARY_DIR}/doc/changelog.gz" DESTINATION "${norvik_doc}")
+if(NORVIK_DEBIAN_DOCS)
+    set(norvik_doc "${CMAKE_INSTALL_DATADIR}/doc/norvik")
+    install(FILES "${PROJECT_SOURCE_DIR}/debian/copyright" DESTINATION "${norvik_doc}")
+    install(FILES "${PROJECT_SOURCE_DIR}/debian/norvik.lintian-overrides"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME norvik)
+    norvik_gzip("${NORVIK_RES}/debian/changelog" "${CMAKE_BINARY_DIR}/doc/changelog.gz")
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/doc")
+    install(FILES "${CMAKE_BINARY_DIR}/doc/changelog.gz" DESTINATION "${norvik_doc}")
+endif()
 
 set(norvik_man_programs norvik-cli)
 if(TARGET norvik-sim)
@@ -70,10 +75,13 @@ foreach(program ${norvik_man_programs})
 endforeach()
 add_custom_target(norvik_compressed_docs ALL DEPENDS ${norvik_compressed})
 
-# One completion file for the four programs; bash-completion loads it by the program's name.
-foreach(program norvik-cli norvik-sim norvik norvik-nav)
-    install(FILES "${NORVIK_RES}/completion/norvik-cli"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions" RENAME ${program})
+# One completion file for the four programs; bash-completion loads it by the program's name, so
+# the other three names are links to it.
+set(norvik_completions "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+install(FILES "${NORVIK_RES}/completion/norvik-cli" DESTINATION "${norvik_completions}")
+foreach(program norvik-sim norvik norvik-nav)
+    install(CODE "file(CREATE_LINK norvik-cli
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${norvik_completions}/${program}\" SYMBOLIC)")
 endforeach()
 
 # The desktop side: one entry, icon set and metainfo per desktop program; one MIME package for

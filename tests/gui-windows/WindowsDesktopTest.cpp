@@ -3,7 +3,8 @@
 // on Linux, where the same cases check what stays as it is there): the settings in the user's
 // profile with old settings carried over, a settings file that cannot be written told with its
 // path, Qt's Chinese buttons wherever the installer puts Qt's translations, Print without a
-// printer, the Port menu of the ports Windows names, and help pages that speak of the system.
+// printer, the Port menu of the ports Windows names, help pages that speak of the system, and
+// norvik-nav's data found in a copy of the program's folder.
 
 #include "GuiRecorders.h"
 #include "LanguageFiles.h"
@@ -288,6 +289,37 @@ private slots:
         const QRegularExpression kernelName(QStringLiteral("Serial\\d"));
         for (const QString &text : texts())
             QVERIFY2(!text.contains(kernelName), qPrintable(text));
+    }
+
+    // A copy of the program's folder elsewhere takes norvik-nav's data along (share/norvik-nav
+    // inside it), and the program finds it there, not norvik's files of the same names beside
+    // it; an installation's <prefix>/share comes first.
+    void copiedProgramFolderKeepsItsData()
+    {
+        const QString copy = m_tmp.filePath(QStringLiteral("copied"));
+        QVERIFY(QDir().mkpath(copy + QStringLiteral("/share/norvik-nav")));
+        QVERIFY(writeAll(copy + QStringLiteral("/English.qm"), "norvik's"));
+        QVERIFY(writeAll(copy + QStringLiteral("/share/norvik-nav/NAV_EN.html"), "<p>nav</p>"));
+        const QString nav = copy + QStringLiteral("/norvik-nav");
+        QCOMPARE(norvik::gui::programDataDirectory(nav, QStringLiteral("norvik-nav")),
+                 QDir::cleanPath(copy + QStringLiteral("/share/norvik-nav")));
+        QCOMPARE(norvik::gui::programDataDirectory(copy + QStringLiteral("/norvik"),
+                                                   QStringLiteral("norvik")),
+                 QDir::cleanPath(copy));
+        // Not an installation: the settings stay beside such a copy (outside Windows).
+        QVERIFY(!norvik::gui::isInstalledProgram(nav, copy + QStringLiteral("/share/norvik-nav")));
+#ifndef Q_OS_WIN
+        const QString prefix = m_tmp.filePath(QStringLiteral("prefix"));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin/share/norvik-nav")));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/norvik-nav")));
+        QCOMPARE(norvik::gui::programDataDirectory(prefix + QStringLiteral("/bin/norvik-nav"),
+                                                   QStringLiteral("norvik-nav")),
+                 QDir::cleanPath(prefix + QStringLiteral("/share/norvik-nav")));
+#endif
+        // The build's own norvik-nav finds its help pages beside itself, in share/norvik-nav.
+        QVERIFY(QFileInfo::exists(QStringLiteral(NAV_TEST_DATA_DIR "/NAV_EN.html")));
+        QCOMPARE(QDir::cleanPath(QStringLiteral(NAV_TEST_DATA_DIR "/../..")),
+                 QDir::cleanPath(QStringLiteral(NORVIK_TEST_DATA_DIR)));
     }
 
     // The help pages speak of the system they run on: both programs, both languages.
