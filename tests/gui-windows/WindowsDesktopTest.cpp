@@ -11,6 +11,7 @@
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
 #include "ScratchDataHome.h"
+#include "ScratchInstall.h"
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
@@ -39,21 +40,8 @@
 
 #include <memory>
 
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
+using norvik::test::readFile;
+using norvik::test::writeFile;
 
 class WindowsDesktopTest : public QObject, protected norvik::test::MainWindowFixture
 {
@@ -90,7 +78,7 @@ private slots:
         const QString program = QDir(programDir).filePath(QStringLiteral("norvik.exe"));
         const QString old = QDir(programDir).filePath(QStringLiteral("norvik.ini"));
         const QByteArray oldBytes("[MAIN]\nPORT=COM7\nLANGUAGE_FORCE=1\nLANGUAGE=Chinese\n");
-        QVERIFY(writeAll(old, oldBytes));
+        QVERIFY(writeFile(old, oldBytes));
 
         norvik::CIniFile ini(4);
         const StartupDecision first = StartupConfig(ini, program, QStringLiteral("en_US"),
@@ -102,12 +90,12 @@ private slots:
         QCOMPARE(ini.GetString("MAIN", "PORT", ""), std::string("COM7"));
         ini.SetString("MAIN", "PORT", "COM3");
         ini.Save(false);
-        QCOMPARE(readAll(old), oldBytes);
-        QVERIFY(readAll(inProfile).contains("PORT=COM3"));
+        QCOMPARE(readFile(old), oldBytes);
+        QVERIFY(readFile(inProfile).contains("PORT=COM3"));
         ini.Free();
 
         // Read once: an old file changed later does not come over again.
-        QVERIFY(writeAll(old, "[MAIN]\nPORT=COM8\n"));
+        QVERIFY(writeFile(old, "[MAIN]\nPORT=COM8\n"));
         StartupConfig(ini, program, QStringLiteral("en_US"), QStringLiteral(NORVIK_TEST_DATA_DIR),
                       profile);
         QCOMPARE(ini.GetString("MAIN", "PORT", ""), std::string("COM3"));
@@ -131,10 +119,10 @@ private slots:
         // The carrying over itself, on every system: copied only while the new file is missing.
         const QString copy = m_tmp.filePath(QStringLiteral("carried/norvik.ini"));
         QVERIFY(CarryOverOldSettings(old, copy));
-        QCOMPARE(readAll(copy), readAll(old));
-        QVERIFY(writeAll(copy, "[MAIN]\n"));
+        QCOMPARE(readFile(copy), readFile(old));
+        QVERIFY(writeFile(copy, "[MAIN]\n"));
         QVERIFY(!CarryOverOldSettings(old, copy));
-        QCOMPARE(readAll(copy), QByteArray("[MAIN]\n"));
+        QCOMPARE(readFile(copy), QByteArray("[MAIN]\n"));
         QVERIFY(!CarryOverOldSettings(m_tmp.filePath(QStringLiteral("none.ini")),
                                       m_tmp.filePath(QStringLiteral("new.ini"))));
     }
@@ -226,7 +214,7 @@ private slots:
                  QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel);
         QCOMPARE(messages.asked[0].buttonTexts.size(), 2);
         QCOMPARE(files.asked.size(), 1);
-        QVERIFY(readAll(pdf).startsWith("%PDF"));
+        QVERIFY(readFile(pdf).startsWith("%PDF"));
 
         // Print Preview from the same box opens the preview.
         messages.answers = {QMessageBox::Yes};
@@ -298,8 +286,8 @@ private slots:
     {
         const QString copy = m_tmp.filePath(QStringLiteral("copied"));
         QVERIFY(QDir().mkpath(copy + QStringLiteral("/share/norvik-nav")));
-        QVERIFY(writeAll(copy + QStringLiteral("/English.qm"), "norvik's"));
-        QVERIFY(writeAll(copy + QStringLiteral("/share/norvik-nav/NAV_EN.html"), "<p>nav</p>"));
+        QVERIFY(writeFile(copy + QStringLiteral("/English.qm"), "norvik's"));
+        QVERIFY(writeFile(copy + QStringLiteral("/share/norvik-nav/NAV_EN.html"), "<p>nav</p>"));
         const QString nav = copy + QStringLiteral("/norvik-nav");
         QCOMPARE(norvik::gui::programDataDirectory(nav, QStringLiteral("norvik-nav")),
                  QDir::cleanPath(copy + QStringLiteral("/share/norvik-nav")));
@@ -345,7 +333,7 @@ private slots:
     {
         QFETCH(QString, page);
         QFETCH(QString, systemWords);
-        const QString text = QString::fromUtf8(readAll(page));
+        const QString text = QString::fromUtf8(readFile(page));
         QVERIFY2(!text.isEmpty(), qPrintable(page));
         QVERIFY2(text.contains(systemWords), qPrintable(page));
         QVERIFY(!text.contains(QStringLiteral("<!--posix-->")));
