@@ -294,9 +294,10 @@ private slots:
         QCOMPARE(norvik::gui::programDataDirectory(copy + QStringLiteral("/norvik"),
                                                    QStringLiteral("norvik")),
                  QDir::cleanPath(copy));
-        // Not an installation: the settings stay beside such a copy (outside Windows).
-        QVERIFY(!norvik::gui::isInstalledProgram(nav, copy + QStringLiteral("/share/norvik-nav")));
 #ifndef Q_OS_WIN
+        // Not an installation: the settings stay beside such a copy (on Windows this is the
+        // installed layout, and the settings are in the profile anyway).
+        QVERIFY(!norvik::gui::isInstalledProgram(nav, copy + QStringLiteral("/share/norvik-nav")));
         const QString prefix = m_tmp.filePath(QStringLiteral("prefix"));
         QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin/share/norvik-nav")));
         QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/norvik-nav")));
