@@ -76,6 +76,7 @@ void CPrintController::OfferPreviewOrPdf()
          QMessageBox::Warning,
          QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel,
          QMessageBox::Yes,
+         {},
          {{QMessageBox::Yes, pick(kPreviewButton)}, {QMessageBox::Save, pick(kPdfButton)}}});
     if (answer == QMessageBox::Yes) {
         OnFilePrintPreview();
