@@ -28,8 +28,9 @@ enum CommandId : int {
     ID_PORT_COM2 = 32775,
     ID_PORT_COM3 = 32776,
     ID_PORT_COM4 = 32777,
-    ID_PORT_VIRTUAL_RADIO = 32778, // the built-in virtual radio ("sim")
-    ID_PORT_OTHER = 32779,         // asks for a device path
+    ID_PORT_VIRTUAL_RADIO = 32778,    // the built-in virtual radio ("sim")
+    ID_PORT_OTHER = 32779,            // asks for a device path
+    ID_PORT_CHECK_CONNECTION = 32780, // finds out why the radio on the port does not answer
     ID_OPTIONAL_FEATURES = 32784,
     ID_VIEW_SWITCH_LANGUAGE = 32785,
     ID_SIDE_KEY = 32786,

@@ -108,7 +108,9 @@ std::array<FieldInfo, kFieldCount> MakeFields()
          .entries = {kTextSignalNone, {"MSK", "MSK"}, kDtmf, {"CCIR", "CCIR"}},
          .switchedEntries = {kTextSignalNone, {"MDC1200", "MDC1200"}, kDtmf, {"CCIR", "CCIR"}},
          .newChannel = kDtmf,
+         .imported = kTextSignalNone,
          .csvColumn = "OptSignal",
+         .codeByNumber = true,
          .editorName = "optSignalEditor",
          .controlId = 61448});
     row({.field = Field::PttId,
@@ -120,6 +122,7 @@ std::array<FieldInfo, kFieldCount> MakeFields()
          .values = {{1, kTextPttOn}, {0, kTextPttOff}},
          .entries = {kTextPttOff, kTextPttOn},
          .newChannel = kTextPttOn,
+         .imported = kTextPttOff,
          .csvColumn = "PttId",
          .editorName = "pttIdEditor",
          .controlId = 61451});
@@ -268,6 +271,11 @@ void StoreListValue(const FieldPlace &place, unsigned long long value, std::uint
 {
     const auto bits = static_cast<std::uint8_t>((value << LowestBit(place.mask)) & place.mask);
     record[place.offset] = static_cast<std::uint8_t>((record[place.offset] & ~place.mask) | bits);
+}
+
+unsigned LargestListValue(const FieldPlace &place)
+{
+    return static_cast<unsigned>(place.mask >> LowestBit(place.mask));
 }
 
 std::string ListText(const FieldInfo &info, unsigned value, Lang lang)

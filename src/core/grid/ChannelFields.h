@@ -88,8 +88,14 @@ struct FieldInfo
     // The text the cell takes when a frequency is entered into an empty row; none: the cell is
     // left as it is (a frequency, the name).
     std::optional<BiText> newChannel;
+    // The text of a channel a CSV import brings into use where the file says nothing; none: the
+    // new channel's. A repeater list says nothing of signalling: no ID burst on every
+    // transmission.
+    std::optional<BiText> imported;
     // Our own CSV column that holds the field's English text; null: none.
     const char *csvColumn = nullptr;
+    // A value without a name goes into that column as its number, so that it comes back.
+    bool codeByNumber = false;
 
     // --- the grid's editor ---
     // Its name and control id (the Enter keys tell the focused editor by it). Fields of one kind
@@ -139,6 +145,9 @@ const RecordLayout &StandardRecord();
 // The value of a list field's bits in a record, and the bits stored (the others kept).
 unsigned ListValue(const FieldPlace &place, const std::uint8_t *record);
 void StoreListValue(const FieldPlace &place, unsigned long long value, std::uint8_t *record);
+
+// The largest value a list field's bits hold.
+unsigned LargestListValue(const FieldPlace &place);
 
 // The text a list field's value shows (a channel in use); empty for a value no entry names.
 std::string ListText(const FieldInfo &info, unsigned value, Lang lang);

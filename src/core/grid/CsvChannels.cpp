@@ -110,6 +110,12 @@ constexpr BiText kNameReplaced{
 constexpr BiText kNameCut{"Name '%1' stored as '%2': cut to %3 characters",
                           "Name“%1”存为“%2”：截短为 %3 个字符"};
 
+constexpr BiText kDefaultUsed{"channel %1 brought into use with %2, which the file does not give",
+                              "频道 %1 为新启用，取了文件没有给出的值：%2"};
+constexpr BiText kDefaultsUsed{"channels %1 brought into use with %2, which the file does not give",
+                               "频道 %1 为新启用，取了文件没有给出的值：%2"};
+constexpr BiText kDefaultsSeparator{", ", "，"};
+
 constexpr BiText kSummary{"rows stored: %1, skipped: %2, warnings: %3",
                           "已存入 %1 行，跳过 %2 行，警告 %3 条"};
 constexpr BiText kRefused{"nothing changed: %1 rows cannot be stored, and with --strict every row "
@@ -417,6 +423,31 @@ std::string NormalisedName(std::string_view raw, std::vector<std::string> &chang
     return name;
 }
 
+// --- Opt Signal codes ---------------------------------------------------------------------------
+
+// A code that a field written by number (Opt Signal) may hold in the model's record, written as a
+// decimal number ("3"): what an export writes for a code without a name, so that it comes back.
+// nullopt for any other text.
+std::optional<std::uint8_t> SignalCodeText(std::string_view text, const GridModel &model,
+                                           Field field)
+{
+    text = Trim(text);
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const long long code = ParseLeadingInt(text);
+    if (code > static_cast<long long>(LargestListValue(model.record.place(field))))
+        return std::nullopt;
+    return static_cast<std::uint8_t>(code);
+}
+
+// The grid's text of a code (Opt Signal: MSK 0, None 1, DTMF 2, CCIR 4); empty for a code
+// without a name.
+std::string SignalCodeEntry(Field field, std::uint8_t code, Lang lang)
+{
+    return ListText(FieldInfoOf(field), code, lang);
+}
+
 // --- one row ----------------------------------------------------------------------------------
 
 struct RowInput
@@ -437,8 +468,9 @@ struct RowInput
 // base (the row's kept texts). Returns false with the reason when the row cannot be stored.
 bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang lang,
               std::vector<std::string> &cells, std::vector<std::string> &warnings,
-              std::string &reason)
+              std::optional<std::uint8_t> &signalCode, std::string &reason)
 {
+    signalCode.reset();
     auto set = [&](Field field, std::string text) {
         const int col = model.columnOf(field);
         if (col >= 0)
@@ -615,6 +647,17 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         const std::string_view value = in.field(column);
         if (Trim(value).empty())
             continue;
+        if (OwnFields()[k]->codeByNumber) {
+            if (const auto code = SignalCodeText(value, model, field)) {
+                // A code the list names is stored as its entry; any other the grid shows empty
+                // and the store writes as it stands.
+                const std::string named = SignalCodeEntry(field, *code, lang);
+                if (named.empty())
+                    signalCode = *code;
+                set(field, named);
+                continue;
+            }
+        }
         const int position = ListPosition(field, value);
         if (position < 0) {
             std::string all;
@@ -638,8 +681,17 @@ std::string EnglishListText(Field field, const std::string &cell)
     return position < 0 ? std::string() : EntryText(field, position, Lang::English);
 }
 
-// The base of an imported row: the row's texts when it is in use (in lang), else a new
-// channel's values.
+// What a channel an import brings into use holds where the file says nothing: a repeater list
+// says nothing of signalling, so no ID burst on every transmission (typing a new channel into
+// the grid keeps the grid's own values).
+std::string ImportedChannelText(Field field, Lang lang)
+{
+    const FieldInfo &info = FieldInfoOf(field);
+    return info.imported ? info.imported->pick(lang) : NewChannelText(field, lang);
+}
+
+// The base of an imported row: the row's texts when it is in use (in lang), else the values of
+// a channel an import brings into use.
 std::vector<std::string> BaseRow(const ChannelTable &table, int row, Lang lang)
 {
     const GridModel &model = table.model();
@@ -648,7 +700,7 @@ std::vector<std::string> BaseRow(const ChannelTable &table, int row, Lang lang)
     const bool inUse = RowInUse(table, row);
     for (int col = 1; col < model.cols(); ++col) {
         const Field field = model.field(col);
-        std::string text = inUse ? table.text(row, col) : NewChannelText(field, lang);
+        std::string text = inUse ? table.text(row, col) : ImportedChannelText(field, lang);
         if (inUse) {
             const int position = ListPosition(field, text);
             if (position >= 0)
@@ -695,6 +747,8 @@ std::vector<std::string> CsvImportResult::reportLines() const
     std::vector<std::string> lines;
     for (const CsvNote &note : notes)
         lines.push_back(note.text);
+    if (changed())
+        lines.insert(lines.end(), defaults.begin(), defaults.end());
     lines.push_back(summary());
     return lines;
 }
@@ -774,6 +828,8 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
 
     ChannelTable &table = result.table;
     std::map<int, int> named; // channel row -> line of the row that named it
+    // By field: the channels brought into use that took the import's value for it.
+    std::array<std::vector<int>, kFieldCount> defaulted;
     long sequence = 0;
     for (const CsvRecord *record : rows) {
         const RowInput in{record, &index};
@@ -811,8 +867,9 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
 
         std::vector<std::string> cells = BaseRow(current, row, lang);
         std::vector<std::string> warnings;
+        std::optional<std::uint8_t> signalCode;
         std::string reason;
-        if (!BuildRow(in, model, band, lang, cells, warnings, reason)) {
+        if (!BuildRow(in, model, band, lang, cells, warnings, signalCode, reason)) {
             note(record->line, true, reason);
             continue;
         }
@@ -825,7 +882,16 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         for (int col = 1; col < model.cols(); ++col)
             table.setText(row, col, cells[static_cast<std::size_t>(col)]);
         result.touched.push_back(row);
+        if (signalCode)
+            result.signalCodes.emplace_back(row, *signalCode);
         ++result.stored;
+        if (!RowInUse(current, row)) {
+            for (std::size_t k = 0; k < OwnFields().size(); ++k) {
+                const Field field = OwnFields()[k]->field;
+                if (model.has(field) && Trim(in.field(kOwnColumns + int(k))).empty())
+                    defaulted[static_cast<std::size_t>(field)].push_back(row);
+            }
+        }
     }
     if (linesHidden > 0)
         result.notes.push_back({std::numeric_limits<int>::max(), false,
@@ -835,6 +901,7 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         result.refused = true;
         result.table = current;
         result.touched.clear();
+        result.signalCodes.clear();
         return result;
     }
     if (result.stored == 0) {
@@ -842,6 +909,23 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         result.touched.clear();
         return result;
     }
+    // Fields left to the import's values, grouped by the channels that took them.
+    std::map<std::vector<int>, std::string> defaults;
+    for (const FieldInfo *own : OwnFields()) {
+        const Field field = own->field;
+        const std::vector<int> &rows = defaulted[static_cast<std::size_t>(field)];
+        if (rows.empty())
+            continue;
+        std::string &fields = defaults[rows];
+        if (!fields.empty())
+            fields += kDefaultsSeparator.pick(lang);
+        fields +=
+            std::string(Trim(HeaderText(field, lang))) + " " + ImportedChannelText(field, lang);
+    }
+    for (const auto &[rows, fields] : defaults)
+        result.defaults.push_back(Fill((rows.size() == 1 ? kDefaultUsed : kDefaultsUsed).pick(lang),
+                                       NumberRanges(rows), fields));
+
     if (options.replace) {
         for (int row = 1; row < kGridRows; ++row) {
             if (named.count(row))
@@ -862,16 +946,17 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
     return result;
 }
 
-CsvImportResult ImportCsvIntoImage(std::string_view text, const GridModel &grid,
-                                   std::span<std::uint8_t> image, const CsvImportOptions &options,
-                                   Lang lang)
+bool StoreCsvImport(const CsvImportResult &result, std::span<std::uint8_t> image)
 {
-    CsvImportResult result = ImportCsvChannels(text, ImageTable(grid, image, lang),
-                                               ImageBand(grid, image), options, lang);
     if (!result.changed())
-        return result;
+        return false;
+    const GridModel &grid = result.table.model();
     std::vector<std::uint8_t> scratch(image.begin(), image.end());
     GridToImage(result.table, scratch);
+    for (const auto &[row, code] : result.signalCodes)
+        StoreListValue(grid.record.place(Field::OptSignal), code,
+                       scratch.data() + RecordAddress(row - 1));
+    const std::vector<std::uint8_t> before(image.begin(), image.end());
     for (int row : result.touched) {
         const int channel = row - 1;
         std::copy_n(scratch.begin() + static_cast<std::ptrdiff_t>(RecordAddress(channel)),
@@ -882,10 +967,21 @@ CsvImportResult ImportCsvIntoImage(std::string_view text, const GridModel &grid,
         if (grid.scanBitmap)
             SetScanBit(image, channel, ScanBit(scratch, channel));
     }
+    return !std::equal(before.begin(), before.end(), image.begin());
+}
+
+CsvImportResult ImportCsvIntoImage(std::string_view text, const GridModel &grid,
+                                   std::span<std::uint8_t> image, const CsvImportOptions &options,
+                                   Lang lang)
+{
+    CsvImportResult result = ImportCsvChannels(text, ImageTable(grid, image, lang),
+                                               ImageBand(grid, image), options, lang);
+    StoreCsvImport(result, image);
     return result;
 }
 
-CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
+CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang,
+                                  std::span<const std::uint8_t> image)
 {
     const GridModel &model = table.model();
     CsvExportResult result;
@@ -981,7 +1077,12 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
         f[kPower] = kTextLow.matches(table.fieldText(row, Field::Power)) ? "Low" : "High";
         for (std::size_t k = 0; k < OwnFields().size(); ++k) {
             const Field field = OwnFields()[k]->field;
-            f[kOwnColumns + k] = EnglishListText(field, table.fieldText(row, field));
+            std::string &text = f[kOwnColumns + k];
+            text = EnglishListText(field, table.fieldText(row, field));
+            // A code without a name shows as an empty cell; written as its number, it comes back.
+            const FieldPlace &place = model.record.place(field);
+            if (text.empty() && OwnFields()[k]->codeByNumber && image.size() >= RecordAddress(row))
+                text = std::to_string(ListValue(place, image.data() + RecordAddress(row - 1)));
         }
 
         std::vector<std::string> line;
@@ -996,7 +1097,7 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
 CsvExportResult ExportCsvFromImage(const GridModel &grid, std::span<const std::uint8_t> image,
                                    Lang lang)
 {
-    return ExportCsvChannels(ImageTable(grid, image, Lang::English), lang);
+    return ExportCsvChannels(ImageTable(grid, image, Lang::English), lang, image);
 }
 
 } // namespace norvik
