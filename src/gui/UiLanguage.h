@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <string>
+
 extern int LanguageMode;
 // The language's name as chosen or as written in the settings file; also the base name of its
 // language file (<g_strLanguage>.qm in the data directory).
@@ -16,6 +18,12 @@ extern QString g_strLanguage;
 inline norvik::Lang currentLang()
 {
     return norvik::LangFromMode(LanguageMode);
+}
+
+// A text of the core (UTF-8), as a QString.
+inline QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
 }
 
 // The text of a bilingual pair in lang, as a QString.

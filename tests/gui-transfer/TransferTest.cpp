@@ -729,9 +729,9 @@ private slots:
         useRadio(demoRadio());
         command(ID_RADIO_READ);
         CProgressDlg *dlg = dialog();
-        QCOMPARE(m_frame->transfers()->transferMode(), 0);
+        QCOMPARE(m_frame->transfers()->transferMode(), norvik::TransferDirection::Read);
         command(ID_RADIO_WRITE);
-        QCOMPARE(m_frame->transfers()->transferMode(), 1);
+        QCOMPARE(m_frame->transfers()->transferMode(), norvik::TransferDirection::Write);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Reading Data Progress"));
         QCOMPARE(statusOf(dlg), QStringLiteral("   Not start yet"));
         QVERIFY(dlg->IsStartEnabled());

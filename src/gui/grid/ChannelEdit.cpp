@@ -28,11 +28,6 @@ constexpr BiText kMoreRefused{"... and %1 more.", "……另有 %1 个。"};
 // Cells a refusal message names before it only counts the rest.
 constexpr int kListedRefusals = 20;
 
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
 std::vector<int> toVector(const QList<long> &list, int offset)
 {
     std::vector<int> out;

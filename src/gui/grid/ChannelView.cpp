@@ -42,11 +42,6 @@ constexpr BiText kGridDescription{
 // Extra height of a dropped list, in pixels: about five entries.
 constexpr int kListHeight = 100;
 
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
 std::vector<std::string> entriesOf(const QComboBox *box)
 {
     std::vector<std::string> entries;

@@ -34,11 +34,6 @@ constexpr BiText kManualLabel{"Manul Setting", "手动设置"};
 constexpr BiText kBandLow{"%1 lower limit, MHz", "%1下限（兆赫）"};
 constexpr BiText kBandHigh{"%1 upper limit, MHz", "%1上限（兆赫）"};
 
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
 void setEntries(QComboBox *box, const std::vector<std::string> &entries)
 {
     box->clear();
