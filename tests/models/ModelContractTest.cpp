@@ -3,12 +3,16 @@
 // and whatever a test registered): its row agrees with its profile and grid; the image and the
 // channel table convert both ways; CSV export and import give back the same channels; the
 // compare of two images names the cell that changed; backups carry the model's name and
-// extension and are listed as the model's; undo gives back the image before an edit.
+// extension and are listed as the model's; undo gives back the image before an edit; the rules of
+// typing into the grid go by field, whatever column the model shows a field in; every value of
+// the model's radio-wide settings is stored and shown back through its row.
+#include "edit/ChannelSheet.h"
 #include "edit/UndoHistory.h"
 #include "grid/ChannelTable.h"
 #include "grid/CsvChannels.h"
 #include "grid/GridModel.h"
 #include "model/ModelTable.h"
+#include "model/SettingsTable.h"
 #include "safety/Backups.h"
 #include "safety/ImageCompare.h"
 #include "sim/DemoPlan.h"
@@ -77,6 +81,21 @@ protected:
         }
         GridToImage(table, image);
         return image;
+    }
+
+    // The model's sheet showing its fresh image, as a new document shows it.
+    ChannelSheet freshSheet() const
+    {
+        ChannelSheet sheet(grid());
+        sheet.FromImage(FreshImageFor(model()), Lang::English);
+        sheet.WriteHeaders(Lang::English, false);
+        sheet.WriteChannelNumbers();
+        return sheet;
+    }
+    int col(Field field) const { return grid().columnOf(field); }
+    const std::string &cell(const ChannelSheet &sheet, int row, Field field) const
+    {
+        return sheet.table().fieldText(row, field);
     }
 
     int inUse(std::span<const std::uint8_t> image) const
@@ -265,4 +284,154 @@ TEST_P(ModelContract, UndoGivesBackTheImageBeforeAnEdit)
 }
 
 // Read when the tests are listed, after every model registered itself.
+// --- the rules of typing into the grid ------------------------------------------------------
+
+TEST_P(ModelContract, TypedRxFillsTxAndANewChannelsValues)
+{
+    for (EntryEvent how : {EntryEvent::Enter, EntryEvent::LeaveCell}) {
+        ChannelSheet sheet = freshSheet();
+        const CellCommit result =
+            sheet.CommitCell(5, col(Field::RxFrequency), "446.00625", how, Lang::English);
+        ASSERT_FALSE(result.refused) << result.messages.front();
+        EXPECT_EQ(cell(sheet, 5, Field::RxFrequency), "446.00625");
+        EXPECT_EQ(cell(sheet, 5, Field::TxFrequency), "446.00625");
+        for (Field field : grid().fields) {
+            if (const auto &fresh = FieldInfoOf(field).newChannel)
+                EXPECT_EQ(cell(sheet, 5, field), fresh->en) << FieldInfoOf(field).key;
+        }
+        EXPECT_TRUE(RowInUse(sheet.table(), 5));
+        // Only row 5 changed.
+        EXPECT_EQ(cell(sheet, 4, Field::RxFrequency), "");
+        EXPECT_EQ(cell(sheet, 6, Field::TxFrequency), "");
+    }
+}
+
+TEST_P(ModelContract, ClearingAFrequencyClearsItsOwnTone)
+{
+    ChannelSheet sheet = freshSheet();
+    ASSERT_TRUE(sheet
+                    .CommitCell(5, col(Field::RxFrequency), "446.00625", EntryEvent::LeaveCell,
+                                Lang::English)
+                    .stored);
+    sheet.CommitCell(5, col(Field::RxTone), "67.0", EntryEvent::LeaveCell, Lang::English);
+    sheet.CommitCell(5, col(Field::TxTone), "71.9", EntryEvent::LeaveCell, Lang::English);
+    ASSERT_EQ(cell(sheet, 5, Field::RxTone), "67.0");
+    ASSERT_EQ(cell(sheet, 5, Field::TxTone), "71.9");
+
+    sheet.CommitCell(5, col(Field::RxFrequency), "", EntryEvent::LeaveCell, Lang::English);
+    EXPECT_EQ(cell(sheet, 5, Field::RxFrequency), "");
+    EXPECT_EQ(cell(sheet, 5, Field::RxTone), "");
+    EXPECT_EQ(cell(sheet, 5, Field::TxTone), "71.9");
+    EXPECT_EQ(cell(sheet, 5, Field::TxFrequency), "446.00625");
+    EXPECT_TRUE(RowInUse(sheet.table(), 5));
+
+    // The transmit side too: the row is then no longer in use and loses its other settings.
+    sheet.CommitCell(5, col(Field::TxFrequency), "", EntryEvent::LeaveCell, Lang::English);
+    EXPECT_EQ(cell(sheet, 5, Field::TxTone), "");
+    EXPECT_FALSE(RowInUse(sheet.table(), 5));
+    for (Field field : grid().fields) {
+        if (field != Field::Channel)
+            EXPECT_EQ(cell(sheet, 5, field), "") << FieldInfoOf(field).key;
+    }
+}
+
+TEST_P(ModelContract, RowInUseGoesByTheFrequencyFields)
+{
+    ChannelTable table = ImageTable(grid(), FreshImageFor(model()), Lang::English);
+    // Text in every other column, the first data column included: still not in use.
+    for (int c = 1; c < grid().cols(); ++c) {
+        if (FieldInfoOf(grid().field(c)).kind != FieldKind::Frequency)
+            table.setText(7, c, "X");
+    }
+    EXPECT_FALSE(RowInUse(table, 7));
+    table.setFieldText(7, Field::TxFrequency, "446.00625");
+    EXPECT_TRUE(RowInUse(table, 7));
+    table.setFieldText(7, Field::TxFrequency, "");
+    table.setFieldText(7, Field::RxFrequency, "446.00625");
+    EXPECT_TRUE(RowInUse(table, 7));
+}
+
+TEST_P(ModelContract, RefusedEntryLeavesTheCell)
+{
+    ChannelSheet sheet = freshSheet();
+    ASSERT_TRUE(
+        sheet.CommitCell(5, col(Field::RxFrequency), "446.00625", EntryEvent::Enter, Lang::English)
+            .stored);
+    const ChannelTable before = sheet.table();
+    struct Refused
+    {
+        Field field;
+        const char *text;
+    };
+    for (const Refused &r :
+         {Refused{Field::RxFrequency, "abc"}, Refused{Field::RxFrequency, "600"},
+          Refused{Field::TxFrequency, "446.0013"}, Refused{Field::RxTone, "XYZ"}}) {
+        for (EntryEvent how : {EntryEvent::Enter, EntryEvent::LeaveCell}) {
+            const CellCommit result = sheet.CommitCell(5, col(r.field), r.text, how, Lang::English);
+            EXPECT_TRUE(result.refused) << FieldInfoOf(r.field).key << " " << r.text;
+            EXPECT_FALSE(result.messages.empty());
+            EXPECT_TRUE(sheet.table() == before) << FieldInfoOf(r.field).key << " " << r.text;
+        }
+    }
+}
+
+// --- the radio-wide settings ----------------------------------------------------------------
+
+// Every value a row's control can show, in either language, is stored and shown back as it was
+// given; shown in the other language and stored from there, it gives the same bytes; a store
+// changes nothing but the row's own bits.
+TEST_P(ModelContract, EverySettingDecodesBackToTheBytesItWasStoredFrom)
+{
+    ASSERT_NE(row().settings, nullptr);
+    const SettingsTable &table = *row().settings;
+    ASSERT_FALSE(table.rows.empty());
+    std::set<std::string> keys;
+    for (const SettingRow &setting : table.rows) {
+        EXPECT_TRUE(keys.insert(setting.key).second) << "key " << setting.key << " twice";
+        EXPECT_EQ(setting.key, KeyFromCaption(setting.key)) << "key " << setting.key;
+        EXPECT_FALSE(setting.caption.en.empty());
+        EXPECT_FALSE(setting.caption.zh.empty());
+        ASSERT_FALSE(setting.bits.empty()) << setting.key;
+        for (Lang lang : {Lang::English, Lang::Chinese}) {
+            const Lang other = lang == Lang::English ? Lang::Chinese : Lang::English;
+            for (const std::string &text : SettingTexts(setting, lang)) {
+                std::vector<std::uint8_t> image = FreshImageFor(model());
+                const std::vector<std::uint8_t> fresh = image;
+                const std::optional<BiString> refused = StoreSetting(setting, text, image);
+                ASSERT_FALSE(refused) << setting.key << " '" << text << "': " << refused->en;
+                if (!text.empty() || setting.kind != SettingKind::List)
+                    EXPECT_EQ(SettingText(setting, image, lang), text) << setting.key;
+                std::vector<std::uint8_t> again = image;
+                ASSERT_FALSE(StoreSetting(setting, SettingText(setting, image, other), again))
+                    << setting.key << " '" << SettingText(setting, image, other) << "'";
+                EXPECT_EQ(again, image) << setting.key << " '" << text << "'";
+                for (std::size_t a = 0; a < image.size(); ++a) {
+                    std::uint8_t own = 0;
+                    for (const SettingBits &bits : setting.bits) {
+                        if (a >= bits.address && a < bits.address + bits.length)
+                            own |= a == bits.address ? bits.mask : 0xFF;
+                    }
+                    EXPECT_EQ(image[a] & ~own, fresh[a] & ~own)
+                        << setting.key << " '" << text << "' changed byte " << a;
+                }
+            }
+        }
+    }
+}
+
+// A text the row's control could not hold is refused in both languages and stores nothing.
+TEST_P(ModelContract, ARefusedSettingStoresNothingAndSaysWhy)
+{
+    ASSERT_NE(row().settings, nullptr);
+    for (const SettingRow &setting : row().settings->rows) {
+        std::vector<std::uint8_t> image = FreshImageFor(model());
+        const std::vector<std::uint8_t> fresh = image;
+        const std::optional<BiString> refused = StoreSetting(setting, "no such value *#", image);
+        ASSERT_TRUE(refused) << setting.key;
+        EXPECT_NE(refused->en.find(setting.caption.en), std::string::npos) << refused->en;
+        EXPECT_NE(refused->zh.find(setting.caption.zh), std::string::npos) << refused->zh;
+        EXPECT_EQ(image, fresh) << setting.key;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryModel, ModelContract, ::testing::ValuesIn(Models()), Name);

@@ -39,7 +39,7 @@ SettingRow Option(const NavOptionInfo &info)
     row.key = KeyFromCaption(info.caption.en);
     row.caption = {info.caption.en, info.caption.zh};
     row.kind = SettingKind::List;
-    row.editor = SettingEditor::NavSettings;
+    row.editor = SettingEditor::Settings;
     row.bits = {{info.address}};
     const NavOption option = info.option;
     row.entries = [option](Lang lang) { return NavOptionEntries(option, lang); };
@@ -58,7 +58,7 @@ SettingRow Frequency(int entry, bool receive)
     row.caption = EntryCaption(entry, receive ? kRxFrequency : kTxFrequency);
     row.key = KeyFromCaption(row.caption.en);
     row.kind = SettingKind::Frequency;
-    row.editor = SettingEditor::NavSettings;
+    row.editor = SettingEditor::Settings;
     row.bits = {{EntryAddress(entry) + (receive ? 0 : 4), 0xFF, 4}};
     row.text = [=](ConstImage image) {
         const DirectEntry d = DecodeDirectEntry(image, entry);
@@ -96,7 +96,7 @@ SettingRow Tone(int entry, bool receive)
     row.caption = EntryCaption(entry, receive ? kRxTone : kTxTone);
     row.key = KeyFromCaption(row.caption.en);
     row.kind = SettingKind::Tone;
-    row.editor = SettingEditor::NavSettings;
+    row.editor = SettingEditor::Settings;
     row.bits = {{EntryAddress(entry) + (receive ? 8 : 10), 0xFF, 2}};
     row.entries = [](Lang) { return EntryToneList(); };
     row.text = [=](ConstImage image) {
@@ -133,7 +133,7 @@ SettingRow Setting(int entry)
     row.caption = EntryCaption(entry, kSetting);
     row.key = KeyFromCaption(row.caption.en);
     row.kind = SettingKind::Number;
-    row.editor = SettingEditor::NavSettings;
+    row.editor = SettingEditor::Settings;
     row.bits = {{EntrySettingAddress(entry)}};
     row.low = 0;
     row.high = kEntrySettingMax;

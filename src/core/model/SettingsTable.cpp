@@ -132,6 +132,48 @@ const SettingRow &SettingsTable::row(std::string_view key) const
     return found ? *found : rows.front();
 }
 
+SettingRow ListByteRow(std::string key, BiString caption, SettingEditor editor, std::size_t address,
+                       std::function<std::vector<std::string>(Lang)> entries)
+{
+    SettingRow row;
+    row.key = std::move(key);
+    row.caption = std::move(caption);
+    row.kind = SettingKind::List;
+    row.editor = editor;
+    row.bits = {{address}};
+    row.entries = entries;
+    const auto count = [entries] { return static_cast<int>(entries(Lang::English).size()); };
+    row.value = [address, count](ConstImage image) {
+        const int b = address < image.size() ? image[address] : -1;
+        return b < count() ? b : -1;
+    };
+    row.storeValue = [address, count](int position, Image image) {
+        if (position >= 0 && position < count() && address < image.size())
+            image[address] = static_cast<std::uint8_t>(position);
+    };
+    return row;
+}
+
+SettingRow CheckBitRow(std::string key, BiString caption, SettingEditor editor, std::size_t address,
+                       std::uint8_t mask)
+{
+    SettingRow row;
+    row.key = std::move(key);
+    row.caption = std::move(caption);
+    row.kind = SettingKind::Check;
+    row.editor = editor;
+    row.bits = {{address, mask}};
+    row.value = [address, mask](ConstImage image) {
+        return address < image.size() && (image[address] & mask) ? 1 : 0;
+    };
+    row.storeValue = [address, mask](int ticked, Image image) {
+        if (address < image.size())
+            image[address] = static_cast<std::uint8_t>(ticked == 1 ? image[address] | mask
+                                                                   : image[address] & ~mask);
+    };
+    return row;
+}
+
 BiString NotAChoice(const BiString &caption, std::string_view typed,
                     const std::function<std::vector<std::string>(Lang)> &entries)
 {
@@ -193,7 +235,10 @@ std::vector<std::string> SettingTexts(const SettingRow &row, Lang lang)
     return {};
 }
 
-std::optional<BiString> StoreSetting(const SettingRow &row, std::string_view text, Image image)
+namespace {
+
+// StoreSetting before the bits outside the row are put back.
+std::optional<BiString> StoreAnyBits(const SettingRow &row, std::string_view text, Image image)
 {
     const std::string_view typed = Trimmed(text);
     switch (row.kind) {
@@ -243,6 +288,24 @@ std::optional<BiString> StoreSetting(const SettingRow &row, std::string_view tex
         return std::nullopt;
     }
     }
+}
+
+} // namespace
+
+std::optional<BiString> StoreSetting(const SettingRow &row, std::string_view text, Image image)
+{
+    // One value changes its own bits only, though its control's OK may write more of a byte
+    // (Language Choose writes 0x812 whole, for the bits that follow it in the dialog).
+    const std::vector<std::uint8_t> before(image.begin(), image.end());
+    std::optional<BiString> refusal = StoreAnyBits(row, text, image);
+    std::vector<std::uint8_t> own(image.size(), 0);
+    for (const SettingBits &bits : row.bits) {
+        for (std::size_t k = 0; k < bits.length && bits.address + k < own.size(); ++k)
+            own[bits.address + k] = k == 0 ? bits.mask : 0xFF;
+    }
+    for (std::size_t a = 0; a < image.size(); ++a)
+        image[a] = static_cast<std::uint8_t>((image[a] & own[a]) | (before[a] & ~own[a]));
+    return refusal;
 }
 
 std::vector<std::pair<std::string, std::string>>

@@ -51,7 +51,8 @@ enum class SettingKind {
 };
 
 // The control that edits a value: its OK (or, for the type bar, the grid's store) writes it.
-enum class SettingEditor { TypeBar, OptionalFeatures, SideKey, NavSettings };
+// Settings is a model's one settings dialog (norvik-nav's); norvik has the type bar and two.
+enum class SettingEditor { TypeBar, OptionalFeatures, SideKey, Settings };
 
 // Bits of the image a value lives in: length bytes from address, mask the bits of the first.
 struct SettingBits
@@ -105,6 +106,14 @@ struct SettingsTable
     const SettingRow &row(std::string_view key) const;
 };
 
+// Rows for a value in a byte of its own, from which a model's table is made: a list whose
+// position is the byte (a byte outside the list opens as an empty box and is kept), and a check
+// box ticked when a bit of mask is set.
+SettingRow ListByteRow(std::string key, BiString caption, SettingEditor editor, std::size_t address,
+                       std::function<std::vector<std::string>(Lang)> entries);
+SettingRow CheckBitRow(std::string key, BiString caption, SettingEditor editor, std::size_t address,
+                       std::uint8_t mask);
+
 const SettingsTable &NorvikSettings();
 const SettingsTable &NavSettings();
 
@@ -115,8 +124,9 @@ std::string SettingText(const SettingRow &row, ConstImage image, Lang lang);
 // a number's range; for a text box a few typical values), each of which StoreSetting takes.
 std::vector<std::string> SettingTexts(const SettingRow &row, Lang lang);
 // Checks text (either language) as the dialog checks what is typed into its box, and stores it
-// as the dialog's OK does; nothing is stored when it is refused. An empty text keeps a list's
-// value, as an empty box does.
+// as the dialog's OK stores its control; nothing is stored when it is refused. Only the row's own
+// bits change (an OK may write a byte whole for the values that follow). An empty text keeps a
+// list's value, as an empty box does.
 std::optional<BiString> StoreSetting(const SettingRow &row, std::string_view text, Image image);
 
 // Every row as (caption, shown value) in lang; forReport: with the report's captions.

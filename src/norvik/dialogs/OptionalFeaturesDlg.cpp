@@ -16,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -55,19 +53,35 @@ protected:
     }
 };
 
-// Letters show in upper case as they are typed, the way the radio keeps them.
-class UpperCaseValidator : public QValidator
+// An ID box holds what the radio keeps of an ID: digits and capital letters (the group ID digits
+// only). A letter typed or pasted in lower case shows in upper case; any other character is
+// dropped as it comes, so nothing reaches the radio as a digit 0 that was typed as '*' or '#'.
+class IdValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
+    IdValidator(bool digitsOnly, QObject *parent) : QValidator(parent), m_digitsOnly(digitsOnly) {}
+
+    State validate(QString &input, int &pos) const override
     {
-        for (QChar &c : input) {
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = c.toUpper();
+        QString kept;
+        int keptBeforePos = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i).toUpper();
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            const bool letter = c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+            if (!digit && (m_digitsOnly || !letter))
+                continue;
+            kept += c;
+            if (i < pos)
+                ++keptBeforePos;
         }
+        input = kept;
+        pos = keptBeforePos;
         return Acceptable;
     }
+
+private:
+    bool m_digitsOnly;
 };
 
 // Digits, letters and Backspace edit the ID; Tab, Enter and Escape still leave the box and the
@@ -159,12 +173,10 @@ void COptionalFeaturesDlg::createControls()
         edit->setFixedWidth(idWidth);
         m_edIds[static_cast<int>(spec.field)] = edit;
     }
-    QLineEdit *groupId = idBox(IdField::Group);
-    groupId->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), groupId));
-    idBox(IdField::Id)->setValidator(new UpperCaseValidator(idBox(IdField::Id)));
+    for (const IdBoxRow &spec : kIdBoxes)
+        idBox(spec.field)
+            ->setValidator(new IdValidator(spec.field == IdField::Group, idBox(spec.field)));
     idBox(IdField::Id)->installEventFilter(this);
-    idBox(IdField::Call)->setValidator(new UpperCaseValidator(idBox(IdField::Call)));
     m_chkBeginOfTx = new QCheckBox(pick(cap::kBeginOfTx), idGroup);
     m_chkBeginOfTx->setObjectName(QStringLiteral("beginOfTx"));
     m_chkEndOfTx = new QCheckBox(pick(cap::kEndOfTx), idGroup);
