@@ -30,15 +30,6 @@
 
 namespace norvik {
 
-// A text in both languages that is made at run time (a message with its values filled in).
-struct BiString
-{
-    std::string en;
-    std::string zh;
-    const std::string &pick(Lang lang) const { return lang == Lang::English ? en : zh; }
-    bool operator==(const BiString &) const = default;
-};
-
 enum class SettingKind {
     List,   // a drop-down list: value() is the position of its entry
     Check,  // a check box: value() 1 ticked, 0 not
