@@ -93,14 +93,14 @@ std::vector<BackupInfo> Scan(const std::string &dir, bool countChannels)
 
 } // namespace
 
-std::string BackupDirectory()
+std::string UserDataDirectory()
 {
 #ifdef _WIN32
     // Windows keeps a user's program data in the local application data folder (read wide: a
     // user name in Chinese is not in every ANSI code page).
     const wchar_t *local = ::_wgetenv(L"LOCALAPPDATA");
     if (local && *local)
-        return Utf8FromPath(fs::path(local) / "Norvik" / "backups");
+        return Utf8FromPath(fs::path(local) / "Norvik");
 #endif
     const char *data = std::getenv("XDG_DATA_HOME");
     fs::path base;
@@ -112,7 +112,13 @@ std::string BackupDirectory()
             return {};
         base = fs::path(home) / ".local" / "share";
     }
-    return Utf8FromPath(base / "Norvik" / "backups");
+    return Utf8FromPath(base / "Norvik");
+}
+
+std::string BackupDirectory()
+{
+    const std::string data = UserDataDirectory();
+    return data.empty() ? data : Utf8FromPath(PathFromUtf8(data) / "backups");
 }
 
 std::string BackupFileName(RadioModel model, std::chrono::system_clock::time_point when,

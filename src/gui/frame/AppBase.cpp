@@ -9,6 +9,7 @@
 #include "frame/ImageDoc.h"
 #include "frame/LanguageResources.h"
 #include "frame/PrintController.h"
+#include "safety/RecoveryKeeper.h"
 #include "text/ProgramVersion.h"
 #include "transfer/PortMenu.h"
 
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
 
@@ -25,6 +27,9 @@ CAppBase::CAppBase(StartupOptions options, norvik::RadioModel model)
 
 CAppBase::~CAppBase()
 {
+    // A normal end: the unsaved work was saved, discarded or never there.
+    m_pSignalCloser.reset();
+    m_pRecovery.reset();
     delete m_pFrame.data();
     m_pImageDoc.reset();
     unloadLanguage();
@@ -72,12 +77,26 @@ bool CAppBase::InitInstance()
     if (!processCommandLine())
         return false;
 
+    // Unsaved work outlives a kill or a crash, and a signal closes the window as the user
+    // would, asking about it.
+    m_pRecovery = std::make_unique<CRecoveryKeeper>(m_pImageDoc.get(), m_pFrame,
+                                                    QLatin1String(m_description.program));
+    connect(m_pRecovery.get(), &CRecoveryKeeper::trouble, m_pFrame,
+            [frame = m_pFrame](const QString &message) {
+                if (frame)
+                    frame->statusBar()->showMessage(message);
+            });
+    m_pSignalCloser = std::make_unique<CSignalCloser>(m_pFrame);
+    connect(m_pSignalCloser.get(), &CSignalCloser::endingAtOnce, m_pRecovery.get(),
+            &CRecoveryKeeper::KeepForNextStart);
+
     if (m_bQuitWhenShown)
         new norvik::gui::QuitWhenPainted(m_pFrame);
     if (m_options.showWindow) {
         m_pFrame->show();
         m_pFrame->activateWindow();
     }
+    m_pRecovery->OfferRestore();
     return true;
 }
 

@@ -307,6 +307,7 @@ void CImageDoc::SetBandTexts(const std::string &low, const std::string &high)
     m_sheet.setBandTexts(low, high);
     // Reaches the image at the next save or step: it is a change.
     SetModifiedFlag();
+    emit bandTextsChanged();
 }
 
 void CImageDoc::WriteHeaders(norvik::Lang lang, bool afterSwitch)
@@ -435,6 +436,29 @@ bool CImageDoc::OpenUntitledCopy(const QString &pathName)
     SetModifiedFlag(false);
     initialUpdate();
     return true;
+}
+
+void CImageDoc::RestoreUnsaved(std::span<const std::uint8_t> image, const QString &pathName)
+{
+    // The file as it is now is the saved state, so Undo takes the restore back and a save
+    // writes the restored work over it.
+    std::vector<std::uint8_t> file = norvik::FreshImageFor(m_model);
+    const auto sized = norvik::ModelOfImageSize(std::uint64_t(QFileInfo(pathName).size()));
+    const bool readable =
+        !pathName.isEmpty() && !(sized && *sized != m_model) &&
+        !norvik::ReadFilePrefix(pathName.toStdString(), file, norvik::ReadLength::AtLeast);
+    if (!readable)
+        file = norvik::FreshImageFor(m_model);
+    std::copy(file.begin(), file.end(), ImageBytes().begin());
+    setPathName(readable ? pathName : QString());
+    SetModifiedFlag(false);
+    initialUpdate();
+    ApplyImageChange(norvik::step_names::kRestore, [&](std::span<std::uint8_t> bytes) {
+        if (image.size() != bytes.size())
+            return false;
+        std::copy(image.begin(), image.end(), bytes.begin());
+        return true;
+    });
 }
 
 bool CImageDoc::OnFileSave()

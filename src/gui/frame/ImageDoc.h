@@ -95,6 +95,12 @@ public:
     // The image exactly as a save would write it now: the open editor committed, the sheet
     // stored into a copy. The document itself is unchanged.
     std::vector<std::uint8_t> CurrentImage();
+    // The same without touching an open editor (its text is not a change yet).
+    std::vector<std::uint8_t> StoredImage() { return storedImage(); }
+    // Unsaved changes kept from an earlier run: the document of pathName (empty: a new one) as
+    // its file holds it now, then image as one step (Undo goes back to the file). A file that
+    // cannot be read any more gives a new document. Does not ask about unsaved changes.
+    void RestoreUnsaved(std::span<const std::uint8_t> image, const QString &pathName);
     // An editor's text into cell (row, col) with the cell rules; a change is one step of the
     // history. The messages of the result are for the caller to show.
     norvik::CellCommit CommitCell(int row, int col, const std::string &text,
@@ -173,6 +179,8 @@ signals:
     void sheetReset();
     // The type bar's values changed (from the image or through the calls above).
     void barChanged();
+    // The band boxes' texts were typed (a change that reaches the image with the next step).
+    void bandTextsChanged();
     // A new document is shown (New, Open): views set themselves up for it.
     void documentShown();
 
