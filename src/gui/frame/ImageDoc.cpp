@@ -4,7 +4,9 @@
 #include "MessageBox.h"
 #include "files/SafeFiles.h"
 #include "frame/AppGlobals.h"
+#include "image/ChannelRecord.h"
 #include "radio/ModelTable.h"
+#include "text/Numbers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +25,18 @@ QString docText(const char *text)
 {
     return QCoreApplication::translate("CProgramDoc", text);
 }
+
+// A channel or two that no radio can hold is left to the user; more say the file is damaged.
+constexpr std::size_t kDamagedChannelsQuiet = 3;
+constexpr norvik::BiText kDamagedChannels{
+    "%1 was opened, but %2 of its channels look damaged: their frequencies lie outside "
+    "67-521 MHz or their tones are not in the list. The file may not be a channel file, or it "
+    "was damaged. Check the channels before you write them to a radio.",
+    "已打开 %1，但其中 %2 个频道的数据似乎已损坏：频率超出 67-521 MHz，或亚音不在列表中。"
+    "该文件可能不是频道文件，或已损坏。把频道写入对讲机之前请先检查。"};
+// Named one by one while they are few.
+constexpr std::size_t kDamagedChannelsNamed = 16;
+constexpr norvik::BiText kDamagedList{"\nChannels: %1.", "\n频道：%1。"};
 
 // The program that works with a model's files, as its users know it.
 QString programOf(norvik::RadioModel model)
@@ -113,6 +127,20 @@ bool CImageDoc::OnOpenDocument(const QString &pathName)
     if (!ReadModelFile(pathName, image))
         return false;
     std::copy(image.begin(), image.end(), ImageBytes().begin());
+    // Any file of the right size opens, but one whose channels no radio can hold is most
+    // likely no channel file at all: say so before those bytes reach a radio.
+    const std::vector<int> damaged = norvik::ImplausibleChannels(image);
+    if (damaged.size() > kDamagedChannelsQuiet) {
+        std::vector<int> numbers;
+        for (int channel : damaged)
+            numbers.push_back(channel + 1);
+        QString text =
+            pick(kDamagedChannels).arg(QDir::toNativeSeparators(pathName)).arg(damaged.size());
+        if (damaged.size() <= kDamagedChannelsNamed)
+            text += pick(kDamagedList).arg(QString::fromStdString(norvik::NumberRanges(numbers)));
+        norvik::gui::messageBox(m_pDialogParent, {QString(), text, QMessageBox::Warning,
+                                                  QMessageBox::Ok, QMessageBox::Ok});
+    }
     return true;
 }
 
