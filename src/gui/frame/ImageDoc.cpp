@@ -203,7 +203,7 @@ bool CImageDoc::recordImage(const norvik::BiText &name)
     if (!m_history.record(name, ImageBytes()))
         return false;
     m_storedCurrent = storedImage();
-    SetModifiedFlag(!m_history.atSavedState());
+    SetModifiedFlag(!m_history.atSavedState() && m_storedCurrent != m_storedSaved);
     emit historyChanged();
     return true;
 }
@@ -243,6 +243,7 @@ void CImageDoc::ResetHistory()
 {
     m_history.reset(ImageBytes());
     m_storedCurrent = storedImage();
+    m_storedSaved = m_storedCurrent;
     SetModifiedFlag(false);
     emit historyChanged();
 }
@@ -355,7 +356,7 @@ void CImageDoc::showState(std::span<const std::uint8_t> image)
     std::copy(image.begin(), image.end(), ImageBytes().begin());
     ImageToSheet();
     m_storedCurrent = storedImage();
-    SetModifiedFlag(!m_history.atSavedState());
+    SetModifiedFlag(!m_history.atSavedState() && m_storedCurrent != m_storedSaved);
     emit historyChanged();
 }
 
@@ -519,6 +520,7 @@ bool CImageDoc::doSave(const QString &pathName)
     if (std::vector<std::uint8_t>(ImageBytes().begin(), ImageBytes().end()) != m_storedCurrent)
         recordImage(norvik::step_names::kEdit);
     m_history.markSaved();
+    m_storedSaved = m_storedCurrent;
     setPathName(path);
     SetModifiedFlag(false);
     emit historyChanged();

@@ -210,6 +210,9 @@ private:
     // The current state as storing the sheet gives it: what the sheet shows while it holds no
     // change of the user's.
     std::vector<std::uint8_t> m_storedCurrent;
+    // The same for what the file holds (or a new document started as): a state equal to it,
+    // however it was reached, leaves nothing to save.
+    std::vector<std::uint8_t> m_storedSaved;
 };
 
 // The document of a program whose image is Image (a byte array of the model's image size),
