@@ -9,6 +9,7 @@
 #include "frame/ImageDoc.h"
 #include "frame/LanguageResources.h"
 #include "frame/PrintController.h"
+#include "frame/ScreenFit.h"
 #include "safety/RecoveryKeeper.h"
 #include "text/ProgramVersion.h"
 #include "transfer/PortMenu.h"
@@ -69,6 +70,8 @@ bool CAppBase::InitInstance()
         return false;
     }
 
+    // Every window and dialog inside the screen, however small it is.
+    m_pScreenFitter = std::make_unique<CScreenFitter>();
     m_pImageDoc = createDocument();
     m_pFrame = createFrame(m_pImageDoc.get());
     m_pFrame->setAttribute(Qt::WA_DeleteOnClose, false);

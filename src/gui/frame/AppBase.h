@@ -37,6 +37,7 @@ std::optional<int> TerminalCommandFor(norvik::RadioModel model, const QStringLis
                                       const StartupOptions *places = nullptr);
 
 class CRecoveryKeeper;
+class CScreenFitter;
 class CSignalCloser;
 
 class CAppBase : public QObject
@@ -89,6 +90,7 @@ private:
     QPointer<CFrameBase> m_pFrame;
     std::unique_ptr<CRecoveryKeeper> m_pRecovery;
     std::unique_ptr<CSignalCloser> m_pSignalCloser;
+    std::unique_ptr<CScreenFitter> m_pScreenFitter;
     int m_nExitCode = 0;
     bool m_bQuitWhenShown = false; // --quit-when-shown, for the start-up benchmark
 };

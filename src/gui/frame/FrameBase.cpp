@@ -9,6 +9,7 @@
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
+#include "frame/ScreenFit.h"
 #include "frame/PrintController.h"
 #include "grid/ChannelCsv.h"
 #include "grid/ChannelEdit.h"
@@ -764,12 +765,9 @@ bool CFrameBase::eventFilter(QObject *watched, QEvent *event)
 
 void CFrameBase::centreOnScreen()
 {
-    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    // Centred in the screen's available area, and made smaller where the area is smaller
+    // than the window (1024 x 600): the title bar and the menus never lie above the screen.
+    FitOnScreen(this, true);
 }
 
 void CFrameBase::showEvent(QShowEvent *event)
