@@ -9,8 +9,8 @@
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
-#include "frame/ScreenFit.h"
 #include "frame/PrintController.h"
+#include "frame/ScreenFit.h"
 #include "grid/ChannelCsv.h"
 #include "grid/ChannelEdit.h"
 #include "grid/ChannelView.h"
@@ -258,6 +258,8 @@ CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     // The commands on the document and the grid's selection.
     m_pEditCommands = new CChannelEditCommands(m_pImageDoc, m_pChannelView, this);
     m_pCsvCommands = new CChannelCsvCommands(m_pImageDoc, m_pChannelView, this);
+    connect(m_pCsvCommands, &CChannelCsvCommands::done, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 15000); });
 
     createActions();
     createMenus();
