@@ -1327,6 +1327,38 @@ private slots:
     // Any file of the size opens, but one whose channels no radio can hold (random bytes) is
     // opened with a warning that counts them, in the language shown; two odd channels are left
     // to the user, four are named.
+    // A settings file that cannot be read (here a folder of its name) loses the language switch
+    // and the port: said once, with the file's name, in the language shown.
+    void aSettingsFileThatCannotBeLoadedIsSaidOnce_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("English") << "en_US"
+                                 << "cannot be read or made";
+        QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("无法读取或创建设置文件");
+    }
+    void aSettingsFileThatCannotBeLoadedIsSaidOnce()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, words);
+        m_install = std::make_unique<Install>();
+        const QString ini = m_install->file(QStringLiteral("bin/norvik.ini"));
+        QVERIFY(QDir().mkpath(ini));
+        MessageRecorder messages;
+        m_app = std::make_unique<CProgramApp>(m_install->options(locale));
+        QVERIFY(m_app->InitInstance());
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY2(messages.asked[0].text.contains(words), qPrintable(messages.asked[0].text));
+        QVERIFY2(messages.asked[0].text.contains(QDir::toNativeSeparators(ini)),
+                 qPrintable(messages.asked[0].text));
+        // The language switch goes on working, and says nothing more of the file.
+        messages.answers.push_back(QMessageBox::Yes);
+        m_app->mainFrame()->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
+        for (qsizetype i = 1; i < messages.asked.size(); ++i)
+            QVERIFY2(!messages.asked[i].text.contains(QDir::toNativeSeparators(ini)),
+                     qPrintable(messages.asked[i].text));
+    }
+
     void openWarnsAboutChannelsNoRadioCanHold_data()
     {
         QTest::addColumn<QString>("locale");

@@ -22,6 +22,17 @@
 #include <QTimer>
 #include <QTranslator>
 
+namespace {
+
+constexpr norvik::BiText kSettingsNotLoaded{
+    "The settings file %1 cannot be read or made, so the language chosen in the View menu and "
+    "the port chosen are not kept for the next start. Check that the file is a readable file and "
+    "that its folder may be written.",
+    "无法读取或创建设置文件 %1，因此在“查看”菜单中选择的语言和所选的端口不会保留到下次启动。"
+    "请检查该文件是否为可读的文件，以及其所在文件夹是否可写。"};
+
+} // namespace
+
 CAppBase::CAppBase(StartupOptions options, norvik::RadioModel model)
     : m_options(std::move(options)), m_description(ProgramTextsFor(model))
 {}
@@ -99,6 +110,12 @@ bool CAppBase::InitInstance()
         m_pFrame->show();
         m_pFrame->activateWindow();
     }
+    // Without its settings file the program forgets the language switch and the port at its
+    // end: the user hears it once, with the file's name.
+    if (m_decision.settingsPath.isEmpty())
+        norvik::gui::showError(
+            m_pFrame,
+            pick(kSettingsNotLoaded).arg(QDir::toNativeSeparators(m_decision.settingsWanted)));
     m_pRecovery->OfferRestore();
     return true;
 }

@@ -104,6 +104,7 @@ StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
     const QString path = SettingsFilePath(programPath, dataDir, configDir);
     if (!configDir.isEmpty() && path == QDir(configDir).filePath(SettingsFileName(programPath)))
         QDir().mkpath(configDir);
+    decision.settingsWanted = path;
     const bool opened = ini.Load(path.toStdString(), true, true, true, false);
     if (opened)
         decision.settingsPath = QString::fromStdString(ini.GetPath());
