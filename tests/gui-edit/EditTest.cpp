@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 #include <tuple>
@@ -377,6 +379,40 @@ private slots:
             QCOMPARE(saved.mid(name, 8),
                      QByteArray(reinterpret_cast<const char *>(stored.data()) + name, 8));
         }
+    }
+
+    // Paste from an open editor's own right-click menu: several cells go to the grid at the
+    // editor's cell, as Ctrl+V sends them, never flat into the editor's text.
+    void editorMenuPasteOfSeveralCellsGoesToTheGrid()
+    {
+        QVERIFY(start(0, lettersImage()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("445.5\t446.1\n"));
+        clickCell(7, norvik::kColRxFreq);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && editor->isVisible());
+        bool clicked = false;
+        QTimer::singleShot(50, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions()) {
+                if (action->text().startsWith(QStringLiteral("&Paste"))) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                      menu->actionGeometry(action).center());
+                    clicked = true;
+                    return;
+                }
+            }
+            menu->close();
+        });
+        const QPoint at = editor->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->mapToGlobal(at));
+        QApplication::sendEvent(editor, &event);
+        QVERIFY(clicked);
+        QTRY_COMPARE(m_grid->TextMatrix(7, norvik::kColRxFreq), QStringLiteral("445.50000"));
+        QCOMPARE(m_grid->TextMatrix(7, norvik::kColTxFreq), QStringLiteral("446.10000"));
+        QVERIFY(!editor->text().contains(QLatin1Char('\t')));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste"));
     }
 
     // One value pasted over a range of cells goes into each cell, checked like typing; one step.
