@@ -2,7 +2,7 @@
 #include "safety/Recovery.h"
 
 #include "files/Utf8Path.h"
-#include "safety/Backups.h"
+#include "files/UserFolders.h"
 
 namespace norvik {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Unsaved work kept for the next start: while a desktop program's document holds changes that
 // are not in its file, the image as a save would write it is kept in a recovery file in the data
-// folder (UserDataDirectory()/recovery), written atomically after each change; a save or a
-// deliberate discard removes it. After a kill, a crash or a signal the file is still there and
-// the next start offers to restore it.
+// folder (UserDataDirectory()/recovery, files/UserFolders.h), written atomically after each change;
+// a save or a deliberate discard removes it. After a kill, a crash or a signal the file is still
+// there and the next start offers to restore it.
 //
 //   offset 0              the image, exactly as a channel file holds it (so File > Open reads
 //                         a recovery file as the channel file it is)
