@@ -13,11 +13,11 @@
 #include "document/ProgramDoc.h"
 #include "files/SafeFiles.h"
 #include "frame/AppBase.h"
+#include "frame/RecoveryKeeper.h"
 #include "grid/ChannelTable.h"
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
 #include "image/ChannelRecord.h"
-#include "safety/RecoveryKeeper.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "frame/ImageDoc.h"
 #include "frame/LanguageResources.h"
 #include "frame/PrintController.h"
+#include "frame/RecoveryKeeper.h"
 #include "frame/ScreenFit.h"
-#include "safety/RecoveryKeeper.h"
 #include "text/ProgramVersion.h"
 #include "transfer/PortMenu.h"
 

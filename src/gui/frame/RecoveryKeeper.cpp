@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "safety/RecoveryKeeper.h"
+#include "frame/RecoveryKeeper.h"
 
 #include "MessageBox.h"
 #include "files/SafeFiles.h"
