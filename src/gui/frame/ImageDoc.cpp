@@ -267,18 +267,6 @@ norvik::CellCommit CImageDoc::CommitCell(int row, int col, const std::string &te
     return result;
 }
 
-bool CImageDoc::ReplaceRows(const norvik::ChannelTable &table, const std::vector<int> &rows,
-                            const norvik::BiText &name)
-{
-    const std::vector<int> changed = m_sheet.copyRows(table, rows);
-    if (changed.empty())
-        return false;
-    emit sheetChanged(*std::min_element(changed.begin(), changed.end()),
-                      *std::max_element(changed.begin(), changed.end()));
-    RecordStep(name);
-    return true;
-}
-
 void CImageDoc::ImageToSheet()
 {
     m_sheet.FromImage(ImageBytes(), currentLang());

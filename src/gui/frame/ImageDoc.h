@@ -105,10 +105,6 @@ public:
     // history. The messages of the result are for the caller to show.
     norvik::CellCommit CommitCell(int row, int col, const std::string &text,
                                   norvik::EntryEvent how);
-    // The rows of table copied into the sheet as one step named name (an import); false when
-    // nothing changed.
-    bool ReplaceRows(const norvik::ChannelTable &table, const std::vector<int> &rows,
-                     const norvik::BiText &name);
     // Every channel cell and the bar shown again from the image (ImageToGrid).
     void ImageToSheet();
     // The whole sheet from the image as a new document shows it: cells, bar, headers and
