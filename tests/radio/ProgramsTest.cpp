@@ -106,6 +106,28 @@ TEST(NorvikSim, WriteThroughItsPtyIsSavedAndReadBack)
     EXPECT_EQ(sim->wait(), 0);
 }
 
+// --save to a file of the longest name the system takes (255 bytes): the temporary file beside
+// it is named to fit.
+TEST(NorvikSim, SavesUnderTheLongestName)
+{
+    TempDir dir;
+    const fs::path saved = dir.path() / (std::string(251, 's') + ".nvk");
+    auto sim = Spawn({NORVIK_SIM_EXE, "--save", saved.string()});
+    const std::string path = ReadLine(sim->out);
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    ScriptedHost host;
+    TransferEngine engine(NorvikProfile(), host, OpenDevicePort);
+    const Bytes image = PatternImage(kImageSize, 0x37);
+    ASSERT_TRUE(engine.write(path, image).completed());
+    for (int i = 0; i < 300 && !fs::exists(saved); ++i)
+        std::this_thread::sleep_for(10ms);
+    const Bytes file = ReadFile(saved);
+    ASSERT_EQ(file.size(), kImageSize);
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 397 * 8, file.begin()));
+    ::kill(sim->pid, SIGTERM);
+    EXPECT_EQ(sim->wait(), 0);
+}
+
 TEST(NorvikSim, HangupLaysANewLineAndServesOnIt)
 {
     auto sim = Spawn({NORVIK_SIM_EXE, "--fault", "hangup=1", "--firmware-version", "255"});
@@ -351,6 +373,167 @@ TEST(SimFaults, SlowFitsTheTimeoutsWithMargin)
     }
 }
 
+// norvik-cli with its standard output and error on one pipe, as in "2>&1 | head -1": the first
+// line is read, then the pipe's reading end is closed while the transfer runs. Backups go to the
+// scratch data folder.
+struct PipedCli
+{
+    pid_t pid = -1;
+    int out = -1;
+
+    PipedCli(const std::vector<std::string> &args, const fs::path &dataHome)
+    {
+        int pipeFds[2];
+        EXPECT_EQ(::pipe(pipeFds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        std::vector<std::string> env{"XDG_DATA_HOME=" + dataHome.string(), "LC_ALL=C"};
+        for (char **e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("LC_ALL=", 0) != 0)
+                env.push_back(entry);
+        }
+        std::vector<char *> argv, envp;
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        for (std::string &e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        EXPECT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        out = pipeFds[0];
+    }
+    ~PipedCli()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        closeReader();
+    }
+    void closeReader()
+    {
+        if (out >= 0)
+            ::close(out);
+        out = -1;
+    }
+    // The raw wait status once the program ends before deadline; nothing when it still runs.
+    std::optional<int> waitUntil(std::chrono::steady_clock::time_point deadline)
+    {
+        for (;;) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return status;
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+                return std::nullopt;
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+};
+
+enum class ClosedPipeResult {
+    RadioWritten, // norvik-sim saved the whole image
+    FileRead,     // the output file holds the radio's memory
+    ReadKept,     // the read that could not go out is kept in the data folder
+};
+
+struct ClosedPipeCase
+{
+    const char *name;
+    std::vector<std::string> args; // after norvik-cli; PORT, PLAN and OUT are replaced
+    int status;
+    ClosedPipeResult result;
+};
+
+void PrintTo(const ClosedPipeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ClosedPipe : public testing::TestWithParam<ClosedPipeCase>
+{
+};
+
+TEST_P(ClosedPipe, NeverCutsTheTransferAndTheStatusIsItsOwn)
+{
+    const ClosedPipeCase &c = GetParam();
+    TempDir dir;
+    const Bytes memory = PatternImage(kImageSize, 0x5A);
+    WriteFile(dir / "memory.nvk", memory);
+    Bytes plan = PatternImage(kImageSize, 0x21);
+    WriteFile(dir / "plan.nvk", plan);
+    auto sim = Spawn({NORVIK_SIM_EXE, "--image", (dir / "memory.nvk").string(), "--save",
+                      (dir / "saved.nvk").string()});
+    const std::string port = ReadLine(sim->out);
+    ASSERT_EQ(port.rfind("/dev/pts/", 0), 0u) << port;
+
+    std::vector<std::string> args{NORVIK_CLI_EXE};
+    for (const std::string &arg : c.args) {
+        args.push_back(arg == "PORT"   ? port
+                       : arg == "PLAN" ? (dir / "plan.nvk").string()
+                       : arg == "OUT"  ? (dir / "read.nvk").string()
+                                       : arg);
+    }
+    PipedCli cli(args, dir / "data");
+    ASSERT_FALSE(ReadLine(cli.out).empty());
+    cli.closeReader(); // head -1 has its line and goes
+    const std::optional<int> raw = cli.waitUntil(std::chrono::steady_clock::now() + 60s);
+    ASSERT_TRUE(raw) << "still running a minute after its output was closed";
+    ASSERT_TRUE(WIFEXITED(*raw)) << "ended by signal " << WTERMSIG(*raw);
+    EXPECT_EQ(WEXITSTATUS(*raw), c.status);
+
+    switch (c.result) {
+    case ClosedPipeResult::RadioWritten: {
+        for (int i = 0; i < 300 && !fs::exists(dir / "saved.nvk"); ++i)
+            std::this_thread::sleep_for(10ms);
+        const Bytes saved = ReadFile(dir / "saved.nvk");
+        ASSERT_EQ(saved.size(), kImageSize);
+        EXPECT_TRUE(std::equal(plan.begin(), plan.begin() + 397 * 8, saved.begin()));
+        break;
+    }
+    case ClosedPipeResult::FileRead: {
+        const Bytes read = ReadFile(dir / "read.nvk");
+        ASSERT_EQ(read.size(), kImageSize);
+        EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 397 * 8, read.begin()));
+        break;
+    }
+    case ClosedPipeResult::ReadKept: {
+        std::vector<Bytes> kept;
+        std::error_code ec;
+        for (const auto &entry : fs::recursive_directory_iterator(dir / "data", ec))
+            if (entry.is_regular_file())
+                kept.push_back(ReadFile(entry.path()));
+        ASSERT_EQ(kept.size(), 1u);
+        ASSERT_EQ(kept.front().size(), kImageSize);
+        EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 397 * 8, kept.front().begin()));
+        break;
+    }
+    }
+}
+
+const ClosedPipeCase kClosedPipeCases[] = {
+    {"Write", {"write", "--port", "PORT", "PLAN"}, 0, ClosedPipeResult::RadioWritten},
+    {"WriteVerify",
+     {"write", "--verify", "--port", "PORT", "PLAN"},
+     0,
+     ClosedPipeResult::RadioWritten},
+    {"Read", {"read", "--port", "PORT", "-o", "OUT"}, 0, ClosedPipeResult::FileRead},
+    // The memory itself cannot go out: a file error, and the read is kept.
+    {"ReadToStandardOutput", {"read", "--port", "PORT", "-o", "-"}, 2, ClosedPipeResult::ReadKept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, ClosedPipe, testing::ValuesIn(kClosedPipeCases),
+                         [](const testing::TestParamInfo<ClosedPipeCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(CliSendEntry, EachEntryReachesNorvikSimWhichPrintsItsLine)
 {
     TempDir dir;
@@ -405,6 +588,43 @@ TEST(CliSendEntry, UnansweredStepsEndWithTheQuestionAndExitThree)
             ++asked;
         EXPECT_EQ(asked, 2u) << fault << ": " << err;
     }
+}
+
+// A radio whose line goes away (norvik-sim ended: its pseudo-terminal hangs up) ends the send at
+// once, with a message that says so, as the block transfers do: not retry after retry on a line
+// that is gone.
+TEST(CliSendEntry, ALineThatGoesAwayEndsTheSendAtOnce)
+{
+    TempDir dir;
+    const fs::path file = dir / "plan.nvn";
+    NavImage image = FreshNavImage();
+    EncodeDirectEntry({44600625, 44600625, 670, 0, 3}, image, 2);
+    WriteFile(file, Bytes(image.begin(), image.end()));
+    // The radio never answers the wake-up: the command is waiting on the line when it goes.
+    auto sim = Spawn({NORVIK_SIM_EXE, "--model", "nav", "--fault", "silent"});
+    const std::string path = ReadLine(sim->out);
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    auto cli = Spawn({NORVIK_CLI_EXE, "--model", "nav", "send-entry", "2", "--retries", "50",
+                      "--port", path, file.string()});
+    std::this_thread::sleep_for(1500ms);
+    ::kill(sim->pid, SIGKILL);
+    const auto killed = std::chrono::steady_clock::now();
+    const std::optional<int> status = cli->waitUntil(killed + 3s);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - killed);
+    std::cout << "[ figure   ] send-entry ended " << elapsed.count()
+              << " ms after the line went away\n";
+    ASSERT_TRUE(status) << "still retrying 3 s after the line went away";
+    const std::string err = ReadAll(cli->err);
+    EXPECT_EQ(*status, 3) << err;
+    EXPECT_NE(err.find("The connection to the radio was lost while entry 2 was being sent"),
+              std::string::npos)
+        << err;
+    // At most the retries of the 1.5 s before: never 50.
+    std::size_t retries = 0;
+    for (auto at = err.find("retrying"); at != std::string::npos; at = err.find("retrying", at + 1))
+        ++retries;
+    EXPECT_LE(retries, 3u) << err;
 }
 
 TEST(CliSendEntry, RefusesBeforeTheWire)

@@ -52,6 +52,17 @@ public:
                 return out;
             }
             out.lastFailedStep = failed;
+            // A line that has gone (the cable pulled, the adapter removed) answers no Retry:
+            // the send ends at once, as a block transfer does.
+            if (m_port.lineFailed()) {
+                const std::string lost =
+                    WithEntry(MessageId::DirectEntryLineLost, m_host.language(), m_entry);
+                m_host.showMessage({MessageId::DirectEntryLineLost, MessageKind::Application,
+                                    MessageButtons::Ok, lost});
+                out.result = TransferResult{TransferOutcome::Failed, MessageId::DirectEntryLineLost,
+                                            lost, false};
+                return out;
+            }
             const std::string text =
                 WithEntry(MessageId::DirectEntryFailed, m_host.language(), m_entry);
             const MessageAnswer answer =
