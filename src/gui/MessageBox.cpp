@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MessageBox.h"
+#include "SystemPath.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -70,8 +71,9 @@ MessageBoxHook setMessageBoxHook(MessageBoxHook hook)
 
 QString fileDialog(QWidget *parent, const FileDialogRequest &request)
 {
+    // The name chosen as the system has it, whatever bytes it holds.
     if (fileHook())
-        return fileHook()(request);
+        return pathFromDialog(fileHook()(request));
     QFileDialog dialog(parent, request.caption, request.directory, request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setProxyModel(new ProgramLocaleFiles(&dialog));
@@ -84,7 +86,7 @@ QString fileDialog(QWidget *parent, const FileDialogRequest &request)
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return pathFromDialog(dialog.selectedFiles().constFirst());
 }
 
 FileDialogHook setFileDialogHook(FileDialogHook hook)

@@ -47,10 +47,12 @@ bool CanCreateFilesIn(const QString &dir);
 QString SettingsFilePath(const QString &programPath, const QString &dataDir,
                          const QString &configDir);
 
-// Opens the settings file (SettingsFilePath) into ini and makes the start-up decisions.
+// Opens the settings file (SettingsFilePath) into ini and makes the start-up decisions. With
+// readOnly (a mode that only prints) the file is read when it is there and then let go: ini holds
+// nothing afterwards, so nothing of the run can create or change the file.
 StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
                               const QString &localeName, const QString &dataDir,
-                              const QString &configDir);
+                              const QString &configDir, bool readOnly = false);
 
 // The message shown when the language file cannot be loaded, in the chosen language.
 QString LanguageFileFailureMessage(int languageMode, const QString &language,
