@@ -54,6 +54,8 @@ QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
     if (messageHook())
         return messageHook()(request);
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    // A message quotes names and fields of files: shown as they are, never as rich text.
+    box.setTextFormat(Qt::PlainText);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -5,6 +5,7 @@
 #include "HelpWindow.h"
 #include "LockKeys.h"
 #include "MessageBox.h"
+#include "PlainText.h"
 #include "SystemPath.h"
 #include "frame/AboutDlg.h"
 #include "frame/AppGlobals.h"
@@ -267,6 +268,8 @@ CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     createMenus();
     createToolBar();
     createStatusBar();
+    // The panes show menu prompts of the language file and texts of files: plain text.
+    norvik::gui::showLabelsAsPlainText(this);
     connectCommands();
     m_recentFiles.Load();
     RetranslateUi();
@@ -617,7 +620,7 @@ void CFrameBase::RetranslateUi()
         // The key hint after the tab is the action's shortcut: a name without it reads well.
         a->setText(withoutKeyHint(translate(command.text)));
         const QString plain = QString(a->text()).remove(QLatin1Char('&'));
-        a->setToolTip(command.tip ? translate(command.tip) : plain);
+        a->setToolTip(norvik::gui::plainToolTip(command.tip ? translate(command.tip) : plain));
         a->setStatusTip(command.prompt ? translate(command.prompt) : QString());
     }
     // The commands that name the program.

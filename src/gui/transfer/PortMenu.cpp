@@ -2,6 +2,7 @@
 #include "transfer/PortMenu.h"
 
 #include "MessageBox.h"
+#include "PlainText.h"
 #include "frame/AppGlobals.h"
 #include "transfer/TransferController.h"
 
@@ -219,6 +220,7 @@ bool AskForOtherPort(CTransferController *transfers)
     dialog.setObjectName(QStringLiteral("otherPortDialog"));
     dialog.setWindowTitle(pick(kOtherTitle));
     dialog.setLabelText(pick(kOtherLabel));
+    norvik::gui::showLabelsAsPlainText(&dialog);
     dialog.setInputMode(QInputDialog::TextInput);
     const QString current = transfers->port();
     if (!isComName(current) && current != VirtualRadioPortName())
