@@ -8,19 +8,28 @@
 #include "HelpWindow.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
+#include "SystemPath.h"
 #include "frame/CommandIds.h"
 #include "frame/NavFrame.h"
+#include "frame/RecentFileList.h"
+#include "settings/IniFile.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/TransferController.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -31,6 +40,8 @@
 #include <QTranslator>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -256,6 +267,165 @@ private slots:
         verifyFrame(frame.get(), {ID_NAV_SETTINGS, ID_APP_ABOUT});
         removeMarkup();
         norvik::test::StopNavWindow(doc, frame);
+    }
+
+    // A name that is no UTF-8 (Latin-1 bytes, as an old system wrote them) is opened from the
+    // real file dialog, saved over, kept among the recent files and opened again from there,
+    // written and read as CSV through the dialogs, and opened when dropped: always the file of
+    // those very bytes, never one of the U+FFFD that Qt reads them as.
+    void fileNamesKeepTheirBytes()
+    {
+        QTemporaryDir dir;
+        const std::string folder = QFile::encodeName(dir.path()).toStdString();
+        const std::string name = "\xff\xfe-latin1-\xe9.nvk";
+        const std::string path = folder + '/' + name;
+        const QString listed = QString::fromUtf8(name.c_str()); // as the dialog lists it
+        QVERIFY(listed.contains(QChar(QChar::ReplacementCharacter)));
+        norvik::RadioImage pattern = norvik::FreshImage();
+        for (std::size_t i = 0; i < 16 * 8; ++i)
+            pattern[i] = std::uint8_t(0x40 + i % 7);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(pattern.data()), std::streamsize(pattern.size()));
+        auto entries = [&folder] {
+            QStringList found;
+            for (const auto &entry : std::filesystem::directory_iterator(folder))
+                found << QString::fromStdString(entry.path().filename().string());
+            found.sort();
+            return found;
+        };
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(dir.path())); // where the Open dialog starts
+        QVERIFY(g_IniFile.Load(folder + "/norvik.ini", false, true, true, false));
+        // Qt cannot remove names it cannot read; the settings go, HOME comes back.
+        const auto restore = qScopeGuard([&] {
+            g_IniFile.Free();
+            qputenv("HOME", home);
+            std::error_code ec;
+            for (const auto &entry : std::filesystem::directory_iterator(folder, ec))
+                std::filesystem::remove_all(entry.path(), ec);
+        });
+        MessageRecorder messages;
+        QVERIFY(start(0, norvik::FreshImage()));
+
+        // Open in the real dialog, the name typed (pasted) as the desktop's native dialogs and
+        // file managers give it (U+FFFD for each stray byte; Qt's own list leaves such a file
+        // out), then Enter.
+        bool chosen = false;
+        QTimer timer;
+        timer.setInterval(20);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || chosen)
+                return;
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!edit)
+                return;
+            chosen = true;
+            edit->setFocus();
+            edit->selectAll();
+            QApplication::clipboard()->setText(listed);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        timer.start();
+        QTest::keyClick(m_frame.get(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(chosen);
+        QVERIFY2(messages.asked.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(norvik::gui::systemPath(m_doc->GetPathName()), path);
+        QCOMPARE(m_doc->m_Image, pattern);
+        QCOMPARE(m_doc->GetTitle(), listed);
+        const QStringList before = entries();
+
+        // Save As in the real dialog, which proposes the file: Enter, and the question whether
+        // to replace it, answered Yes. The file of the bytes is written, no other one made.
+        bool proposed = false;
+        timer.disconnect();
+        connect(&timer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || proposed)
+                return;
+            proposed = true;
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        messages.answers.push_back(QMessageBox::Yes);
+        m_frame->action(ID_FILE_SAVE_AS)->trigger();
+        timer.stop();
+        QVERIFY(proposed);
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY2(messages.texts().first().contains(listed), qPrintable(messages.texts().first()));
+        messages.asked.clear();
+        QCOMPARE(entries(), before);
+        QCOMPARE(norvik::gui::systemPath(m_doc->GetPathName()), path);
+        FileDialogRecorder files;
+
+        // The recent files keep the bytes in the settings file and open the file again.
+        CRecentFileList reloaded(4);
+        reloaded.Load();
+        QVERIFY(!reloaded.Files().isEmpty());
+        QCOMPARE(norvik::gui::systemPath(reloaded.Files().first()), path);
+        QVERIFY(m_doc->OnFileNew());
+        m_frame->action(ID_FILE_MRU_FILE1)->trigger();
+        QVERIFY2(messages.asked.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(norvik::gui::systemPath(m_doc->GetPathName()), path);
+
+        // CSV out over a file whose name is no UTF-8, and in again from it, as the dialog names
+        // them (U+FFFD).
+        const std::string csv = folder + "/\xe9t\xe9.csv";
+        std::ofstream(csv) << "old";
+        const QString csvAnswer = dir.filePath(QString::fromUtf8("\xe9t\xe9.csv"));
+        const QStringList withCsv = entries();
+        files.answers.push_back(csvAnswer);
+        m_frame->action(ID_FILE_EXPORT_CHANNELS)->trigger();
+        QCOMPARE(entries(), withCsv);
+        QVERIFY(std::filesystem::file_size(csv) > 100);
+        files.answers.push_back(csvAnswer);
+        inModalDialog([&] { m_frame->action(ID_FILE_IMPORT_CHANNELS)->trigger(); },
+                      [](QWidget *report) {
+                          QCOMPARE(report->objectName(), QStringLiteral("csvReportDialog"));
+                      });
+        QVERIFY2(messages.asked.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+
+        // Dropped from a file manager: the address keeps the bytes as %FF.
+        QVERIFY(m_doc->OnFileNew());
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded("file://" +
+                                        QByteArray::fromStdString(path).toPercentEncoding("/"))});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_COMPARE(norvik::gui::systemPath(m_doc->GetPathName()), path);
+        std::ifstream saved(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+        QCOMPARE(bytes, std::string(m_doc->m_Image.begin(), m_doc->m_Image.end()));
+        QVERIFY2(messages.asked.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        stop();
+    }
+
+    // The bytes of a name and the text the programs hold it as, both ways.
+    void systemPathsRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ASCII") << QByteArray("/tmp/plan.nvk");
+        QTest::newRow("UTF-8") << QByteArray("/tmp/频道 é.nvk");
+        QTest::newRow("Latin-1") << QByteArray("/tmp/\xff\xfe-latin1-\xe9.nvk");
+        QTest::newRow("cut character") << QByteArray("/tmp/\xe9\xa2");
+        QTest::newRow("overlong") << QByteArray("/tmp/\xc0\xaf");
+        QTest::newRow("surrogate in UTF-8") << QByteArray("/tmp/\xed\xb3\xbf");
+        QTest::newRow("replacement character itself") << QByteArray("/tmp/\xef\xbf\xbd");
+    }
+    void systemPathsRoundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString held = norvik::gui::pathFromSystem(bytes);
+        QCOMPARE(QByteArray::fromStdString(norvik::gui::systemPath(held)), bytes);
+        // A message shows every stray byte as an escape, and no stray surrogate.
+        const QString shown = norvik::gui::shownPath(held);
+        for (QChar c : shown)
+            QVERIFY(!c.isSurrogate());
     }
 
     // A box that names a file names it as text, whatever the name holds.
