@@ -2,6 +2,7 @@
 #include "MessageBox.h"
 #include "SystemPath.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -96,9 +97,14 @@ QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
         request.title = QGuiApplication::applicationDisplayName();
     if (messageHook())
         return messageHook()(request);
+    if (!request.helpButtonText.isEmpty())
+        request.buttons |= QMessageBox::Help;
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     // A message quotes names and fields of files: shown as they are, never as rich text.
     box.setTextFormat(Qt::PlainText);
+    if (QAbstractButton *help = box.button(QMessageBox::Help);
+        help && !request.helpButtonText.isEmpty())
+        help->setText(request.helpButtonText);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

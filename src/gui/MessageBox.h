@@ -19,6 +19,9 @@ struct MessageRequest
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Set: a Help button with this text is added ("Check Connection..."); choosing it returns
+    // QMessageBox::Help.
+    QString helpButtonText{};
 };
 
 using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
