@@ -19,38 +19,6 @@ namespace {
 
 constexpr char16_t kStrayBase = 0xDC00; // U+DC80..U+DCFF hold the bytes 0x80..0xFF
 
-// The length of the UTF-8 character at the start of bytes (its code in code), or 0 when there is
-// none: a stray byte, a character cut short, an overlong or surrogate form.
-qsizetype Utf8Character(const char *bytes, qsizetype size, char32_t &code)
-{
-    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char first = at(0);
-    qsizetype length = 0;
-    char32_t min = 0;
-    if (first < 0x80) {
-        code = first;
-        return 1;
-    }
-    if ((first & 0xE0) == 0xC0)
-        length = 2, code = first & 0x1F, min = 0x80;
-    else if ((first & 0xF0) == 0xE0)
-        length = 3, code = first & 0x0F, min = 0x800;
-    else if ((first & 0xF8) == 0xF0)
-        length = 4, code = first & 0x07, min = 0x10000;
-    else
-        return 0;
-    if (size < length)
-        return 0;
-    for (qsizetype i = 1; i < length; ++i) {
-        if ((at(i) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (at(i) & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 bool isStray(QChar c)
 {
     return c.unicode() >= kStrayBase + 0x80 && c.unicode() <= kStrayBase + 0xFF;
@@ -93,7 +61,8 @@ QString pathFromSystem(const QByteArray &bytes)
     path.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
         char32_t code = 0;
-        const qsizetype length = Utf8Character(bytes.constData() + i, bytes.size() - i, code);
+        const auto length = qsizetype(norvik::Utf8Length(
+            std::string_view(bytes.constData() + i, std::size_t(bytes.size() - i)), code));
         if (length == 0) {
             path += QChar(char16_t(kStrayBase + static_cast<unsigned char>(bytes[i])));
             ++i;

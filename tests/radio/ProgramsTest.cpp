@@ -373,71 +373,6 @@ TEST(SimFaults, SlowFitsTheTimeoutsWithMargin)
     }
 }
 
-// norvik-cli with its standard output and error on one pipe, as in "2>&1 | head -1": the first
-// line is read, then the pipe's reading end is closed while the transfer runs. Backups go to the
-// scratch data folder.
-struct PipedCli
-{
-    pid_t pid = -1;
-    int out = -1;
-
-    PipedCli(const std::vector<std::string> &args, const fs::path &dataHome)
-    {
-        int pipeFds[2];
-        EXPECT_EQ(::pipe(pipeFds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + dataHome.string(), "LC_ALL=C"};
-        for (char **e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("LC_ALL=", 0) != 0)
-                env.push_back(entry);
-        }
-        std::vector<char *> argv, envp;
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        for (std::string &e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        EXPECT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeFds[1]);
-        out = pipeFds[0];
-    }
-    ~PipedCli()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        closeReader();
-    }
-    void closeReader()
-    {
-        if (out >= 0)
-            ::close(out);
-        out = -1;
-    }
-    // The raw wait status once the program ends before deadline; nothing when it still runs.
-    std::optional<int> waitUntil(std::chrono::steady_clock::time_point deadline)
-    {
-        for (;;) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return status;
-            }
-            if (std::chrono::steady_clock::now() >= deadline)
-                return std::nullopt;
-            std::this_thread::sleep_for(10ms);
-        }
-    }
-};
-
 enum class ClosedPipeResult {
     RadioWritten, // norvik-sim saved the whole image
     FileRead,     // the output file holds the radio's memory
@@ -481,13 +416,16 @@ TEST_P(ClosedPipe, NeverCutsTheTransferAndTheStatusIsItsOwn)
                        : arg == "OUT"  ? (dir / "read.nvk").string()
                                        : arg);
     }
-    PipedCli cli(args, dir / "data");
-    ASSERT_FALSE(ReadLine(cli.out).empty());
-    cli.closeReader(); // head -1 has its line and goes
-    const std::optional<int> raw = cli.waitUntil(std::chrono::steady_clock::now() + 60s);
-    ASSERT_TRUE(raw) << "still running a minute after its output was closed";
-    ASSERT_TRUE(WIFEXITED(*raw)) << "ended by signal " << WTERMSIG(*raw);
-    EXPECT_EQ(WEXITSTATUS(*raw), c.status);
+    // Standard output and error on one pipe, as in "2>&1 | head -1": the first line is read,
+    // then the pipe's reading end is closed while the transfer runs. Backups go to the scratch
+    // data folder.
+    auto cli = Spawn(args, {{"XDG_DATA_HOME=" + (dir / "data").string(), "LC_ALL=C"}, true});
+    ASSERT_FALSE(ReadLine(cli->out).empty());
+    ::close(cli->out); // head -1 has its line and goes
+    cli->out = -1;
+    const std::optional<int> status = cli->waitUntil(std::chrono::steady_clock::now() + 60s);
+    ASSERT_TRUE(status) << "still running a minute after its output was closed";
+    EXPECT_EQ(*status, c.status) << "(-1: ended by a signal)";
 
     switch (c.result) {
     case ClosedPipeResult::RadioWritten: {

@@ -6,12 +6,10 @@
 
 namespace norvik {
 
-namespace {
-
-// The length of the UTF-8 character that starts text, or 0 when text does not start with one
-// (a stray byte, a character cut short, an overlong or surrogate form).
 std::size_t Utf8Length(std::string_view text, char32_t &code)
 {
+    if (text.empty())
+        return 0;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char first = byte(0);
     if (first < 0x80) {
@@ -40,6 +38,8 @@ std::size_t Utf8Length(std::string_view text, char32_t &code)
         return 0;
     return length;
 }
+
+namespace {
 
 void AppendEscape(std::string &out, const char *format, unsigned value)
 {

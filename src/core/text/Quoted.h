@@ -12,6 +12,11 @@
 
 namespace norvik {
 
+// The UTF-8 character at the start of text: its length, with its code point in code; 0 when
+// text does not start with a whole character (a stray byte, a character cut short, an overlong
+// or surrogate form).
+std::size_t Utf8Length(std::string_view text, char32_t &code);
+
 // text with control characters and stray bytes escaped.
 std::string EscapedText(std::string_view text);
 
