@@ -19,10 +19,12 @@
 
 namespace {
 
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
 bool environmentNamesSomething(const char *name)
 {
     return !qEnvironmentVariableIsEmpty(name);
 }
+#endif
 
 // A command-line mode is run from scripts: what it has to say goes to the terminal, never into
 // a box that nobody may see or close (a box on the offscreen platform waits for ever). A report
