@@ -107,6 +107,10 @@ QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
         help->setText(request.helpButtonText);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
+    for (const auto &[button, text] : std::as_const(request.buttonTexts)) {
+        if (QAbstractButton *shown = box.button(button))
+            shown->setText(text);
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

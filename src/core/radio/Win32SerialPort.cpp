@@ -54,6 +54,9 @@ std::string systemMessage(DWORD error)
     return message;
 }
 
+// The last port number Windows gives (COM256).
+constexpr int kLastComPort = 256;
+
 // The number n of "COMn" (any letter case), or 0 when name is not such a name.
 int comNumber(const std::string &name)
 {
@@ -198,7 +201,7 @@ std::string DevicePathForPort(const std::string &portName)
 {
     // COM10 and above exist only in the device namespace; the prefix serves COM1-COM9 as well.
     const int n = comNumber(portName);
-    if (n >= 1 && n <= 256)
+    if (n >= 1 && n <= kLastComPort)
         return "\\\\.\\COM" + std::to_string(n);
     return portName;
 }
@@ -364,10 +367,9 @@ std::vector<SerialPortInfo> ListSerialPorts()
             std::size_t chars = dataBytes / sizeof(wchar_t);
             while (chars > 0 && data[chars - 1] == L'\0')
                 --chars;
-            std::string driver = narrow(valueName, nameLength);
-            if (driver.rfind("\\Device\\", 0) == 0)
-                driver.erase(0, 8);
-            add(narrow(data, chars), driver);
+            // The value's name is the driver's kernel device (\Device\Serial4), no name a
+            // user knows the port by: the port is named by its device (SetupAPI) below.
+            add(narrow(data, chars), {});
         }
         ::RegCloseKey(key);
     }
@@ -385,7 +387,6 @@ std::vector<SerialPortInfo> ListSerialPorts()
     const DWORD n = ::QueryDosDeviceW(nullptr, names.data(), static_cast<DWORD>(names.size()));
     for (const wchar_t *p = names.data(); n > 0 && *p; p += std::wcslen(p) + 1)
         add(narrow(p, std::wcslen(p)), {});
-
     std::sort(ports.begin(), ports.end(), [](const SerialPortInfo &a, const SerialPortInfo &b) {
         return comNumber(a.device) < comNumber(b.device);
     });

@@ -4,6 +4,7 @@
 #include "LanguageFiles.h"
 #include "MessageBox.h"
 #include "SystemPath.h"
+#include "files/UserFolders.h"
 #include "text/Quoted.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -68,12 +68,11 @@ QString programFileBeforeApplication(const char *argv0)
     return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
 }
 
-// The user's settings folder of the family: $XDG_CONFIG_HOME/Norvik (~/.config/Norvik), one
-// settings file per program inside.
+// The user's settings folder of the family (files/UserFolders.h), one settings file per
+// program inside.
 QString userConfigDirectory()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("Norvik"));
+    return QDir::cleanPath(QString::fromStdString(norvik::UserSettingsDirectory()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "SystemPath.h"
 #include "frame/AppGlobals.h"
+#include "frame/SettingsSave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ void CRecentFileList::Save() const
         else
             g_IniFile.RemoveKey(kSection, fileKey(i));
     }
-    g_IniFile.Save(false);
+    SaveSettingsFile(nullptr);
 }
 
 void CRecentFileList::Add(const QString &pathName)
