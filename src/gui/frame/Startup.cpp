@@ -132,16 +132,11 @@ StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
     if (!readOnly && !configDir.isEmpty() &&
         path == QDir(configDir).filePath(SettingsFileName(programPath)))
         QDir().mkpath(configDir);
-    // Loading makes a missing file, and the old one is carried over; a mode that only prints
-    // does neither: it reads the file that is there, or the old one.
-    const QString oldPath = OldSettingsFilePath(programPath);
-    QString readPath = path;
-    if (!readOnly)
-        CarryOverOldSettings(oldPath, path);
-    else if (!QFileInfo(path).isFile() && !oldPath.isEmpty())
-        readPath = oldPath;
-    const bool opened = (!readOnly || QFileInfo(readPath).isFile()) &&
-                        ini.Load(readPath.toStdString(), true, true, true, false);
+    // The old file's copy keeps the settings as they were, only in their new place.
+    CarryOverOldSettings(OldSettingsFilePath(programPath), path);
+    // Loading makes a missing file; a mode that only prints does not.
+    const bool opened = (!readOnly || QFileInfo(path).isFile()) &&
+                        ini.Load(path.toStdString(), true, true, true, false);
     if (opened)
         decision.settingsPath = QString::fromStdString(ini.GetPath());
 
