@@ -1555,6 +1555,58 @@ private slots:
         QCOMPARE(imageBytes(doc()->m_Image), pattern(22));
     }
 
+    // A mode that only prints (a report, a usage error) leaves the settings file as it was: the
+    // recent files keep their order, and a settings file that was not there is not made.
+    void printModesLeaveTheSettingsFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("settingsThere");
+        QTest::addColumn<int>("exitCode");
+        const QStringList pdf{"--print-to-pdf", "out.pdf", "given.nvk"};
+        const QStringList print{"--print", "given.nvk"};
+        const QStringList usage{"given.nvk", "other.nvk"};
+        QTest::newRow("PDF") << pdf << true << 0;
+        QTest::newRow("PDF, no settings file") << pdf << false << 0;
+        QTest::newRow("printer") << print << true << int(CProgramApp::kExitPrintFailed);
+        QTest::newRow("printer, no settings file")
+            << print << false << int(CProgramApp::kExitPrintFailed);
+        QTest::newRow("two files") << usage << true << int(CProgramApp::kExitUsage);
+        QTest::newRow("two files, no settings file")
+            << usage << false << int(CProgramApp::kExitUsage);
+    }
+    void printModesLeaveTheSettingsFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, settingsThere);
+        QFETCH(int, exitCode);
+        MessageRecorder messages;
+        m_install = std::make_unique<Install>();
+        const QString settings = m_install->file(QStringLiteral("bin/norvik.ini"));
+        const QString older = m_install->file(QStringLiteral("older.nvk"));
+        const QByteArray before =
+            QStringLiteral("[MAIN]\nLANGUAGE_FORCE=0\n[Recent File List]\nFile1=%1\n")
+                .arg(older)
+                .toUtf8();
+        if (settingsThere)
+            QVERIFY(writeFile(settings, before));
+        for (QString &argument : arguments) {
+            if (argument.endsWith(QLatin1String(".nvk")) ||
+                argument.endsWith(QLatin1String(".pdf"))) {
+                argument = m_install->file(argument);
+                if (argument.endsWith(QLatin1String(".nvk")))
+                    QVERIFY(writeFile(argument, pattern(31)));
+            }
+        }
+        m_app =
+            std::make_unique<CProgramApp>(m_install->options(QStringLiteral("en_US"), arguments));
+        QVERIFY(!m_app->InitInstance());
+        QCOMPARE(m_app->ExitCode(), exitCode);
+        m_app.reset(); // what the end of the program writes is written now
+        QCOMPARE(QFileInfo::exists(settings), settingsThere);
+        if (settingsThere)
+            QCOMPARE(readFile(settings), before);
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -7,6 +7,7 @@
 #include "image/ToneTable.h"
 #include "text/Fill.h"
 #include "text/Numbers.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 #include <array>
@@ -136,20 +137,10 @@ constexpr BiText kTransmitOnly{
 
 // --- echoed fields ----------------------------------------------------------------------------
 
-// A field as a message quotes it: at most kShownLength characters, then "...", so that a stray
-// megabyte in one cell does not flood the report.
-constexpr std::size_t kShownLength = 40;
-
+// A field as a message quotes it: cut, and with its control characters escaped.
 std::string Shown(std::string_view field)
 {
-    std::size_t bytes = 0;
-    for (std::size_t chars = 0; bytes < field.size(); ++chars) {
-        if (chars == kShownLength)
-            return std::string(field.substr(0, bytes)) + "...";
-        const auto c = static_cast<unsigned char>(field[bytes]);
-        bytes += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    }
-    return std::string(field);
+    return QuotedField(field);
 }
 
 // --- columns ----------------------------------------------------------------------------------

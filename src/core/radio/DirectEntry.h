@@ -5,7 +5,9 @@
 // answered by 'H'. A step that goes unanswered asks Retry or Cancel through the host; Retry
 // starts again from the wake-up on the port that is still open. The command has no progress
 // and no pump; a host's cancel flag, tested during the wake-up pause, before each step up to the
-// entry command and instead of a Retry/Cancel question, ends it as cancelled.
+// entry command and instead of a Retry/Cancel question, ends it as cancelled. A line that fails
+// (unplugged, removed, hung up) ends it at once with a box of its own: no Retry can reach a radio
+// through it.
 //
 //   wake-up  700 ms pause, the 7 request bytes one at a time (purge before, 1 ms after each)
 //   answer   purge, 1 byte 0x06 (a second 1-byte read when the first is not 0x06)

@@ -28,6 +28,30 @@ struct StartupOptions
     bool showWindow = true;
 };
 
+// What a desktop program's command line asks for, read before anything else exists, so that the
+// mode never depends on a display: the window (with a file to open or none), the report of a file
+// on the printer or into a PDF file, or a usage error (which says so and ends with status 1).
+struct DesktopCommandLine
+{
+    enum class Mode { Window, Print, Usage };
+    // What is wrong with a command line of Mode::Usage; argument is the one it names.
+    enum class Problem { None, NeedsFiles, NotOption, SecondFile };
+
+    Mode mode = Mode::Window;
+    Problem problem = Problem::None;
+    QString argument;
+    QString fileToOpen;
+    QString fileToPrint;
+    QString pdfToWrite; // empty: the printer
+    bool quitWhenShown = false;
+
+    // A mode that ends without a window, whose words go to the terminal.
+    bool endsWithoutWindow() const { return mode != Mode::Window; }
+};
+
+// Reads the arguments (without the program name). The first problem in their order counts.
+DesktopCommandLine ParseDesktopCommandLine(const QStringList &arguments);
+
 // The command-line requests answered on the terminal without a window or a display (--help,
 // --version) by the model's program: the exit status, with the text to print in output; nullopt
 // for everything else. --version names the data directory and the settings file of places when
@@ -79,7 +103,9 @@ protected:
     bool printReport(const QString &pdf);
 
 private:
-    bool processCommandLine();
+    bool processCommandLine(const DesktopCommandLine &commandLine);
+    // The message of a usage error, with the one-line usage above it.
+    QString usageMessage(const DesktopCommandLine &commandLine) const;
     void unloadLanguage();
     QString appText(const char *text) const;
 
@@ -92,7 +118,6 @@ private:
     std::unique_ptr<CSignalCloser> m_pSignalCloser;
     std::unique_ptr<CScreenFitter> m_pScreenFitter;
     int m_nExitCode = 0;
-    bool m_bQuitWhenShown = false; // --quit-when-shown, for the start-up benchmark
 };
 
 // The application object of a program whose document is Doc and whose main window is Frame.

@@ -2,7 +2,9 @@
 #include "frame/ImageDoc.h"
 
 #include "MessageBox.h"
+#include "SystemPath.h"
 #include "files/SafeFiles.h"
+#include "files/Utf8Path.h"
 #include "frame/AppGlobals.h"
 #include "image/ChannelRecord.h"
 #include "radio/ModelTable.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 using norvik::gui::FileDialogKind;
@@ -62,7 +65,7 @@ QString CImageDoc::GetTitle() const
 {
     if (m_strPathName.isEmpty())
         return docText("Untitled");
-    return QFileInfo(m_strPathName).fileName();
+    return norvik::gui::displayedName(QFileInfo(m_strPathName).fileName());
 }
 
 void CImageDoc::SetModifiedFlag(bool modified)
@@ -146,7 +149,8 @@ bool CImageDoc::OnOpenDocument(const QString &pathName)
 
 bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> image)
 {
-    const QString shown = QDir::toNativeSeparators(pathName);
+    const QString shown = norvik::gui::shownPath(pathName);
+    const std::string path = norvik::gui::systemPath(pathName);
     // A file of exactly another model's size is that model's program's.
     auto otherOfSize = [&](qint64 size) -> std::optional<norvik::RadioModel> {
         const auto model = norvik::ModelOfImageSize(std::uint64_t(std::max<qint64>(size, 0)));
@@ -164,8 +168,7 @@ bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> i
     };
     // Only the image is read, however large the file is; anything but a plain file (a FIFO, a
     // device) is refused before it is opened, so it can never block the program.
-    if (const auto error =
-            norvik::ReadFilePrefix(pathName.toStdString(), image, norvik::ReadLength::AtLeast)) {
+    if (const auto error = norvik::ReadFilePrefix(path, image, norvik::ReadLength::AtLeast)) {
         if (error->problem == norvik::FileProblem::TooShort) {
             if (const auto other = otherOfSize(qint64(error->size)))
                 return otherModelFile(*other);
@@ -184,7 +187,9 @@ bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> i
                                                  norvik::FileErrorReason(*error, currentLang()))));
         return false;
     }
-    if (const auto other = otherOfSize(QFileInfo(pathName).size()))
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(norvik::PathFromUtf8(path), ec);
+    if (const auto other = otherOfSize(ec ? 0 : qint64(size)))
         return otherModelFile(*other);
     return true;
 }
@@ -376,8 +381,9 @@ bool CImageDoc::OnSaveDocument(const QString &pathName)
     CommitEditor();
     StoreSheet();
     // The core's atomic write: a fresh temporary file, flushed, renamed over the old one.
-    const QString shown = QDir::toNativeSeparators(pathName);
-    if (const auto error = norvik::WriteFileAtomically(pathName.toStdString(), ImageBytes())) {
+    const QString shown = norvik::gui::shownPath(pathName);
+    if (const auto error =
+            norvik::WriteFileAtomically(norvik::gui::systemPath(pathName), ImageBytes())) {
         const QString reason =
             QString::fromStdString(norvik::FileErrorReason(*error, currentLang()));
         norvik::gui::showError(

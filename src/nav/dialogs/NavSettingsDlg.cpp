@@ -2,6 +2,7 @@
 #include "dialogs/NavSettingsDlg.h"
 
 #include "Accessible.h"
+#include "PlainText.h"
 #include "MessageBox.h"
 #include "dialogs/EntrySender.h"
 #include "frame/AppGlobals.h"
@@ -203,6 +204,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
     std::string port = g_IniFile.GetString(kPortSection, kPortKey);
     m_cbPort->setCurrentText(port.empty() ? defaultPort : QString::fromStdString(port));
 
+    norvik::gui::showLabelsAsPlainText(this);
     retranslate();
     fillFromImage();
     setSending(false);
