@@ -282,8 +282,9 @@ private slots:
         const QString listed = QString::fromUtf8(name.c_str()); // as the dialog lists it
         QVERIFY(listed.contains(QChar(QChar::ReplacementCharacter)));
         norvik::RadioImage pattern = norvik::FreshImage();
-        for (std::size_t i = 0; i < 16 * 8; ++i)
-            pattern[i] = std::uint8_t(0x40 + i % 7);
+        // Names of eight channels: bytes of its own that a radio can hold.
+        for (std::size_t i = 0; i < 8 * 8; ++i)
+            pattern[0x850 + i] = std::uint8_t(i % 36);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char *>(pattern.data()), std::streamsize(pattern.size()));
         auto entries = [&folder] {
