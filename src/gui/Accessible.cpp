@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessible.h"
 
+#include "AccessibleParts.h"
 #include "frame/AppGlobals.h"
 
-#include <QAccessibleWidget>
-#include <QComboBox>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -13,53 +14,89 @@ namespace norvik::gui {
 
 namespace {
 constexpr norvik::BiText kCellEditor{"%1, channel %2", "%1，信道 %2"};
+constexpr norvik::BiText kChannel{"channel %1", "信道 %1"};
 constexpr norvik::BiText kJoined{"%1, %2", "%1，%2"};
-// A drop-down list read by its name, its value apart; Space or the action opens its list.
-class NamedComboBox : public QAccessibleWidget
-{
-public:
-    explicit NamedComboBox(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
-    QString text(QAccessible::Text t) const override
-    {
-        const auto *box = static_cast<QComboBox *>(widget());
-        if (t == QAccessible::Value)
-            return box->currentText();
-        return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override
-    {
-        return QStringList{showMenuAction()} << QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString &name) override
-    {
-        if (name == showMenuAction())
-            static_cast<QComboBox *>(widget())->showPopup();
-        else
-            QAccessibleWidget::doAction(name);
-    }
-};
-
-QAccessibleInterface *comboBoxFactory(const QString &key, QObject *object)
+QAccessibleInterface *programFactory(const QString &key, QObject *object)
 {
-    if (key == QLatin1String("QComboBox")) {
-        if (auto *box = qobject_cast<QComboBox *>(object))
-            return new NamedComboBox(box);
-    }
+    if (key == QLatin1String("CMSFlexGrid"))
+        return GridAccessibleFor(object);
+    if (key == QLatin1String("QComboBox"))
+        return ListAccessibleFor(object);
+    if (key == QLatin1String("QLineEdit"))
+        return LineEditAccessibleFor(object);
+    if (key == QLatin1String("QAction"))
+        return MenuItemAccessibleFor(object);
     return nullptr;
 }
+
+// The texts of Qt's own buttons carry the mnemonic in brackets in Chinese ("是(&Y)"), which Qt
+// reads out as "是(Y)": each button shown is named by its text without it, unless it was given
+// a name of its own.
+class ButtonNames : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *button = qobject_cast<QAbstractButton *>(watched))
+                name(button);
+        }
+        return false;
+    }
+
+private:
+    static void name(QAbstractButton *button)
+    {
+        static const char *const kSet = "norvikNameFromText";
+        const QString set = button->property(kSet).toString();
+        if (!button->accessibleName().isEmpty() && button->accessibleName() != set)
+            return; // a name of its own
+        static const QRegularExpression marker(QStringLiteral("\\(&[^&]\\)"));
+        const QString name =
+            button->text().contains(marker) ? AccessibleText(button->text()) : QString();
+        if (name == button->accessibleName())
+            return;
+        button->setAccessibleName(name);
+        button->setProperty(kSet, name);
+    }
+};
 
 } // namespace
 
 void InstallAccessibility()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    static const bool installed = [] {
-        QAccessible::installFactory(comboBoxFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    QAccessible::installFactory(programFactory);
+    qApp->installEventFilter(new ButtonNames(qApp));
 #endif
+}
+
+QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+WithoutOtherLabels(QWidget *control,
+                   QList<QPair<QAccessibleInterface *, QAccessible::Relation>> all)
+{
+    const QString name = control->accessibleName();
+    if (name.isEmpty())
+        return all;
+    all.removeIf([&name](const QPair<QAccessibleInterface *, QAccessible::Relation> &relation) {
+        auto *label = relation.first ? qobject_cast<QLabel *>(relation.first->object()) : nullptr;
+        return relation.second == QAccessible::Label && label &&
+               AccessibleText(label->text()) != name;
+    });
+    return all;
+}
+
+QString ChannelName(const QString &number)
+{
+    return pick(kChannel).arg(number);
 }
 
 QString AccessibleText(const QString &shown)

@@ -4,6 +4,7 @@
 // its headers and cells, a focus event when the current cell moves, the cell editors named by
 // column and channel, menu items named without their keys.
 
+#include "Accessible.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
@@ -267,7 +268,8 @@ private slots:
 
         const auto checkPage = [&](const QString &page) {
             const QList<QWidget *> order = tabOrder(dialog);
-            QVERIFY2(!order.isEmpty(), qPrintable(page + QStringLiteral(": nothing has the focus")));
+            QVERIFY2(!order.isEmpty(),
+                     qPrintable(page + QStringLiteral(": nothing has the focus")));
             for (qsizetype i = 1; i < order.size(); ++i) {
                 const QRect a = placeIn(dialog, order[i - 1]);
                 const QRect b = placeIn(dialog, order[i]);
@@ -323,15 +325,34 @@ private slots:
         QAccessibleTableInterface *table = iface->tableInterface();
         QVERIFY(table);
         QCOMPARE(table->rowCount(), 128);
-        QCOMPARE(table->columnCount(), int(grid->Cols()) - 1);
+        // The channel number is the first column, so that reading a row says it first.
+        QCOMPARE(table->columnCount(), int(grid->Cols()));
         grid->SetTextMatrix(1, 1, QStringLiteral("446.00625"));
+        const QString channel =
+            language ? QString::fromUtf8("信道 %1") : QStringLiteral("channel %1");
         for (int col = 0; col < table->columnCount(); ++col) {
-            QCOMPARE(table->columnDescription(col), grid->TextMatrix(0, col + 1));
+            QCOMPARE(table->columnDescription(col), grid->TextMatrix(0, col));
             QAccessibleInterface *cell = table->cellAt(0, col);
             QVERIFY(cell);
-            QCOMPARE(cell->text(QAccessible::Name), grid->TextMatrix(1, col + 1));
+            QCOMPARE(cell->text(QAccessible::Name),
+                     col == 0 ? channel.arg(1) : grid->TextMatrix(1, col));
+            QCOMPARE(iface->indexOfChild(cell), int(grid->Cols()) + col);
+            // Each cell's headers: its channel and its column.
+            QAccessibleTableCellInterface *place = cell->tableCellInterface();
+            QVERIFY(place);
+            QCOMPARE(place->rowIndex(), 0);
+            QCOMPARE(place->columnIndex(), col);
+            QCOMPARE(place->rowHeaderCells().size(), 1);
+            QCOMPARE(place->rowHeaderCells().first()->text(QAccessible::Name), channel.arg(1));
+            QCOMPARE(place->columnHeaderCells().size(), 1);
+            QCOMPARE(place->columnHeaderCells().first()->text(QAccessible::Name),
+                     grid->TextMatrix(0, col));
+            QCOMPARE(place->columnHeaderCells().first()->role(), QAccessible::ColumnHeader);
         }
-        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("446.00625"));
+        QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("446.00625"));
+        QCOMPARE(table->cellAt(4, 3)->tableCellInterface()->rowHeaderCells().first()->text(
+                     QAccessible::Name),
+                 channel.arg(5));
         QCOMPARE(table->rowDescription(4), QStringLiteral("5"));
 
         // The language switch renames the grid.
@@ -411,7 +432,94 @@ private slots:
         QAccessibleInterface *cell = iface->child(FocusSpy::children.last());
         QVERIFY(cell && cell->tableCellInterface());
         QCOMPARE(cell->tableCellInterface()->rowIndex(), 4);
-        QCOMPARE(cell->tableCellInterface()->columnIndex(), 2);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), 3);
+        QCOMPARE(cell->text(QAccessible::Name), grid->TextMatrix(5, 3));
+    }
+
+    // The drop-down lists are read by their label, with their value as text, their entries as
+    // children (the chosen one selected), and a change with the keys moves the focus to the
+    // entry chosen, which is how a screen reader hears it.
+    void listsReadByLabelWithValue_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("which");
+        for (int language : {0, 1}) {
+            const char *lang = language ? "Chinese" : "English";
+            for (const char *which : {"typeList", "manualList", "widthEditor", "busyLockEditor"})
+                QTest::addRow("%s %s", which, lang) << language << QString::fromLatin1(which);
+        }
+    }
+    void listsReadByLabelWithValue()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, which);
+        QVERIFY(startNorvik(language));
+        CProgramView *view = m_frame->GetActiveView();
+        CMSFlexGrid *grid = view->grid();
+        m_doc->m_Image = norvik::FreshImage();
+        QComboBox *box = nullptr;
+        QString name;
+        if (which == QLatin1String("typeList") || which == QLatin1String("manualList")) {
+            box = which == QLatin1String("typeList") ? view->typeList() : view->manualList();
+            for (QLabel *label : view->findChildren<QLabel *>()) {
+                if (label->buddy() == box)
+                    name = label->text();
+            }
+            box->setFocus();
+        } else {
+            // An editor over channel 1, opened with F2 on a channel in use.
+            grid->setFocus();
+            QTRY_VERIFY(grid->hasFocus());
+            grid->SetRow(1);
+            QTest::keyClicks(grid, QStringLiteral("446"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            const int col = which == QLatin1String("widthEditor") ? 5 : 10;
+            grid->setFocus();
+            grid->SetRow(1);
+            grid->SetCol(col);
+            QTest::keyClick(grid, Qt::Key_F2);
+            box = grid->viewport()->findChild<QComboBox *>(which);
+            name = norvik::gui::CellEditorName(grid->TextMatrix(0, col), 1);
+        }
+        QVERIFY(box);
+        QTRY_VERIFY(box->hasFocus());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Name), norvik::gui::AccessibleText(name));
+        QCOMPARE(iface->text(QAccessible::Value), box->currentText());
+        QVERIFY(iface->textInterface());
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
+                 box->currentText());
+        QCOMPARE(iface->childCount(), box->count());
+        for (int i = 0; i < box->count(); ++i) {
+            QAccessibleInterface *entry = iface->child(i);
+            QVERIFY(entry);
+            QCOMPARE(entry->role(), QAccessible::ListItem);
+            QCOMPARE(entry->text(QAccessible::Name), box->itemText(i));
+            QCOMPARE(entry->state().selected, i == box->currentIndex());
+            QCOMPARE(iface->indexOfChild(entry), i);
+            QCOMPARE(entry->parent(), iface);
+        }
+
+        if (!QAccessible::isActive())
+            return;
+        // With a screen reader listening (test_gui_access_atspi): a change with the arrow keys
+        // moves the focus to the entry chosen.
+        const int from = box->currentIndex();
+        const Qt::Key key = from + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up;
+        FocusSpy::focused.clear();
+        FocusSpy::children.clear();
+        QAccessible::installUpdateHandler(&FocusSpy::handler);
+        QTest::keyClick(box, key);
+        QAccessible::installUpdateHandler(nullptr);
+        QVERIFY(box->currentIndex() != from);
+        QVERIFY(FocusSpy::focused.contains(box));
+        QAccessibleInterface *chosen = iface->child(FocusSpy::children.last());
+        QVERIFY(chosen);
+        QCOMPARE(chosen->text(QAccessible::Name), box->currentText());
+        QVERIFY(chosen->state().selected && chosen->state().focused);
+        QCOMPARE(iface->text(QAccessible::Value), box->currentText());
     }
 
     // The editor opened over a cell is named by its column and channel.

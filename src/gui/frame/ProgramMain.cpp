@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/ProgramMain.h"
 
+#include "Accessible.h"
 #include "LanguageFiles.h"
 #include "MessageBox.h"
 
@@ -107,6 +108,8 @@ int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const Ap
         PrepareCommandLineMode(name);
 
     QApplication app(argc, argv);
+    // Before any window: a screen reader may already be asking about the first one.
+    norvik::gui::InstallAccessibility();
     QApplication::setOrganizationName(QStringLiteral("Norvik"));
     QApplication::setApplicationName(name);
     QApplication::setApplicationDisplayName(QLatin1String(identity.displayName));
