@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QPointer>
 
 namespace norvik::gui {
 
@@ -46,16 +47,38 @@ public:
 };
 } // namespace
 
+QWidget *WindowUserIsIn(QWidget *parent)
+{
+    QWidget *owner = parent ? parent->window() : nullptr;
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (!owner || !active || active == owner || !active->isVisible())
+        return parent;
+    // Only a window that stands over parent's, directly or through others.
+    for (QWidget *over = active->parentWidget(); over; over = over->parentWidget()) {
+        if (over->window() == owner)
+            return active;
+    }
+    return parent;
+}
+
 QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
 {
     if (request.title.isEmpty())
         request.title = QGuiApplication::applicationDisplayName();
+    request.shownOver = WindowUserIsIn(parent);
     if (messageHook())
         return messageHook()(request);
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    QPointer<QWidget> over = request.shownOver;
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, over);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    // The keys go back to the window the box stood over, with or without a window manager.
+    if (over && over->window()->isVisible())
+        over->window()->activateWindow();
+    return answer;
 }
 
 void showError(QWidget *parent, const QString &text)

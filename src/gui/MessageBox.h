@@ -19,7 +19,14 @@ struct MessageRequest
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Set by messageBox: the window the box is shown over (WindowUserIsIn of its parent).
+    QWidget *shownOver = nullptr;
 };
+
+// The window a box or dialog asked for over parent is shown over: the dialog of parent's window
+// that the user is in (a progress dialog, a settings dialog), else parent. The focus comes back
+// there when the box closes.
+QWidget *WindowUserIsIn(QWidget *parent);
 
 using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 

@@ -5,8 +5,8 @@
 // document and the grid. Message boxes are answered by the hook; Start and Cancel are clicked.
 #include "GridTexts.h"
 #include "MainWindowFixture.h"
-#include "PortMenuKeys.h"
 #include "MessageBox.h"
+#include "PortMenuKeys.h"
 #include "ScratchDataHome.h"
 #include "document/ProgramDoc.h"
 #include "frame/AppGlobals.h"
@@ -217,7 +217,10 @@ private:
     }
 
     // Chooses Port > Other... and types path into the question (Escape when path is empty).
-    void chooseOtherPort(const QString &path) { norvik::test::ChooseOtherPort(m_frame.get(), path); }
+    void chooseOtherPort(const QString &path)
+    {
+        norvik::test::ChooseOtherPort(m_frame.get(), path);
+    }
 
     // Waits until the transfer has ended and its end is shown.
     bool waitFinished(QSignalSpy &spy, int timeoutMs)
@@ -456,6 +459,8 @@ private slots:
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].text, message);
         QCOMPARE(m_boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // The box stands over the dialog the user is in, which keeps the keys after it.
+        QCOMPARE(m_boxes[0].shownOver, static_cast<QWidget *>(dlg));
         // Ready again, with the English status text in both languages.
         QVERIFY(dlg->isVisible());
         QVERIFY(dlg->IsStartEnabled());
@@ -716,9 +721,15 @@ private slots:
         command(ID_RADIO_READ);
         CProgressDlg *dlg = dialog();
         QCOMPARE(m_frame->transfers()->transferMode(), 0);
+        // Chosen from the main window, the open dialog comes back to the front with the keys.
         command(ID_RADIO_WRITE);
+        QTRY_VERIFY(dlg->isActiveWindow());
         QCOMPARE(m_frame->transfers()->transferMode(), 1);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Reading Data Progress"));
+        command(ID_RADIO_READ);
+        QTRY_VERIFY(dlg->isActiveWindow());
+        QCOMPARE(m_frame->transfers()->transferMode(), 0);
+        command(ID_RADIO_WRITE);
         QCOMPARE(statusOf(dlg), QStringLiteral("   Not start yet"));
         QVERIFY(dlg->IsStartEnabled());
 
