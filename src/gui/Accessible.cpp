@@ -3,12 +3,14 @@
 
 #include "AccessibleParts.h"
 #include "frame/AppGlobals.h"
+#include "grid/MSFlexGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTreeView>
 
 namespace norvik::gui {
 
@@ -30,10 +32,13 @@ QAccessibleInterface *programFactory(const QString &key, QObject *object)
     return nullptr;
 }
 
-// The texts of Qt's own buttons carry the mnemonic in brackets in Chinese ("是(&Y)"), which Qt
-// reads out as "是(Y)": each button shown is named by its text without it, unless it was given
-// a name of its own.
-class ButtonNames : public QObject
+// The focus told where a screen reader looks for it.
+//  - Qt's own buttons carry the mnemonic in brackets in Chinese ("是(&Y)"), which Qt reads out
+//    as "是(Y)": each button shown is named by its text without it, unless it was given a name
+//    of its own.
+//  - A list or tree that takes the keys is heard as the item the user is on (Qt tells only the
+//    view itself then).
+class FocusTeller : public QObject
 {
 public:
     using QObject::QObject;
@@ -44,6 +49,13 @@ protected:
         if (event->type() == QEvent::Show) {
             if (auto *button = qobject_cast<QAbstractButton *>(watched))
                 name(button);
+        } else if (event->type() == QEvent::FocusIn) {
+            auto *view = qobject_cast<QAbstractItemView *>(watched);
+            // The channel grid tells its current cell itself.
+            if (view && !qobject_cast<CMSFlexGrid *>(view)) {
+                QMetaObject::invokeMethod(
+                    view, [view] { tellCurrentItem(view); }, Qt::QueuedConnection);
+            }
         }
         return false;
     }
@@ -63,6 +75,33 @@ private:
         button->setAccessibleName(name);
         button->setProperty(kSet, name);
     }
+
+    // The current item as the focus.
+    static void tellCurrentItem(QAbstractItemView *view)
+    {
+        const QModelIndex current = view->currentIndex();
+        if (!view->hasFocus() || !current.isValid())
+            return;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface *table = iface ? iface->tableInterface() : nullptr;
+        if (!table)
+            return;
+        int row = current.row();
+        if (auto *tree = qobject_cast<QTreeView *>(view)) {
+            // Trees count the rows shown.
+            row = 0;
+            for (QModelIndex above = tree->indexAbove(current); above.isValid();
+                 above = tree->indexAbove(above))
+                ++row;
+        }
+        QAccessibleInterface *cell = table->cellAt(row, current.column());
+        const int child = cell ? iface->indexOfChild(cell) : -1;
+        if (child < 0)
+            return;
+        QAccessibleEvent focus(view, QAccessible::Focus);
+        focus.setChild(child);
+        QAccessible::updateAccessibility(&focus);
+    }
 };
 
 } // namespace
@@ -75,7 +114,7 @@ void InstallAccessibility()
         return;
     installed = true;
     QAccessible::installFactory(programFactory);
-    qApp->installEventFilter(new ButtonNames(qApp));
+    qApp->installEventFilter(new FocusTeller(qApp));
 #endif
 }
 
