@@ -30,6 +30,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -502,10 +505,12 @@ private slots:
             QCOMPARE(entry->parent(), iface);
         }
 
-        if (!QAccessible::isActive())
+        // With a screen reader listening (test_gui_access_atspi, where the bridge comes up once
+        // it has found the bus): a change with the arrow keys moves the focus to the entry
+        // chosen. Qt sends no accessibility event while nobody listens.
+        const bool bridge = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, bridge ? 20000 : 0))
             return;
-        // With a screen reader listening (test_gui_access_atspi): a change with the arrow keys
-        // moves the focus to the entry chosen.
         const int from = box->currentIndex();
         const Qt::Key key = from + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up;
         FocusSpy::focused.clear();
@@ -520,6 +525,91 @@ private slots:
         QCOMPARE(chosen->text(QAccessible::Name), box->currentText());
         QVERIFY(chosen->state().selected && chosen->state().focused);
         QCOMPARE(iface->text(QAccessible::Value), box->currentText());
+    }
+
+    // A text box is read whole: its one attribute run is the whole text (runs of no length cut
+    // the last character off in a screen reader), and a name set over its label is its name.
+    void textBoxesReadWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English") << 0 << QStringLiteral("Field lower limit, MHz");
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("频段下限（兆赫）");
+    }
+    void textBoxesReadWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, name);
+        QVERIFY(startNorvik(language));
+        CProgramView *view = m_frame->GetActiveView();
+        CMSFlexGrid *grid = view->grid();
+        grid->setFocus();
+        grid->SetRow(1);
+        grid->SetCol(1);
+        QTest::keyClick(grid, Qt::Key_4);
+        auto *frequency = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(frequency);
+        QTest::keyClicks(frequency, QStringLiteral("46.00625"));
+        for (QLineEdit *edit : {view->bandLowEdit(), frequency}) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(edit);
+            QAccessibleTextInterface *text = iface->textInterface();
+            QVERIFY(text);
+            const int count = text->characterCount();
+            QCOMPARE(text->text(0, count), edit->text());
+            for (int offset = 0; offset < count; ++offset) {
+                int start = -1;
+                int end = -1;
+                text->attributes(offset, &start, &end);
+                QCOMPARE(start, 0);
+                QCOMPARE(end, count);
+            }
+            int lineStart = -1;
+            int lineEnd = -1;
+            QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &lineStart, &lineEnd),
+                     edit->text());
+            QCOMPARE(lineEnd - lineStart, count);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(frequency)->textInterface()->text(0, 9),
+                 QStringLiteral("446.00625"));
+        // The lower band box is read by its own name, not by the Field label beside it.
+        QAccessibleInterface *low = QAccessible::queryAccessibleInterface(view->bandLowEdit());
+        QCOMPARE(low->text(QAccessible::Name), name);
+        for (const auto &relation : low->relations(QAccessible::Label))
+            QVERIFY2(!qobject_cast<QLabel *>(relation.first->object()),
+                     qPrintable(relation.first->text(QAccessible::Name)));
+    }
+
+    // Buttons are named without the bracketed mnemonic that their Chinese texts carry: "是(&Y)"
+    // is read "是", "更改(&C)..." "更改...".
+    void buttonsNamedWithoutMnemonic()
+    {
+        QVERIFY(startNorvik(1));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Norvik"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No, m_frame.get());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QStringList names;
+        for (QAbstractButton *button : box.buttons()) {
+            const QString name =
+                QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+            QVERIFY2(!name.contains(QLatin1Char('(')) && !name.contains(QLatin1Char('&')),
+                     qPrintable(name + QStringLiteral(" from ") + button->text()));
+            names << name;
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{QString::fromUtf8("否"), QString::fromUtf8("是")}));
+        box.hide();
+        // The progress dialog's Changes... button of a write.
+        m_frame->action(ID_RADIO_WRITE)->trigger();
+        CProgressDlg *progress = m_frame->transfers()->progressDialog();
+        QVERIFY(progress && progress->changesButton()->isVisible());
+        QVERIFY(progress->changesButton()->text().contains(QStringLiteral("(&C)")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(progress->changesButton())
+                     ->text(QAccessible::Name),
+                 norvik::gui::AccessibleText(progress->changesButton()->text()));
+        QVERIFY(!QAccessible::queryAccessibleInterface(progress->changesButton())
+                     ->text(QAccessible::Name)
+                     .contains(QLatin1Char('(')));
     }
 
     // The editor opened over a cell is named by its column and channel.
@@ -554,6 +644,17 @@ private slots:
         }
         QVERIFY(editor);
         QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name), name);
+        // A child of the cell it edits, which the table places.
+        QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(editor)->parent();
+        QVERIFY(cell && cell->tableCellInterface());
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), 4);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), 3);
+        QCOMPARE(cell->childCount(), 1);
+        QCOMPARE(cell->child(0)->object(), editor);
+        QCOMPARE(cell->indexOfChild(cell->child(0)), 0);
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+        QCOMPARE(cell->parent(), table);
+        QCOMPARE(table->indexOfChild(cell), 5 * int(grid->Cols()) + 3);
         // The focus is in it (or in its edit field, read the same).
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus == editor || editor->isAncestorOf(focus));
@@ -586,6 +687,10 @@ private slots:
                 const QString name = AccessibleName(item, menu);
                 QVERIFY2(!name.isEmpty() && !name.contains(QLatin1Char('\t')),
                          qPrintable(item->text()));
+                // No mnemonic marker: "COM1(&P)" is "COM1", "从对讲机读取(&R)" is "从对讲机读取".
+                QVERIFY2(!name.contains(QRegularExpression(QStringLiteral("\\([A-Z]\\)"))) &&
+                             !name.contains(QLatin1Char('&')),
+                         qPrintable(name));
                 if (!item->shortcut().isEmpty())
                     ++withKeys;
             }
@@ -601,6 +706,30 @@ private slots:
                             .contains(sequence));
         }
         QCOMPARE(frame->action(ID_EDIT_CLEAR)->shortcut(), QKeySequence(Qt::Key_Delete));
+
+        // The shortcut as a screen reader reads it: the third part of the item's key binding,
+        // in the desktop's notation, after the mnemonic letter.
+        const auto keysOf = [](QAction *item) {
+            QMenu *program = nullptr;
+            for (QObject *owner : item->associatedObjects()) {
+                if (!program)
+                    program = qobject_cast<QMenu *>(owner);
+            }
+            QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(program);
+            for (int i = 0; i < menu->childCount(); ++i) {
+                QAccessibleInterface *child = menu->child(i);
+                if (child && child->object() == item && child->actionInterface()) {
+                    const QStringList names = child->actionInterface()->actionNames();
+                    return names.isEmpty() ? QString()
+                                           : child->actionInterface()
+                                                 ->keyBindingsForAction(names.first())
+                                                 .join(QLatin1Char('|'));
+                }
+            }
+            return QString();
+        };
+        QCOMPARE(keysOf(frame->action(ID_RADIO_READ)), QStringLiteral("r;;<Control>r"));
+        QCOMPARE(keysOf(frame->action(ID_RADIO_WRITE)), QStringLiteral("w;;<Control>w"));
     }
 
 private:

@@ -9,6 +9,7 @@
 import os
 import pty
 import re
+import shutil
 import subprocess
 import sys
 import threading
@@ -34,8 +35,11 @@ class Orca:
         tty.setraw(self._slave)
         self._log = open(log_path, "wb")
         threading.Thread(target=self._read, daemon=True).start()
+        # Orca refuses to start while a process named orca runs for the same user (another
+        # session's screen reader, another run of this test): run through the interpreter, this
+        # one is not named so and does not keep another run from starting.
         self.process = subprocess.Popen(
-            ["orca", "-u", os.path.join(scratch, "orca"),
+            ["/usr/bin/python3", shutil.which("orca"), "-u", os.path.join(scratch, "orca"),
              "--debug-file=" + os.ttyname(self._slave)],
             stdout=open(os.path.join(scratch, "orca.out"), "w"), stderr=subprocess.STDOUT)
 
@@ -76,7 +80,7 @@ class Orca:
         with self._lock:
             return [text for _, text in self.phrases[mark:]]
 
-    def wait_quiet(self, quiet=0.8, cap=5.0):
+    def wait_quiet(self, quiet=0.7, cap=5.0):
         """Until Orca has said nothing new for quiet seconds."""
         deadline = time.monotonic() + cap
         while time.monotonic() < deadline:
@@ -100,13 +104,13 @@ def press(keys):
         if key.startswith("chord:"):
             modifier, letter = key[6:].split("+")
             subprocess.run(["xdotool", "keydown", modifier])
-            time.sleep(0.3)
+            time.sleep(0.25)
             subprocess.run(["xdotool", "key", letter])
-            time.sleep(0.6)
+            time.sleep(0.5)
             subprocess.run(["xdotool", "keyup", modifier])
         else:
             subprocess.run(["xdotool", "key", "--clearmodifiers", key])
-        time.sleep(0.3)
+        time.sleep(0.2)
 
 
 failures = []
@@ -164,18 +168,20 @@ def stop(process):
 # in its language (English here).
 TEXTS = {
     "English": dict(
-        type="Type", standard="Standard", channel="channel 1", width="W/N", wnList="W/N, channel 1", narrow="Narrow", wide="Wide",
+        channel="channel 1", width="W/N", wnList="W/N, channel 1", narrow="Narrow", wide="Wide",
         read="Read From Radio", port="COM1", features="Optional Features", voxSwitch="Vox Switch",
         off="Off", on="On", syncError="Synchronization Error", confirm="Confirm change language",
         other="信道 1", noButton="No", manual="Manul Setting", yes="YES", no="NO",
-        bandLow="Field lower limit, MHz", field="Field", tree="Settings pages", general="General", squelch="Squelch Level",
+        bandLow="Field lower limit, MHz", field="Field", entry2="Entry 2",
+        rxFrequency="Rx Frequency", tree="Settings pages", general="General", squelch="Squelch Level",
         settings="Settings"),
     "Chinese": dict(
-        type="机型", standard="标准型", channel="信道 1", width="宽/窄",
+        channel="信道 1", width="宽/窄",
         wnList="宽/窄，信道 1", narrow="窄", wide="宽", read="从对讲机读取", port="COM1",
         features="可选功能", voxSwitch="声控开关", off="关", on="开", syncError="同步过程出错",
         confirm="请确认是否修改语言", other="channel 1", noButton="否", manual="手动设置",
-        yes="是", no="否", bandLow="频段下限（兆赫）", field="频段", tree="设置页面",
+        yes="是", no="否", bandLow="频段下限（兆赫）", field="频段", entry2="直选2",
+        rxFrequency="接收频率", tree="设置页面",
         general="常规", squelch="静噪等级", settings="设置"),
 }
 
@@ -261,6 +267,13 @@ def nav_steps(orca, language):
         step(orca, "%s: a list of the settings page is read with its value" % language, ["Tab"],
              ["^%s combo box" % re.escape(t["squelch"]), whole("3")])
         step(orca, "%s: a change of it is read" % language, ["Down"], [whole("4")])
+        step(orca, "%s: the tree goes to a direct entry's page" % language,
+             ["shift+Tab", "End", "Right", "Down", "Down"], [whole(t["entry2"])])
+        step(orca, "%s: its frequency box is read by its name" % language,
+             ["Tab"], ["^%s text" % re.escape(t["rxFrequency"])])
+        step(orca, "%s: a frequency typed there is read whole when the box is met again"
+             % language, ["4", "4", "6", "period", "0", "0", "6", "2", "5", "Tab", "shift+Tab"],
+             [r"^446\.00625( selected)?\.?$"], forbid=[r"^446\.0062( selected)?\.?$"])
         step(orca, "%s: closing the settings gives the grid back" % language, ["Escape"],
              [whole(t["channel"])])
     finally:
@@ -271,8 +284,10 @@ orca = Orca()
 started = time.monotonic()
 while not any("Screen reader on" in text for text in orca.said(0)):
     if orca.process.poll() is not None or time.monotonic() - started > 60:
+        with open(os.path.join(scratch, "orca.out"), errors="replace") as out:
+            why = out.read().strip()
         print("************************************************************************")
-        print("SKIPPED: Orca did not start (see %s); nothing was read." % log_path)
+        print("SKIPPED: Orca did not start; nothing was read. Orca said: %s" % (why or "nothing"))
         print("************************************************************************")
         sys.exit(77)
     time.sleep(0.2)
@@ -283,6 +298,15 @@ try:
         nav_steps(orca, language)
 finally:
     orca.stop()
+# The grid's accessible tree is whole: no cell or editor that the table cannot place.
+for program in ("norvik", "norvik-nav"):
+    with open(os.path.join(scratch, program + ".out"), encoding="utf-8", errors="replace") as out:
+        complaints = [line for line in out if "Fix my children" in line]
+    ok = not complaints
+    print(("ok:   " if ok else "FAIL: ") + "%s printed no warning about its accessible tree" % program)
+    if not ok:
+        print("      %d warnings, the first: %s" % (len(complaints), complaints[0].strip()))
+        failures.append(program + " warned about its accessible tree")
 if failures:
     print("FAILED: %d steps: %s" % (len(failures), "; ".join(failures)))
     sys.exit(1)
