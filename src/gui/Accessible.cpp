@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTreeView>
 
 namespace norvik::gui {
@@ -19,8 +20,52 @@ constexpr norvik::BiText kCellEditor{"%1, channel %2", "%1，信道 %2"};
 constexpr norvik::BiText kChannel{"channel %1", "信道 %1"};
 constexpr norvik::BiText kJoined{"%1, %2", "%1，%2"};
 
+constexpr norvik::BiText kExpanded{"%1 expanded", "%1 已展开"};
+constexpr norvik::BiText kCollapsed{"%1 collapsed", "%1 已折叠"};
+constexpr const char *kNoticeText = "norvikNoticeText";
+
+// A notice: an invisible widget that a screen reader reads out when it is shown, for what Qt
+// tells the bus nothing of.
+class NoticeAccessible : public QAccessibleWidget
+{
+public:
+    explicit NoticeAccessible(QWidget *notice)
+        : QAccessibleWidget(notice, QAccessible::Notification)
+    {}
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? widget()->property(kNoticeText).toString() : QString();
+    }
+    // Said alone, not with the windows and panes around it.
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+};
+
+// Says text over view, once.
+void Notice(QWidget *view, const QString &text)
+{
+    auto *notice =
+        view->findChild<QWidget *>(QStringLiteral("norvikNotice"), Qt::FindDirectChildrenOnly);
+    if (!notice) {
+        notice = new QWidget(view);
+        notice->setObjectName(QStringLiteral("norvikNotice"));
+        notice->setProperty(kNoticeText, QString());
+        notice->setFocusPolicy(Qt::NoFocus);
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice->setGeometry(0, 0, 1, 1);
+    }
+    notice->setProperty(kNoticeText, text);
+    notice->hide();
+    notice->show();
+    QTimer::singleShot(1500, notice, [notice] { notice->hide(); });
+}
+
 QAccessibleInterface *programFactory(const QString &key, QObject *object)
 {
+    if (key == QLatin1String("QWidget") && object->property(kNoticeText).isValid())
+        return new NoticeAccessible(static_cast<QWidget *>(object));
     if (key == QLatin1String("CMSFlexGrid"))
         return GridAccessibleFor(object);
     if (key == QLatin1String("QComboBox"))
@@ -37,7 +82,7 @@ QAccessibleInterface *programFactory(const QString &key, QObject *object)
 //    as "是(Y)": each button shown is named by its text without it, unless it was given a name
 //    of its own.
 //  - A list or tree that takes the keys is heard as the item the user is on (Qt tells only the
-//    view itself then).
+//    view itself then), and expanding or collapsing that item is said.
 class FocusTeller : public QObject
 {
 public:
@@ -53,6 +98,7 @@ protected:
             auto *view = qobject_cast<QAbstractItemView *>(watched);
             // The channel grid tells its current cell itself.
             if (view && !qobject_cast<CMSFlexGrid *>(view)) {
+                watchTree(view);
                 QMetaObject::invokeMethod(
                     view, [view] { tellCurrentItem(view); }, Qt::QueuedConnection);
             }
@@ -74,6 +120,25 @@ private:
             return;
         button->setAccessibleName(name);
         button->setProperty(kSet, name);
+    }
+
+    // Expanding or collapsing the item the user is on is said as a notice: Qt tells the bus no
+    // change of the expanded state, and a screen reader tells none of a focus that stays.
+    static void watchTree(QAbstractItemView *view)
+    {
+        auto *tree = qobject_cast<QTreeView *>(view);
+        if (!tree || tree->property("norvikExpandTold").toBool())
+            return;
+        tree->setProperty("norvikExpandTold", true);
+        const auto told = [tree](const QModelIndex &index, bool expanded) {
+            if (tree->hasFocus() && index == tree->currentIndex())
+                Notice(tree, pick(expanded ? kExpanded : kCollapsed)
+                                 .arg(index.data(Qt::DisplayRole).toString()));
+        };
+        QObject::connect(tree, &QTreeView::expanded, tree,
+                         [told](const QModelIndex &index) { told(index, true); });
+        QObject::connect(tree, &QTreeView::collapsed, tree,
+                         [told](const QModelIndex &index) { told(index, false); });
     }
 
     // The current item as the focus.

@@ -612,6 +612,54 @@ private slots:
                      .contains(QLatin1Char('(')));
     }
 
+    // Expanding or collapsing the settings tree's node the user is on is said (Qt tells the bus
+    // nothing of it): a notice, shown once, named by the node and its new state.
+    void treeExpansionSaid_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("expanded");
+        QTest::addColumn<QString>("collapsed");
+        QTest::newRow("English") << 0 << QStringLiteral("Direct entries expanded")
+                                 << QStringLiteral("Direct entries collapsed");
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("直选 已展开")
+                                 << QString::fromUtf8("直选 已折叠");
+    }
+    void treeExpansionSaid()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, expanded);
+        QFETCH(QString, collapsed);
+        QVERIFY(startNav(language));
+        auto *dialog = static_cast<CNavSettingsDlg *>(show(new CNavSettingsDlg(
+            *m_navDoc,
+            norvik::MakePortOpener(norvik::InProcessRadioOpener(norvik::RadioModel::Nav)),
+            QStringLiteral("COM1"), m_navFrame.get())));
+        QVERIFY(dialog);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTreeWidget *tree = dialog->tree();
+        QTRY_VERIFY(tree->hasFocus());
+        QTest::keyClick(tree, Qt::Key_End);
+        QVERIFY(!tree->currentItem()->isExpanded());
+        const auto notice = [tree]() -> QAccessibleInterface * {
+            auto *shown = tree->findChild<QWidget *>(QStringLiteral("norvikNotice"));
+            return shown && shown->isVisible() ? QAccessible::queryAccessibleInterface(shown)
+                                               : nullptr;
+        };
+        QVERIFY(!notice());
+        QTest::keyClick(tree, Qt::Key_Right);
+        QVERIFY(tree->currentItem()->isExpanded());
+        QVERIFY(notice());
+        QCOMPARE(notice()->role(), QAccessible::Notification);
+        QCOMPARE(notice()->text(QAccessible::Name), expanded);
+        QTest::keyClick(tree, Qt::Key_Left);
+        QVERIFY(!tree->currentItem()->isExpanded());
+        QVERIFY(notice());
+        QCOMPARE(notice()->text(QAccessible::Name), collapsed);
+        // The notice takes neither the keys nor the mouse.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tree));
+    }
+
     // The editor opened over a cell is named by its column and channel.
     void editorNamedByCell_data()
     {

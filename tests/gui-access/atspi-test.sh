@@ -66,8 +66,15 @@ fi
 status=0
 /usr/bin/python3 "$here/atspi-read.py" "$norvik" "$file" 446.00625 || status=1
 # The focus events of the grid and of the lists, with Qt's bridge on the bus.
-openbox >/dev/null 2>&1 &
+# Once openbox manages the screen (its start-up command has run), windows are shown and get the keys.
+ready=$(mktemp -u)
+openbox --startup "touch $ready" >/dev/null 2>&1 &
 wm=$!
+for _ in $(seq 1 200); do
+    [ -e "$ready" ] && break
+    sleep 0.05
+done
+rm -f "$ready"
 out=$(QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$widget_test" \
     focusFollowsCurrentCell listsReadByLabelWithValue 2>&1)
 kill "$wm" 2>/dev/null

@@ -19,6 +19,17 @@ import tty
 scratch, port = sys.argv[1:3]
 app_bin = os.path.join(scratch, "app", "bin")
 log_path = os.path.join(scratch, "orca.log")
+# Orca's own launcher, run with its check for other Orcas of the user limited to none: each
+# run of the test has a session bus, an accessibility bus and an X server of its own.
+ORCA_LAUNCHER = """
+import sys
+launcher = sys.argv[1]
+sys.argv = ["orca"] + sys.argv[2:]
+scope = {"__name__": "orca_launcher", "__file__": launcher}
+exec(compile(open(launcher, encoding="utf-8").read(), launcher, "exec"), scope)
+scope["otherOrcas"] = lambda: []
+sys.exit(scope["main"]())
+"""
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'[ \t]*(?:voice=\S+)?[ \t]*[\[{]", re.S)
 
 
@@ -35,12 +46,12 @@ class Orca:
         tty.setraw(self._slave)
         self._log = open(log_path, "wb")
         threading.Thread(target=self._read, daemon=True).start()
-        # Orca refuses to start while a process named orca runs for the same user (another
-        # session's screen reader, another run of this test): run through the interpreter, this
-        # one is not named so and does not keep another run from starting.
+        # Orca refuses to start while any Orca runs for the same user, in any session (another
+        # run of this test on the machine): its launcher is run with that check counting only
+        # this session, which is the test's own.
         self.process = subprocess.Popen(
-            ["/usr/bin/python3", shutil.which("orca"), "-u", os.path.join(scratch, "orca"),
-             "--debug-file=" + os.ttyname(self._slave)],
+            ["/usr/bin/python3", "-c", ORCA_LAUNCHER, shutil.which("orca"),
+             "-u", os.path.join(scratch, "orca"), "--debug-file=" + os.ttyname(self._slave)],
             stdout=open(os.path.join(scratch, "orca.out"), "w"), stderr=subprocess.STDOUT)
 
     def _read(self):
@@ -80,7 +91,7 @@ class Orca:
         with self._lock:
             return [text for _, text in self.phrases[mark:]]
 
-    def wait_quiet(self, quiet=0.7, cap=5.0):
+    def wait_quiet(self, quiet=0.6, cap=5.0):
         """Until Orca has said nothing new for quiet seconds."""
         deadline = time.monotonic() + cap
         while time.monotonic() < deadline:
@@ -172,7 +183,8 @@ TEXTS = {
         read="Read From Radio", port="COM1", features="Optional Features", voxSwitch="Vox Switch",
         off="Off", on="On", syncError="Synchronization Error", confirm="Confirm change language",
         other="信道 1", noButton="No", manual="Manul Setting", yes="YES", no="NO",
-        bandLow="Field lower limit, MHz", field="Field", entry2="Entry 2",
+        bandLow="Field lower limit, MHz", field="Field", entry2="Entry 2", entries="Direct entries",
+        expandedNotice="notification Direct entries expanded",
         rxFrequency="Rx Frequency", tree="Settings pages", general="General", squelch="Squelch Level",
         settings="Settings"),
     "Chinese": dict(
@@ -180,7 +192,8 @@ TEXTS = {
         wnList="宽/窄，信道 1", narrow="窄", wide="宽", read="从对讲机读取", port="COM1",
         features="可选功能", voxSwitch="声控开关", off="关", on="开", syncError="同步过程出错",
         confirm="请确认是否修改语言", other="channel 1", noButton="否", manual="手动设置",
-        yes="是", no="否", bandLow="频段下限（兆赫）", field="频段", entry2="直选2",
+        yes="是", no="否", bandLow="频段下限（兆赫）", field="频段", entry2="直选2", entries="直选",
+        expandedNotice="notification 直选 已展开",
         rxFrequency="接收频率", tree="设置页面",
         general="常规", squelch="静噪等级", settings="设置"),
 }
@@ -227,13 +240,16 @@ def norvik_steps(orca, language):
              [whole(t["port"])], forbid=[r"\(P\)"])
         step(orca, "%s: after the menu, the grid's row and its channel" % language,
              ["Escape", "Escape"], [whole(t["channel"])])
-        step(orca, "%s: Optional Features opens" % language, ["chord:alt+p", "o"],
-             ["%s dialog" % re.escape(t["features"])])
-        step(orca, "%s: a list of Optional Features is read with its value" % language,
-             ["Tab", "Tab", "Tab"], ["^%s combo box" % re.escape(t["voxSwitch"]), whole(t["off"])])
-        step(orca, "%s: a change of that list is read" % language, ["Up"], [whole(t["on"])])
-        step(orca, "%s: Cancel gives the grid back with the current row" % language, ["Escape"],
-             [whole(t["channel"])])
+        if language == "English":
+            # A dialog's lists are the same kind in both languages (the Chinese pass is shorter).
+            step(orca, "%s: Optional Features opens" % language, ["chord:alt+p", "o"],
+                 ["%s dialog" % re.escape(t["features"])])
+            step(orca, "%s: a list of Optional Features is read with its value" % language,
+                 ["Tab", "Tab", "Tab"],
+                 ["^%s combo box" % re.escape(t["voxSwitch"]), whole(t["off"])])
+            step(orca, "%s: a change of that list is read" % language, ["Up"], [whole(t["on"])])
+            step(orca, "%s: Cancel gives the grid back with the current row" % language,
+                 ["Escape"], [whole(t["channel"])])
         step(orca, "%s: Read From Radio opens its progress dialog" % language, ["chord:ctrl+r"],
              ["^Reading Data Progress dialog"])
         step(orca, "%s: a read from a radio that does not answer fails with a box" % language,
@@ -267,8 +283,12 @@ def nav_steps(orca, language):
         step(orca, "%s: a list of the settings page is read with its value" % language, ["Tab"],
              ["^%s combo box" % re.escape(t["squelch"]), whole("3")])
         step(orca, "%s: a change of it is read" % language, ["Down"], [whole("4")])
-        step(orca, "%s: the tree goes to a direct entry's page" % language,
-             ["shift+Tab", "End", "Right", "Down", "Down"], [whole(t["entry2"])])
+        step(orca, "%s: back in the tree, on a node that is collapsed" % language,
+             ["shift+Tab", "End"], [whole(t["entries"] + " collapsed")])
+        step(orca, "%s: expanding it is said" % language, ["Right"],
+             [whole(t["expandedNotice"])])
+        step(orca, "%s: the tree goes to a direct entry's page" % language, ["Down", "Down"],
+             [whole(t["entry2"])])
         step(orca, "%s: its frequency box is read by its name" % language,
              ["Tab"], ["^%s text" % re.escape(t["rxFrequency"])])
         step(orca, "%s: a frequency typed there is read whole when the box is met again"

@@ -102,8 +102,13 @@ if [ -z "$up" ]; then
     kill "$launcher" 2>/dev/null
     exit 77
 fi
-openbox >"$scratch/openbox.log" 2>&1 &
+# Once openbox manages the screen (its start-up command has run), windows are shown and get the keys.
+openbox --startup "touch $scratch/wm-ready" >"$scratch/openbox.log" 2>&1 &
 wm=$!
+for _ in $(seq 1 200); do
+    [ -e "$scratch/wm-ready" ] && break
+    sleep 0.05
+done
 
 /usr/bin/python3 "$here/orca-speech.py" "$scratch" "$port"
 status=$?
