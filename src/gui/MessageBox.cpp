@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -70,10 +71,19 @@ QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
     request.shownOver = WindowUserIsIn(parent);
     if (messageHook())
         return messageHook()(request);
+    if (!request.helpButtonText.isEmpty())
+        request.buttons |= QMessageBox::Help;
     QPointer<QWidget> over = request.shownOver;
     QMessageBox box(request.icon, request.title, request.text, request.buttons, over);
+    if (QAbstractButton *help = box.button(QMessageBox::Help);
+        help && !request.helpButtonText.isEmpty())
+        help->setText(request.helpButtonText);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
+    for (const auto &[button, text] : std::as_const(request.buttonTexts)) {
+        if (QAbstractButton *shown = box.button(button))
+            shown->setText(text);
+    }
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     // The keys go back to the window the box stood over, with or without a window manager.
     if (over && over->window()->isVisible())
