@@ -14,13 +14,13 @@ namespace norvik::gui {
 
 namespace {
 
-class LineEditAccessible : public QAccessibleWidget,
+class LineEditAccessible : public ControlAccessible,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface
 {
 public:
     explicit LineEditAccessible(QLineEdit *edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText)
+        : ControlAccessible(edit, QAccessible::EditableText)
     {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
         addControllingSignal(QStringLiteral("returnPressed()"));
@@ -35,13 +35,6 @@ public:
         if (t == QAccessible::EditableTextInterface)
             return static_cast<QAccessibleEditableTextInterface *>(this);
         return QAccessibleWidget::interface_cast(t);
-    }
-
-    QAccessibleInterface *parent() const override
-    {
-        if (QAccessibleInterface *cell = GridCellOfEditor(widget()))
-            return cell;
-        return QAccessibleWidget::parent();
     }
 
     QString text(QAccessible::Text t) const override
@@ -78,11 +71,6 @@ public:
         if (edit()->echoMode() != QLineEdit::Normal)
             state.passwordEdit = true;
         return state;
-    }
-    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
-    {
-        return WithoutOtherLabels(widget(), QAccessibleWidget::relations(match));
     }
 
     // --- text ------------------------------------------------------------------------------

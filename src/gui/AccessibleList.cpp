@@ -85,10 +85,10 @@ private:
 
 // The list itself. The value is also its text, read only: a screen reader reads a list's value
 // from its text when the list has no entry field.
-class ListAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class ListAccessible : public ControlAccessible, public QAccessibleTextInterface
 {
 public:
-    explicit ListAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit ListAccessible(QComboBox *box) : ControlAccessible(box, QAccessible::ComboBox) {}
     ~ListAccessible() override
     {
         for (QAccessible::Id id : std::as_const(m_entries))
@@ -102,13 +102,6 @@ public:
         if (t == QAccessible::TextInterface && !box()->isEditable())
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(t);
-    }
-
-    QAccessibleInterface *parent() const override
-    {
-        if (QAccessibleInterface *cell = GridCellOfEditor(widget()))
-            return cell;
-        return QAccessibleWidget::parent();
     }
 
     QString text(QAccessible::Text t) const override
@@ -126,11 +119,6 @@ public:
         if (box()->isEditable())
             state.editable = true;
         return state;
-    }
-    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
-    {
-        return WithoutOtherLabels(widget(), QAccessibleWidget::relations(match));
     }
 
     // The edit field of an editable list first, then the entries.

@@ -29,6 +29,25 @@ QAccessibleInterface *GridCellOfEditor(QWidget *editor);
 QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
 WithoutOtherLabels(QWidget *control, QList<QPair<QAccessibleInterface *, QAccessible::Relation>>);
 
+// What the programs' own control interfaces share: an open editor of the grid is the child of
+// the cell it edits, and the labels that say less than the name set are no relations.
+class ControlAccessible : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    QAccessibleInterface *parent() const override
+    {
+        if (QAccessibleInterface *cell = GridCellOfEditor(widget()))
+            return cell;
+        return QAccessibleWidget::parent();
+    }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        return WithoutOtherLabels(widget(), QAccessibleWidget::relations(match));
+    }
+};
+
 // A shortcut in the desktop's accelerator notation ("<Control>r", "<Control>Delete"); the
 // mnemonic letter of a text ("&Read" and "读取(&R)" give "r").
 QString AcceleratorText(const QKeySequence &sequence);

@@ -43,38 +43,18 @@ fi
 
 # Inside Xvfb and the session bus.
 norvik=$2 widget_test=$3 file=$4
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
-up=
-for _ in $(seq 1 100); do
-    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null 2>&1; then
-        up=1
-        break
-    fi
-    kill -0 "$launcher" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$up" ]; then
+. "$here/../support/a11y-session.sh"
+if ! start_a11y_bus; then
     echo "************************************************************************" >&2
     echo "SKIPPED: the AT-SPI accessibility bus did not start; nothing was read." >&2
     echo "************************************************************************" >&2
-    kill "$launcher" 2>/dev/null
     exit 77
 fi
 
 status=0
 /usr/bin/python3 "$here/atspi-read.py" "$norvik" "$file" 446.00625 || status=1
 # The focus events of the grid and of the lists, with Qt's bridge on the bus.
-# Once openbox manages the screen (its start-up command has run), windows are shown and get the keys.
-ready=$(mktemp -u)
-openbox --startup "touch $ready" >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 1 200); do
-    [ -e "$ready" ] && break
-    sleep 0.05
-done
-rm -f "$ready"
+start_window_manager
 out=$(QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$widget_test" \
     focusFollowsCurrentCell listsReadByLabelWithValue 2>&1)
 kill "$wm" 2>/dev/null

@@ -83,32 +83,14 @@ fi
 
 # Inside Xvfb and the session bus.
 scratch=$2 port=$3
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
-up=
-for _ in $(seq 1 100); do
-    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null 2>&1; then
-        up=1
-        break
-    fi
-    kill -0 "$launcher" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$up" ]; then
+. "$here/../support/a11y-session.sh"
+if ! start_a11y_bus; then
     echo "************************************************************************" >&2
     echo "SKIPPED: the AT-SPI accessibility bus did not start; Orca was not run." >&2
     echo "************************************************************************" >&2
-    kill "$launcher" 2>/dev/null
     exit 77
 fi
-# Once openbox manages the screen (its start-up command has run), windows are shown and get the keys.
-openbox --startup "touch $scratch/wm-ready" >"$scratch/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 1 200); do
-    [ -e "$scratch/wm-ready" ] && break
-    sleep 0.05
-done
+start_window_manager
 
 /usr/bin/python3 "$here/orca-speech.py" "$scratch" "$port"
 status=$?
