@@ -3,7 +3,6 @@
 
 #include "AccessibleParts.h"
 #include "frame/AppGlobals.h"
-#include "grid/MSFlexGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -97,7 +96,7 @@ protected:
         } else if (event->type() == QEvent::FocusIn) {
             auto *view = qobject_cast<QAbstractItemView *>(watched);
             // The channel grid tells its current cell itself.
-            if (view && !qobject_cast<CMSFlexGrid *>(view)) {
+            if (view && !view->inherits("CMSFlexGrid")) {
                 watchTree(view);
                 QMetaObject::invokeMethod(
                     view, [view] { tellCurrentItem(view); }, Qt::QueuedConnection);
