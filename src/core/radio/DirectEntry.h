@@ -57,6 +57,10 @@ struct DirectEntryResult
 // Sends entry (2-5) of image (a norvik-nav image) to the radio on portName, the request bytes
 // from profile. An entry without a receive frequency of 67-521 MHz is refused with a message
 // before the port is opened.
+// Why entry cannot be sent (its receive frequency is not set or lies outside 67-521 MHz), in
+// lang: what SendDirectEntry says before it opens the port.
+std::string EntryNotSendableText(Lang lang, int entry);
+
 DirectEntryResult SendDirectEntry(const ModelProfile &profile, TransferHost &host,
                                   const PortOpener &opener, const std::string &portName,
                                   std::span<const std::uint8_t> image, int entry,

@@ -9,6 +9,8 @@
 #include "frame/ImageDoc.h"
 #include "frame/LanguageResources.h"
 #include "frame/PrintController.h"
+#include "frame/RecoveryKeeper.h"
+#include "frame/ScreenFit.h"
 #include "text/ProgramVersion.h"
 #include "transfer/PortMenu.h"
 
@@ -16,8 +18,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
+
+namespace {
+
+constexpr norvik::BiText kSettingsNotLoaded{
+    "The settings file %1 cannot be read or made, so the language chosen in the View menu and "
+    "the port chosen are not kept for the next start. Check that the file is a readable file and "
+    "that its folder may be written.",
+    "无法读取或创建设置文件 %1，因此在“查看”菜单中选择的语言和所选的端口不会保留到下次启动。"
+    "请检查该文件是否为可读的文件，以及其所在文件夹是否可写。"};
+
+} // namespace
 
 CAppBase::CAppBase(StartupOptions options, norvik::RadioModel model)
     : m_options(std::move(options)), m_description(ProgramTextsFor(model))
@@ -25,6 +39,9 @@ CAppBase::CAppBase(StartupOptions options, norvik::RadioModel model)
 
 CAppBase::~CAppBase()
 {
+    // A normal end: the unsaved work was saved, discarded or never there.
+    m_pSignalCloser.reset();
+    m_pRecovery.reset();
     delete m_pFrame.data();
     m_pImageDoc.reset();
     unloadLanguage();
@@ -64,6 +81,8 @@ bool CAppBase::InitInstance()
         return false;
     }
 
+    // Every window and dialog inside the screen, however small it is.
+    m_pScreenFitter = std::make_unique<CScreenFitter>();
     m_pImageDoc = createDocument();
     m_pFrame = createFrame(m_pImageDoc.get());
     m_pFrame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -72,12 +91,32 @@ bool CAppBase::InitInstance()
     if (!processCommandLine())
         return false;
 
+    // Unsaved work outlives a kill or a crash, and a signal closes the window as the user
+    // would, asking about it.
+    m_pRecovery = std::make_unique<CRecoveryKeeper>(m_pImageDoc.get(), m_pFrame,
+                                                    QLatin1String(m_description.program));
+    connect(m_pRecovery.get(), &CRecoveryKeeper::trouble, m_pFrame,
+            [frame = m_pFrame](const QString &message) {
+                if (frame)
+                    frame->statusBar()->showMessage(message);
+            });
+    m_pSignalCloser = std::make_unique<CSignalCloser>(m_pFrame);
+    connect(m_pSignalCloser.get(), &CSignalCloser::endingAtOnce, m_pRecovery.get(),
+            &CRecoveryKeeper::KeepForNextStart);
+
     if (m_bQuitWhenShown)
         new norvik::gui::QuitWhenPainted(m_pFrame);
     if (m_options.showWindow) {
         m_pFrame->show();
         m_pFrame->activateWindow();
     }
+    // Without its settings file the program forgets the language switch and the port at its
+    // end: the user hears it once, with the file's name.
+    if (m_decision.settingsPath.isEmpty())
+        norvik::gui::showError(
+            m_pFrame,
+            pick(kSettingsNotLoaded).arg(QDir::toNativeSeparators(m_decision.settingsWanted)));
+    m_pRecovery->OfferRestore();
     return true;
 }
 

@@ -36,6 +36,10 @@ std::optional<int> TerminalCommandFor(norvik::RadioModel model, const QStringLis
                                       const QString &localeName, QString &output,
                                       const StartupOptions *places = nullptr);
 
+class CRecoveryKeeper;
+class CScreenFitter;
+class CSignalCloser;
+
 class CAppBase : public QObject
 {
     Q_OBJECT
@@ -51,6 +55,8 @@ public:
     int ExitCode() const { return m_nExitCode; }
 
     CFrameBase *frame() const { return m_pFrame; }
+    // The keeper of unsaved work between runs; null before the window is up.
+    CRecoveryKeeper *recovery() const { return m_pRecovery.get(); }
     CImageDoc *imageDocument() const { return m_pImageDoc.get(); }
     const StartupDecision &decision() const { return m_decision; }
 
@@ -82,6 +88,9 @@ private:
     StartupDecision m_decision;
     std::unique_ptr<CImageDoc> m_pImageDoc;
     QPointer<CFrameBase> m_pFrame;
+    std::unique_ptr<CRecoveryKeeper> m_pRecovery;
+    std::unique_ptr<CSignalCloser> m_pSignalCloser;
+    std::unique_ptr<CScreenFitter> m_pScreenFitter;
     int m_nExitCode = 0;
     bool m_bQuitWhenShown = false; // --quit-when-shown, for the start-up benchmark
 };

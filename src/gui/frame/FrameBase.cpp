@@ -10,6 +10,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
 #include "frame/PrintController.h"
+#include "frame/ScreenFit.h"
 #include "grid/ChannelCsv.h"
 #include "grid/ChannelEdit.h"
 #include "grid/ChannelView.h"
@@ -261,6 +262,8 @@ CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     // The commands on the document and the grid's selection.
     m_pEditCommands = new CChannelEditCommands(m_pImageDoc, m_pChannelView, this);
     m_pCsvCommands = new CChannelCsvCommands(m_pImageDoc, m_pChannelView, this);
+    connect(m_pCsvCommands, &CChannelCsvCommands::done, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 15000); });
 
     createActions();
     createMenus();
@@ -772,12 +775,9 @@ bool CFrameBase::eventFilter(QObject *watched, QEvent *event)
 
 void CFrameBase::centreOnScreen()
 {
-    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    // Centred in the screen's available area, and made smaller where the area is smaller
+    // than the window (1024 x 600): the title bar and the menus never lie above the screen.
+    FitOnScreen(this, true);
 }
 
 void CFrameBase::showEvent(QShowEvent *event)

@@ -132,6 +132,7 @@ StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
     if (!configDir.isEmpty() && path == QDir(configDir).filePath(SettingsFileName(programPath)))
         QDir().mkpath(configDir);
     CarryOverOldSettings(OldSettingsFilePath(programPath), path);
+    decision.settingsWanted = path;
     const bool opened = ini.Load(path.toStdString(), true, true, true, false);
     if (opened)
         decision.settingsPath = QString::fromStdString(ini.GetPath());

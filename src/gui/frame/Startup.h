@@ -32,7 +32,8 @@ LanguageChoice ChooseLanguage(const QString &localeName, const QString &language
 
 struct StartupDecision
 {
-    QString settingsPath; // the settings file opened (empty when it could not be opened)
+    QString settingsPath;   // the settings file opened (empty when it could not be opened)
+    QString settingsWanted; // the settings file start-up tried to open
     LanguageChoice choice;
     QString languageFile;   // full path of <language>.qm; empty when missing or not allowed
     QString failureMessage; // set when start-up must stop: the language file is missing

@@ -152,6 +152,7 @@ bool CChannelCsvCommands::OnFileExportChannels()
                     pick(kNotWritten));
         return false;
     }
+    emit done(pick(kExported).arg(result.written).arg(shown));
     // A channel the layout cannot hold (transmit only) is named, so its absence is no surprise.
     if (!result.leftOut.empty()) {
         QStringList lines{pick(kExported).arg(result.written).arg(shown)};

@@ -132,8 +132,8 @@ void CTransferController::applyRead(const std::vector<std::uint8_t> &image)
         norvik::CopyReadAddresses(profile, image, bytes);
         return true;
     });
-    // A read that brought what the document already held is still a read.
-    m_pImageDoc->SetModifiedFlag();
+    // A read that brought what the file holds leaves nothing to save (a read-back after a
+    // write): the document is changed only when its image differs from the file's.
 }
 
 void CTransferController::OnCheckConnection()

@@ -11,6 +11,7 @@
 #include "edit/UndoHistory.h"
 #include "grid/FrequencyEntry.h"
 #include "image/SettingsBlock.h"
+#include "radio/DirectEntry.h"
 #include "radio/SystemPorts.h"
 
 #include <QComboBox>
@@ -517,6 +518,12 @@ void CNavSettingsDlg::OnSend()
         gui::showError(this, pick(kNoPort));
         m_tree->setCurrentItem(node(IDN_PORT));
         m_cbPort->setFocus();
+        return;
+    }
+    // An entry that cannot be sent is refused here, before the status line says it is being
+    // sent (nothing would reach the line).
+    if (!EntrySendable(*value)) {
+        gui::showError(this, QString::fromStdString(EntryNotSendableText(currentLang(), entry)));
         return;
     }
     // What the page shows now is sent, whether or not OK has stored it yet.
