@@ -159,8 +159,18 @@ def write_settings(path, language, extra=""):
         ini.write("[MAIN]\nLANGUAGE_FORCE=1\nLANGUAGE=%s\n%s" % (language, extra))
 
 
+starts = 0
+
+
 def start(program, document):
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # A data folder of its own each time: a program stopped with unsaved edits leaves them to be
+    # restored, and the next start would ask about them first.
+    global starts
+    starts += 1
+    data = os.path.join(scratch, "data-%d" % starts)
+    os.makedirs(data, exist_ok=True)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               XDG_DATA_HOME=data)
     return subprocess.Popen([os.path.join(app_bin, program), os.path.join(scratch, document)],
                             env=env, stdout=open(os.path.join(scratch, program + ".out"), "a"),
                             stderr=subprocess.STDOUT)
