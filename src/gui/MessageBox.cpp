@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QPointer>
 
 namespace norvik::gui {
 
@@ -91,15 +92,33 @@ private:
 
 } // namespace
 
+QWidget *WindowUserIsIn(QWidget *parent)
+{
+    QWidget *owner = parent ? parent->window() : nullptr;
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (!owner || !active || active == owner || !active->isVisible())
+        return parent;
+    // Only a window that stands over parent's, directly or through others.
+    for (QWidget *over = active->parentWidget(); over; over = over->parentWidget()) {
+        if (over->window() == owner)
+            return active;
+    }
+    return parent;
+}
+
 QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
 {
     if (request.title.isEmpty())
         request.title = QGuiApplication::applicationDisplayName();
+    request.shownOver = WindowUserIsIn(parent);
     if (messageHook())
         return messageHook()(request);
     if (!request.helpButtonText.isEmpty())
         request.buttons |= QMessageBox::Help;
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    QPointer<QWidget> over = request.shownOver;
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, over);
     // A message quotes names and fields of files: shown as they are, never as rich text.
     box.setTextFormat(Qt::PlainText);
     if (QAbstractButton *help = box.button(QMessageBox::Help);
@@ -111,7 +130,11 @@ QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
         if (QAbstractButton *shown = box.button(button))
             shown->setText(text);
     }
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    // The keys go back to the window the box stood over, with or without a window manager.
+    if (over && over->window()->isVisible())
+        over->window()->activateWindow();
+    return answer;
 }
 
 void showError(QWidget *parent, const QString &text)

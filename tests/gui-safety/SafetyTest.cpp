@@ -741,9 +741,16 @@ private slots:
         CProgressDlg *dialog = m_frame->transfers()->progressDialog();
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(dialog->changesButton()->isVisible());
-        QTest::mouseClick(dialog->changesButton(), Qt::LeftButton);
+        // With the keys, from the dialog the user is in.
+        dialog->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));
+        dialog->changesButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog->changesButton(), Qt::Key_Space);
         QTRY_VERIFY(compareWindow() && compareWindow()->isVisible());
         QCOMPARE(column(compareWindow()->list(), 3), QStringList{"446.20000"});
+        // Over the progress dialog, so that closing it gives the keys back there and the
+        // dialog cannot fall behind the main window.
+        QCOMPARE(compareWindow()->parentWidget(), static_cast<QWidget *>(dialog));
         QTest::keyClick(compareWindow(), Qt::Key_Escape);
         QTRY_VERIFY(!compareWindow());
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);

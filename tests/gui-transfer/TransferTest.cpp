@@ -465,6 +465,8 @@ private slots:
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].text, message);
         QCOMPARE(m_boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // The box stands over the dialog the user is in, which keeps the keys after it.
+        QCOMPARE(m_boxes[0].shownOver, static_cast<QWidget *>(dlg));
         // Ready again, with the English status text in both languages.
         QVERIFY(dlg->isVisible());
         QVERIFY(dlg->IsStartEnabled());
@@ -730,9 +732,15 @@ private slots:
         command(ID_RADIO_READ);
         CProgressDlg *dlg = dialog();
         QCOMPARE(m_frame->transfers()->transferMode(), 0);
+        // Chosen from the main window, the open dialog comes back to the front with the keys.
         command(ID_RADIO_WRITE);
+        QTRY_VERIFY(dlg->isActiveWindow());
         QCOMPARE(m_frame->transfers()->transferMode(), 1);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Reading Data Progress"));
+        command(ID_RADIO_READ);
+        QTRY_VERIFY(dlg->isActiveWindow());
+        QCOMPARE(m_frame->transfers()->transferMode(), 0);
+        command(ID_RADIO_WRITE);
         QCOMPARE(statusOf(dlg), QStringLiteral("   Not start yet"));
         QVERIFY(dlg->IsStartEnabled());
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/ProgramMain.h"
 
+#include "Accessible.h"
 #include "LanguageFiles.h"
 #include "MessageBox.h"
 #include "SystemPath.h"
@@ -109,10 +110,13 @@ int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const Ap
     // A command line that is only answered with its usage needs no window system at all: it
     // works without a display whatever QT_QPA_PLATFORM says.
     std::unique_ptr<QCoreApplication> app;
-    if (commandLine.mode == DesktopCommandLine::Mode::Usage)
+    if (commandLine.mode == DesktopCommandLine::Mode::Usage) {
         app = std::make_unique<QCoreApplication>(argc, argv);
-    else
+    } else {
         app = std::make_unique<QApplication>(argc, argv);
+        // Before any window: a screen reader may already be asking about the first one.
+        norvik::gui::InstallAccessibility();
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Norvik"));
     QCoreApplication::setApplicationName(name);
     QGuiApplication::setApplicationDisplayName(QLatin1String(identity.displayName));

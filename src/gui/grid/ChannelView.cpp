@@ -223,6 +223,8 @@ private:
 CChannelView::CChannelView(CImageDoc *document, norvik::RadioModel model, QWidget *parent)
     : QWidget(parent), m_pImageDoc(document), m_model(model), m_pModel(&norvik::GridFor(model))
 {
+    // The grid and its editors are read through the programs' own interfaces from the first.
+    norvik::gui::InstallAccessibility();
     m_grid = new CMSFlexGrid(norvik::kGridRows, m_pModel->cols(), this);
     if (m_pImageDoc)
         m_grid->SetSheet(&m_pImageDoc->EditableSheet());

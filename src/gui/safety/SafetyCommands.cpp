@@ -105,7 +105,8 @@ void CFrameBase::OnRadioChanges()
                    "memory read on %1 (port %2):")
             .arg(date, QString::fromStdString(newest->port)),
         safetyText("Radio (%1)").arg(date), safetyText("After writing"),
-        norvik::CompareImages(model, radio, mine, currentLang()), this);
+        norvik::CompareImages(model, radio, mine, currentLang()),
+        norvik::gui::WindowUserIsIn(this));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

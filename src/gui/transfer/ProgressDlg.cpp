@@ -102,8 +102,14 @@ void CProgressDlg::changeEvent(QEvent *event)
 
 bool CProgressDlg::Create(QWidget *centreOn)
 {
-    if (m_bWindow)
+    if (m_bWindow) {
+        // Read or Write chosen again: the open dialog comes to the front with the keys, where
+        // it may have fallen behind its main window.
+        show();
+        raise();
+        activateWindow();
         return false;
+    }
     m_bWindow = true;
     OnInitDialog();
     adjustSize();

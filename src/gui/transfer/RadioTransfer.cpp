@@ -98,7 +98,11 @@ CRadioLink::CRadioLink(norvik::RadioModel model, QWidget *view, QObject *parent)
       m_opener(norvik::MakePortOpener(norvik::InProcessRadioOpener(model))),
       m_pBridge(new CTransferBridge(
           [this](norvik::MessageKind kind) {
-              return kind == norvik::MessageKind::View ? m_pView.data() : boxParent();
+              // Over the progress dialog while it is open, whichever kind the box is.
+              QWidget *over = boxParent();
+              if (over == m_pDialog.data())
+                  return over;
+              return kind == norvik::MessageKind::View ? m_pView.data() : over;
           },
           this))
 {
@@ -149,6 +153,10 @@ bool CRadioLink::isRunning() const
 
 QWidget *CRadioLink::boxParent() const
 {
+    // While the progress dialog is open the user is in it: its boxes stand over it, and the
+    // keys come back to it when they close.
+    if (m_pDialog && m_pDialog->HasWindow() && m_pDialog->isVisible())
+        return m_pDialog;
     return m_pView ? m_pView->window() : nullptr;
 }
 

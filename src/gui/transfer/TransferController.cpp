@@ -143,8 +143,10 @@ void CTransferController::OnCheckConnection()
         norvik::gui::showError(dialogParent(), pick(kTransferRunning));
         return;
     }
+    // Over the window the user is in (the progress dialog, when a failed transfer's box asked
+    // for the check), which has the keys again afterwards.
     CConnectionCheckDlg dialog(m_strPort, RadioLink()->profile(), RadioLink()->portOpener(),
-                               dialogParent());
+                               norvik::gui::WindowUserIsIn(dialogParent()));
     emit connectionCheckOpened(&dialog);
     dialog.exec();
 }
