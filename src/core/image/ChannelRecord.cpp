@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/ChannelRecord.h"
 
+#include "image/ToneTable.h"
 #include <charconv>
 #include <cmath>
+
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -195,6 +198,35 @@ std::uint32_t FrequencyToTenHz(double mhz)
 {
     const auto exact = FrequencyToTenHzExact(mhz);
     return exact ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(*exact)) : 0u;
+}
+
+std::vector<int> ImplausibleChannels(std::span<const std::uint8_t> image)
+{
+    auto frequencyFits = [](const std::uint8_t *p) {
+        if (!FrequencyPresent(p))
+            return true;
+        for (int i = 0; i < 4; ++i) {
+            if ((p[i] >> 4) > 9 || (p[i] & 0x0F) > 9)
+                return false;
+        }
+        const std::uint32_t tenHz = DecodeFrequency(p);
+        return tenHz >= 6700000 && tenHz <= 52100000;
+    };
+    const std::vector<std::string> &tones = ToneTexts();
+    auto toneFits = [&](const std::uint8_t *p) {
+        const std::string text = ToneToText({p[0], p[1]}, true);
+        return std::find(tones.begin(), tones.end(), text) != tones.end();
+    };
+    std::vector<int> channels;
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (image.size() < RecordAddress(c + 1) || !ChannelInUse(image, c))
+            continue;
+        const std::uint8_t *r = image.data() + RecordAddress(c);
+        if (!frequencyFits(r + kOffRxFreq) || !frequencyFits(r + kOffTxFreq) ||
+            !toneFits(r + kOffRxTone) || !toneFits(r + kOffTxTone))
+            channels.push_back(c);
+    }
+    return channels;
 }
 
 } // namespace norvik

@@ -3,6 +3,7 @@
 
 #include "Accessible.h"
 #include "MessageBox.h"
+#include "PlainText.h"
 #include "dialogs/EntrySender.h"
 #include "document/AppGlobals.h"
 #include "document/ImageDoc.h"
@@ -12,6 +13,7 @@
 #include "grid/FrequencyEntry.h"
 #include "image/SettingsBlock.h"
 #include "model/SettingsTable.h"
+#include "radio/DirectEntry.h"
 #include "radio/SystemPorts.h"
 
 #include <QComboBox>
@@ -203,6 +205,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
     std::string port = g_IniFile.GetString(kPortSection, kPortKey);
     m_cbPort->setCurrentText(port.empty() ? defaultPort : QString::fromStdString(port));
 
+    norvik::gui::showLabelsAsPlainText(this);
     retranslate();
     fillFromImage();
     setSending(false);
@@ -553,6 +556,12 @@ void CNavSettingsDlg::OnSend()
         gui::showError(this, pick(kNoPort));
         m_tree->setCurrentItem(node(IDN_PORT));
         m_cbPort->setFocus();
+        return;
+    }
+    // An entry that cannot be sent is refused here, before the status line says it is being
+    // sent (nothing would reach the line).
+    if (!EntrySendable(*value)) {
+        gui::showError(this, QString::fromStdString(EntryNotSendableText(currentLang(), entry)));
         return;
     }
     // What the page shows now is sent, whether or not OK has stored it yet.

@@ -3,6 +3,7 @@
 
 #include "Accessible.h"
 #include "MessageBox.h"
+#include "PlainText.h"
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "dialogs/SideKeyDlg.h"
 #include "document/AppGlobals.h"
@@ -50,6 +51,7 @@ CProgramView::CProgramView(CProgramDoc *document, QWidget *parent)
     if (m_pDocument)
         connect(m_pDocument, &QObject::destroyed, this, [this] { m_pDocument = nullptr; });
     createBar();
+    norvik::gui::showLabelsAsPlainText(this);
 
     auto *layout = new QVBoxLayout(this);
     auto *barRow = new QHBoxLayout;
