@@ -94,6 +94,9 @@ private:
 
 QWidget *WindowUserIsIn(QWidget *parent)
 {
+    // A usage error is answered without a window system: there is no window to stand over.
+    if (!parent || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return parent;
     QWidget *owner = parent ? parent->window() : nullptr;
     QWidget *active = QApplication::activeModalWidget();
     if (!active)
