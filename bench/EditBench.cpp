@@ -3,11 +3,12 @@
 // column) and its undo, in the core and in the real norvik window (grid refreshed from the
 // image), and the memory 1000 recorded edits hold. Prints the figures; the goals are 50 ms for
 // the paste and for the undo, and 10 MiB for the history.
+#include "CommandIds.h"
+#include "NorvikColumns.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
 #include "edit/ChannelRows.h"
 #include "edit/UndoHistory.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"

@@ -2,6 +2,7 @@
 // Image -> grid -> image, for both models' grids: whatever bytes an image holds, what the grid
 // shows must store back to an image that shows the same, and storing that again must change
 // nothing. Texts typed into cells go through the same conversions and must never crash them.
+#include "NorvikColumns.h"
 #include "grid/ChannelTable.h"
 #include "grid/FrequencyEntry.h"
 #include "image/NavImage.h"

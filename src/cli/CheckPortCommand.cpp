@@ -4,7 +4,7 @@
 // plain-text report for a support request. The check never writes the radio.
 #include "Cli.h"
 
-#include "radio/ConnectionCheck.h"
+#include "safety/ConnectionCheck.h"
 #include "sim/InProcessLink.h"
 
 #include <memory>

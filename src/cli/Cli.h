@@ -6,8 +6,8 @@
 
 #include "files/SafeFiles.h"
 #include "image/RadioImage.h"
+#include "model/ModelTable.h"
 #include "radio/ModelProfile.h"
-#include "radio/ModelTable.h"
 #include "radio/TransferHost.h"
 #include "text/Language.h"
 

@@ -61,7 +61,7 @@ void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands
              if (int rc = LoadChannelFile(options, exportFile, file))
                  return rc;
              const CsvExportResult result =
-                 ExportCsvFromImage(file.model, file.image, options.language());
+                 ExportCsvFromImage(GridFor(file.model), file.image, options.language());
              for (const std::string &message : result.leftOut)
                  PrintError(message);
              if (exportOut == kStandardStream)
@@ -100,7 +100,7 @@ void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands
                  return FileError(error);
              const std::string source = ShownPath(importCsv, lang);
              const CsvImportResult result =
-                 ImportCsvIntoImage(text, file.model, image, {replace, strict}, lang);
+                 ImportCsvIntoImage(text, GridFor(file.model), image, {replace, strict}, lang);
              if (result.fileError)
                  return FileError(source + ": " + *result.fileError);
              for (const CsvNote &note : result.notes)

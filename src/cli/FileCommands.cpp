@@ -34,10 +34,7 @@ void StoreTable(const ChannelTable &table, RadioModel model, std::vector<std::ui
         GridToImage(table, image);
         return;
     }
-    RadioImage radio;
-    std::copy(image.begin(), image.end(), radio.begin());
-    GridToImage(table, TypeBarFromImage(radio), radio);
-    std::copy(radio.begin(), radio.end(), image.begin());
+    GridToImage(table, TypeBarFromImage(image), image);
 }
 
 // Reads dump's format: a header line, then 128 lines of 14 tab-separated fields, the first
@@ -109,8 +106,8 @@ std::vector<int> UnusedRows(const ChannelTable &before, ChannelTable &edited)
         rows.push_back(row);
         for (int col = 1; col < edited.cols(); ++col)
             edited.setText(row, col, before.text(row, col));
-        edited.setText(row, edited.model().columnOf(kColRxFreq), "");
-        edited.setText(row, edited.model().columnOf(kColTxFreq), "");
+        edited.setFieldText(row, Field::RxFrequency, "");
+        edited.setFieldText(row, Field::TxFrequency, "");
     }
     return rows;
 }

@@ -2,7 +2,7 @@
 // Channel files of the two radios differ only in size, so the size names the model: a command
 // that reads a file works on the radio the file belongs to, and --model, when given, is a check.
 #include "Cli.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 #include "text/Fill.h"
 #include "text/Quoted.h"
 

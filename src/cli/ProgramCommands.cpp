@@ -109,14 +109,12 @@ ProgramPlan PlanFor(const ModelProfile &profile, const ProgramArgs &args, const 
     ProgramPlan plan;
     plan.verify = args.verify;
     const RadioModel model = profile.model;
-    if (port != kSimPortName)
-        plan.keepRead = [model, port, lang, warnings](std::span<const std::uint8_t> memory) {
-            const KeptBackup kept = KeepBackup(model, port, memory);
-            if (kept.error)
-                warnings->add(
-                    port + ": " +
-                    Fill(kBackupNotKept.pick(lang), FileWriteErrorText(*kept.error, lang)));
-        };
+    plan.keepRead = [model, port, lang, warnings](std::span<const std::uint8_t> memory) {
+        const std::optional<KeptBackup> kept = KeepGoodRead(model, port, memory);
+        if (kept && kept->error)
+            warnings->add(port + ": " +
+                          Fill(kBackupNotKept.pick(lang), FileWriteErrorText(*kept->error, lang)));
+    };
     if (!args.backupDir.empty()) {
         plan.keepBackup = [dir = args.backupDir, model, port, lang](
                               std::span<const std::uint8_t> memory) -> std::optional<std::string> {
@@ -363,11 +361,9 @@ int RunClone(const Options &options, const ProgramArgs &args)
                   << '\n';
         return kExitRadio;
     }
-    if (args.from != kSimPortName) {
-        const KeptBackup kept = KeepBackup(profile.model, args.from, image);
-        if (kept.error)
-            PrintError(Fill(kBackupNotKept.pick(lang), FileWriteErrorText(*kept.error, lang)));
-    }
+    if (const std::optional<KeptBackup> kept = KeepGoodRead(profile.model, args.from, image);
+        kept && kept->error)
+        PrintError(Fill(kBackupNotKept.pick(lang), FileWriteErrorText(*kept->error, lang)));
     return ProgramPorts(options, args, profile, image, sim);
 }
 

@@ -218,13 +218,14 @@ bool SimRadio(const Options &options, const TransferArgs &args, RadioModel &mode
     return true;
 }
 
-int Finish(const TransferResult &result, bool writing, Lang lang)
+int Finish(const TransferResult &result, TransferDirection direction, Lang lang)
 {
     switch (result.outcome) {
     case TransferOutcome::Completed:
         return kExitOk;
     case TransferOutcome::Cancelled:
-        PrintError((writing ? kCancelledWrite : kCancelledRead).pick(lang));
+        PrintError(
+            (direction == TransferDirection::Write ? kCancelledWrite : kCancelledRead).pick(lang));
         return kExitCancelled;
     case TransferOutcome::Failed:
         // The engine's box has been printed already; a failure without a box has only text.
@@ -299,17 +300,16 @@ int RunRead(const Options &options, const TransferArgs &args)
         result = engine.read(args.port, image);
     }
     if (!result.completed())
-        return Finish(result, false, options.language());
+        return Finish(result, TransferDirection::Read, options.language());
     // Every good read of a radio is kept in the data folder (the built-in one is no radio), before
     // the file is written: a file that cannot be written then loses nothing.
     std::optional<std::string> kept;
-    if (args.port != kSimPortName) {
-        const KeptBackup backup = KeepBackup(profile.model, args.port, image);
-        if (backup.error)
+    if (const std::optional<KeptBackup> backup = KeepGoodRead(profile.model, args.port, image)) {
+        if (backup->error)
             PrintError(Fill(kBackupNotKept.pick(options.language()),
-                            FileWriteErrorText(*backup.error, options.language())));
+                            FileWriteErrorText(*backup->error, options.language())));
         else
-            kept = backup.path;
+            kept = backup->path;
     }
     if (!WriteFileAtomically(args.file, image.data(), image.size(), error, options.language())) {
         PrintError(error);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cli.h"
 
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 
 namespace norvik::cli {
 

@@ -2,7 +2,7 @@
 #include "Accessible.h"
 
 #include "AccessibleParts.h"
-#include "frame/AppGlobals.h"
+#include "UiLanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include "image/NavImage.h"
 #include "image/RadioImage.h"
 #include "image/SettingsBlock.h"
+#include "image/TypeBar.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,31 @@ TEST(CliDiffFiles, RefusesFilesOfTwoModelsAndMissingFiles)
 }
 
 } // namespace
+
+// Two files that differ only in the Type Setting bar differ: a write sends those bytes.
+TEST(CliDiffFiles, TypeBarInBothLanguages)
+{
+    TempDir dir;
+    Image changed = NorvikPlan();
+    changed[kAddrTypeCode] = char(0x3A);                                      // Standard -> Amateur
+    changed[kAddrManualLanguage] = char(changed[kAddrManualLanguage] & 0x7F); // YES -> NO
+    changed[kAddrBandLimits] = char(0x13); // band 400-480 -> 136-174
+    changed[kAddrBandLimits + 1] = char(0x17);
+    changed[kAddrBandLimits + 2] = char(0x64);
+    WriteFile(dir.file("a.nvk"), NorvikPlan());
+    WriteFile(dir.file("b.nvk"), changed);
+    const std::string files = dir.file("a.nvk") + " " + dir.file("b.nvk");
+    const RunResult en = RunCli(dir, "diff " + files);
+    EXPECT_EQ(en.status, 1) << en.err;
+    EXPECT_EQ(en.out, "option: Type Standard -> Amateur\n"
+                      "option: Band (MHz) 400 – 480 -> 136 – 174\n"
+                      "option: Manul Setting YES -> NO\n");
+    const RunResult zh = RunCli(dir, "--lang zh diff " + files);
+    EXPECT_EQ(zh.status, 1) << zh.err;
+    EXPECT_EQ(zh.out, "选项：机型 标准型 -> 业余型\n"
+                      "选项：频段 (MHz) 400 – 480 -> 136 – 174\n"
+                      "选项：手动设置 是 -> 否\n");
+}
 
 TEST(CliDiffFiles, NavOptionsAndDirectEntriesInBothLanguages)
 {

@@ -121,10 +121,8 @@ const EchoCase kEchoCases[] = {
     {"UnknownOptionWithAnEscape", [](const TempDir &) { return std::string("'--x\x1b[2J'"); }, 1,
      "unknown option '--x\\x1B[2J'"},
     {"PortWithAnEscape",
-     [](const TempDir &d) {
-         return "write --port '/dev/none\x1b[2J' " + d.file("plan.nvk");
-     },
-     3, "/dev/none\\x1B[2J"},
+     [](const TempDir &d) { return "write --port '/dev/none\x1b[2J' " + d.file("plan.nvk"); }, 3,
+     "/dev/none\\x1B[2J"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, EchoedTexts, testing::ValuesIn(kEchoCases),

@@ -158,3 +158,23 @@ TEST(CliSettings, PrintsOneCaptionValueLineEach)
         EXPECT_NE(line.find(": "), std::string::npos) << line;
     EXPECT_NE(r.out.find("Time-out Timer: OFF\n"), std::string::npos);
 }
+
+// The Type Setting bar's three values come first, as the window shows the bar above the grid,
+// then the options as the dialogs show them.
+TEST(CliSettings, TypeBarFirstInBothLanguages)
+{
+    TempDir dir;
+    ASSERT_EQ(RunCli(dir, "new -o " + dir.file("f.nvk")).status, 0);
+    std::string image = ReadFile(dir.file("f.nvk"));
+    image[0x80B] = char(0x39);
+    image[0x812] = char(0x44);
+    WriteFile(dir.file("f.nvk"), image);
+    const RunResult en = RunCli(dir, "settings " + dir.file("f.nvk"));
+    ASSERT_EQ(en.status, 0) << en.err;
+    EXPECT_EQ(en.out.substr(0, en.out.find("Time-out Timer")),
+              "Type: Professional\nBand (MHz): 400 – 480\nManul Setting: NO\n");
+    const RunResult zh = RunCli(dir, "--lang zh settings " + dir.file("f.nvk"));
+    ASSERT_EQ(zh.status, 0) << zh.err;
+    EXPECT_EQ(zh.out.substr(0, zh.out.find("发射限时")),
+              "机型: 专业型\n频段 (MHz): 400 – 480\n手动设置: 否\n");
+}

@@ -6,6 +6,7 @@
 #include "grid/CsvChannels.h"
 #include "image/ChannelRecord.h"
 #include "image/ToneTable.h"
+#include "model/ModelTable.h"
 #include "text/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -220,20 +221,20 @@ std::vector<std::uint8_t> RandomPlan(RadioModel model, std::mt19937 &rng, std::v
         if (name.size() > 2 && rng() % 2)
             name[1] = ' ';
         for (int col = 1; col < grid.cols(); ++col) {
-            const GridColumn field = grid.field(col);
+            const Field field = grid.field(col);
             std::string text;
             switch (field) {
-            case kColRxFreq:
+            case Field::RxFrequency:
                 text = rxText;
                 break;
-            case kColTxFreq:
+            case Field::TxFrequency:
                 text = tx;
                 break;
-            case kColRxTone:
-            case kColTxTone:
+            case Field::RxTone:
+            case Field::TxTone:
                 text = pick(ToneTexts());
                 break;
-            case kColName:
+            case Field::Name:
                 text = name;
                 break;
             default:
@@ -258,7 +259,7 @@ TEST(CsvRoundTrip, RandomPlansOfBothModelsReadBackIntoTheSameBytes)
             std::vector<int> txOnly;
             std::vector<std::uint8_t> plan = RandomPlan(model, rng, txOnly);
             const Lang lang = round % 2 ? Lang::Chinese : Lang::English;
-            const CsvExportResult out = ExportCsvFromImage(model, plan, lang);
+            const CsvExportResult out = ExportCsvFromImage(GridFor(model), plan, lang);
             EXPECT_EQ(out.leftOut.size(), txOnly.size());
 
             // Into a fresh file, and over a file that holds another plan (--replace).
@@ -267,7 +268,7 @@ TEST(CsvRoundTrip, RandomPlansOfBothModelsReadBackIntoTheSameBytes)
             std::vector<std::uint8_t> other = RandomPlan(model, rng, ignored);
             for (auto *target : {&fresh, &other}) {
                 const CsvImportResult in =
-                    ImportCsvIntoImage(out.text, model, *target, {true, false}, lang);
+                    ImportCsvIntoImage(out.text, GridFor(model), *target, {true, false}, lang);
                 ASSERT_TRUE(in.changed()) << in.summary();
                 EXPECT_EQ(in.stored, out.written);
                 EXPECT_EQ(in.skipped, 0);
@@ -299,7 +300,7 @@ TEST(CsvRoundTrip, RandomPlansOfBothModelsReadBackIntoTheSameBytes)
                 }
             }
             // Export again: the same text.
-            EXPECT_EQ(ExportCsvFromImage(model, fresh, lang).text, out.text);
+            EXPECT_EQ(ExportCsvFromImage(GridFor(model), fresh, lang).text, out.text);
         }
     }
 }
@@ -318,13 +319,13 @@ TEST(CsvRoundTrip, AnOptSignalCodeWithoutANameComesBackAsItsNumber)
         ChannelTable table = FreshTable(c.model);
         table.setText(1, 1, "446.00625");
         table.setText(1, 2, "446.00625");
-        table.setText(1, table.model().columnOf(kColName), "A");
+        table.setText(1, table.model().columnOf(Field::Name), "A");
         GridToImage(table, plan);
         plan[RecordAddress(0) + kOffOptSignalScram] = c.byte12;
-        ASSERT_EQ(ImageTable(GridFor(c.model), plan, Lang::English).fieldText(1, kColOptSignal),
+        ASSERT_EQ(ImageTable(GridFor(c.model), plan, Lang::English).fieldText(1, Field::OptSignal),
                   "");
 
-        const CsvExportResult out = ExportCsvFromImage(c.model, plan, Lang::English);
+        const CsvExportResult out = ExportCsvFromImage(GridFor(c.model), plan, Lang::English);
         const std::vector<CsvRecord> records = ReadCsv(out.text);
         ASSERT_EQ(records.size(), 2u);
         const auto column = std::find(records[0].fields.begin(), records[0].fields.end(),
@@ -343,7 +344,7 @@ TEST(CsvRoundTrip, AnOptSignalCodeWithoutANameComesBackAsItsNumber)
                 GridToImage(used, target);
             }
             const CsvImportResult in =
-                ImportCsvIntoImage(out.text, c.model, target, {}, Lang::English);
+                ImportCsvIntoImage(out.text, GridFor(c.model), target, {}, Lang::English);
             ASSERT_TRUE(in.changed()) << in.summary();
             EXPECT_EQ(in.warnings, 0);
             const auto at = static_cast<std::ptrdiff_t>(RecordAddress(0));
@@ -356,11 +357,11 @@ TEST(CsvRoundTrip, AnOptSignalCodeWithoutANameComesBackAsItsNumber)
     std::vector<std::uint8_t> image = FreshImageFor(RadioModel::Norvik);
     const CsvImportResult r =
         ImportCsvIntoImage("Location,Frequency,OptSignal\n1,446.1,16\n2,446.1,2\n3,446.1,0\n",
-                           RadioModel::Norvik, image, {}, Lang::English);
+                           NorvikGrid(), image, {}, Lang::English);
     EXPECT_EQ(r.stored, 2);
     ASSERT_EQ(r.skipped, 1);
     EXPECT_NE(r.notes[0].text.find("OptSignal '16' is not one of"), std::string::npos)
         << r.notes[0].text;
-    EXPECT_EQ(r.table.fieldText(2, kColOptSignal), "DTMF");
-    EXPECT_EQ(r.table.fieldText(3, kColOptSignal), "MSK");
+    EXPECT_EQ(r.table.fieldText(2, Field::OptSignal), "DTMF");
+    EXPECT_EQ(r.table.fieldText(3, Field::OptSignal), "MSK");
 }

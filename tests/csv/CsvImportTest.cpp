@@ -7,6 +7,7 @@
 #include "grid/FrequencyEntry.h"
 #include "image/ChannelRecord.h"
 #include "image/NavImage.h"
+#include "model/ModelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -485,7 +486,7 @@ TEST_P(CsvImportBroughtIntoUse, SendsNoIdUnlessTheFileSaysSoAndTheReportSaysWhat
 
     // Stored: Opt Signal code 1 (None), PTT ID bit clear, and the file says nothing more.
     std::vector<std::uint8_t> image = FreshImageFor(RadioModel::Norvik);
-    ASSERT_TRUE(ImportCsvIntoImage(c.csv, RadioModel::Norvik, image, {}, c.lang).changed());
+    ASSERT_TRUE(ImportCsvIntoImage(c.csv, NorvikGrid(), image, {}, c.lang).changed());
     EXPECT_EQ(ImageTable(GridFor(RadioModel::Norvik), image, c.lang), r.table);
 }
 
@@ -628,8 +629,9 @@ TEST(CsvImportIntoImage, RewritesOnlyTheChannelsItTouches)
             EncodeFrequency(45000000 + 500 * static_cast<std::uint32_t>(ch),
                             image.data() + RecordAddress(ch));
         const std::vector<std::uint8_t> before = image;
-        const CsvImportResult r = ImportCsvIntoImage(
-            "Location,Name,Frequency,Skip\n3,NEW,446.1,S\n", model, image, {}, Lang::English);
+        const CsvImportResult r =
+            ImportCsvIntoImage("Location,Name,Frequency,Skip\n3,NEW,446.1,S\n", GridFor(model),
+                               image, {}, Lang::English);
         ASSERT_TRUE(r.changed());
         for (std::size_t i = 0; i < image.size(); ++i) {
             const bool record = i >= RecordAddress(2) && i < RecordAddress(3);
@@ -648,8 +650,8 @@ TEST(CsvImportIntoImage, RewritesOnlyTheChannelsItTouches)
 
         // Nothing stored: not a byte changes.
         std::vector<std::uint8_t> untouched = before;
-        const CsvImportResult none =
-            ImportCsvIntoImage("Location,Frequency\n3,999\n", model, untouched, {}, Lang::English);
+        const CsvImportResult none = ImportCsvIntoImage(
+            "Location,Frequency\n3,999\n", GridFor(model), untouched, {}, Lang::English);
         EXPECT_FALSE(none.changed());
         EXPECT_EQ(untouched, before);
     }
@@ -663,7 +665,7 @@ TEST(CsvImportIntoImage, NorvikChecksTheBandOfItsTypeBar)
     EncodeBandLimits({136, 174}, radio);
     image.assign(radio.begin(), radio.end());
     const CsvImportResult r = ImportCsvIntoImage("Location,Frequency\n1,146.52\n2,446.1\n",
-                                                 RadioModel::Norvik, image, {}, Lang::English);
+                                                 NorvikGrid(), image, {}, Lang::English);
     EXPECT_EQ(r.stored, 1);
     ASSERT_EQ(r.skipped, 1);
     EXPECT_NE(r.notes[0].text.find("outside the band 136-174 MHz"), std::string::npos);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "NorvikColumns.h"
 // The channel table's row operations, paste and fill on the images of both models: whole
 // channels (record, name, scan bit) move, the end of the table takes empty channels, pasted
 // and filled texts pass the typing rules and refused cells keep their values.
@@ -7,6 +8,7 @@
 #include "grid/ChannelTable.h"
 #include "image/ChannelRecord.h"
 #include "image/RadioImage.h"
+#include "model/ModelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +163,7 @@ class ChannelCells : public testing::TestWithParam<RadioModel>
 protected:
     RadioModel model() const { return GetParam(); }
     const GridModel &grid() const { return GridFor(model()); }
-    int col(GridColumn f) const { return grid().columnOf(f); }
+    int col(Field f) const { return grid().columnOf(f); }
     ChannelTable Shown(const std::vector<std::uint8_t> &image, Lang lang = Lang::English) const
     {
         return ImageTable(grid(), image, lang);
@@ -192,7 +194,7 @@ TEST_P(ChannelCells, PasteStoresGoodCellsAndListsTheRefused)
     EXPECT_EQ(result.droppedRows, std::vector<int>{3});
     const auto at = static_cast<std::ptrdiff_t>(RecordAddress(2));
     EXPECT_TRUE(std::equal(before.begin() + at, before.begin() + at + 16, image.begin() + at));
-    EXPECT_EQ(t.text(1, col(kColName)), "A");
+    EXPECT_EQ(t.text(1, col(Field::Name)), "A");
 }
 
 // Channels of the other program at 146 MHz pasted into norvik (band 400-480) over an empty
@@ -268,9 +270,9 @@ TEST_P(ChannelCells, PasteIntoAnEmptyRowGivesNewChannelDefaults)
     const CellsResult result = PasteText(model(), image, "446.1\n", 5, 1, Lang::English);
     EXPECT_TRUE(result.refused.empty());
     const ChannelTable t = Shown(image);
-    EXPECT_EQ(t.text(5, col(kColTxFreq)), "");
-    EXPECT_EQ(t.text(5, col(kColPower)), "High");
-    EXPECT_EQ(t.text(5, col(kColRxTone)), "OFF");
+    EXPECT_EQ(t.text(5, col(Field::TxFrequency)), "");
+    EXPECT_EQ(t.text(5, col(Field::Power)), "High");
+    EXPECT_EQ(t.text(5, col(Field::RxTone)), "OFF");
 }
 
 TEST_P(ChannelCells, PasteBeyondTheTableIsRefusedThere)
@@ -286,7 +288,7 @@ TEST_P(ChannelCells, PasteBeyondTheTableIsRefusedThere)
 TEST_P(ChannelCells, FillDownCopiesTheFirstCellThroughTheRules)
 {
     std::vector<std::uint8_t> image = Layout(model(), "ABC");
-    const int power = col(kColPower);
+    const int power = col(Field::Power);
     std::uint8_t *r = image.data() + RecordAddress(0);
     r[kOffFlags] |= kFlagHighPower;
     CellsResult result = FillDown(model(), image, power, {0, 1, 2, 4}, Lang::English);
@@ -297,8 +299,8 @@ TEST_P(ChannelCells, FillDownCopiesTheFirstCellThroughTheRules)
     // The spare byte and the name stay.
     EXPECT_EQ(Read(model(), image, 3), "ABC");
     // Into an empty channel a name goes alone: the channel stays unused.
-    result = FillDown(model(), image, col(kColName), {0, 5}, Lang::English);
-    EXPECT_EQ(Shown(image).text(6, col(kColName)), "A");
+    result = FillDown(model(), image, col(Field::Name), {0, 5}, Lang::English);
+    EXPECT_EQ(Shown(image).text(6, col(Field::Name)), "A");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, ChannelCells,
@@ -336,7 +338,7 @@ TEST_P(PasteAcrossModels, ColumnsLandByMeaning)
     const GridModel &from = GridFor(c.from);
     const GridModel &to = GridFor(c.to);
     std::vector<std::uint8_t> source = Layout(c.from, "AB.");
-    if (from.has(kColScram))
+    if (from.has(Field::Scram))
         source[RecordAddress(1) + kOffOptSignalScram] = 0x51; // Scram 5, Opt Signal None
     const ChannelTable copied = ImageTable(from, source, c.copied);
     std::string text;
@@ -347,7 +349,7 @@ TEST_P(PasteAcrossModels, ColumnsLandByMeaning)
     // Channel 1 of the target is in use with Scram 3 where the model has one, 2 is empty, 3 in
     // use (the empty channel pasted over it empties it).
     std::vector<std::uint8_t> image = Layout(c.to, "C.D");
-    if (to.has(kColScram))
+    if (to.has(Field::Scram))
         image[RecordAddress(0) + kOffOptSignalScram] = 0x31;
     const CellsResult result = PasteText(c.to, image, text, 1, c.col, Lang::English);
     ASSERT_TRUE(result.refused.empty()) << result.refused.front().message;
@@ -356,13 +358,14 @@ TEST_P(PasteAcrossModels, ColumnsLandByMeaning)
     const ChannelTable got = ImageTable(to, image, Lang::English);
     for (int row = 1; row <= 3; ++row) {
         for (int col = 1; col < to.cols(); ++col) {
-            const GridColumn field = to.field(col);
+            const Field field = to.field(col);
             const std::string expected =
                 from.has(field) ? want.fieldText(row, field) : (row < 3 ? "Off" : "");
-            EXPECT_EQ(got.text(row, col), expected) << "row " << row << ", " << kHeaders[field].en;
+            EXPECT_EQ(got.text(row, col), expected)
+                << "row " << row << ", " << FieldInfoOf(field).key;
         }
     }
-    EXPECT_EQ(got.fieldText(4, kColRxFreq), "");
+    EXPECT_EQ(got.fieldText(4, Field::RxFrequency), "");
 }
 
 const CrossCase kCrossCases[] = {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/ChannelSheet.h"
+#include "NorvikColumns.h"
 #include "image/ChannelRecord.h"
 #include "image/RadioImage.h"
 #include "image/SettingsBlock.h"
+#include "model/ModelTable.h"
 #include "radio/ModelProfile.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +34,10 @@ void PutChannel(ChannelSheet &sheet, int row = 5)
 {
     const GridModel &model = sheet.model();
     for (int col = 1; col < model.cols(); ++col) {
-        const GridColumn field = model.field(col);
-        if (field == kColRxFreq || field == kColTxFreq)
+        const Field field = model.field(col);
+        if (field == Field::RxFrequency || field == Field::TxFrequency)
             sheet.setText(row, col, "446.00625");
-        else if (field == kColName)
+        else if (field == Field::Name)
             sheet.setText(row, col, "BASE");
         else
             sheet.setText(row, col, NewChannelText(field, Lang::English));
@@ -381,7 +383,7 @@ TEST(CommitCell, ModelWithoutTypeBarChecksTheWholeBand)
     const CellCommit result = sheet.CommitCell(1, 1, "136.5", EntryEvent::Enter, Lang::English);
     EXPECT_TRUE(result.messages.empty());
     EXPECT_EQ(sheet.text(1, 1), "136.50000");
-    EXPECT_EQ(sheet.text(1, NavGrid().columnOf(kColName)), "");
+    EXPECT_EQ(sheet.text(1, NavGrid().columnOf(Field::Name)), "");
 }
 
 TEST(CommitCell, BandReportIsRememberedUntilForgotten)

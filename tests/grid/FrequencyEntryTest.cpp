@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/FrequencyEntry.h"
+#include "NorvikColumns.h"
 #include "image/ToneTable.h"
 
 #include <gtest/gtest.h>
@@ -336,13 +337,13 @@ TEST(TypedTone, ACodeTypedInSmallLettersStoresTheCode)
 
 TEST(PreloadEntry, PrefixThenTheSameOptSignalCodeThenTheFirstEntry)
 {
-    const std::vector<std::string> before = EditorEntries(kColOptSignal, Lang::English);
-    const std::vector<std::string> after = SwitchedEditorEntries(kColOptSignal, Lang::English);
-    EXPECT_EQ(PreloadEntry(kColOptSignal, "MSK", before), 1);
-    EXPECT_EQ(PreloadEntry(kColOptSignal, "MSK", after), 1); // "MDC1200" stores MSK's code
-    EXPECT_EQ(PreloadEntry(kColOptSignal, "ccir", after), 3);
-    EXPECT_EQ(PreloadEntry(kColOptSignal, "", after), 0);
-    EXPECT_EQ(PreloadEntry(kColOptSignal, "XYZ", after), 0); // names no signal
-    EXPECT_EQ(PreloadEntry(kColPower, "High", EditorEntries(kColPower, Lang::English)), 1);
-    EXPECT_EQ(PreloadEntry(kColPower, "高", EditorEntries(kColPower, Lang::English)), 0);
+    const std::vector<std::string> before = EditorEntries(Field::OptSignal, Lang::English);
+    const std::vector<std::string> after = SwitchedEditorEntries(Field::OptSignal, Lang::English);
+    EXPECT_EQ(PreloadEntry(Field::OptSignal, "MSK", before), 1);
+    EXPECT_EQ(PreloadEntry(Field::OptSignal, "MSK", after), 1); // "MDC1200" stores MSK's code
+    EXPECT_EQ(PreloadEntry(Field::OptSignal, "ccir", after), 3);
+    EXPECT_EQ(PreloadEntry(Field::OptSignal, "", after), 0);
+    EXPECT_EQ(PreloadEntry(Field::OptSignal, "XYZ", after), 0); // names no signal
+    EXPECT_EQ(PreloadEntry(Field::Power, "High", EditorEntries(Field::Power, Lang::English)), 1);
+    EXPECT_EQ(PreloadEntry(Field::Power, "高", EditorEntries(Field::Power, Lang::English)), 0);
 }

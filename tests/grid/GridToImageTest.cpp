@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "NorvikColumns.h"
 #include "grid/ChannelTable.h"
 #include "grid/FrequencyEntry.h"
 #include "image/ChannelRecord.h"
@@ -42,9 +43,9 @@ TEST(GridToImage, SavingAFreshDocumentStoresTheEmptyRowBytes)
     GridToImage(ImageTable(fresh, Lang::English), TypeBarFromImage(fresh), image);
     for (int ch = 0; ch < kChannelCount; ++ch) {
         const std::size_t r = RecordAddress(ch);
-        ASSERT_EQ(Bytes(image, r, 16), (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00,
-                                                         0xC4, 0xFE, 0xFF}))
+        ASSERT_EQ(Bytes(image, r, 16),
+                  (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0xFF, 0x00, 0xC4, 0xFE, 0xFF}))
             << ch;
     }
     EXPECT_EQ(Bytes(image, 0xC50, 16), std::vector<int>(16, 0));
@@ -61,8 +62,9 @@ TEST(GridToImage, StoresEveryFieldOfAChannel)
 {
     RadioImage image = FreshImage();
     ChannelTable table = ImageTable(image, Lang::English);
-    SetRow(table, 2, {"446.00625", "145.12500", "D023N", "254.1", "Narrow", "Yes", "Low",
-                      "DTMF", "ON", "Carrier", "Reverse", "8", "AB-1 Z"});
+    SetRow(table, 2,
+           {"446.00625", "145.12500", "D023N", "254.1", "Narrow", "Yes", "Low", "DTMF", "ON",
+            "Carrier", "Reverse", "8", "AB-1 Z"});
     GridToImage(table, TypeBarFromImage(image), image);
     EXPECT_EQ(Bytes(image, 16, 16),
               (std::vector<int>{0x25, 0x06, 0x60, 0x44, 0x00, 0x25, 0x51, 0x14, 0x23, 0x80, 0x41,
@@ -76,10 +78,12 @@ TEST(GridToImage, TextsOfEitherLanguageStoreTheSameBytes)
     RadioImage base = FreshImage();
     ChannelTable english = ImageTable(base, Lang::English);
     ChannelTable chinese = ImageTable(base, Lang::Chinese);
-    SetRow(english, 1, {"435.12500", "435.12500", "OFF", "OFF", "Wide", "Yes", "High", "None",
-                        "ON", "Close", "Forward", "Off", ""});
-    SetRow(chinese, 1, {"435.12500", "435.12500", "OFF", "OFF", "宽", "是", "高", "无", "开",
-                        "关闭", "正向", "关", ""});
+    SetRow(english, 1,
+           {"435.12500", "435.12500", "OFF", "OFF", "Wide", "Yes", "High", "None", "ON", "Close",
+            "Forward", "Off", ""});
+    SetRow(chinese, 1,
+           {"435.12500", "435.12500", "OFF", "OFF", "宽", "是", "高", "无", "开", "关闭", "正向",
+            "关", ""});
     RadioImage a = base, b = base;
     GridToImage(english, TypeBarFromImage(base), a);
     GridToImage(chinese, TypeBarFromImage(base), b);
@@ -92,8 +96,9 @@ TEST(GridToImage, UnknownOptSignalTextsStoreAsMsk)
 {
     RadioImage image = FreshImage();
     ChannelTable table = ImageTable(image, Lang::English);
-    SetRow(table, 1, {"435.12500", "", "OFF", "OFF", "Wide", "No", "High", "MDC1200", "OFF",
-                      "QT/DQT", "Forward", "3", ""});
+    SetRow(table, 1,
+           {"435.12500", "", "OFF", "OFF", "Wide", "No", "High", "MDC1200", "OFF", "QT/DQT",
+            "Forward", "3", ""});
     GridToImage(table, TypeBarFromImage(image), image);
     EXPECT_EQ(image[12], 0x30);
     EXPECT_EQ(image[13] & 0x06, 0x04);

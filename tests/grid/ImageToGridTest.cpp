@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "NorvikColumns.h"
 #include "grid/ChannelTable.h"
 #include "image/ChannelRecord.h"
 
@@ -32,6 +33,22 @@ std::vector<std::string> Row(const ChannelTable &t, int row)
 
 } // namespace
 
+TEST(NorvikGrid, ColumnsAreTheOnesTheTestsNumberThemBy)
+{
+    const GridModel &grid = NorvikGrid();
+    ASSERT_EQ(grid.cols(), kGridCols);
+    const std::pair<int, Field> columns[] = {
+        {kColChannel, Field::Channel},     {kColRxFreq, Field::RxFrequency},
+        {kColTxFreq, Field::TxFrequency},  {kColRxTone, Field::RxTone},
+        {kColTxTone, Field::TxTone},       {kColWidth, Field::Width},
+        {kColScan, Field::Scan},           {kColPower, Field::Power},
+        {kColOptSignal, Field::OptSignal}, {kColPttId, Field::PttId},
+        {kColBusyLock, Field::BusyLock},   {kColRepeatInvert, Field::RepeatInvert},
+        {kColScram, Field::Scram},         {kColName, Field::Name}};
+    for (const auto &[col, field] : columns)
+        EXPECT_EQ(grid.columnOf(field), col) << FieldInfoOf(field).key;
+}
+
 TEST(ImageToGrid, FreshImageShowsOnlyHeadersAndChannelNumbers)
 {
     ChannelTable table;
@@ -53,19 +70,20 @@ TEST(ImageToGrid, ChannelInUseShowsEveryFieldInBothLanguages)
     RadioImage image = FreshImage();
     PutChannel(image, 0, 43512500, 44600625, 0x39, 0x02, 0xFF);
     std::uint8_t *r = image.data();
-    r[8] = 0x70; r[9] = 0x06;   // 67.0
-    r[10] = 0x23; r[11] = 0xC0; // D023I
+    r[8] = 0x70;
+    r[9] = 0x06; // 67.0
+    r[10] = 0x23;
+    r[11] = 0xC0; // D023I
     EncodeName("BASE 1", image, 0);
     ChannelTable table;
     ImageToGrid(image, table, Lang::English);
-    EXPECT_EQ(Row(table, 1),
-              (std::vector<std::string>{"435.12500", "446.00625", "67.0", "D023I", "Wide", "Yes",
-                                        "High", "DTMF", "ON", "Close", "Forward", "Off",
-                                        "BASE 1"}));
+    EXPECT_EQ(Row(table, 1), (std::vector<std::string>{"435.12500", "446.00625", "67.0", "D023I",
+                                                       "Wide", "Yes", "High", "DTMF", "ON", "Close",
+                                                       "Forward", "Off", "BASE 1"}));
     ImageToGrid(image, table, Lang::Chinese);
     EXPECT_EQ(Row(table, 1),
-              (std::vector<std::string>{"435.12500", "446.00625", "67.0", "D023I", "宽", "是",
-                                        "高", "DTMF", "开", "关闭", "正向", "关", "BASE 1"}));
+              (std::vector<std::string>{"435.12500", "446.00625", "67.0", "D023I", "宽", "是", "高",
+                                        "DTMF", "开", "关闭", "正向", "关", "BASE 1"}));
 }
 
 struct FieldCase
@@ -78,7 +96,8 @@ struct FieldCase
 };
 
 class FieldTexts : public ::testing::TestWithParam<FieldCase>
-{};
+{
+};
 
 TEST_P(FieldTexts, ShowTheByteValue)
 {
@@ -94,21 +113,21 @@ TEST_P(FieldTexts, ShowTheByteValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, FieldTexts,
-    ::testing::Values(
-        FieldCase{"narrow", 0x00, 0x00, 0x00, kColWidth, "Narrow", "窄"},
-        FieldCase{"scan clear", 0x04, 0x00, 0x00, kColScan, "No", "否"},
-        FieldCase{"busy bit 2", 0x04, 0x00, 0x00, kColBusyLock, "QT/DQT", "QT/DQT"},
-        FieldCase{"busy 3", 0x06, 0x00, 0x00, kColBusyLock, "QT/DQT", "QT/DQT"},
-        FieldCase{"carrier", 0x02, 0x00, 0x00, kColBusyLock, "Carrier", "载波"},
-        FieldCase{"low power", 0x00, 0x00, 0x00, kColPower, "Low", "低"},
-        FieldCase{"reverse", 0x00, 0x00, 0x00, kColRepeatInvert, "Reverse", "反向"},
-        FieldCase{"ptt off", 0x00, 0x00, 0xFE, kColPttId, "OFF", "关"},
-        FieldCase{"msk", 0x00, 0x00, 0x00, kColOptSignal, "MSK", "MSK"},
-        FieldCase{"none with scrambler 3", 0x00, 0x31, 0x00, kColOptSignal, "None", "无"},
-        FieldCase{"scrambler 3", 0x00, 0x31, 0x00, kColScram, "3", "3"},
-        FieldCase{"scrambler 12 shows 8", 0x00, 0xC4, 0x00, kColScram, "8", "8"},
-        FieldCase{"ccir", 0x00, 0xC4, 0x00, kColOptSignal, "CCIR", "CCIR"},
-        FieldCase{"unnamed signal 3", 0x00, 0x03, 0x00, kColOptSignal, "", ""}));
+    ::testing::Values(FieldCase{"narrow", 0x00, 0x00, 0x00, kColWidth, "Narrow", "窄"},
+                      FieldCase{"scan clear", 0x04, 0x00, 0x00, kColScan, "No", "否"},
+                      FieldCase{"busy bit 2", 0x04, 0x00, 0x00, kColBusyLock, "QT/DQT", "QT/DQT"},
+                      FieldCase{"busy 3", 0x06, 0x00, 0x00, kColBusyLock, "QT/DQT", "QT/DQT"},
+                      FieldCase{"carrier", 0x02, 0x00, 0x00, kColBusyLock, "Carrier", "载波"},
+                      FieldCase{"low power", 0x00, 0x00, 0x00, kColPower, "Low", "低"},
+                      FieldCase{"reverse", 0x00, 0x00, 0x00, kColRepeatInvert, "Reverse", "反向"},
+                      FieldCase{"ptt off", 0x00, 0x00, 0xFE, kColPttId, "OFF", "关"},
+                      FieldCase{"msk", 0x00, 0x00, 0x00, kColOptSignal, "MSK", "MSK"},
+                      FieldCase{"none with scrambler 3", 0x00, 0x31, 0x00, kColOptSignal, "None",
+                                "无"},
+                      FieldCase{"scrambler 3", 0x00, 0x31, 0x00, kColScram, "3", "3"},
+                      FieldCase{"scrambler 12 shows 8", 0x00, 0xC4, 0x00, kColScram, "8", "8"},
+                      FieldCase{"ccir", 0x00, 0xC4, 0x00, kColOptSignal, "CCIR", "CCIR"},
+                      FieldCase{"unnamed signal 3", 0x00, 0x03, 0x00, kColOptSignal, "", ""}));
 
 TEST(ImageToGrid, TransmitOnlyChannelIsInUse)
 {
@@ -141,7 +160,8 @@ struct TypeCase
 };
 
 class TypeBarFromBytes : public ::testing::TestWithParam<TypeCase>
-{};
+{
+};
 
 TEST_P(TypeBarFromBytes, SelectsTheEntries)
 {

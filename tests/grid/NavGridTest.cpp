@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik-nav channel table: 13 columns (no Scram), Opt Signal from the whole of byte 12,
 // no scan bitmap and no type bar; the same texts, entry rules and round trip as norvik's.
+#include "NorvikColumns.h"
 #include "grid/ChannelTable.h"
 #include "grid/FrequencyEntry.h"
 #include "image/ChannelRecord.h"

@@ -5,6 +5,7 @@
 // column and channel, menu items named without their keys.
 
 #include "Accessible.h"
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
@@ -12,7 +13,6 @@
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "dialogs/SideKeyDlg.h"
 #include "frame/AboutDlg.h"
-#include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
 #include "radio/PortOpener.h"
 #include "safety/BackupDlg.h"

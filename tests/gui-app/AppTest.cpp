@@ -4,13 +4,13 @@
 // about unsaved changes. Runs on the offscreen platform; message boxes and file dialogs are
 // answered by hooks.
 
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MessageBox.h"
 #include "ScratchInstall.h"
 #include "app/ProgramApp.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/Startup.h"
 #include "grid/ChannelTable.h"

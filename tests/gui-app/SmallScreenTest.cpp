@@ -3,11 +3,11 @@
 // 1024 x 600, 800 x 600): the main window inside the available area with its title bar, menus
 // and grid on it, and every dialog the menus open with every button on the screen, so that a
 // user can reach them. The dialogs are opened with the menus' commands and closed with Escape.
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "app/NavApp.h"
 #include "app/ProgramApp.h"
 #include "frame/AppBase.h"
-#include "frame/CommandIds.h"
 #include "frame/FrameBase.h"
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"

@@ -2,10 +2,10 @@
 // File > Import Channels... and Export Channels... of the norvik window, chosen from the menu
 // bar with keys as a user does; the file dialogs are answered by the hook, the import's report
 // is read from its dialog and closed with Enter. The CSV files are written by hand.
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "files/SafeFiles.h"
-#include "frame/CommandIds.h"
 #include "grid/ChannelTable.h"
 #include "grid/CsvChannels.h"
 #include "grid/GridModel.h"

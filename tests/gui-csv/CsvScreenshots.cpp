@@ -2,9 +2,9 @@
 // Saves the README's picture of File > Import Channels...: the report of the README's example
 // file read into a norvik plan whose band is 400-480 MHz, as csv-import-en.png and -zh.png in the
 // directory given. Run under a real or virtual X server: csv_screenshots DATA_DIR OUTPUT_DIR.
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "app/ProgramApp.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "sim/DemoPlan.h"
 

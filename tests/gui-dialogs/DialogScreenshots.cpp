@@ -4,7 +4,7 @@
 // side-key-en.png, side-key-zh.png.
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "dialogs/SideKeyDlg.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "image/RadioImage.h"
 
 #include <QApplication>

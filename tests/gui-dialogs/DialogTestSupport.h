@@ -3,7 +3,7 @@
 // addresses two images differ at, and what a control shows, read the way a user reads it.
 #pragma once
 
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "image/RadioImage.h"
 
 #include <QCheckBox>

@@ -325,25 +325,43 @@ void OptionalFeaturesDlgTest::idBoxesTakeTypedText_data()
     QTest::newRow("id eight characters at most") << "id"
                                                  << "abcdefghij"
                                                  << "ABCDEFGH" << 0x830 << QByteArray("ABCDEFGH");
-    QTest::newRow("call id shows upper case")
+    // Every ID box holds what the radio keeps: digits and letters, upper case; nothing else is
+    // taken, so no typed character reaches the radio as a digit 0.
+    QTest::newRow("call id shows upper case, minus does nothing")
         << "callId"
         << "ab-1"
-        << "AB-1" << 0x828 << QByteArray("AB01") + ff.repeated(4);
+        << "AB1" << 0x828 << QByteArray("AB1") + ff.repeated(5);
     QTest::newRow("kill id ab-1") << "killId"
                                   << "ab-1"
-                                  << "ab-1" << 0x840 << QByteArray("AB01") + ff.repeated(4);
-    QTest::newRow("check id keeps case on screen")
+                                  << "AB1" << 0x840 << QByteArray("AB1") + ff.repeated(5);
+    QTest::newRow("check id upper case on screen")
         << "checkId"
         << "x9y"
-        << "x9y" << 0x838 << QByteArray("X9Y") + ff.repeated(5);
+        << "X9Y" << 0x838 << QByteArray("X9Y") + ff.repeated(5);
     QTest::newRow("listen id eight characters at most")
         << "listenId"
         << "123456789"
         << "12345678" << 0x848 << QByteArray("12345678");
-    QTest::newRow("listen id blank and punctuation as 0")
+    QTest::newRow("listen id blank and punctuation dropped")
         << "listenId"
         << "a b.c"
-        << "a b.c" << 0x848 << QByteArray("A0B0C") + ff.repeated(3);
+        << "ABC" << 0x848 << QByteArray("ABC") + ff.repeated(5);
+    for (const char *name : {"groupId", "id", "callId", "killId", "checkId", "listenId"}) {
+        const bool group = QByteArray(name) == "groupId";
+        const int address = group                           ? 0x820
+                            : QByteArray(name) == "id"      ? 0x830
+                            : QByteArray(name) == "callId"  ? 0x828
+                            : QByteArray(name) == "killId"  ? 0x840
+                            : QByteArray(name) == "checkId" ? 0x838
+                                                            : 0x848;
+        QTest::newRow(qPrintable(QStringLiteral("%1 star and hash dropped").arg(name)))
+            << name << "1*#2"
+            << "12" << address << QByteArray("12") + ff.repeated(6);
+        if (!group)
+            QTest::newRow(qPrintable(QStringLiteral("%1 letters raised").arg(name)))
+                << name << "*a#z"
+                << "AZ" << address << QByteArray("AZ") + ff.repeated(6);
+    }
 }
 
 void OptionalFeaturesDlgTest::idBoxesTakeTypedText()

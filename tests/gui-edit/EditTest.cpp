@@ -4,15 +4,16 @@
 // and its items clicked, the clipboard, and Undo and Redo over cell edits, pastes, row
 // operations and a read from the virtual radio on a pseudo-terminal. Message boxes are answered
 // by the hook.
+#include "CommandIds.h"
 #include "GridTexts.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
+#include "NorvikColumns.h"
 #include "PtyRadioServer.h"
+#include "document/AppGlobals.h"
 #include "edit/ChannelSheet.h"
 #include "edit/UndoHistory.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
 #include "grid/ChannelTable.h"
 #include "image/ChannelRecord.h"

@@ -5,13 +5,14 @@
 // scratch installation holding the built language files, so the settings file and the next
 // start can be checked too. Runs on the offscreen platform.
 
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MessageBox.h"
+#include "NorvikColumns.h"
 #include "ScratchInstall.h"
 #include "app/ProgramApp.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/PrintController.h"
 #include "grid/CellTexts.h"
@@ -251,8 +252,8 @@ private:
     static QStringList switchHeaders(norvik::Lang lang)
     {
         QStringList texts;
-        for (const norvik::BiText &header : norvik::kSwitchHeaders)
-            texts << QString::fromUtf8(header.pick(lang));
+        for (const norvik::Field field : norvik::NorvikGrid().fields)
+            texts << QString::fromStdString(norvik::HeaderText(field, lang, true));
         return texts;
     }
 
@@ -352,8 +353,8 @@ private slots:
         QCOMPARE(m_view->manualList()->currentIndex(), 1);
         for (int col = norvik::kColWidth; col <= norvik::kColScram; ++col) {
             QStringList expected;
-            for (const std::string &entry :
-                 norvik::SwitchedEditorEntries(col, norvik::Lang::Chinese))
+            for (const std::string &entry : norvik::SwitchedEditorEntries(
+                     norvik::NorvikGrid().field(col), norvik::Lang::Chinese))
                 expected << QString::fromStdString(entry);
             QCOMPARE(entries(list(col)), expected);
         }
@@ -402,8 +403,8 @@ private slots:
         QVERIFY(list(norvik::kColWidth)->isVisible());
         for (int col = norvik::kColWidth; col <= norvik::kColScram; ++col) {
             QStringList expected;
-            for (const std::string &entry :
-                 norvik::SwitchedEditorEntries(col, norvik::Lang::Chinese))
+            for (const std::string &entry : norvik::SwitchedEditorEntries(
+                     norvik::NorvikGrid().field(col), norvik::Lang::Chinese))
                 expected << QString::fromStdString(entry);
             QCOMPARE(entries(list(col)), expected);
         }

@@ -4,8 +4,8 @@
 // directory given: nav-settings-radio-en.png, nav-settings-port-en.png,
 // nav-settings-entry-en.png and the same with -zh.
 #include "dialogs/NavSettingsDlg.h"
+#include "document/AppGlobals.h"
 #include "document/NavDoc.h"
-#include "frame/AppGlobals.h"
 
 #include "radio/PortOpener.h"
 #include "sim/DemoPlan.h"

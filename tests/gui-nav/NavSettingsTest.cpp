@@ -4,21 +4,22 @@
 // language switch with the dialog open, and Send against norvik-sim on a real pseudo-terminal,
 // checked by the line the radio prints for each entry it received. Message boxes are answered
 // by the hook.
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MessageBox.h"
 #include "NavWindow.h"
 #include "app/NavApp.h"
 #include "dialogs/EntrySender.h"
 #include "dialogs/NavSettingsDlg.h"
+#include "document/AppGlobals.h"
 #include "document/NavDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
 #include "view/NavView.h"
 
 #include "image/NavImage.h"
 #include "radio/ModelProfile.h"
 #include "radio/PortOpener.h"
+#include "sim/DemoPlan.h"
 #include "sim/InProcessLink.h"
 
 #include <QAction>
@@ -509,6 +510,50 @@ private slots:
             QVERIFY(m_doc->OnEditRedo());
             QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(expected));
         }
+    }
+
+    // OK with nothing changed leaves every byte a save writes as it was, in both languages,
+    // whatever the image holds: an entry the dialog could not have stored so (frequencies
+    // outside 67-521 MHz, bytes that are no BCD, a setting above 9) keeps its bytes and does not
+    // stop OK either.
+    void okWithoutChangesKeepsWhatASaveWrites_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QByteArray>("image");
+        const auto bytes = [](std::span<const std::uint8_t> b) {
+            return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+        };
+        const norvik::NavImage fresh = norvik::FreshNavImage();
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Nav);
+        norvik::NavImage odd = fresh;
+        for (std::size_t a = norvik::kAddrEntrySettings; a < norvik::kAddrEntries + 48; ++a)
+            odd[a] = 0xFF; // entries' settings and values as a blank radio holds them
+        odd[norvik::EntryAddress(3) + 8] = 0x7A; // a tone byte that is no BCD
+        odd[0x805] = 9;                          // an option outside its list
+        for (int mode : {0, 1}) {
+            const QString lang = mode ? " zh" : " en";
+            QTest::newRow(qPrintable("fresh" + lang)) << mode << bytes(fresh);
+            QTest::newRow(qPrintable("demo" + lang)) << mode << bytes(demo);
+            QTest::newRow(qPrintable("blank entries" + lang)) << mode << bytes(odd);
+        }
+    }
+
+    void okWithoutChangesKeepsWhatASaveWrites()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QByteArray, image);
+        norvik::NavImage opened{};
+        std::copy(image.begin(), image.end(), opened.begin());
+        QVERIFY(start(languageMode, opened));
+        const Bytes before = m_doc->CurrentImage();
+        QVERIFY(openDialog());
+        MessageRecorder boxes;
+        QTest::mouseClick(m_dialog->findChild<QPushButton *>(QStringLiteral("okButton")),
+                          Qt::LeftButton);
+        QVERIFY2(boxes.asked.isEmpty(), qPrintable(boxes.texts().value(0)));
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(m_doc->CurrentImage(), before);
+        QCOMPARE(bytesOf(m_doc->m_Image), bytesOf(opened));
     }
 
     void okWithoutChangesLeavesTheDocumentUnchanged()

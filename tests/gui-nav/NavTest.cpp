@@ -3,6 +3,7 @@
 // files, the twelve-column grid edited with keys, .nvn files saved and opened, Read and Write
 // against the built-in virtual radio (the version box both ways, Cancel) and the language
 // switch. Message boxes and file dialogs are answered by the hooks.
+#include "CommandIds.h"
 #include "GridTexts.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
@@ -10,10 +11,9 @@
 #include "NavWindow.h"
 #include "ScratchDataHome.h"
 #include "app/NavApp.h"
+#include "document/AppGlobals.h"
 #include "document/NavDoc.h"
 #include "files/SafeFiles.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
 #include "frame/PrintController.h"
 #include "grid/ChannelTable.h"
@@ -897,9 +897,9 @@ private slots:
         for (int i = 0; i < rows; ++i) {
             const int row = atRow + i;
             const QString rx =
-                source[i * fromModel.cols() + fromModel.columnOf(norvik::kColRxFreq)];
+                source[i * fromModel.cols() + fromModel.columnOf(norvik::Field::RxFrequency)];
             for (int col = 1; col < toModel.cols(); ++col) {
-                const norvik::GridColumn field = toModel.field(col);
+                const norvik::Field field = toModel.field(col);
                 const int at = fromModel.columnOf(field);
                 const QString want =
                     at >= 0 ? source[i * fromModel.cols() + at] : (rx.isEmpty() ? QString() : off);

@@ -8,12 +8,12 @@
 //   NORVIK_TEST_SAVE_DIR  where the files are saved (norvik.nvk, norvik-nav.nvn); without it, a
 //                         temporary folder
 
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
 #include "PortMenuKeys.h"
 #include "ScratchDataHome.h"
-#include "frame/CommandIds.h"
 #include "radio/ModelProfile.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"

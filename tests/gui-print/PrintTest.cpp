@@ -4,13 +4,14 @@
 // breaks the report draws, an unsaved edit in the grid, a fresh document, Print Preview, and
 // --print without a printer. Runs on the offscreen platform.
 
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
+#include "NorvikColumns.h"
 #include "ScratchInstall.h"
 #include "app/ProgramApp.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/PrintController.h"
 #include "grid/CellTexts.h"

@@ -5,11 +5,11 @@
 // safety-<window>-<program>-<en|zh>.png in the directory given. Run under a real or virtual X
 // server: safety_screenshots NORVIK_DATA_DIR NAV_DATA_DIR OUTPUT_DIR. The backups shown are made
 // in a scratch data folder.
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "ScratchDataHome.h"
 #include "app/NavApp.h"
 #include "app/ProgramApp.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/ChannelTable.h"
 #include "grid/ChannelView.h"

@@ -5,12 +5,12 @@
 // Read... The radio is the virtual radio behind a real pseudo-terminal (its faults as norvik-sim
 // takes them); backups go to a scratch data folder. Boxes and file dialogs are answered by the
 // hooks; menus are opened with their keys.
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "ScratchDataHome.h"
 #include "app/NavApp.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/LanguageResources.h"
 #include "frame/MainFrame.h"
 #include "grid/MSFlexGrid.h"

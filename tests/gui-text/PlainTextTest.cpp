@@ -4,12 +4,12 @@
 // of either program into rich text, and makes none of them read a file; a box quoting a file's
 // name shows the name as text; the help window reads images only from its own folder, up to a
 // size, and follows no link that leads outside it, starting no program for it.
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "HelpWindow.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
 #include "SystemPath.h"
-#include "frame/CommandIds.h"
 #include "frame/NavFrame.h"
 #include "frame/RecentFileList.h"
 #include "settings/IniFile.h"

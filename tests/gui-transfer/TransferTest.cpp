@@ -3,14 +3,15 @@
 // dialog's states, the transfer on its worker thread against the built-in virtual radio (and
 // once over a pseudo-terminal), the boxes it asks and what the answers do, and what reaches the
 // document and the grid. Message boxes are answered by the hook; Start and Cancel are clicked.
+#include "CommandIds.h"
 #include "GridTexts.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
+#include "NorvikColumns.h"
 #include "PortMenuKeys.h"
 #include "ScratchDataHome.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
@@ -731,15 +732,15 @@ private slots:
         useRadio(demoRadio());
         command(ID_RADIO_READ);
         CProgressDlg *dlg = dialog();
-        QCOMPARE(m_frame->transfers()->transferMode(), 0);
+        QCOMPARE(m_frame->transfers()->transferMode(), norvik::TransferDirection::Read);
         // Chosen from the main window, the open dialog comes back to the front with the keys.
         command(ID_RADIO_WRITE);
         QTRY_VERIFY(dlg->isActiveWindow());
-        QCOMPARE(m_frame->transfers()->transferMode(), 1);
+        QCOMPARE(m_frame->transfers()->transferMode(), norvik::TransferDirection::Write);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Reading Data Progress"));
         command(ID_RADIO_READ);
         QTRY_VERIFY(dlg->isActiveWindow());
-        QCOMPARE(m_frame->transfers()->transferMode(), 0);
+        QCOMPARE(m_frame->transfers()->transferMode(), norvik::TransferDirection::Read);
         command(ID_RADIO_WRITE);
         QCOMPARE(statusOf(dlg), QStringLiteral("   Not start yet"));
         QVERIFY(dlg->IsStartEnabled());

@@ -4,10 +4,10 @@
 // grid-editing-en.png (the tone list dropped), progress-en.png, -zh.png (a read from the
 // virtual radio under way) and language-switch-zh.png (after View > Switch to Chinese). Run
 // under a real or virtual X server: main_window_screenshots DATA_DIR OUTPUT_DIR.
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "app/ProgramApp.h"
 #include "document/ProgramDoc.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/MSFlexGrid.h"
 #include "sim/DemoPlan.h"

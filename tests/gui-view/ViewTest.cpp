@@ -4,18 +4,20 @@
 // and image bytes come from the core's own conversions. Runs on the offscreen platform; message
 // boxes and file dialogs are answered by hooks and recorded.
 
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "MessageBox.h"
+#include "NorvikColumns.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"
 #include "image/ToneTable.h"
+#include "sim/DemoPlan.h"
 #include "view/ProgramView.h"
 
 #include <QAction>
@@ -206,6 +208,8 @@ private slots:
     void everyColumnFitsTheMainWindow();
     void settingsDialogsFromTheMenu_data();
     void settingsDialogsFromTheMenu();
+    void okWithoutChangesKeepsWhatASaveWrites_data();
+    void okWithoutChangesKeepsWhatASaveWrites();
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
@@ -388,7 +392,8 @@ private slots:
         const long base = m_grid->ColWidth(norvik::kColOptSignal); // factor 1.0
         for (int col = 0; col < norvik::kGridCols; ++col) {
             QCOMPARE(m_grid->ColAlignment(col), short(CMSFlexGrid::kAlignCenterCenter));
-            QVERIFY(m_grid->ColWidth(col) >= long(double(base) * norvik::kColumnWidthFactors[col]));
+            const double factor = norvik::FieldInfoOf(norvik::NorvikGrid().field(col)).widthFactor;
+            QVERIFY(m_grid->ColWidth(col) >= long(double(base) * factor));
         }
         QCOMPARE(m_grid->model()->index(1, 0).data(Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignCenter));
@@ -1598,7 +1603,8 @@ void ViewTest::everyColumnFitsTheMainWindow()
 }
 
 // The Program menu's dialogs work on the open document's image; OK marks it changed, Cancel
-// leaves image and document alone.
+// leaves image and document alone. Optional Features writes byte 0x812 whole, but its bit 7 is
+// the type bar's Manul Setting, which keeps its entry (YES) through the dialog.
 void ViewTest::settingsDialogsFromTheMenu_data()
 {
     QTest::addColumn<int>("command");
@@ -1606,7 +1612,7 @@ void ViewTest::settingsDialogsFromTheMenu_data()
     QTest::addColumn<bool>("modified");
     QTest::addColumn<int>("byte812");
     QTest::newRow("Optional Features OK")
-        << int(ID_OPTIONAL_FEATURES) << "okButton" << true << 0x44;
+        << int(ID_OPTIONAL_FEATURES) << "okButton" << true << 0xC4;
     QTest::newRow("Optional Features Cancel")
         << int(ID_OPTIONAL_FEATURES) << "cancelButton" << false << 0xC4;
     QTest::newRow("Side Key OK") << int(ID_SIDE_KEY) << "okButton" << true << 0xC4;
@@ -1634,6 +1640,86 @@ void ViewTest::settingsDialogsFromTheMenu()
     QVERIFY(pressed);
     QCOMPARE(m_doc->IsModified(), modified);
     QCOMPARE(int(m_doc->m_Image[0x812]), byte812);
+}
+
+// OK in a settings dialog with nothing changed leaves every byte a save writes as it was: the
+// type bar's Manul Setting (bit 7 of the byte Optional Features rewrites whole) keeps its entry
+// and a save stores it. Images whose values the dialogs can show (bytes outside their lists are
+// stored back as the dialogs' rules say, which is a change of its own).
+void ViewTest::okWithoutChangesKeepsWhatASaveWrites_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("languageMode");
+    QTest::addColumn<QByteArray>("image");
+    const norvik::RadioImage fresh = norvik::FreshImage();
+    const std::vector<std::uint8_t> demo = norvik::DemoImage(norvik::RadioModel::Norvik);
+    norvik::RadioImage manualNo = fresh;
+    manualNo[0x812] = 0x44; // Manul Setting NO, the options as fresh
+    manualNo[0x80B] = 0x3A; // Amateur
+    norvik::EncodeBandLimits({136, 174}, manualNo);
+    const auto bytes = [](std::span<const std::uint8_t> b) {
+        return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+    };
+    for (int command : {int(ID_OPTIONAL_FEATURES), int(ID_SIDE_KEY)}) {
+        const QString name = command == ID_OPTIONAL_FEATURES ? "Optional Features" : "Side Key";
+        for (int mode : {0, 1}) {
+            const QString lang = mode ? " zh" : " en";
+            QTest::newRow(qPrintable(name + " fresh" + lang)) << command << mode << bytes(fresh);
+            QTest::newRow(qPrintable(name + " demo" + lang)) << command << mode << bytes(demo);
+            QTest::newRow(qPrintable(name + " Manul Setting NO" + lang))
+                << command << mode << bytes(manualNo);
+        }
+    }
+}
+
+void ViewTest::okWithoutChangesKeepsWhatASaveWrites()
+{
+    QFETCH(int, command);
+    QFETCH(int, languageMode);
+    QFETCH(QByteArray, image);
+    norvik::RadioImage start{};
+    std::copy(image.begin(), image.end(), start.begin());
+    QVERIFY(this->start(languageMode, start));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.nvk"));
+    norvik::gui::setFileDialogHook([&](const FileDialogRequest &) { return path; });
+    const auto saved = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    m_grid->setFocus();
+    QTRY_VERIFY(focus());
+    press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray before = saved();
+    QCOMPARE(before.size(), 4096);
+    const QString manual = comboShows(m_view->manualList());
+
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("okButton"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        pressed = true;
+    });
+    m_frame->action(command)->trigger();
+    QVERIFY(pressed);
+    QCOMPARE(comboShows(m_view->manualList()), manual);
+    // File > Save; the window is active again once the dialog has gone.
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    m_grid->setFocus();
+    QTRY_VERIFY(focus());
+    press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(m_messages->asked.isEmpty());
+    const QByteArray after = saved();
+    for (int i = 0; i < before.size(); ++i)
+        QVERIFY2(before.at(i) == after.at(i),
+                 qPrintable(QStringLiteral("byte 0x%1: %2 -> %3")
+                                .arg(i, 3, 16, QLatin1Char('0'))
+                                .arg(quint8(before.at(i)), 2, 16, QLatin1Char('0'))
+                                .arg(quint8(after.at(i)), 2, 16, QLatin1Char('0'))));
 }
 
 #include "ViewTest.moc"

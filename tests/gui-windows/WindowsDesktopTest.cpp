@@ -6,17 +6,17 @@
 // printer, the Port menu of the ports Windows names, help pages that speak of the system, and
 // norvik-nav's data found in a copy of the program's folder.
 
+#include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "LanguageFiles.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
 #include "ScratchDataHome.h"
 #include "ScratchInstall.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
+#include "document/AppGlobals.h"
+#include "document/SettingsSave.h"
 #include "frame/LanguageResources.h"
 #include "frame/PrintController.h"
-#include "frame/SettingsSave.h"
 #include "frame/Startup.h"
 #include "settings/IniFile.h"
 #include "transfer/PortMenu.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/ChannelRecord.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 #include "sim/DemoPlan.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,16 @@
 // and whatever a test registered): its row agrees with its profile and grid; the image and the
 // channel table convert both ways; CSV export and import give back the same channels; the
 // compare of two images names the cell that changed; backups carry the model's name and
-// extension and are listed as the model's; undo gives back the image before an edit.
+// extension and are listed as the model's; undo gives back the image before an edit; the rules of
+// typing into the grid go by field, whatever column the model shows a field in; every value of
+// the model's radio-wide settings is stored and shown back through its row.
+#include "edit/ChannelSheet.h"
 #include "edit/UndoHistory.h"
 #include "grid/ChannelTable.h"
 #include "grid/CsvChannels.h"
 #include "grid/GridModel.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
+#include "model/SettingsTable.h"
 #include "safety/Backups.h"
 #include "safety/ImageCompare.h"
 #include "sim/DemoPlan.h"
@@ -34,7 +38,7 @@ protected:
     const GridModel &grid() const { return *row().grid; }
 
     // Writes text into the cell of field in row, when the model shows that field.
-    void set(ChannelTable &table, int channel, GridColumn field, const std::string &text) const
+    void set(ChannelTable &table, int channel, Field field, const std::string &text) const
     {
         if (grid().has(field))
             table.setText(channel, grid().columnOf(field), text);
@@ -61,22 +65,37 @@ protected:
         std::vector<std::uint8_t> image = FreshImageFor(model());
         ChannelTable table = ImageTable(grid(), image, Lang::English);
         for (const Channel &c : kChannels) {
-            set(table, c.row, kColRxFreq, c.rx);
-            set(table, c.row, kColTxFreq, c.tx);
-            set(table, c.row, kColRxTone, c.rxTone);
-            set(table, c.row, kColTxTone, c.txTone);
-            set(table, c.row, kColWidth, c.width);
-            set(table, c.row, kColScan, c.scan);
-            set(table, c.row, kColPower, c.power);
-            set(table, c.row, kColOptSignal, c.signal);
-            set(table, c.row, kColPttId, c.ptt);
-            set(table, c.row, kColBusyLock, c.busy);
-            set(table, c.row, kColRepeatInvert, c.invert);
-            set(table, c.row, kColScram, c.scram);
-            set(table, c.row, kColName, c.name);
+            set(table, c.row, Field::RxFrequency, c.rx);
+            set(table, c.row, Field::TxFrequency, c.tx);
+            set(table, c.row, Field::RxTone, c.rxTone);
+            set(table, c.row, Field::TxTone, c.txTone);
+            set(table, c.row, Field::Width, c.width);
+            set(table, c.row, Field::Scan, c.scan);
+            set(table, c.row, Field::Power, c.power);
+            set(table, c.row, Field::OptSignal, c.signal);
+            set(table, c.row, Field::PttId, c.ptt);
+            set(table, c.row, Field::BusyLock, c.busy);
+            set(table, c.row, Field::RepeatInvert, c.invert);
+            set(table, c.row, Field::Scram, c.scram);
+            set(table, c.row, Field::Name, c.name);
         }
         GridToImage(table, image);
         return image;
+    }
+
+    // The model's sheet showing its fresh image, as a new document shows it.
+    ChannelSheet freshSheet() const
+    {
+        ChannelSheet sheet(grid());
+        sheet.FromImage(FreshImageFor(model()), Lang::English);
+        sheet.WriteHeaders(Lang::English, false);
+        sheet.WriteChannelNumbers();
+        return sheet;
+    }
+    int col(Field field) const { return grid().columnOf(field); }
+    const std::string &cell(const ChannelSheet &sheet, int row, Field field) const
+    {
+        return sheet.table().fieldText(row, field);
     }
 
     int inUse(std::span<const std::uint8_t> image) const
@@ -131,7 +150,7 @@ TEST_P(ModelContract, RowAgreesWithProfileAndGrid)
     EXPECT_FALSE(row().program.empty());
     ASSERT_GE(row().extension.size(), 2u);
     EXPECT_EQ(row().extension[0], '.');
-    EXPECT_EQ(grid().field(0), kColChannel);
+    EXPECT_EQ(grid().field(0), Field::Channel);
     for (const ReportPage &page : row().reportPages) {
         EXPECT_GE(page.first, 1);
         EXPECT_LE(page.first, page.last);
@@ -161,14 +180,14 @@ TEST_P(ModelContract, ImageAndTableConvertBothWays)
     ASSERT_EQ(image.size(), row().imageSize());
     const ChannelTable table = ImageTable(grid(), image, Lang::English);
     EXPECT_EQ(table.cols(), grid().cols());
-    EXPECT_EQ(table.fieldText(1, kColRxFreq), "446.00625");
-    EXPECT_EQ(table.fieldText(2, kColTxFreq), "431.52500");
-    if (grid().has(kColName))
-        EXPECT_EQ(table.fieldText(2, kColName), "RPT");
-    if (grid().has(kColRxTone))
-        EXPECT_EQ(table.fieldText(1, kColRxTone), "67.0");
-    if (grid().has(kColBusyLock))
-        EXPECT_EQ(table.fieldText(2, kColBusyLock), "Carrier");
+    EXPECT_EQ(table.fieldText(1, Field::RxFrequency), "446.00625");
+    EXPECT_EQ(table.fieldText(2, Field::TxFrequency), "431.52500");
+    if (grid().has(Field::Name))
+        EXPECT_EQ(table.fieldText(2, Field::Name), "RPT");
+    if (grid().has(Field::RxTone))
+        EXPECT_EQ(table.fieldText(1, Field::RxTone), "67.0");
+    if (grid().has(Field::BusyLock))
+        EXPECT_EQ(table.fieldText(2, Field::BusyLock), "Carrier");
     EXPECT_EQ(inUse(image), 3);
 
     // Storing what the table shows changes no byte; reading it back shows the same texts.
@@ -187,17 +206,17 @@ TEST_P(ModelContract, ImageAndTableConvertBothWays)
 TEST_P(ModelContract, CsvExportThenImportGivesTheSameChannels)
 {
     const std::vector<std::uint8_t> image = withChannels();
-    const CsvExportResult exported = ExportCsvFromImage(model(), image, Lang::English);
+    const CsvExportResult exported = ExportCsvFromImage(*row().grid, image, Lang::English);
     EXPECT_EQ(exported.written, 3);
     EXPECT_TRUE(exported.leftOut.empty());
 
     std::vector<std::uint8_t> imported = FreshImageFor(model());
     const CsvImportResult result =
-        ImportCsvIntoImage(exported.text, model(), imported, {}, Lang::English);
+        ImportCsvIntoImage(exported.text, *row().grid, imported, {}, Lang::English);
     ASSERT_FALSE(result.fileError);
     EXPECT_EQ(result.stored, 3);
     EXPECT_EQ(result.skipped, 0);
-    EXPECT_EQ(ExportCsvFromImage(model(), imported, Lang::English).text, exported.text);
+    EXPECT_EQ(ExportCsvFromImage(*row().grid, imported, Lang::English).text, exported.text);
     EXPECT_EQ(inUse(imported), 3);
 }
 
@@ -207,7 +226,7 @@ TEST_P(ModelContract, CompareNamesTheCellThatChanged)
     EXPECT_TRUE(CompareImages(model(), before, before, Lang::English).empty());
 
     ChannelTable table = ImageTable(grid(), before, Lang::English);
-    set(table, 2, kColRxFreq, "439.22500");
+    set(table, 2, Field::RxFrequency, "439.22500");
     std::vector<std::uint8_t> after = before;
     GridToImage(table, after);
     const auto differences = CompareImages(model(), before, after, Lang::English);
@@ -215,7 +234,7 @@ TEST_P(ModelContract, CompareNamesTheCellThatChanged)
     EXPECT_EQ(differences[0].channel, 2);
     EXPECT_EQ(differences[0].before, "439.12500");
     EXPECT_EQ(differences[0].after, "439.22500");
-    const std::string header = table.text(0, grid().columnOf(kColRxFreq));
+    const std::string header = table.text(0, grid().columnOf(Field::RxFrequency));
     EXPECT_NE(header.find(differences[0].caption), std::string::npos);
 }
 
@@ -265,4 +284,154 @@ TEST_P(ModelContract, UndoGivesBackTheImageBeforeAnEdit)
 }
 
 // Read when the tests are listed, after every model registered itself.
+// --- the rules of typing into the grid ------------------------------------------------------
+
+TEST_P(ModelContract, TypedRxFillsTxAndANewChannelsValues)
+{
+    for (EntryEvent how : {EntryEvent::Enter, EntryEvent::LeaveCell}) {
+        ChannelSheet sheet = freshSheet();
+        const CellCommit result =
+            sheet.CommitCell(5, col(Field::RxFrequency), "446.00625", how, Lang::English);
+        ASSERT_FALSE(result.refused) << result.messages.front();
+        EXPECT_EQ(cell(sheet, 5, Field::RxFrequency), "446.00625");
+        EXPECT_EQ(cell(sheet, 5, Field::TxFrequency), "446.00625");
+        for (Field field : grid().fields) {
+            if (const auto &fresh = FieldInfoOf(field).newChannel)
+                EXPECT_EQ(cell(sheet, 5, field), fresh->en) << FieldInfoOf(field).key;
+        }
+        EXPECT_TRUE(RowInUse(sheet.table(), 5));
+        // Only row 5 changed.
+        EXPECT_EQ(cell(sheet, 4, Field::RxFrequency), "");
+        EXPECT_EQ(cell(sheet, 6, Field::TxFrequency), "");
+    }
+}
+
+TEST_P(ModelContract, ClearingAFrequencyClearsItsOwnTone)
+{
+    ChannelSheet sheet = freshSheet();
+    ASSERT_TRUE(sheet
+                    .CommitCell(5, col(Field::RxFrequency), "446.00625", EntryEvent::LeaveCell,
+                                Lang::English)
+                    .stored);
+    sheet.CommitCell(5, col(Field::RxTone), "67.0", EntryEvent::LeaveCell, Lang::English);
+    sheet.CommitCell(5, col(Field::TxTone), "71.9", EntryEvent::LeaveCell, Lang::English);
+    ASSERT_EQ(cell(sheet, 5, Field::RxTone), "67.0");
+    ASSERT_EQ(cell(sheet, 5, Field::TxTone), "71.9");
+
+    sheet.CommitCell(5, col(Field::RxFrequency), "", EntryEvent::LeaveCell, Lang::English);
+    EXPECT_EQ(cell(sheet, 5, Field::RxFrequency), "");
+    EXPECT_EQ(cell(sheet, 5, Field::RxTone), "");
+    EXPECT_EQ(cell(sheet, 5, Field::TxTone), "71.9");
+    EXPECT_EQ(cell(sheet, 5, Field::TxFrequency), "446.00625");
+    EXPECT_TRUE(RowInUse(sheet.table(), 5));
+
+    // The transmit side too: the row is then no longer in use and loses its other settings.
+    sheet.CommitCell(5, col(Field::TxFrequency), "", EntryEvent::LeaveCell, Lang::English);
+    EXPECT_EQ(cell(sheet, 5, Field::TxTone), "");
+    EXPECT_FALSE(RowInUse(sheet.table(), 5));
+    for (Field field : grid().fields) {
+        if (field != Field::Channel)
+            EXPECT_EQ(cell(sheet, 5, field), "") << FieldInfoOf(field).key;
+    }
+}
+
+TEST_P(ModelContract, RowInUseGoesByTheFrequencyFields)
+{
+    ChannelTable table = ImageTable(grid(), FreshImageFor(model()), Lang::English);
+    // Text in every other column, the first data column included: still not in use.
+    for (int c = 1; c < grid().cols(); ++c) {
+        if (FieldInfoOf(grid().field(c)).kind != FieldKind::Frequency)
+            table.setText(7, c, "X");
+    }
+    EXPECT_FALSE(RowInUse(table, 7));
+    table.setFieldText(7, Field::TxFrequency, "446.00625");
+    EXPECT_TRUE(RowInUse(table, 7));
+    table.setFieldText(7, Field::TxFrequency, "");
+    table.setFieldText(7, Field::RxFrequency, "446.00625");
+    EXPECT_TRUE(RowInUse(table, 7));
+}
+
+TEST_P(ModelContract, RefusedEntryLeavesTheCell)
+{
+    ChannelSheet sheet = freshSheet();
+    ASSERT_TRUE(
+        sheet.CommitCell(5, col(Field::RxFrequency), "446.00625", EntryEvent::Enter, Lang::English)
+            .stored);
+    const ChannelTable before = sheet.table();
+    struct Refused
+    {
+        Field field;
+        const char *text;
+    };
+    for (const Refused &r :
+         {Refused{Field::RxFrequency, "abc"}, Refused{Field::RxFrequency, "600"},
+          Refused{Field::TxFrequency, "446.0013"}, Refused{Field::RxTone, "XYZ"}}) {
+        for (EntryEvent how : {EntryEvent::Enter, EntryEvent::LeaveCell}) {
+            const CellCommit result = sheet.CommitCell(5, col(r.field), r.text, how, Lang::English);
+            EXPECT_TRUE(result.refused) << FieldInfoOf(r.field).key << " " << r.text;
+            EXPECT_FALSE(result.messages.empty());
+            EXPECT_TRUE(sheet.table() == before) << FieldInfoOf(r.field).key << " " << r.text;
+        }
+    }
+}
+
+// --- the radio-wide settings ----------------------------------------------------------------
+
+// Every value a row's control can show, in either language, is stored and shown back as it was
+// given; shown in the other language and stored from there, it gives the same bytes; a store
+// changes nothing but the row's own bits.
+TEST_P(ModelContract, EverySettingDecodesBackToTheBytesItWasStoredFrom)
+{
+    ASSERT_NE(row().settings, nullptr);
+    const SettingsTable &table = *row().settings;
+    ASSERT_FALSE(table.rows.empty());
+    std::set<std::string> keys;
+    for (const SettingRow &setting : table.rows) {
+        EXPECT_TRUE(keys.insert(setting.key).second) << "key " << setting.key << " twice";
+        EXPECT_EQ(setting.key, KeyFromCaption(setting.key)) << "key " << setting.key;
+        EXPECT_FALSE(setting.caption.en.empty());
+        EXPECT_FALSE(setting.caption.zh.empty());
+        ASSERT_FALSE(setting.bits.empty()) << setting.key;
+        for (Lang lang : {Lang::English, Lang::Chinese}) {
+            const Lang other = lang == Lang::English ? Lang::Chinese : Lang::English;
+            for (const std::string &text : SettingTexts(setting, lang)) {
+                std::vector<std::uint8_t> image = FreshImageFor(model());
+                const std::vector<std::uint8_t> fresh = image;
+                const std::optional<BiString> refused = StoreSetting(setting, text, image);
+                ASSERT_FALSE(refused) << setting.key << " '" << text << "': " << refused->en;
+                if (!text.empty() || setting.kind != SettingKind::List)
+                    EXPECT_EQ(SettingText(setting, image, lang), text) << setting.key;
+                std::vector<std::uint8_t> again = image;
+                ASSERT_FALSE(StoreSetting(setting, SettingText(setting, image, other), again))
+                    << setting.key << " '" << SettingText(setting, image, other) << "'";
+                EXPECT_EQ(again, image) << setting.key << " '" << text << "'";
+                for (std::size_t a = 0; a < image.size(); ++a) {
+                    std::uint8_t own = 0;
+                    for (const SettingBits &bits : setting.bits) {
+                        if (a >= bits.address && a < bits.address + bits.length)
+                            own |= a == bits.address ? bits.mask : 0xFF;
+                    }
+                    EXPECT_EQ(image[a] & ~own, fresh[a] & ~own)
+                        << setting.key << " '" << text << "' changed byte " << a;
+                }
+            }
+        }
+    }
+}
+
+// A text the row's control could not hold is refused in both languages and stores nothing.
+TEST_P(ModelContract, ARefusedSettingStoresNothingAndSaysWhy)
+{
+    ASSERT_NE(row().settings, nullptr);
+    for (const SettingRow &setting : row().settings->rows) {
+        std::vector<std::uint8_t> image = FreshImageFor(model());
+        const std::vector<std::uint8_t> fresh = image;
+        const std::optional<BiString> refused = StoreSetting(setting, "no such value *#", image);
+        ASSERT_TRUE(refused) << setting.key;
+        EXPECT_NE(refused->en.find(setting.caption.en), std::string::npos) << refused->en;
+        EXPECT_NE(refused->zh.find(setting.caption.zh), std::string::npos) << refused->zh;
+        EXPECT_EQ(image, fresh) << setting.key;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryModel, ModelContract, ::testing::ValuesIn(Models()), Name);

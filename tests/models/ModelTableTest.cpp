@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the two radios: what the programs, norvik-cli, the report and the virtual radio
 // read of each model.
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 #include "grid/GridModel.h"
 #include "sim/VirtualRadio.h"
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A third radio model that exists only here: another image size, another column set (the name
-// first, no PTT ID, no repeat invert, no scrambler), no radio, no options, no demonstration
-// plan. It registers itself before the tests run, so the contract tests of ModelContractTest.cpp
-// take it as they take norvik and norvik-nav, with no change to the core.
+// first, no PTT ID, no repeat invert, no scrambler), no radio, two radio-wide values of its own,
+// no demonstration plan. It registers itself before the tests run, so the contract tests of
+// ModelContractTest.cpp take it as they take norvik and norvik-nav, with no change to the core.
 #include "grid/GridModel.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
+#include "model/SettingsTable.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,31 @@ const ModelProfile &TestProfile()
 
 const GridModel &TestGrid()
 {
-    static const GridModel grid{{kColChannel, kColName, kColRxFreq, kColTxFreq, kColRxTone,
-                                 kColTxTone, kColWidth, kColPower, kColScan, kColOptSignal,
-                                 kColBusyLock},
-                                0xFF,
+    using enum Field;
+    static const GridModel grid{{Channel, Name, RxFrequency, TxFrequency, RxTone, TxTone, Width,
+                                 Power, Scan, OptSignal, BusyLock},
+                                StandardRecord().with(OptSignal, {12, 0xFF}),
                                 true};
     return grid;
+}
+
+// Two radio-wide values in the spare bytes after the scan bitmap.
+const SettingsTable &TestSettings()
+{
+    static const SettingsTable table = [] {
+        SettingsTable t;
+        t.rows.push_back(ListByteRow("squelch_level", {"Squelch Level", "静噪等级"},
+                                     SettingEditor::Settings, 0xC60, [](Lang) {
+                                         std::vector<std::string> levels;
+                                         for (int n = 0; n <= 9; ++n)
+                                             levels.push_back(std::to_string(n));
+                                         return levels;
+                                     }));
+        t.rows.push_back(
+            CheckBitRow("beep", {"Beep", "按键音"}, SettingEditor::Settings, 0xC61, 0x01));
+        return t;
+    }();
+    return table;
 }
 
 ModelInfo TestInfo()
@@ -48,6 +68,7 @@ ModelInfo TestInfo()
     info.program = "norvik-test3";
     info.extension = ".nv3";
     info.freshImage = [] { return std::vector<std::uint8_t>(kTestImageSize, 0xFF); };
+    info.settings = &TestSettings();
     info.reportTitle = {"Test model channel report", "测试机型频道报表"};
     info.reportPages = {{1, 64}, {65, 128}};
     return info;

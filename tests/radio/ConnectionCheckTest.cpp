@@ -9,9 +9,9 @@
 #include "FakeSysfs.h"
 #include "RadioTestSupport.h"
 
-#include "radio/ConnectionCheck.h"
 #include "radio/PosixPortList.h"
 #include "radio/UsbChips.h"
+#include "safety/ConnectionCheck.h"
 
 #include <gtest/gtest.h>
 

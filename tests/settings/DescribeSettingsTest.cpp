@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/SettingsBlock.h"
+#include "model/NorvikSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OwnedBits.h"
 #include "image/SettingsBlock.h"
+#include "model/NorvikSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "image/SideKey.h"
 #include "OwnedBits.h"
 #include "image/SettingsBlock.h"
+#include "model/NorvikSettings.h"
 
 #include <gtest/gtest.h>
 

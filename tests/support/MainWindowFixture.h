@@ -3,8 +3,8 @@
 // the way the program builds them, showing an image in a language, shown and active.
 #pragma once
 
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
 #include "frame/MainFrame.h"
 #include "grid/MSFlexGrid.h"
 #include "image/RadioImage.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/NavApp.h"
+#include "document/AppGlobals.h"
 #include "document/NavDoc.h"
-#include "frame/AppGlobals.h"
 #include "frame/LanguageResources.h"
 #include "image/NavImage.h"
 

@@ -3,6 +3,7 @@
 
 #include "grid/TableEdits.h"
 #include "image/ChannelRecord.h"
+#include "model/ModelTable.h"
 
 #include <algorithm>
 #include <array>
@@ -102,11 +103,10 @@ bool IsHeaderLine(const std::vector<std::string> &fields)
         const std::string text = Trim(field);
         bool header = false;
         for (const GridModel *grid : AllGrids()) {
-            for (GridColumn f : grid->fields) {
-                for (const auto *headers : {&kHeaders, &kSwitchHeaders}) {
-                    const BiText &h = (*headers)[static_cast<std::size_t>(f)];
+            for (Field f : grid->fields) {
+                const FieldInfo &info = FieldInfoOf(f);
+                for (const BiText &h : {info.header, info.switchedHeader})
                     header = header || text == Trim(h.en) || text == Trim(h.zh);
-                }
             }
         }
         if (!header)
@@ -146,7 +146,7 @@ void EnterCell(ChannelTable &table, const ChannelTable (&shown)[2], int row, int
                const std::string &text, BandLimits band, Lang lang, CellsResult &result,
                std::set<int> &rows)
 {
-    const GridColumn field = table.model().field(col);
+    const Field field = table.model().field(col);
     if (text == shown[0].text(row, col) || text == shown[1].text(row, col)) {
         if (table.text(row, col) != text) {
             table.setText(row, col, text);
@@ -358,8 +358,8 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
                             result.refused.end(), [&](const CellRefusal &refusal) {
                                 return refusal.row == r && refusal.col >= 1 &&
                                        refusal.col < grid.cols() &&
-                                       (grid.field(refusal.col) == kColRxFreq ||
-                                        grid.field(refusal.col) == kColTxFreq);
+                                       (grid.field(refusal.col) == Field::RxFrequency ||
+                                        grid.field(refusal.col) == Field::TxFrequency);
                             });
             if (!frequencyRefused || !carriesChannel)
                 return;
@@ -380,17 +380,17 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
                      RefusalText(r, grid.field(1), fields[1], kBeyondTable.pick(lang), lang)});
                 continue;
             }
-            auto fieldText = [&](GridColumn f) -> const std::string * {
+            auto fieldText = [&](Field f) -> const std::string * {
                 const int at = source->columnOf(f);
                 return at < 0 ? nullptr : &fields[static_cast<std::size_t>(at)];
             };
-            auto present = [&](GridColumn f) {
+            auto present = [&](Field f) {
                 const std::string *text = fieldText(f);
                 return text && !text->empty();
             };
-            const bool inUse = present(kColRxFreq) || present(kColTxFreq);
+            const bool inUse = present(Field::RxFrequency) || present(Field::TxFrequency);
             for (int c = 1; c < grid.cols(); ++c) {
-                const GridColumn f = grid.field(c);
+                const Field f = grid.field(c);
                 const std::string *given = fieldText(f);
                 const std::string text =
                     given ? *given : (inUse ? NewChannelText(f, lang) : std::string());
@@ -411,7 +411,7 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
         for (std::size_t j = 0; j < fields.size(); ++j) {
             const int c = col + static_cast<int>(j);
             if (r < 1 || r >= kGridRows || c < 1 || c >= grid.cols()) {
-                const GridColumn field = c >= 1 && c < grid.cols() ? grid.field(c) : kColChannel;
+                const Field field = c >= 1 && c < grid.cols() ? grid.field(c) : Field::Channel;
                 result.refused.push_back(
                     {r, c, RefusalText(r, field, fields[j], kBeyondTable.pick(lang), lang)});
                 continue;
@@ -421,9 +421,9 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
         bool carriesChannel = false;
         for (std::size_t j = 0; j < fields.size(); ++j) {
             const int c = col + static_cast<int>(j);
-            carriesChannel =
-                carriesChannel || (c >= 1 && c < grid.cols() && grid.field(c) != kColRxFreq &&
-                                   grid.field(c) != kColTxFreq);
+            carriesChannel = carriesChannel ||
+                             (c >= 1 && c < grid.cols() && grid.field(c) != Field::RxFrequency &&
+                              grid.field(c) != Field::TxFrequency);
         }
         dropIfFrequencyRefused(carriesChannel);
     }

@@ -106,10 +106,8 @@ CellCommit ChannelSheet::CommitCell(int row, int col, std::string_view text, Ent
     std::vector<std::string> before;
     for (int c = 0; c < cols(); ++c)
         before.push_back(m_table.text(row, c));
-    const GridColumn field = model().field(col);
-    switch (field) {
-    case kColRxFreq:
-    case kColTxFreq: {
+    switch (FieldInfoOf(model().field(col)).kind) {
+    case FieldKind::Frequency: {
         // Leaving a cell reads the band only for something to check; Enter always reads it.
         m_bandReported = false;
         if (how == EntryEvent::Enter || !text.empty()) {
@@ -125,8 +123,7 @@ CellCommit ChannelSheet::CommitCell(int row, int col, std::string_view text, Ent
             result.messages.push_back(std::move(message));
         break;
     }
-    case kColRxTone:
-    case kColTxTone: {
+    case FieldKind::Tone: {
         // A row without frequencies takes no tone, whatever was typed.
         if (!RowInUse(m_table, row)) {
             CommitText(m_table, row, col, "", how);
@@ -157,11 +154,9 @@ CellCommit ChannelSheet::CommitCell(int row, int col, std::string_view text, Ent
 void ChannelSheet::FromImage(std::span<const std::uint8_t> image, Lang lang)
 {
     ImageToGrid(image, m_table, lang);
-    if (!hasTypeBar() || image.size() < kImageSize)
+    if (!hasTypeBar())
         return;
-    RadioImage radio{};
-    std::copy_n(image.begin(), radio.size(), radio.begin());
-    const TypeBar bar = TypeBarFromImage(radio);
+    const TypeBar bar = TypeBarFromImage(image);
     m_typeIndex = bar.typeIndex;
     m_manualIndex = bar.manualIndex;
     m_lastGoodBand = bar.band;
@@ -173,12 +168,8 @@ std::vector<std::uint8_t> ChannelSheet::ToImage(std::span<const std::uint8_t> im
 {
     std::vector<std::uint8_t> stored(image.begin(), image.end());
     GridToImage(m_table, stored);
-    if (hasTypeBar() && stored.size() >= kImageSize) {
-        RadioImage radio{};
-        std::copy_n(stored.begin(), radio.size(), radio.begin());
-        StoreTypeBar(StoredBar(), radio);
-        std::copy(radio.begin(), radio.end(), stored.begin());
-    }
+    if (hasTypeBar())
+        StoreTypeBar(StoredBar(), stored);
     return stored;
 }
 
@@ -196,8 +187,8 @@ void ChannelSheet::TranslateCells(Lang from, Lang to)
 {
     for (int row = 1; row < kGridRows; ++row) {
         for (int col = 1; col < cols(); ++col) {
-            const GridColumn field = model().field(col);
-            if (field < kColWidth || field > kColScram)
+            const Field field = model().field(col);
+            if (FieldInfoOf(field).kind != FieldKind::List)
                 continue;
             m_table.setText(row, col, TranslateCellText(field, m_table.text(row, col), from, to));
         }

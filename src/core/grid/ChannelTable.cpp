@@ -1,40 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/ChannelTable.h"
 
-#include "grid/FrequencyEntry.h"
-#include "image/SettingsBlock.h"
 #include "image/ToneTable.h"
-#include "radio/ModelTable.h"
 #include "text/Numbers.h"
 
 #include <algorithm>
 
 namespace norvik {
 
-const std::string &ChannelTable::fieldText(int row, GridColumn field) const
+const std::string &ChannelTable::fieldText(int row, Field field) const
 {
     static const std::string kNone;
     const int col = m_model->columnOf(field);
     return col < 0 ? kNone : text(row, col);
 }
 
+bool ChannelTable::setFieldText(int row, Field field, std::string text)
+{
+    const int col = m_model->columnOf(field);
+    if (col < 0)
+        return false;
+    setText(row, col, std::move(text));
+    return true;
+}
+
 void WriteHeaders(ChannelTable &table, Lang lang, bool afterLanguageSwitch)
 {
-    const auto &headers = afterLanguageSwitch ? kSwitchHeaders : kHeaders;
     for (int col = 0; col < table.cols(); ++col)
-        table.setText(0, col,
-                      headers[static_cast<std::size_t>(table.model().field(col))].pick(lang));
+        table.setText(0, col, HeaderText(table.model().field(col), lang, afterLanguageSwitch));
 }
 
 void WriteChannelNumbers(ChannelTable &table)
 {
     for (int row = 1; row < kGridRows; ++row)
-        table.setText(row, kColChannel, std::to_string(row));
+        table.setFieldText(row, Field::Channel, std::to_string(row));
 }
 
 bool RowInUse(const ChannelTable &table, int row)
 {
-    return !table.text(row, kColRxFreq).empty() || !table.text(row, kColTxFreq).empty();
+    return !table.fieldText(row, Field::RxFrequency).empty() ||
+           !table.fieldText(row, Field::TxFrequency).empty();
 }
 
 namespace {
@@ -46,73 +51,11 @@ std::string FrequencyText(const std::uint8_t *p)
     return FormatFixed(DecodeFrequency(p) / 100000.0, 5);
 }
 
-const char *OptSignalText(std::uint8_t nibble, Lang lang)
+// A channel is in use when its record holds a receive or a transmit frequency.
+bool RecordInUse(const RecordLayout &layout, const std::uint8_t *record)
 {
-    switch (nibble) {
-    case 0:
-        return "MSK";
-    case 1:
-        return kTextSignalNone.pick(lang);
-    case 2:
-        return "DTMF";
-    case 4:
-        return "CCIR";
-    default:
-        return "";
-    }
-}
-
-std::string ScramText(std::uint8_t nibble, Lang lang)
-{
-    if (nibble == 0)
-        return kTextScramOff.pick(lang);
-    return std::to_string(nibble > 8 ? 8 : nibble);
-}
-
-const char *BusyText(std::uint8_t flags, Lang lang)
-{
-    switch ((flags & kFlagBusyMask) >> 1) {
-    case 0:
-        return kTextBusyClose.pick(lang);
-    case 1:
-        return kTextBusyCarrier.pick(lang);
-    default:
-        return kTextBusyTone.pick(lang);
-    }
-}
-
-} // namespace
-
-namespace {
-
-// The text a field of a channel in use shows.
-std::string FlagText(GridColumn field, const std::uint8_t *r, const GridModel &model, Lang lang)
-{
-    const std::uint8_t flags = r[kOffFlags];
-    const std::uint8_t byte12 = r[kOffOptSignalScram];
-    switch (field) {
-    case kColWidth:
-        return (flags & kFlagWide ? kTextWide : kTextNarrow).pick(lang);
-    case kColScan:
-        return (flags & kFlagScan ? kTextYes : kTextNo).pick(lang);
-    case kColPower:
-        return (flags & kFlagHighPower ? kTextHigh : kTextLow).pick(lang);
-    case kColOptSignal: {
-        // The scrambler's bits never change what Opt Signal shows.
-        const std::uint8_t code = byte12 & model.optSignalMask;
-        return code > 4 ? "" : OptSignalText(code, lang);
-    }
-    case kColPttId:
-        return (r[kOffPttId] & 0x01 ? kTextPttOn : kTextPttOff).pick(lang);
-    case kColBusyLock:
-        return BusyText(flags, lang);
-    case kColRepeatInvert:
-        return (flags & kFlagForward ? kTextForward : kTextReverse).pick(lang);
-    case kColScram:
-        return ScramText(static_cast<std::uint8_t>((byte12 & ~model.optSignalMask) >> 4), lang);
-    default:
-        return {};
-    }
+    return FrequencyPresent(record + layout.place(Field::RxFrequency).offset) ||
+           FrequencyPresent(record + layout.place(Field::TxFrequency).offset);
 }
 
 } // namespace
@@ -123,27 +66,25 @@ void ImageToGrid(std::span<const std::uint8_t> image, ChannelTable &table, Lang 
     for (int i = 0; i < kChannelCount; ++i) {
         const int row = i + 1;
         const std::uint8_t *r = image.data() + RecordAddress(i);
-        const bool inUse = ChannelInUse(image, i);
-        for (int col = 1; col < model.cols(); ++col) {
-            const GridColumn field = model.field(col);
-            switch (field) {
-            case kColRxFreq:
-                table.setText(row, col, FrequencyText(r + kOffRxFreq));
+        const bool inUse = RecordInUse(model.record, r);
+        for (int col = 0; col < model.cols(); ++col) {
+            const FieldInfo &info = FieldInfoOf(model.field(col));
+            const FieldPlace &place = model.record.place(info.field);
+            switch (info.kind) {
+            case FieldKind::Number:
                 break;
-            case kColTxFreq:
-                table.setText(row, col, FrequencyText(r + kOffTxFreq));
+            case FieldKind::Frequency:
+                table.setText(row, col, FrequencyText(r + place.offset));
                 break;
-            case kColRxTone:
-                table.setText(row, col, ToneToText({r[kOffRxTone], r[kOffRxTone + 1]}, inUse));
+            case FieldKind::Tone:
+                table.setText(row, col, ToneToText({r[place.offset], r[place.offset + 1]}, inUse));
                 break;
-            case kColTxTone:
-                table.setText(row, col, ToneToText({r[kOffTxTone], r[kOffTxTone + 1]}, inUse));
-                break;
-            case kColName:
+            case FieldKind::Name:
                 table.setText(row, col, DecodeName(image, i));
                 break;
-            default:
-                table.setText(row, col, inUse ? FlagText(field, r, model, lang) : std::string());
+            case FieldKind::List:
+                table.setText(row, col,
+                              inUse ? ListText(info, ListValue(place, r), lang) : std::string());
                 break;
             }
         }
@@ -164,16 +105,6 @@ ChannelTable ImageTable(const RadioImage &image, Lang lang)
     return ImageTable(NorvikGrid(), image, lang);
 }
 
-TypeBar TypeBarFromImage(const RadioImage &image)
-{
-    TypeBar bar;
-    const int t = static_cast<int>(image[kAddrTypeCode]) - 0x38;
-    bar.typeIndex = t > 2 ? 0 : (t < 0 ? -1 : t);
-    bar.manualIndex = image[kAddrManualLanguage] < 0x80 ? 1 : 0;
-    bar.band = DecodeBandLimits(image);
-    return bar;
-}
-
 namespace {
 
 constexpr BiText kTypeCaption{"Type", "机型"};
@@ -182,13 +113,8 @@ constexpr BiText kManualCaption{"Manual setting", "手动设置"};
 
 } // namespace
 
-std::vector<std::string> TypeEntries(Lang lang)
-{
-    return PickAll({{"Standard", "标准型"}, {"Professional", "专业型"}, {"Amateur", "业余型"}},
-                   lang);
-}
-
-std::vector<std::pair<std::string, std::string>> DescribeTypeBar(const RadioImage &image, Lang lang)
+std::vector<std::pair<std::string, std::string>>
+DescribeTypeBar(std::span<const std::uint8_t> image, Lang lang)
 {
     const TypeBar bar = TypeBarFromImage(image);
     const std::vector<std::string> types = TypeEntries(lang);
@@ -204,95 +130,59 @@ std::vector<std::pair<std::string, std::string>> DescribeTypeBar(const RadioImag
             {kManualCaption.pick(lang), entry(manual, bar.manualIndex)}};
 }
 
-void StoreTypeBar(const TypeBar &bar, RadioImage &image)
-{
-    image[kAddrTypeCode] = static_cast<std::uint8_t>(0x38 + bar.typeIndex);
-    SetBits(image[kAddrManualLanguage], 0x80, bar.manualIndex == 0);
-    image[kAddrGridStamp] = 0xA8;
-    EncodeBandLimits(bar.band, image);
-}
-
-namespace {
-
-bool Is(const std::string &text, const BiText &pair)
-{
-    return pair.matches(text);
-}
-
-std::uint8_t OptSignalCode(const std::string &text, std::uint8_t current, bool rowInUse)
-{
-    // An unnamed signal shows as an empty cell; keep it rather than turn it into MSK.
-    if (text.empty() && rowInUse && current != 0 && current != 1 && current != 2 && current != 4)
-        return current;
-    return OptSignalTextCode(text);
-}
-
-} // namespace
-
 void GridToImage(const ChannelTable &table, std::span<std::uint8_t> image)
 {
     const GridModel &model = table.model();
-    const std::uint8_t signalMask = model.optSignalMask;
-    const bool hasScram = model.has(kColScram);
     for (int i = 0; i < kChannelCount; ++i) {
         const int row = i + 1;
         std::uint8_t *r = image.data() + RecordAddress(i);
-        auto text = [&](GridColumn field) -> const std::string & {
-            return table.fieldText(row, field);
-        };
-
-        EncodeFrequency(FrequencyToTenHz(ParseLeadingDouble(text(kColRxFreq))), r + kOffRxFreq);
-        EncodeFrequency(FrequencyToTenHz(ParseLeadingDouble(text(kColTxFreq))), r + kOffTxFreq);
-        const ToneBytes rx = TextToTone(text(kColRxTone));
-        r[kOffRxTone] = rx.low;
-        r[kOffRxTone + 1] = rx.high;
-        const ToneBytes tx = TextToTone(text(kColTxTone));
-        r[kOffTxTone] = tx.low;
-        r[kOffTxTone + 1] = tx.high;
-
-        std::uint8_t flags = r[kOffFlags];
-        SetBits(flags, kFlagWide, Is(text(kColWidth), kTextWide));
-        const bool scan = Is(text(kColScan), kTextYes);
-        SetBits(flags, kFlagScan, scan);
-        if (model.scanBitmap)
-            SetScanBit(image, i, scan);
-        SetBits(flags, kFlagHighPower, Is(text(kColPower), kTextHigh));
-
-        const std::uint8_t signal = OptSignalCode(
-            text(kColOptSignal), r[kOffOptSignalScram] & signalMask, RowInUse(table, row));
-        SetBits(r[kOffPttId], 0x01, Is(text(kColPttId), kTextPttOn));
-        flags &= static_cast<std::uint8_t>(~kFlagBusyMask);
-        if (Is(text(kColBusyLock), kTextBusyCarrier))
-            flags |= 0x02;
-        else if (!Is(text(kColBusyLock), kTextBusyClose))
-            flags |= 0x04;
-        SetBits(flags, kFlagForward, Is(text(kColRepeatInvert), kTextForward));
-        r[kOffFlags] = flags;
-
-        // The bits of byte 12 outside Opt Signal hold the scrambler, when the model has one.
-        const std::uint8_t others =
-            hasScram ? static_cast<std::uint8_t>(
-                           static_cast<unsigned long long>(ParseLeadingInt(text(kColScram))) << 4)
-                     : r[kOffOptSignalScram];
-        r[kOffOptSignalScram] =
-            static_cast<std::uint8_t>((signal & signalMask) | (others & ~signalMask));
-
-        EncodeName(text(kColName), image, i);
+        const bool inUse = RowInUse(table, row);
+        for (int col = 0; col < model.cols(); ++col) {
+            const FieldInfo &info = FieldInfoOf(model.field(col));
+            const FieldPlace &place = model.record.place(info.field);
+            const std::string &text = table.text(row, col);
+            switch (info.kind) {
+            case FieldKind::Number:
+                break;
+            case FieldKind::Frequency:
+                EncodeFrequency(FrequencyToTenHz(ParseLeadingDouble(text)), r + place.offset);
+                break;
+            case FieldKind::Tone: {
+                const ToneBytes tone = TextToTone(text);
+                r[place.offset] = tone.low;
+                r[place.offset + 1] = tone.high;
+                break;
+            }
+            case FieldKind::Name:
+                EncodeName(text, image, i);
+                break;
+            case FieldKind::List: {
+                const unsigned current = ListValue(place, r);
+                // A value without a name shows as an empty cell; keep it rather than store the
+                // value of an empty text.
+                if (text.empty() && inUse && ListText(info, current, Lang::English).empty())
+                    break;
+                const unsigned long long value = ValueOfText(info, text);
+                StoreListValue(place, value, r);
+                if (info.inScanBitmap && model.scanBitmap)
+                    SetScanBit(image, i, ListValue(place, r) != 0);
+                break;
+            }
+            }
+        }
     }
 }
 
-BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
+BandLimits ImageBand(const GridModel &model, std::span<const std::uint8_t> image)
 {
-    if (!ModelInfoFor(model).typeBar())
+    if (!model.typeBar)
         return kWholeBand;
-    RadioImage radio{};
-    std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
-    return TypeBarFromImage(radio).band;
+    return TypeBarFromImage(image).band;
 }
 
-void GridToImage(const ChannelTable &table, const TypeBar &bar, RadioImage &image)
+void GridToImage(const ChannelTable &table, const TypeBar &bar, std::span<std::uint8_t> image)
 {
-    GridToImage(table, std::span<std::uint8_t>(image));
+    GridToImage(table, image);
     StoreTypeBar(bar, image);
 }
 

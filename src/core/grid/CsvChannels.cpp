@@ -163,28 +163,51 @@ enum Column : int {
     kSkip,
     kPower,
     kComment,
-    kOptSignal,
-    kPttId,
-    kBusyLock,
-    kRepeatInvert,
-    kScrambler,
-    kColumnCount
+    kOwnColumns // then our own columns, one per field that names one (OwnFields)
 };
 
-constexpr std::array<const char *, kColumnCount> kColumnNames = {
-    "Location",  "Name",      "Frequency",    "Duplex",       "Offset",     "Tone",
-    "rToneFreq", "cToneFreq", "DtcsCode",     "DtcsPolarity", "RxDtcsCode", "CrossMode",
-    "Mode",      "TStep",     "Skip",         "Power",        "Comment",    "OptSignal",
-    "PttId",     "BusyLock",  "RepeatInvert", "Scrambler"};
+constexpr std::array<const char *, kOwnColumns> kCommonNames = {
+    "Location",  "Name",      "Frequency", "Duplex",       "Offset",     "Tone",
+    "rToneFreq", "cToneFreq", "DtcsCode",  "DtcsPolarity", "RxDtcsCode", "CrossMode",
+    "Mode",      "TStep",     "Skip",      "Power",        "Comment"};
 
-// Our own columns and the grid field each holds.
-constexpr std::array<std::pair<Column, GridColumn>, 5> kOwnColumns = {{
-    {kOptSignal, kColOptSignal},
-    {kPttId, kColPttId},
-    {kBusyLock, kColBusyLock},
-    {kRepeatInvert, kColRepeatInvert},
-    {kScrambler, kColScram},
-}};
+// Our own columns, in the order of the field table: the fields that name a CSV column.
+const std::vector<const FieldInfo *> &OwnFields()
+{
+    static const std::vector<const FieldInfo *> kOwn = [] {
+        std::vector<const FieldInfo *> own;
+        for (const FieldInfo &info : AllFields()) {
+            if (info.csvColumn)
+                own.push_back(&info);
+        }
+        return own;
+    }();
+    return kOwn;
+}
+
+int ColumnCount()
+{
+    return kOwnColumns + static_cast<int>(OwnFields().size());
+}
+
+const char *ColumnName(int column)
+{
+    return column < kOwnColumns
+               ? kCommonNames[static_cast<std::size_t>(column)]
+               : OwnFields()[static_cast<std::size_t>(column - kOwnColumns)]->csvColumn;
+}
+
+// The columns a model's file has: the common layout, then our own of the fields it has.
+std::vector<int> ModelColumns(const GridModel &model)
+{
+    std::vector<int> columns;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (c < kOwnColumns ||
+            model.has(OwnFields()[static_cast<std::size_t>(c - kOwnColumns)]->field))
+            columns.push_back(c);
+    }
+    return columns;
+}
 
 char Upper(char c)
 {
@@ -217,7 +240,7 @@ std::string_view Trim(std::string_view text)
 
 // The position of a grid text in the field's list (either language, either list version,
 // letter case and blanks at the ends ignored); -1 when the list has no such text.
-int ListPosition(GridColumn field, std::string_view text)
+int ListPosition(Field field, std::string_view text)
 {
     struct Entry
     {
@@ -225,11 +248,13 @@ int ListPosition(GridColumn field, std::string_view text)
         int position;
     };
     // Built once: every import row looks up several fields.
-    static const std::array<std::vector<Entry>, kGridCols> kLists = [] {
-        std::array<std::vector<Entry>, kGridCols> lists;
-        for (int f = 0; f < kGridCols; ++f) {
+    static const std::array<std::vector<Entry>, kFieldCount> kLists = [] {
+        std::array<std::vector<Entry>, kFieldCount> lists;
+        for (int f = 0; f < kFieldCount; ++f) {
+            const auto field = static_cast<Field>(f);
             for (Lang l : {Lang::English, Lang::Chinese}) {
-                for (const auto &list : {EditorEntries(f, l), SwitchedEditorEntries(f, l)}) {
+                for (const auto &list :
+                     {EditorEntries(field, l), SwitchedEditorEntries(field, l)}) {
                     for (std::size_t i = 0; i < list.size(); ++i)
                         lists[static_cast<std::size_t>(f)].push_back(
                             {std::string(Trim(list[i])), static_cast<int>(i)});
@@ -239,7 +264,7 @@ int ListPosition(GridColumn field, std::string_view text)
         return lists;
     }();
     text = Trim(text);
-    if (text.empty() || field < 0 || field >= kGridCols)
+    if (text.empty())
         return -1;
     for (const Entry &entry : kLists[static_cast<std::size_t>(field)]) {
         if (SameIgnoringCase(entry.text, text))
@@ -249,7 +274,7 @@ int ListPosition(GridColumn field, std::string_view text)
 }
 
 // A list text in lang's spelling as the grid shows it ("MDC1200" shows as "MSK").
-std::string ListText(GridColumn field, int position, Lang lang)
+std::string EntryText(Field field, int position, Lang lang)
 {
     return EditorEntries(field, lang)[static_cast<std::size_t>(position)];
 }
@@ -401,29 +426,27 @@ std::string NormalisedName(std::string_view raw, std::vector<std::string> &chang
 
 // --- Opt Signal codes ---------------------------------------------------------------------------
 
-// A code that Opt Signal's field may hold, written as a decimal number ("3"): what an export
-// writes for a code without a name, so that it comes back. nullopt for any other text.
-std::optional<std::uint8_t> SignalCodeText(std::string_view text, const GridModel &model)
+// A code that a field written by number (Opt Signal) may hold in the model's record, written as a
+// decimal number ("3"): what an export writes for a code without a name, so that it comes back.
+// nullopt for any other text.
+std::optional<std::uint8_t> SignalCodeText(std::string_view text, const GridModel &model,
+                                           Field field)
 {
     text = Trim(text);
     if (text.empty() || text.size() > 3 ||
         text.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
     const long long code = ParseLeadingInt(text);
-    if (code > model.optSignalMask)
+    if (code > static_cast<long long>(LargestListValue(model.record.place(field))))
         return std::nullopt;
     return static_cast<std::uint8_t>(code);
 }
 
-// The grid's text of a code (MSK 0, None 1, DTMF 2, CCIR 4); empty for a code without a name.
-std::string SignalCodeEntry(std::uint8_t code, Lang lang)
+// The grid's text of a code (Opt Signal: MSK 0, None 1, DTMF 2, CCIR 4); empty for a code
+// without a name.
+std::string SignalCodeEntry(Field field, std::uint8_t code, Lang lang)
 {
-    const std::vector<std::string> entries = EditorEntries(kColOptSignal, lang);
-    for (const std::string &entry : entries) {
-        if (OptSignalTextCode(entry) == code)
-            return entry;
-    }
-    return {};
+    return ListText(FieldInfoOf(field), code, lang);
 }
 
 // --- one row ----------------------------------------------------------------------------------
@@ -431,11 +454,11 @@ std::string SignalCodeEntry(std::uint8_t code, Lang lang)
 struct RowInput
 {
     const CsvRecord *record;
-    const std::array<int, kColumnCount> *index;
-    bool has(Column c) const { return (*index)[c] >= 0; }
-    std::string_view field(Column c) const
+    const std::vector<int> *index;
+    bool has(int c) const { return (*index)[static_cast<std::size_t>(c)] >= 0; }
+    std::string_view field(int c) const
     {
-        const int i = (*index)[c];
+        const int i = (*index)[static_cast<std::size_t>(c)];
         if (i < 0 || static_cast<std::size_t>(i) >= record->fields.size())
             return {};
         return record->fields[static_cast<std::size_t>(i)];
@@ -449,7 +472,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
               std::string &nameCut, std::optional<std::uint8_t> &signalCode, std::string &reason)
 {
     signalCode.reset();
-    auto set = [&](GridColumn field, std::string text) {
+    auto set = [&](Field field, std::string text) {
         const int col = model.columnOf(field);
         if (col >= 0)
             cells[static_cast<std::size_t>(col)] = std::move(text);
@@ -471,7 +494,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
                                        std::string(freqText), lang, reason);
     if (!rxText)
         return false;
-    set(kColRxFreq, *rxText);
+    set(Field::RxFrequency, *rxText);
 
     const std::string duplex = UpperText(Trim(in.field(kDuplex)));
     std::string txText = *rxText;
@@ -503,7 +526,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         reason = Fill(kBadDuplex.pick(lang), Shown(in.field(kDuplex)));
         return false;
     }
-    set(kColTxFreq, txText);
+    set(Field::TxFrequency, txText);
 
     // Tones: the mode says which columns hold the transmit and the receive tone.
     const std::string mode = UpperText(Trim(in.field(kTone)));
@@ -551,12 +574,12 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         if (source == RTone || source == CTone) {
             text = CtcssText(value);
             if (!text)
-                reason = Fill(kBadCtcss.pick(lang), kColumnNames[column], Shown(value));
+                reason = Fill(kBadCtcss.pick(lang), ColumnName(column), Shown(value));
         } else {
             const char letter = polarity.size() == 2 ? polarity[transmit ? 0 : 1] : 'N';
             text = DcsText(value, letter == 'R' ? 'I' : 'N');
             if (!text)
-                reason = Fill(kBadDcs.pick(lang), kColumnNames[column], Shown(value));
+                reason = Fill(kBadDcs.pick(lang), ColumnName(column), Shown(value));
         }
         return text;
     };
@@ -574,35 +597,35 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
             return false;
         rxTone = *t;
     }
-    set(kColRxTone, rxTone);
-    set(kColTxTone, txTone);
+    set(Field::RxTone, rxTone);
+    set(Field::TxTone, txTone);
 
     // Mode, Skip, Power.
     const std::string width = UpperText(Trim(in.field(kMode)));
     if (width.empty() || width == "FM")
-        set(kColWidth, kTextWide.pick(lang));
+        set(Field::Width, kTextWide.pick(lang));
     else if (width == "NFM")
-        set(kColWidth, kTextNarrow.pick(lang));
+        set(Field::Width, kTextNarrow.pick(lang));
     else {
         reason = Fill(kBadMode.pick(lang), Shown(in.field(kMode)));
         return false;
     }
     const std::string skip = UpperText(Trim(in.field(kSkip)));
     if (skip.empty() || skip == "P") {
-        set(kColScan, kTextYes.pick(lang));
+        set(Field::Scan, kTextYes.pick(lang));
         if (skip == "P")
             warnings.push_back(kPriorityScan.pick(lang));
     } else if (skip == "S") {
-        set(kColScan, kTextNo.pick(lang));
+        set(Field::Scan, kTextNo.pick(lang));
     } else {
         reason = Fill(kBadSkip.pick(lang), Shown(in.field(kSkip)));
         return false;
     }
     const std::string power = UpperText(Trim(in.field(kPower)));
     if (power.empty() || power == "HIGH") {
-        set(kColPower, kTextHigh.pick(lang));
+        set(Field::Power, kTextHigh.pick(lang));
     } else if (power == "LOW") {
-        set(kColPower, kTextLow.pick(lang));
+        set(Field::Power, kTextLow.pick(lang));
     } else {
         // Watts: "5.0W", "0.5 W", "4".
         std::string_view number = power;
@@ -613,21 +636,23 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
             reason = Fill(kBadPower.pick(lang), Shown(in.field(kPower)));
             return false;
         }
-        set(kColPower, (ParseLeadingDouble(number) >= 2.0 ? kTextHigh : kTextLow).pick(lang));
+        set(Field::Power, (ParseLeadingDouble(number) >= 2.0 ? kTextHigh : kTextLow).pick(lang));
     }
 
     // Our own columns: an empty or missing one keeps the base's text.
-    for (const auto &[column, field] : kOwnColumns) {
+    for (std::size_t k = 0; k < OwnFields().size(); ++k) {
+        const int column = kOwnColumns + static_cast<int>(k);
+        const Field field = OwnFields()[k]->field;
         if (!model.has(field) || !in.has(column))
             continue;
         const std::string_view value = in.field(column);
         if (Trim(value).empty())
             continue;
-        if (field == kColOptSignal) {
-            if (const auto code = SignalCodeText(value, model)) {
+        if (OwnFields()[k]->codeByNumber) {
+            if (const auto code = SignalCodeText(value, model, field)) {
                 // A code the list names is stored as its entry; any other the grid shows empty
                 // and the store writes as it stands.
-                const std::string named = SignalCodeEntry(*code, lang);
+                const std::string named = SignalCodeEntry(field, *code, lang);
                 if (named.empty())
                     signalCode = *code;
                 set(field, named);
@@ -639,37 +664,31 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
             std::string all;
             for (const std::string &t : EditorEntries(field, Lang::English))
                 all += (all.empty() ? "" : ", ") + std::string(Trim(t));
-            reason = Fill(kBadListText.pick(lang), kColumnNames[column], Shown(value), all);
+            reason = Fill(kBadListText.pick(lang), ColumnName(column), Shown(value), all);
             return false;
         }
-        set(field, ListText(field, position, lang));
+        set(field, EntryText(field, position, lang));
     }
 
-    set(kColName, NormalisedName(in.field(kName), warnings, nameCut, lang));
+    set(Field::Name, NormalisedName(in.field(kName), warnings, nameCut, lang));
     return true;
 }
 
 // A field as our own column writes it: the grid's English text; empty when the cell holds no
 // text of the list.
-std::string EnglishListText(GridColumn field, const std::string &cell)
+std::string EnglishListText(Field field, const std::string &cell)
 {
     const int position = ListPosition(field, cell);
-    return position < 0 ? std::string() : ListText(field, position, Lang::English);
+    return position < 0 ? std::string() : EntryText(field, position, Lang::English);
 }
 
 // What a channel an import brings into use holds where the file says nothing: a repeater list
 // says nothing of signalling, so no ID burst on every transmission (typing a new channel into
 // the grid keeps the grid's own values).
-std::string ImportedChannelText(GridColumn field, Lang lang)
+std::string ImportedChannelText(Field field, Lang lang)
 {
-    switch (field) {
-    case kColOptSignal:
-        return kTextSignalNone.pick(lang);
-    case kColPttId:
-        return kTextPttOff.pick(lang);
-    default:
-        return NewChannelText(field, lang);
-    }
+    const FieldInfo &info = FieldInfoOf(field);
+    return info.imported ? info.imported->pick(lang) : NewChannelText(field, lang);
 }
 
 // The base of an imported row: the row's texts when it is in use (in lang), else the values of
@@ -681,12 +700,12 @@ std::vector<std::string> BaseRow(const ChannelTable &table, int row, Lang lang)
     cells[0] = table.text(row, 0);
     const bool inUse = RowInUse(table, row);
     for (int col = 1; col < model.cols(); ++col) {
-        const GridColumn field = model.field(col);
+        const Field field = model.field(col);
         std::string text = inUse ? table.text(row, col) : ImportedChannelText(field, lang);
         if (inUse) {
             const int position = ListPosition(field, text);
             if (position >= 0)
-                text = ListText(field, position, lang);
+                text = EntryText(field, position, lang);
         }
         cells[static_cast<std::size_t>(col)] = std::move(text);
     }
@@ -707,11 +726,8 @@ std::optional<long> ParseLocation(std::string_view text)
 std::vector<std::string> CsvColumns(const GridModel &model)
 {
     std::vector<std::string> columns;
-    for (int c = 0; c < kColumnCount; ++c) {
-        if (c == kScrambler && !model.has(kColScram))
-            continue;
-        columns.emplace_back(kColumnNames[static_cast<std::size_t>(c)]);
-    }
+    for (int c : ModelColumns(model))
+        columns.emplace_back(ColumnName(c));
     return columns;
 }
 
@@ -753,13 +769,12 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         result.fileError = kNoHeader.pick(lang);
         return result;
     }
-    std::array<int, kColumnCount> index;
-    index.fill(-1);
+    std::vector<int> index(static_cast<std::size_t>(ColumnCount()), -1);
     std::vector<std::pair<std::size_t, int>> duplicates; // header field, column named before
     for (std::size_t i = 0; i < firstRecord->fields.size(); ++i) {
         const std::string_view name = Trim(firstRecord->fields[i]);
-        for (int c = 0; c < kColumnCount; ++c) {
-            if (!SameIgnoringCase(name, kColumnNames[static_cast<std::size_t>(c)]))
+        for (int c = 0; c < ColumnCount(); ++c) {
+            if (!SameIgnoringCase(name, ColumnName(c)))
                 continue;
             if (index[static_cast<std::size_t>(c)] < 0)
                 index[static_cast<std::size_t>(c)] = static_cast<int>(i);
@@ -802,7 +817,7 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         note(firstRecord->line, false,
              Fill(kDuplicateColumn.pick(lang),
                   std::to_string(index[static_cast<std::size_t>(column)] + 1),
-                  std::to_string(field + 1), kColumnNames[static_cast<std::size_t>(column)]));
+                  std::to_string(field + 1), ColumnName(column)));
 
     // Locations count from 0 when a Location of 0 is given.
     std::vector<const CsvRecord *> rows;
@@ -822,7 +837,7 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
     ChannelTable &table = result.table;
     std::map<int, int> named; // channel row -> line of the row that named it
     // By field: the channels brought into use that took the import's value for it.
-    std::array<std::vector<int>, kGridCols> defaulted;
+    std::array<std::vector<int>, kFieldCount> defaulted;
     // Names cut to the grid's length, by the name they became.
     struct Cut
     {
@@ -881,7 +896,7 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         for (const std::string &w : warnings)
             note(record->line, false, w, row, fileName);
         if (!nameCut.empty())
-            cuts[cells[static_cast<std::size_t>(model.columnOf(kColName))]].push_back(
+            cuts[cells[static_cast<std::size_t>(model.columnOf(Field::Name))]].push_back(
                 {record->line, row, std::string(fileName), nameCut});
         if (record->fields.size() < firstRecord->fields.size())
             note(record->line, false,
@@ -895,8 +910,9 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
             result.signalCodes.emplace_back(row, *signalCode);
         ++result.stored;
         if (!RowInUse(current, row)) {
-            for (const auto &[column, field] : kOwnColumns) {
-                if (model.has(field) && Trim(in.field(column)).empty())
+            for (std::size_t k = 0; k < OwnFields().size(); ++k) {
+                const Field field = OwnFields()[k]->field;
+                if (model.has(field) && Trim(in.field(kOwnColumns + int(k))).empty())
                     defaulted[static_cast<std::size_t>(field)].push_back(row);
             }
         }
@@ -936,15 +952,16 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
     }
     // Fields left to the import's values, grouped by the channels that took them.
     std::map<std::vector<int>, std::string> defaults;
-    for (const auto &[column, field] : kOwnColumns) {
+    for (const FieldInfo *own : OwnFields()) {
+        const Field field = own->field;
         const std::vector<int> &rows = defaulted[static_cast<std::size_t>(field)];
         if (rows.empty())
             continue;
         std::string &fields = defaults[rows];
         if (!fields.empty())
             fields += kDefaultsSeparator.pick(lang);
-        fields += std::string(Trim(kHeaders[static_cast<std::size_t>(field)].pick(lang))) + " " +
-                  ImportedChannelText(field, lang);
+        fields +=
+            std::string(Trim(HeaderText(field, lang))) + " " + ImportedChannelText(field, lang);
     }
     for (const auto &[rows, fields] : defaults)
         result.defaults.push_back(Fill((rows.size() == 1 ? kDefaultUsed : kDefaultsUsed).pick(lang),
@@ -977,11 +994,9 @@ bool StoreCsvImport(const CsvImportResult &result, std::span<std::uint8_t> image
     const GridModel &grid = result.table.model();
     std::vector<std::uint8_t> scratch(image.begin(), image.end());
     GridToImage(result.table, scratch);
-    for (const auto &[row, code] : result.signalCodes) {
-        std::uint8_t &byte = scratch[RecordAddress(row - 1) + kOffOptSignalScram];
-        byte =
-            static_cast<std::uint8_t>((code & grid.optSignalMask) | (byte & ~grid.optSignalMask));
-    }
+    for (const auto &[row, code] : result.signalCodes)
+        StoreListValue(grid.record.place(Field::OptSignal), code,
+                       scratch.data() + RecordAddress(row - 1));
     const std::vector<std::uint8_t> before(image.begin(), image.end());
     for (int row : result.touched) {
         const int channel = row - 1;
@@ -996,12 +1011,12 @@ bool StoreCsvImport(const CsvImportResult &result, std::span<std::uint8_t> image
     return !std::equal(before.begin(), before.end(), image.begin());
 }
 
-CsvImportResult ImportCsvIntoImage(std::string_view text, RadioModel model,
+CsvImportResult ImportCsvIntoImage(std::string_view text, const GridModel &grid,
                                    std::span<std::uint8_t> image, const CsvImportOptions &options,
                                    Lang lang)
 {
-    CsvImportResult result = ImportCsvChannels(text, ImageTable(GridFor(model), image, lang),
-                                               ImageBand(model, image), options, lang);
+    CsvImportResult result = ImportCsvChannels(text, ImageTable(grid, image, lang),
+                                               ImageBand(grid, image), options, lang);
     StoreCsvImport(result, image);
     return result;
 }
@@ -1016,19 +1031,19 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang,
     for (int row = 1; row < kGridRows; ++row) {
         if (!RowInUse(table, row))
             continue;
-        const std::string &rxCell = table.fieldText(row, kColRxFreq);
+        const std::string &rxCell = table.fieldText(row, Field::RxFrequency);
         if (rxCell.empty()) {
             result.leftOut.push_back(Fill(kTransmitOnly.pick(lang), std::to_string(row)));
             continue;
         }
-        std::array<std::string, kColumnCount> f;
+        std::vector<std::string> f(static_cast<std::size_t>(ColumnCount()));
         const auto tenHz = [](const std::string &cell) {
             return static_cast<std::int64_t>(FrequencyToTenHz(ParseLeadingDouble(cell)));
         };
         const std::int64_t rx = tenHz(rxCell);
-        const std::string &txCell = table.fieldText(row, kColTxFreq);
+        const std::string &txCell = table.fieldText(row, Field::TxFrequency);
         f[kLocation] = std::to_string(row);
-        f[kName] = table.fieldText(row, kColName);
+        f[kName] = table.fieldText(row, Field::Name);
         f[kFrequency] = TenHzText(rx, 6);
         f[kOffset] = TenHzText(0, 6);
         std::int64_t tx = rx;
@@ -1055,8 +1070,8 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang,
         f[kRxDtcsCode] = "023";
         f[kCrossMode] = "Tone->Tone";
         char polarity[2] = {'N', 'N'};
-        const std::string txTone = UpperText(Trim(table.fieldText(row, kColTxTone)));
-        const std::string rxTone = UpperText(Trim(table.fieldText(row, kColRxTone)));
+        const std::string txTone = UpperText(Trim(table.fieldText(row, Field::TxTone)));
+        const std::string rxTone = UpperText(Trim(table.fieldText(row, Field::RxTone)));
         auto kind = [](const std::string &t) {
             return t.empty() || t == "OFF" ? 'N' : t.front() == 'D' ? 'D' : 'C';
         };
@@ -1096,33 +1111,34 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang,
         }
         f[kDtcsPolarity] = std::string(polarity, 2);
 
-        f[kMode] = kTextNarrow.matches(table.fieldText(row, kColWidth)) ? "NFM" : "FM";
+        f[kMode] = kTextNarrow.matches(table.fieldText(row, Field::Width)) ? "NFM" : "FM";
         // The tuning step of the receive frequency.
         f[kTStep] = rx % 500 == 0 ? "5.00" : rx % 625 == 0 ? "6.25" : "2.50";
-        f[kSkip] = kTextNo.matches(table.fieldText(row, kColScan)) ? "S" : "";
-        f[kPower] = kTextLow.matches(table.fieldText(row, kColPower)) ? "Low" : "High";
-        for (const auto &[column, field] : kOwnColumns)
-            f[column] = EnglishListText(field, table.fieldText(row, field));
-        // A code without a name shows as an empty cell; written as its number, it comes back.
-        if (f[kOptSignal].empty() && image.size() >= RecordAddress(row))
-            f[kOptSignal] = std::to_string(image[RecordAddress(row - 1) + kOffOptSignalScram] &
-                                           model.optSignalMask);
+        f[kSkip] = kTextNo.matches(table.fieldText(row, Field::Scan)) ? "S" : "";
+        f[kPower] = kTextLow.matches(table.fieldText(row, Field::Power)) ? "Low" : "High";
+        for (std::size_t k = 0; k < OwnFields().size(); ++k) {
+            const Field field = OwnFields()[k]->field;
+            std::string &text = f[kOwnColumns + k];
+            text = EnglishListText(field, table.fieldText(row, field));
+            // A code without a name shows as an empty cell; written as its number, it comes back.
+            const FieldPlace &place = model.record.place(field);
+            if (text.empty() && OwnFields()[k]->codeByNumber && image.size() >= RecordAddress(row))
+                text = std::to_string(ListValue(place, image.data() + RecordAddress(row - 1)));
+        }
 
         std::vector<std::string> line;
-        for (int c = 0; c < kColumnCount; ++c) {
-            if (c == kScrambler && !model.has(kColScram))
-                continue;
+        for (int c : ModelColumns(model))
             line.push_back(f[static_cast<std::size_t>(c)]);
-        }
         result.text += CsvLine(line);
         ++result.written;
     }
     return result;
 }
 
-CsvExportResult ExportCsvFromImage(RadioModel model, std::span<const std::uint8_t> image, Lang lang)
+CsvExportResult ExportCsvFromImage(const GridModel &grid, std::span<const std::uint8_t> image,
+                                   Lang lang)
 {
-    return ExportCsvChannels(ImageTable(GridFor(model), image, Lang::English), lang, image);
+    return ExportCsvChannels(ImageTable(grid, image, Lang::English), lang, image);
 }
 
 } // namespace norvik

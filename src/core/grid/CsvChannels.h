@@ -23,7 +23,6 @@
 #pragma once
 
 #include "grid/ChannelTable.h"
-#include "radio/ModelProfile.h"
 
 #include <cstdint>
 #include <optional>
@@ -90,8 +89,8 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
 // number; every other byte stays as it was. False when no byte changed.
 bool StoreCsvImport(const CsvImportResult &result, std::span<std::uint8_t> image);
 
-// Reads text into an image of model and stores it there (StoreCsvImport).
-CsvImportResult ImportCsvIntoImage(std::string_view text, RadioModel model,
+// Reads text into an image of the grid's model and stores it there (StoreCsvImport).
+CsvImportResult ImportCsvIntoImage(std::string_view text, const GridModel &grid,
                                    std::span<std::uint8_t> image, const CsvImportOptions &options,
                                    Lang lang);
 
@@ -106,7 +105,7 @@ struct CsvExportResult
 // the table shows, an Opt Signal code without a name is written as its number.
 CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang,
                                   std::span<const std::uint8_t> image = {});
-CsvExportResult ExportCsvFromImage(RadioModel model, std::span<const std::uint8_t> image,
+CsvExportResult ExportCsvFromImage(const GridModel &grid, std::span<const std::uint8_t> image,
                                    Lang lang);
 
 } // namespace norvik

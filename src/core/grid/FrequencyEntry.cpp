@@ -30,48 +30,6 @@ constexpr BiText kUnknownToneMessage{
 
 } // namespace
 
-std::optional<std::int64_t> FrequencyToTenHzExact(double mhz)
-{
-    if (!std::isfinite(mhz))
-        return std::nullopt;
-    // 15 significant digits: d.dddddddddddddde±x
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, mhz, std::chars_format::scientific, 14);
-    if (res.ec != std::errc())
-        return std::nullopt;
-    const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
-    const bool negative = s[0] == '-';
-    std::int64_t mantissa = 0;
-    std::size_t i = negative ? 1 : 0;
-    for (; i < s.size() && s[i] != 'e'; ++i) {
-        if (s[i] >= '0' && s[i] <= '9')
-            mantissa = mantissa * 10 + (s[i] - '0');
-    }
-    int exponent = 0;
-    std::from_chars(s.data() + i + 1 + (s[i + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
-    // value = mantissa x 10^(exponent - 14); times 10^5 gives mantissa x 10^(exponent - 9).
-    int shift = exponent - 9;
-    __int128 v = mantissa;
-    if (shift >= 0) {
-        for (; shift > 0; --shift) {
-            v *= 10;
-            if (v > INT64_MAX)
-                return std::nullopt;
-        }
-    } else {
-        for (; shift < 0 && v != 0; ++shift)
-            v /= 10;
-    }
-    const auto result = static_cast<std::int64_t>(v);
-    return negative ? -result : result;
-}
-
-std::uint32_t FrequencyToTenHz(double mhz)
-{
-    const auto exact = FrequencyToTenHzExact(mhz);
-    return exact ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(*exact)) : 0u;
-}
-
 FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, EntryEvent event,
                                    Lang lang)
 {
@@ -178,11 +136,11 @@ ToneCheck CheckToneEntry(std::string_view typed, Lang lang)
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName)
 {
     const GridModel &model = table.model();
-    for (int col = 1; col < model.cols(); ++col) {
-        const GridColumn field = model.field(col);
-        if (field >= kColRxTone && field <= kColScram)
-            table.setText(row, col, NewChannelText(field, lang));
-        else if (field == kColName && emptyName)
+    for (int col = 0; col < model.cols(); ++col) {
+        const FieldInfo &info = FieldInfoOf(model.field(col));
+        if (info.newChannel)
+            table.setText(row, col, info.newChannel->pick(lang));
+        else if (info.kind == FieldKind::Name && emptyName)
             table.setText(row, col, "");
     }
 }
@@ -196,27 +154,38 @@ std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
     if (check.refused())
         return std::move(check.messages);
     const GridModel &model = table.model();
+    const Field field = model.field(col);
     if (!check.text.empty()) {
         bool fresh = true;
-        for (GridColumn f : {kColRxFreq, kColTxFreq, kColRxTone, kColTxTone, kColWidth})
+        for (Field f :
+             {Field::RxFrequency, Field::TxFrequency, Field::RxTone, Field::TxTone, Field::Width})
             fresh = fresh && table.fieldText(row, f).empty();
         if (fresh) {
             FillNewChannel(table, row, lang, event == EntryEvent::LeaveCell);
-            if (col == kColRxFreq)
-                table.setText(row, kColTxFreq, check.text);
+            // The transmit frequency starts equal to the receive frequency.
+            if (field == Field::RxFrequency)
+                table.setFieldText(row, Field::TxFrequency, check.text);
         }
         table.setText(row, col, check.text);
         return {};
     }
-    table.setText(row, model.columnOf(col == kColRxFreq ? kColRxTone : kColTxTone), "");
+    // The frequency goes, and its tone with it.
+    if (const std::optional<Field> tone = FieldInfoOf(field).tone)
+        table.setFieldText(row, *tone, "");
     table.setText(row, col, "");
-    const int lastCleared = event == EntryEvent::LeaveCell ? kColTxTone : kColTxFreq;
+    // A row left without frequencies (on leaving a cell: without frequencies and tones) loses
+    // its other settings.
     bool empty = true;
-    for (int f = kColRxFreq; f <= lastCleared; ++f)
-        empty = empty && table.fieldText(row, static_cast<GridColumn>(f)).empty();
+    for (int c = 0; c < model.cols(); ++c) {
+        const FieldKind kind = FieldInfoOf(model.field(c)).kind;
+        if (kind == FieldKind::Frequency ||
+            (kind == FieldKind::Tone && event == EntryEvent::LeaveCell))
+            empty = empty && table.text(row, c).empty();
+    }
     if (empty) {
-        for (int c = 1; c < model.cols(); ++c) {
-            if (model.field(c) >= kColWidth)
+        for (int c = 0; c < model.cols(); ++c) {
+            const FieldKind kind = FieldInfoOf(model.field(c)).kind;
+            if (kind == FieldKind::List || kind == FieldKind::Name)
                 table.setText(row, c, "");
         }
     }

@@ -14,19 +14,6 @@
 
 namespace norvik {
 
-inline constexpr std::uint32_t kLowestTenHz = 6700000;   // 67 MHz
-inline constexpr std::uint32_t kHighestTenHz = 52100000; // 521 MHz
-// The band a model without a type bar checks against: only the absolute limits count.
-inline constexpr BandLimits kWholeBand{67, 521};
-
-// megahertz x 100000, the value first rounded to 15 significant digits and scaled in decimal
-// so that 145.0125 gives 14501250; truncated toward zero. nullopt when the value is not a
-// finite number or the product does not fit in 64 bits.
-std::optional<std::int64_t> FrequencyToTenHzExact(double mhz);
-// The same count as the image stores it: its low 32 bits (a negative value wraps), 0 when the
-// exact conversion fails.
-std::uint32_t FrequencyToTenHz(double mhz);
-
 // Where an entry is stored from: leaving the cell, or Enter (which also reports an off-step
 // value that is out of range, and words one Chinese message slightly differently).
 enum class EntryEvent { LeaveCell, Enter };
@@ -41,10 +28,9 @@ struct FrequencyCheck
 FrequencyCheck CheckFrequencyEntry(std::string_view entry, BandLimits band, EntryEvent event,
                                    Lang lang);
 
-// Stores the frequency editor's text into cell (row, col) of the table, col 1 or 2 (Rx or Tx
-// Frequency in every model), with the
-// new-channel and emptying rules of the event. A refused entry leaves the table as it was.
-// Returns the messages to show.
+// Stores the frequency editor's text into cell (row, col) of the table, the column of a frequency
+// field, with the new-channel and emptying rules of the event. A refused entry leaves the table as
+// it was. Returns the messages to show.
 std::vector<std::string> CommitFrequency(ChannelTable &table, int row, int col,
                                          std::string_view entry, BandLimits band, EntryEvent event,
                                          Lang lang);
@@ -70,8 +56,8 @@ struct ToneCheck
 // message that says what the list holds, and the cell keeps its value.
 ToneCheck CheckToneEntry(std::string_view typed, Lang lang);
 
-// Fills the columns from Rx Tone to the last flag with a new channel's values (and empties the
-// name when asked).
+// Fills every column whose field has a new channel's value (the tones and the lists) with it, and
+// empties the name when asked.
 void FillNewChannel(ChannelTable &table, int row, Lang lang, bool emptyName);
 
 } // namespace norvik

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/GridModel.h"
 
-#include "radio/ModelTable.h"
-
-#include <algorithm>
-
 namespace norvik {
 
-int GridModel::columnOf(GridColumn f) const
+int GridModel::columnOf(Field f) const
 {
     for (int col = 0; col < cols(); ++col) {
         if (fields[static_cast<std::size_t>(col)] == f)
@@ -18,10 +14,10 @@ int GridModel::columnOf(GridColumn f) const
 
 const GridModel &NorvikGrid()
 {
-    static const GridModel model{{kColChannel, kColRxFreq, kColTxFreq, kColRxTone, kColTxTone,
-                                  kColWidth, kColScan, kColPower, kColOptSignal, kColPttId,
-                                  kColBusyLock, kColRepeatInvert, kColScram, kColName},
-                                 0x0F,
+    using enum Field;
+    static const GridModel model{{Channel, RxFrequency, TxFrequency, RxTone, TxTone, Width, Scan,
+                                  Power, OptSignal, PttId, BusyLock, RepeatInvert, Scram, Name},
+                                 StandardRecord(),
                                  true,
                                  true};
     return model;
@@ -29,27 +25,13 @@ const GridModel &NorvikGrid()
 
 const GridModel &NavGrid()
 {
-    static const GridModel model{{kColChannel, kColRxFreq, kColTxFreq, kColRxTone, kColTxTone,
-                                  kColWidth, kColScan, kColPower, kColOptSignal, kColPttId,
-                                  kColBusyLock, kColRepeatInvert, kColName},
-                                 0xFF,
+    using enum Field;
+    static const GridModel model{{Channel, RxFrequency, TxFrequency, RxTone, TxTone, Width, Scan,
+                                  Power, OptSignal, PttId, BusyLock, RepeatInvert, Name},
+                                 StandardRecord().with(OptSignal, {12, 0xFF}),
+                                 false,
                                  false};
     return model;
-}
-
-std::vector<const GridModel *> AllGrids()
-{
-    std::vector<const GridModel *> grids;
-    for (const ModelInfo *info : AllModels()) {
-        if (std::find(grids.begin(), grids.end(), info->grid) == grids.end())
-            grids.push_back(info->grid);
-    }
-    return grids;
-}
-
-const GridModel &GridFor(RadioModel model)
-{
-    return *ModelInfoFor(model).grid;
 }
 
 } // namespace norvik

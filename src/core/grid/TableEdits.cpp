@@ -55,11 +55,11 @@ std::string Trimmed(std::string_view text)
 }
 
 // The entries a list column's editor offers, in both languages and both list versions.
-std::vector<std::string> ListTexts(int col)
+std::vector<std::string> ListTexts(Field field)
 {
     std::vector<std::string> texts;
     for (Lang l : {Lang::English, Lang::Chinese}) {
-        for (const auto &list : {EditorEntries(col, l), SwitchedEditorEntries(col, l)}) {
+        for (const auto &list : {EditorEntries(field, l), SwitchedEditorEntries(field, l)}) {
             for (const std::string &entry : list) {
                 if (std::find(texts.begin(), texts.end(), entry) == texts.end())
                     texts.push_back(entry);
@@ -69,12 +69,12 @@ std::vector<std::string> ListTexts(int col)
     return texts;
 }
 
-std::string Refusal(int row, GridColumn field, const std::string &text, const std::string &reason,
+std::string Refusal(int row, Field field, const std::string &text, const std::string &reason,
                     Lang lang)
 {
     std::string message = kCellPrefix.pick(lang);
     // The cell as the table holds it may be anything: a message quotes it cut and escaped.
-    const std::string values[] = {std::to_string(row), Trimmed(kHeaders[field].pick(lang)),
+    const std::string values[] = {std::to_string(row), Trimmed(HeaderText(field, lang)),
                                   QuotedField(text)};
     for (int i = 0; i < 3; ++i) {
         const std::string mark = "%" + std::to_string(i + 1);
@@ -90,12 +90,11 @@ std::vector<std::string> CheckEditedTable(const RadioImage &image, ChannelTable 
     return CheckEditedTable(NorvikGrid(), image, TypeBarFromImage(image).band, edited, lang);
 }
 
-CellEntry CheckCellEntry(GridColumn field, const std::string &text, BandLimits band, Lang lang)
+CellEntry CheckCellEntry(Field field, const std::string &text, BandLimits band, Lang lang)
 {
     CellEntry entry;
-    switch (field) {
-    case kColRxFreq:
-    case kColTxFreq: {
+    switch (FieldInfoOf(field).kind) {
+    case FieldKind::Frequency: {
         if (text.empty()) {
             entry.text = text; // no frequency: the channel (or its transmit side) is not used
             break;
@@ -113,15 +112,14 @@ CellEntry CheckCellEntry(GridColumn field, const std::string &text, BandLimits b
         }
         break;
     }
-    case kColRxTone:
-    case kColTxTone:
+    case FieldKind::Tone:
         // As the tone editor takes it: the list's spelling, case ignored, "67" for 67.0.
         if (const auto tone = TypedToneText(text))
             entry.text = *tone;
         else
             entry.reason = kNotTone.pick(lang);
         break;
-    case kColName: {
+    case FieldKind::Name: {
         std::string name;
         bool ok = text.size() <= kNameEntryLength;
         for (char c : text) {
@@ -153,8 +151,8 @@ CellEntry CheckCellEntry(GridColumn field, const std::string &text, BandLimits b
     return entry;
 }
 
-std::string RefusalText(int row, GridColumn field, const std::string &text,
-                        const std::string &reason, Lang lang)
+std::string RefusalText(int row, Field field, const std::string &text, const std::string &reason,
+                        Lang lang)
 {
     return Refusal(row, field, text, reason, lang);
 }
@@ -166,9 +164,9 @@ void GiveNewChannelsDefaults(const ChannelTable &before, ChannelTable &edited, L
         if (RowInUse(before, row) || !RowInUse(edited, row))
             continue;
         for (int col = 1; col < model.cols(); ++col) {
-            const GridColumn field = model.field(col);
-            if (field > kColTxFreq && field != kColName && edited.text(row, col).empty())
-                edited.setText(row, col, NewChannelText(field, lang));
+            const std::optional<BiText> &fresh = FieldInfoOf(model.field(col)).newChannel;
+            if (fresh && edited.text(row, col).empty())
+                edited.setText(row, col, fresh->pick(lang));
         }
     }
 }
@@ -185,7 +183,7 @@ std::vector<std::string> CheckEditedTable(const GridModel &model,
             const std::string text = edited.text(row, col);
             if (text == shown[0].text(row, col) || text == shown[1].text(row, col))
                 continue;
-            const GridColumn field = model.field(col);
+            const Field field = model.field(col);
             const CellEntry entry = CheckCellEntry(field, text, band, lang);
             if (entry.text)
                 edited.setText(row, col, *entry.text);

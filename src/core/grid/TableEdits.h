@@ -17,9 +17,6 @@
 
 namespace norvik {
 
-// The longest name the grid's name editor takes (a record has room for 8 codes).
-inline constexpr std::size_t kNameEntryLength = 6;
-
 // Checks edited against image and brings accepted texts to the grid's spelling (a frequency
 // with 5 decimals, a tone or list text as its list writes it, a name in capitals). Returns one
 // message per refused cell, in lang, in channel and column order; empty when all are accepted.
@@ -37,10 +34,10 @@ struct CellEntry
     std::optional<std::string> text;
     std::string reason;
 };
-CellEntry CheckCellEntry(GridColumn field, const std::string &text, BandLimits band, Lang lang);
+CellEntry CheckCellEntry(Field field, const std::string &text, BandLimits band, Lang lang);
 // "channel 3, Rx Frequency: 'abc' " followed by reason.
-std::string RefusalText(int row, GridColumn field, const std::string &text,
-                        const std::string &reason, Lang lang);
+std::string RefusalText(int row, Field field, const std::string &text, const std::string &reason,
+                        Lang lang);
 // Rows of edited that come into use (not in use in before) take a new channel's values in the
 // cells left empty, as typing a frequency into an empty row gives them.
 void GiveNewChannelsDefaults(const ChannelTable &before, ChannelTable &edited, Lang lang);

@@ -2,9 +2,12 @@
 #include "image/ChannelRecord.h"
 
 #include "image/ToneTable.h"
+#include <charconv>
+#include <cmath>
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace norvik {
 
@@ -133,15 +136,19 @@ int BandLimitFrom(std::uint8_t leading, std::uint8_t lastDigit)
 
 } // namespace
 
-BandLimits DecodeBandLimits(const RadioImage &image)
+BandLimits DecodeBandLimits(std::span<const std::uint8_t> image)
 {
+    if (image.size() < kAddrBandLimits + 3)
+        return {BandLimitFrom(0, 0), BandLimitFrom(0, 0)};
     const std::uint8_t last = image[kAddrBandLimits + 2];
     return {BandLimitFrom(image[kAddrBandLimits], last >> 4),
             BandLimitFrom(image[kAddrBandLimits + 1], last & 0x0F)};
 }
 
-void EncodeBandLimits(BandLimits band, RadioImage &image)
+void EncodeBandLimits(BandLimits band, std::span<std::uint8_t> image)
 {
+    if (image.size() < kAddrBandLimits + 3)
+        return;
     const auto low = static_cast<std::uint32_t>(band.low);
     const auto high = static_cast<std::uint32_t>(band.high);
     const std::uint32_t a = (low / 10) % 256;
@@ -149,6 +156,48 @@ void EncodeBandLimits(BandLimits band, RadioImage &image)
     image[kAddrBandLimits] = BcdByte(static_cast<int>(a));
     image[kAddrBandLimits + 1] = BcdByte(static_cast<int>(b));
     image[kAddrBandLimits + 2] = static_cast<std::uint8_t>((low % 10) * 16 + high % 10);
+}
+
+std::optional<std::int64_t> FrequencyToTenHzExact(double mhz)
+{
+    if (!std::isfinite(mhz))
+        return std::nullopt;
+    // 15 significant digits: d.dddddddddddddde±x
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, mhz, std::chars_format::scientific, 14);
+    if (res.ec != std::errc())
+        return std::nullopt;
+    const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+    const bool negative = s[0] == '-';
+    std::int64_t mantissa = 0;
+    std::size_t i = negative ? 1 : 0;
+    for (; i < s.size() && s[i] != 'e'; ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            mantissa = mantissa * 10 + (s[i] - '0');
+    }
+    int exponent = 0;
+    std::from_chars(s.data() + i + 1 + (s[i + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
+    // value = mantissa x 10^(exponent - 14); times 10^5 gives mantissa x 10^(exponent - 9).
+    int shift = exponent - 9;
+    __int128 v = mantissa;
+    if (shift >= 0) {
+        for (; shift > 0; --shift) {
+            v *= 10;
+            if (v > INT64_MAX)
+                return std::nullopt;
+        }
+    } else {
+        for (; shift < 0 && v != 0; ++shift)
+            v /= 10;
+    }
+    const auto result = static_cast<std::int64_t>(v);
+    return negative ? -result : result;
+}
+
+std::uint32_t FrequencyToTenHz(double mhz)
+{
+    const auto exact = FrequencyToTenHzExact(mhz);
+    return exact ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(*exact)) : 0u;
 }
 
 std::vector<int> ImplausibleChannels(std::span<const std::uint8_t> image)

@@ -80,6 +80,9 @@ void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p);
 
 bool ChannelInUse(std::span<const std::uint8_t> image, int channel);
 
+// The longest name the grid's name editor takes; the image has room for kNameSize codes.
+inline constexpr std::size_t kNameEntryLength = 6;
+
 // The channels in use (numbered from 0) that no radio can hold: a frequency that is not eight
 // decimal digits or lies outside 67-521 MHz, or a tone or code that is not in the list. A file
 // of random bytes shows many; a channel file read from a radio shows none.
@@ -103,9 +106,24 @@ struct BandLimits
     int high; // whole MHz
     bool operator==(const BandLimits &) const = default;
 };
+// The frequencies every radio of the family takes, in 10 Hz units.
+inline constexpr std::uint32_t kLowestTenHz = 6700000;   // 67 MHz
+inline constexpr std::uint32_t kHighestTenHz = 52100000; // 521 MHz
+
+// megahertz x 100000, the value first rounded to 15 significant digits and scaled in decimal
+// so that 145.0125 gives 14501250; truncated toward zero. nullopt when the value is not a
+// finite number or the product does not fit in 64 bits.
+std::optional<std::int64_t> FrequencyToTenHzExact(double mhz);
+// The same count as the image stores it: its low 32 bits (a negative value wraps), 0 when the
+// exact conversion fails.
+std::uint32_t FrequencyToTenHz(double mhz);
+
+// The band a model without a type bar checks against: only the absolute limits count.
+inline constexpr BandLimits kWholeBand{67, 521};
+
 // Reads the band as the type-setting bar shows it: a non-decimal nibble cuts the number there.
-BandLimits DecodeBandLimits(const RadioImage &image);
+BandLimits DecodeBandLimits(std::span<const std::uint8_t> image);
 // Stores three decimal digits of each limit; limits of 1000 MHz or more are truncated as bytes.
-void EncodeBandLimits(BandLimits band, RadioImage &image);
+void EncodeBandLimits(BandLimits band, std::span<std::uint8_t> image);
 
 } // namespace norvik

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/NavImage.h"
 
-#include "grid/FrequencyEntry.h"
+#include "image/ChannelRecord.h"
 #include "image/ToneTable.h"
 #include "text/Numbers.h"
 
@@ -265,26 +265,6 @@ std::string EntryReceivedLine(int entry, std::span<const std::uint8_t> frequency
            tone(BcdLsbFirstValue(tonePacket.subspan(0, 2))) + " txtone " +
            tone(BcdLsbFirstValue(tonePacket.subspan(2, 2))) + " setting " +
            std::to_string(tonePacket[7]);
-}
-
-std::vector<std::pair<std::string, std::string>>
-DescribeNavSettings(std::span<const std::uint8_t> image, Lang lang)
-{
-    std::vector<std::pair<std::string, std::string>> lines;
-    for (const NavOptionInfo &o : kOptions)
-        lines.emplace_back(o.caption.pick(lang), NavOptionText(image, o.option, lang));
-    for (int entry = kFirstEntry; entry <= kLastEntry; ++entry) {
-        char name[32];
-        std::snprintf(name, sizeof name, kEntry.pick(lang), entry);
-        const DirectEntry d = DecodeDirectEntry(image, entry);
-        const std::string prefix = std::string(name) + " ";
-        lines.emplace_back(prefix + kRxFrequency.pick(lang), EntryFrequencyText(d.rxTenHz));
-        lines.emplace_back(prefix + kTxFrequency.pick(lang), EntryFrequencyText(d.txTenHz));
-        lines.emplace_back(prefix + kRxTone.pick(lang), EntryToneText(d.rxTone));
-        lines.emplace_back(prefix + kTxTone.pick(lang), EntryToneText(d.txTone));
-        lines.emplace_back(prefix + kSetting.pick(lang), std::to_string(d.setting));
-    }
-    return lines;
 }
 
 } // namespace norvik

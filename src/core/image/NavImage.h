@@ -189,8 +189,4 @@ bool EntrySendable(const DirectEntry &entry);
 std::string EntryReceivedLine(int entry, std::span<const std::uint8_t> frequencyPacket,
                               std::span<const std::uint8_t> tonePacket);
 
-// Every option and entry value as (caption, shown value), as the settings dialog shows them.
-std::vector<std::pair<std::string, std::string>>
-DescribeNavSettings(std::span<const std::uint8_t> image, Lang lang);
-
 } // namespace norvik

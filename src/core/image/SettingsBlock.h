@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio-wide options of the image: option bytes, the six ID fields and the audio levels, seen
-// the way the Optional Features dialog sees them. DecodeOptionalFeatures gives what every control
-// shows when the dialog opens, EncodeOptionalFeatures stores the controls back as OK does, and the
-// list entries, captions and text helpers let the dialog do nothing but wire widgets to them.
-// Every decoder accepts any byte value; bits and bytes the dialog does not own are kept.
+// the way the Optional Features dialog sees them: their addresses, captions and list entries, the
+// ID codec and the time-out's and Vox gain's texts. norvik's settings table
+// (model/NorvikSettings.h) reads and stores each value with them; every decoder accepts any byte
+// value.
 //
 //   0x810  bit 5 Begin of Tx, bit 4 End of Tx             (others kept)
 //   0x811  not touched here (the grid store writes it)
@@ -23,10 +23,12 @@
 
 #include "image/RadioImage.h"
 #include "image/SideKey.h"
+#include "image/TypeBar.h"
 #include "text/Language.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,9 +37,6 @@
 namespace norvik {
 
 inline constexpr std::size_t kAddrTxFlags = 0x810;
-// Storing the grid writes 0xA8 here; Optional Features OK keeps it.
-inline constexpr std::size_t kAddrGridStamp = 0x811;
-inline constexpr std::size_t kAddrManualLanguage = 0x812;
 inline constexpr std::size_t kAddrSquelch = 0x813;
 inline constexpr std::size_t kAddrTimeout = 0x814;
 inline constexpr std::size_t kAddrVoxGain = 0x815;
@@ -124,6 +123,9 @@ enum class OptionList {
 // The entries of a list in lang, in position order.
 std::vector<std::string> OptionListEntries(OptionList list, Lang lang);
 
+// The position of a stored value in a list, or -1 when the list has no such position.
+int OptionPositionOrNone(int position, OptionList list);
+
 // The entry text at a position; the empty text (an empty box) for -1 or a position not in the list.
 std::string OptionListText(OptionList list, int position, Lang lang);
 
@@ -154,61 +156,11 @@ int IdFieldMaxLength(IdField field);
 
 // Text of a field: digits and letters (lower case read as upper case) in order, any other byte
 // skipped without ending the text. The Group ID reads digits from its first four bytes only.
-std::string DecodeIdField(const RadioImage &image, IdField field);
+std::string DecodeIdField(std::span<const std::uint8_t> image, IdField field);
 
 // Stores a text (UTF-8, one byte per character up to the box's length) into its eight bytes:
 // letters as upper case, digits as they are, anything else as '0', 0xFF after the text. The
 // Group ID stores letters as '0' too, and a four-character Group ID never starts above '1'.
-void EncodeIdField(std::string_view text, IdField field, RadioImage &image);
-
-// What the Optional Features dialog's controls hold. A list position of -1 is a box with no
-// selection; OK keeps the stored value for it (for the language box: the other bits of 0x812).
-struct OptionalFeatures
-{
-    int timeoutSteps = 0;     // up-down position 0-40
-    int squelch = -1;         // OptionList::Squelch
-    int language = -1;        // OptionList::Language
-    int voxSwitch = -1;       // OptionList::VoxSwitch
-    int voxGain = 0;          // value stored, 0-9, also the list position (VoxGainFromText)
-    int priorityChannel = -1; // OptionList::PriorityChannel
-    int roger = -1;           // OptionList::Roger
-    bool beep = false;
-    bool batterySave = false;
-    std::string groupId;
-    std::string id;
-    std::string callId;
-    std::string killId;
-    std::string checkId;
-    std::string listenId;
-    bool beginOfTx = false;
-    bool endOfTx = false;
-    int optSignal = -1;      // OptionList::OptSignal
-    int repeatInvert = -1;   // OptionList::RepeatInvert
-    int micGain = -1;        // OptionList::MicGain
-    int receiveGain = -1;    // OptionList::ReceiveGain
-    int modulationGain = -1; // OptionList::ModulationGain
-    int outputGain = -1;     // OptionList::OutputGain
-    int compander = -1;      // OptionList::Compander
-    int preDeEmphasis = -1;  // OptionList::PreDeEmphasis
-    int scrambler = -1;      // OptionList::Scrambler
-
-    bool operator==(const OptionalFeatures &) const = default;
-
-    std::string &idText(IdField field);
-    const std::string &idText(IdField field) const;
-};
-
-// What every control shows when the dialog opens on this image.
-OptionalFeatures DecodeOptionalFeatures(const RadioImage &image);
-
-// Stores the controls as OK does. Writes 0x810 bits 5-4, 0x812, 0x813-0x819, 0x81A, 0x81B,
-// 0x81F bit 1, the ID fields and 0xC60-0xC63, 0xC64 bits 1-0; never the side keys or 0x811.
-// A position outside its list counts as no selection; a time-out outside 0-40 stores 0.
-void EncodeOptionalFeatures(const OptionalFeatures &features, RadioImage &image);
-
-// Every radio-wide value as (caption, shown value) in lang, as the two dialogs show them:
-// entry texts, "OFF" or seconds, ID texts, side-key names; an empty box gives an empty value.
-std::vector<std::pair<std::string, std::string>> DescribeSettings(const RadioImage &image,
-                                                                  Lang lang);
+void EncodeIdField(std::string_view text, IdField field, std::span<std::uint8_t> image);
 
 } // namespace norvik

@@ -68,38 +68,48 @@ int SideKeyBoxPosition(SideKeyBox box, int code)
 
 namespace {
 
-// No name is a prefix of another in either language, so selecting by the nibble's name prefix
-// comes down to: the code itself if the box offers it, else no selection.
-int OpenedCode(SideKeyBox box, int nibble)
+// The byte of a box and the shift of its nibble: high for a short press, low for a long one.
+std::size_t SideKeyAddress(SideKeyBox box)
 {
-    return SideKeyBoxPosition(box, nibble) < 0 ? -1 : nibble;
+    return box == SideKeyBox::Key1Short || box == SideKeyBox::Key1Long ? kAddrSideKey1
+                                                                       : kAddrSideKey2;
 }
 
-int StoredCode(SideKeyBox box, int code)
+int SideKeyShift(SideKeyBox box)
 {
-    return SideKeyBoxPosition(box, code) < 0 ? 0 : code;
+    return box == SideKeyBox::Key1Short || box == SideKeyBox::Key2Short ? 4 : 0;
 }
 
 } // namespace
 
-SideKeys DecodeSideKeys(const RadioImage &image)
+// No name is a prefix of another in either language, so selecting by the nibble's name prefix
+// comes down to: the code itself if the box offers it, else no selection.
+int OpenedSideKey(SideKeyBox box, std::span<const std::uint8_t> image)
+{
+    const int nibble = (image[SideKeyAddress(box)] >> SideKeyShift(box)) & 0x0F;
+    return SideKeyBoxPosition(box, nibble) < 0 ? -1 : nibble;
+}
+
+void StoreSideKey(SideKeyBox box, int code, std::span<std::uint8_t> image)
+{
+    const int stored = SideKeyBoxPosition(box, code) < 0 ? 0 : code;
+    std::uint8_t &byte = image[SideKeyAddress(box)];
+    const int shift = SideKeyShift(box);
+    byte = static_cast<std::uint8_t>((byte & ~(0x0F << shift)) | (stored << shift));
+}
+
+SideKeys DecodeSideKeys(std::span<const std::uint8_t> image)
 {
     SideKeys keys;
-    keys[SideKeyBox::Key1Short] = OpenedCode(SideKeyBox::Key1Short, image[kAddrSideKey1] >> 4);
-    keys[SideKeyBox::Key1Long] = OpenedCode(SideKeyBox::Key1Long, image[kAddrSideKey1] & 0x0F);
-    keys[SideKeyBox::Key2Short] = OpenedCode(SideKeyBox::Key2Short, image[kAddrSideKey2] >> 4);
-    keys[SideKeyBox::Key2Long] = OpenedCode(SideKeyBox::Key2Long, image[kAddrSideKey2] & 0x0F);
+    for (int i = 0; i < kSideKeyBoxCount; ++i)
+        keys.code[static_cast<std::size_t>(i)] = OpenedSideKey(static_cast<SideKeyBox>(i), image);
     return keys;
 }
 
-void EncodeSideKeys(const SideKeys &keys, RadioImage &image)
+void EncodeSideKeys(const SideKeys &keys, std::span<std::uint8_t> image)
 {
-    image[kAddrSideKey1] = static_cast<std::uint8_t>(
-        StoredCode(SideKeyBox::Key1Short, keys[SideKeyBox::Key1Short]) * 16 +
-        StoredCode(SideKeyBox::Key1Long, keys[SideKeyBox::Key1Long]));
-    image[kAddrSideKey2] = static_cast<std::uint8_t>(
-        StoredCode(SideKeyBox::Key2Short, keys[SideKeyBox::Key2Short]) * 16 +
-        StoredCode(SideKeyBox::Key2Long, keys[SideKeyBox::Key2Long]));
+    for (int i = 0; i < kSideKeyBoxCount; ++i)
+        StoreSideKey(static_cast<SideKeyBox>(i), keys.code[static_cast<std::size_t>(i)], image);
 }
 
 } // namespace norvik

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,10 +74,17 @@ struct SideKeys
     bool operator==(const SideKeys &) const = default;
 };
 
+// What a box shows when the dialog opens: the code of its nibble, -1 (an empty box) for a code
+// the box does not offer.
+int OpenedSideKey(SideKeyBox box, std::span<const std::uint8_t> image);
+// Stores a box's nibble, the other nibble kept; an empty box (-1), and a code the box does not
+// offer, store 0.
+void StoreSideKey(SideKeyBox box, int code, std::span<std::uint8_t> image);
+
 // What the four boxes show when the dialog opens: a nibble the box does not offer opens empty.
-SideKeys DecodeSideKeys(const RadioImage &image);
+SideKeys DecodeSideKeys(std::span<const std::uint8_t> image);
 
 // Writes 0x81D and 0x81E only. An empty box, and a code its box does not offer, store 0.
-void EncodeSideKeys(const SideKeys &keys, RadioImage &image);
+void EncodeSideKeys(const SideKeys &keys, std::span<std::uint8_t> image);
 
 } // namespace norvik

@@ -68,9 +68,8 @@ public:
             // A line that has gone (the cable pulled, the adapter removed) answers no Retry:
             // the send ends at once, as a block transfer does.
             if (m_port.lineFailed()) {
-                const TransferMessage lost =
-                    EntryMessage(MessageId::DirectEntryLineLost, MessageButtons::Ok,
-                                 m_host.language(), m_entry);
+                const TransferMessage lost = EntryMessage(
+                    MessageId::DirectEntryLineLost, MessageButtons::Ok, m_host.language(), m_entry);
                 m_host.showMessage(lost);
                 out.result = TransferResult{TransferOutcome::Failed, MessageId::DirectEntryLineLost,
                                             lost.text, false};

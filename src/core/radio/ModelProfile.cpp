@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "image/RadioImage.h"
-#include "radio/ModelTable.h"
 
 namespace norvik {
 
@@ -73,25 +72,6 @@ const ModelProfile &NavProfile()
 {
     static const ModelProfile profile = MakeNav();
     return profile;
-}
-
-const ModelProfile &ProfileFor(RadioModel model)
-{
-    return *ModelInfoFor(model).profile;
-}
-
-std::vector<std::uint8_t> FreshImageFor(RadioModel model)
-{
-    return ModelInfoFor(model).freshImage();
-}
-
-std::optional<RadioModel> ModelFromName(const std::string &name)
-{
-    for (const ModelInfo *info : AllModels()) {
-        if (info->name() == name)
-            return info->model();
-    }
-    return std::nullopt;
 }
 
 void CopyReadAddresses(const ModelProfile &profile, std::span<const std::uint8_t> from,

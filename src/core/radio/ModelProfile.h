@@ -20,7 +20,7 @@
 namespace norvik {
 
 // A radio model's id: the two built-in models, or another value a model registered under
-// (radio/ModelTable.h holds every model's row).
+// (model/ModelTable.h holds every model's row).
 enum class RadioModel : int { Norvik = 0, Nav = 1 };
 
 inline constexpr std::uint8_t kRequestStart = 0x02; // first byte of a program-mode request
@@ -108,13 +108,7 @@ struct ModelProfile
 void CopyReadAddresses(const ModelProfile &profile, std::span<const std::uint8_t> from,
                        std::span<std::uint8_t> to);
 
-// The image File New gives for the model (profile.imageSize bytes).
-std::vector<std::uint8_t> FreshImageFor(RadioModel model);
-
 const ModelProfile &NorvikProfile();
 const ModelProfile &NavProfile();
-const ModelProfile &ProfileFor(RadioModel model);
-// The model of that --model name ("norvik", "nav"); nullopt for any other name.
-std::optional<RadioModel> ModelFromName(const std::string &name);
 
 } // namespace norvik

@@ -145,10 +145,12 @@ private:
 class Transfer
 {
 public:
-    Transfer(const ModelProfile &profile, TransferHost &host, SerialPortPtr port, bool writing,
-             std::span<std::uint8_t> target, std::span<const std::uint8_t> source)
-        : p(profile), m_host(host), m_port(std::move(port)), m_writing(writing), m_target(target),
-          m_source(source), m_lang(host.language())
+    Transfer(const ModelProfile &profile, TransferHost &host, SerialPortPtr port,
+             TransferDirection direction, std::span<std::uint8_t> target,
+             std::span<const std::uint8_t> source)
+        : p(profile), m_host(host), m_port(std::move(port)),
+          m_writing(direction == TransferDirection::Write), m_target(target), m_source(source),
+          m_lang(host.language())
     {}
 
     TransferResult run()
@@ -614,7 +616,7 @@ TransferResult TransferEngine::read(const std::string &portName, std::span<std::
     if (!port)
         return failure;
     std::vector<std::uint8_t> scratch(image.begin(), image.end());
-    Transfer transfer(m_profile, m_host, std::move(port), false, scratch, {});
+    Transfer transfer(m_profile, m_host, std::move(port), TransferDirection::Read, scratch, {});
     TransferResult result = transfer.run();
     if (result.completed())
         CopyReadAddresses(m_profile, scratch, image);
@@ -630,7 +632,7 @@ TransferResult TransferEngine::write(const std::string &portName,
     SerialPortPtr port = openPort(portName, failure);
     if (!port)
         return failure;
-    Transfer transfer(m_profile, m_host, std::move(port), true, {}, image);
+    Transfer transfer(m_profile, m_host, std::move(port), TransferDirection::Write, {}, image);
     return transfer.run();
 }
 

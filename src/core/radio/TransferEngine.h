@@ -25,6 +25,9 @@ namespace norvik {
 // Opens the port a transfer runs on, given the name the user chose.
 using PortOpener = std::function<PortOpenResult(const std::string &portName)>;
 
+// Which way the memory goes: from the radio into the image, or from the image into the radio.
+enum class TransferDirection { Read, Write };
+
 enum class TransferOutcome {
     Completed,
     Cancelled, // the cancel flag was seen at a pump point: no box, nothing sent afterwards

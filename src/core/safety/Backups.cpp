@@ -6,7 +6,8 @@
 
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
+#include "radio/SystemPorts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -166,6 +167,14 @@ KeptBackup KeepBackup(RadioModel model, const std::string &port,
     for (std::size_t i = kBackupsKeptPerModel; i < mine.size(); ++i)
         fs::remove(PathFromUtf8(mine[i].path), ec);
     return kept;
+}
+
+std::optional<KeptBackup> KeepGoodRead(RadioModel model, const std::string &port,
+                                       std::span<const std::uint8_t> memory)
+{
+    if (port == kSimPortName)
+        return std::nullopt;
+    return KeepBackup(model, port, memory);
 }
 
 std::vector<BackupInfo> ListBackups(const std::string &dir)

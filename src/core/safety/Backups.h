@@ -7,8 +7,8 @@
 #pragma once
 
 #include "files/SafeFiles.h"
+#include "model/ModelTable.h"
 #include "radio/ModelProfile.h"
-#include "radio/ModelTable.h"
 
 #include <chrono>
 #include <cstdint>
@@ -47,6 +47,14 @@ WriteBackup(const std::string &dir, RadioModel model, const std::string &port,
 // that model. A memory equal to the newest backup of its model is not kept twice.
 KeptBackup KeepBackup(RadioModel model, const std::string &port,
                       std::span<const std::uint8_t> memory);
+
+// The one rule for keeping good reads: every complete read of a radio is kept (KeepBackup), so
+// that the newest kept memory of a model is what its radio holds; a read of the built-in virtual
+// radio (port "sim") is not, since a demonstration's memory would push the real radios' memories
+// out of the kept ones and Changes Since Last Read would compare a radio with it. Returns what
+// KeepBackup returned, nullopt when the read is not one to keep.
+std::optional<KeptBackup> KeepGoodRead(RadioModel model, const std::string &port,
+                                       std::span<const std::uint8_t> memory);
 
 struct BackupInfo
 {

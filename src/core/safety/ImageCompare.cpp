@@ -5,7 +5,7 @@
 #include "image/NavImage.h"
 #include "image/RadioImage.h"
 #include "image/SettingsBlock.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 #include "safety/SafetyTexts.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "safety/Programming.h"
 
+#include "model/ModelTable.h"
 #include "safety/SafetyTexts.h"
 
 #include <chrono>

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "safety/Recovery.h"
 
-#include "files/Utf8Path.h"
 #include "files/UserFolders.h"
+#include "files/Utf8Path.h"
+#include "model/ModelTable.h"
 
 namespace norvik {
 

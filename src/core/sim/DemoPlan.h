@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The channel plan the virtual radio holds unless it is given a memory: a small UHF business
-// plan (PMR channels, a repeater pair, site and security channels, a receive-only channel) with
-// CTCSS tones, DCS codes, names, scan membership, power and bandwidth set as a dealer would.
+// The memory the virtual radio holds unless it is given one: the model's demonstration plan
+// (image/DemoImages.h), or its fresh image when the model has none.
 #pragma once
 
+#include "image/DemoImages.h"
 #include "radio/ModelProfile.h"
 
 #include <cstdint>
@@ -11,11 +11,7 @@
 
 namespace norvik {
 
-// The whole memory image of a demonstration radio of the model (its image size): the model
-// row's demonstration image, or its fresh image when it has none.
+// The whole memory image of a demonstration radio of the model (its image size).
 std::vector<std::uint8_t> DemoImage(RadioModel model);
-// The plan in norvik's and norvik-nav's images (the rows of radio/ModelTable read them).
-std::vector<std::uint8_t> NorvikDemoImage();
-std::vector<std::uint8_t> NavDemoImage();
 
 } // namespace norvik

@@ -6,8 +6,9 @@
 // radio (DemoPlan.h) for people trying the programs without hardware.
 #pragma once
 
+#include "image/DemoImages.h"
+#include "model/ModelTable.h"
 #include "radio/ModelProfile.h"
-#include "radio/ModelTable.h"
 
 #include <array>
 #include <cstdint>
@@ -66,10 +67,6 @@ struct VirtualRadioConfig
     std::string modelId;                 // empty: the model's identifier
     SimFaults faults;
 };
-
-inline constexpr std::uint8_t kNorvikSimVersion = 55;
-inline constexpr std::uint8_t kNavSimVersion = 0x01;
-inline constexpr const char *kNavSimModelId = "NAV3";
 
 // Bytes the radio sends for one event, after delayMs, gapMs apart; dropLine ends the link.
 struct Emission

@@ -23,6 +23,15 @@ struct BiText
     bool matches(std::string_view text) const { return text == en || text == zh; }
 };
 
+// A text in both languages that is made at run time (a message with its values filled in).
+struct BiString
+{
+    std::string en;
+    std::string zh;
+    const std::string &pick(Lang lang) const { return lang == Lang::English ? en : zh; }
+    bool operator==(const BiString &) const = default;
+};
+
 // Each text in lang, in order: the entries of a list box.
 inline std::vector<std::string> PickAll(std::initializer_list<BiText> texts, Lang lang)
 {

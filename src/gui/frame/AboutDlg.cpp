@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/AboutDlg.h"
 
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "text/ProgramVersion.h"
 
 #include <QDialogButtonBox>

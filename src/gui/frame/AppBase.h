@@ -5,9 +5,9 @@
 // in one process. A program makes its own document and frame and prints its own report.
 #pragma once
 
+#include "ProgramFamily.h"
+#include "document/ImageDoc.h"
 #include "frame/FrameBase.h"
-#include "frame/ImageDoc.h"
-#include "frame/ProgramFamily.h"
 #include "frame/Startup.h"
 #include "text/Language.h"
 
@@ -68,7 +68,7 @@ class CAppBase : public QObject
 {
     Q_OBJECT
 public:
-    // The program is the model's (frame/ProgramFamily.h).
+    // The program is the model's (ProgramFamily.h).
     CAppBase(StartupOptions options, norvik::RadioModel model);
     // Takes down the window and the document and uninstalls the language files.
     ~CAppBase() override;

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "HelpWindow.h"
-#include "frame/ProgramFamily.h"
+#include "ProgramFamily.h"
 #include "frame/RecentFileList.h"
 
 #include <QList>
@@ -33,7 +33,7 @@ class CFrameBase : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The program is the one of the view's radio model (frame/ProgramFamily.h).
+    // The program is the one of the view's radio model (ProgramFamily.h).
     CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent = nullptr);
     ~CFrameBase() override;
 
@@ -75,7 +75,7 @@ public slots:
     // Undo and Redo name the step they would take back or do again.
     void UpdateEditActions();
     // File > Open Backup..., File > Compare With..., Program > Changes Since Last Read... and
-    // the two settings of a safe write (safety/SafetyCommands.cpp).
+    // the two settings of a safe write (frame/SafetyCommands.cpp).
     void OnFileOpenBackup();
     void OnFileCompare();
     void OnRadioChanges();

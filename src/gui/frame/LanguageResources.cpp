@@ -2,7 +2,7 @@
 #include "LanguageResources.h"
 
 #include "LanguageFiles.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -4,9 +4,9 @@
 // every channel value stay as they are, so the document is not marked as changed.
 
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
+#include "document/SettingsSave.h"
 #include "frame/LanguageResources.h"
-#include "frame/SettingsSave.h"
 #include "grid/ChannelView.h"
 
 namespace {

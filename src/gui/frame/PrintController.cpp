@@ -3,8 +3,8 @@
 
 #include "MessageBox.h"
 #include "SystemPath.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 
 #include <QDir>
 #include <QFileInfo>

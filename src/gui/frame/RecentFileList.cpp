@@ -2,8 +2,8 @@
 #include "RecentFileList.h"
 
 #include "SystemPath.h"
-#include "frame/AppGlobals.h"
-#include "frame/SettingsSave.h"
+#include "document/AppGlobals.h"
+#include "document/SettingsSave.h"
 
 #include <QDir>
 #include <QFileInfo>

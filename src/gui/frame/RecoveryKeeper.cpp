@@ -2,11 +2,11 @@
 #include "frame/RecoveryKeeper.h"
 
 #include "MessageBox.h"
+#include "ProgramFamily.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "files/SafeFiles.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
-#include "frame/ProgramFamily.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 #include "safety/Recovery.h"
 
 #include <QApplication>

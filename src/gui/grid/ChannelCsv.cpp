@@ -3,9 +3,9 @@
 
 #include "MessageBox.h"
 #include "SystemPath.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "files/SafeFiles.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
 #include "grid/ChannelView.h"
 #include "grid/CsvChannels.h"
 
@@ -32,11 +32,6 @@ constexpr BiText kCsvFilter{"CSV files (*.csv);;All files (*)", "CSV 文件 (*.c
 constexpr BiText kNothingStored{"Nothing was changed.", "频道表没有改变。"};
 constexpr BiText kExported{"%1 channels written to %2.", "已将 %1 个频道写到 %2。"};
 constexpr BiText kNotWritten{"The file was not written.", "文件没有写出。"};
-
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 // The folder a file dialog starts in: the document's, else the home folder.
 QString startFolder(const CImageDoc *doc)

@@ -2,9 +2,9 @@
 #include "grid/ChannelEdit.h"
 
 #include "MessageBox.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "edit/ChannelRows.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
 #include "text/Numbers.h"
@@ -36,11 +36,6 @@ constexpr BiText kDroppedChannels{
 
 // Cells a refusal message names before it only counts the rest.
 constexpr int kListedRefusals = 20;
-
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 std::vector<int> toVector(const QList<long> &list, int offset)
 {
@@ -136,7 +131,7 @@ void CChannelEditCommands::OnEditCopy()
     std::vector<int> cols = selectedColumns();
     // Whole channels go as lines of the dump format, the channel number first.
     if (grid->WholeRowsSelected())
-        cols.insert(cols.begin(), norvik::kColChannel);
+        cols.insert(cols.begin(), table.model().columnOf(norvik::Field::Channel));
     QGuiApplication::clipboard()->setText(qs(norvik::CopyText(table, rows, cols)));
 }
 

@@ -3,12 +3,13 @@
 
 #include "Accessible.h"
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "grid/CellTexts.h"
 #include "grid/MSFlexGrid.h"
 #include "image/ChannelRecord.h"
 #include "image/ToneTable.h"
+#include "model/ModelTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,11 +46,6 @@ constexpr BiText kGridDescription{
 // Extra height of a dropped list, in pixels: about five entries.
 constexpr int kListHeight = 100;
 
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
 std::vector<std::string> entriesOf(const QComboBox *box)
 {
     std::vector<std::string> entries;
@@ -66,9 +62,6 @@ void setEntries(QComboBox *box, const std::vector<std::string> &entries)
         box->addItem(qs(entry));
 }
 
-// Characters a typed channel name may have (the image keeps eight name bytes).
-constexpr int kNameLength = 6;
-
 // toLatin1 gives 0 for characters beyond Latin-1, which have no name code either.
 bool isNameCharacter(QChar ch)
 {
@@ -84,7 +77,7 @@ public:
     State validate(QString &input, int &) const override
     {
         input = input.toUpper();
-        if (input.size() > kNameLength)
+        if (input.size() > qsizetype(norvik::kNameEntryLength))
             return Invalid;
         for (QChar ch : std::as_const(input)) {
             if (!isNameCharacter(ch))
@@ -113,20 +106,21 @@ int headerWidth(const QFontMetrics &metrics, const QString &text)
 // The width a column's header needs to show whole in either language, as the initial update
 // and as the language switch writes it: the text and the fixed cell's margins (2 pixels left,
 // 3 right, and the grid line).
-int headerRoom(const QFontMetrics &metrics, int col)
+int headerRoom(const QFontMetrics &metrics, norvik::Field field)
 {
+    const norvik::FieldInfo &info = norvik::FieldInfoOf(field);
     int room = 0;
-    for (const char *text : {norvik::kHeaders[col].en, norvik::kHeaders[col].zh,
-                             norvik::kSwitchHeaders[col].en, norvik::kSwitchHeaders[col].zh})
+    for (const char *text :
+         {info.header.en, info.header.zh, info.switchedHeader.en, info.switchedHeader.zh})
         room = std::max(room, headerWidth(metrics, QString::fromUtf8(text).trimmed()) + 6);
     return room;
 }
 
 // A column's width for a base width: its share, or more when its header needs more.
-long columnWidth(const QFontMetrics &metrics, long base, int col)
+long columnWidth(const QFontMetrics &metrics, long base, norvik::Field field)
 {
-    return std::max(long(double(base) * norvik::kColumnWidthFactors[col]),
-                    long(headerRoom(metrics, col)));
+    return std::max(long(double(base) * norvik::FieldInfoOf(field).widthFactor),
+                    long(headerRoom(metrics, field)));
 }
 
 // The room the 1024-pixel main window leaves the columns beside the vertical scroll bar, the
@@ -137,12 +131,12 @@ constexpr long kRoomAt1024 = 1024 - 56;
 int baseWidthFor1024(const QFontMetrics &metrics, const norvik::GridModel &model)
 {
     double factors = 0;
-    for (norvik::GridColumn field : model.fields)
-        factors += norvik::kColumnWidthFactors[field];
+    for (norvik::Field field : model.fields)
+        factors += norvik::FieldInfoOf(field).widthFactor;
     int base = int(double(kRoomAt1024) / factors);
     auto total = [&metrics, &model](int b) {
         long sum = 0;
-        for (norvik::GridColumn field : model.fields)
+        for (norvik::Field field : model.fields)
             sum += columnWidth(metrics, b, field);
         return sum;
     };
@@ -158,9 +152,9 @@ int designBaseWidth(const QFontMetrics &metrics, const norvik::GridModel &model)
 {
     int base = 0;
     for (int col = 1; col < model.cols(); ++col) {
-        const norvik::GridColumn field = model.field(col);
-        base = std::max(base,
-                        int(headerRoom(metrics, field) / norvik::kColumnWidthFactors[field]) + 1);
+        const norvik::Field field = model.field(col);
+        base = std::max(
+            base, int(headerRoom(metrics, field) / norvik::FieldInfoOf(field).widthFactor) + 1);
     }
     return base;
 }
@@ -288,7 +282,8 @@ void CChannelView::createEditors()
     m_editFrequency->hide();
     m_editFrequency->installEventFilter(this);
 
-    m_cbTone = createList("toneEditor", kIdToneEditor, norvik::kColRxTone);
+    const norvik::FieldInfo &tone = norvik::FieldInfoOf(norvik::Field::RxTone);
+    m_cbTone = createList(tone.editorName, tone.controlId, m_pModel->columnOf(tone.field));
     m_cbTone->setEditable(true);
     // The edit field takes any text as typed: no completion, nothing added to the list.
     m_cbTone->setCompleter(nullptr);
@@ -296,24 +291,18 @@ void CChannelView::createEditors()
     m_cbTone->lineEdit()->installEventFilter(this);
     setEntries(m_cbTone, norvik::ToneTexts());
 
-    static const struct
-    {
-        const char *name;
-        int id;
-    } kLists[] = {{"widthEditor", 61452},       {"scanEditor", 61450},  {"powerEditor", 61449},
-                  {"optSignalEditor", 61448},   {"pttIdEditor", 61451}, {"busyLockEditor", 61453},
-                  {"repeatInvertEditor", 1120}, {"scramEditor", 1121}};
-    for (int i = 0; i < int(m_cbLists.size()); ++i) {
-        const int field = norvik::kColWidth + i;
-        if (m_pModel->has(norvik::GridColumn(field)))
-            m_cbLists[std::size_t(i)] = createList(kLists[i].name, kLists[i].id, field);
+    // One list for each list field of the model's columns.
+    for (int col = 0; col < m_pModel->cols(); ++col) {
+        const norvik::FieldInfo &info = norvik::FieldInfoOf(fieldOf(col));
+        if (info.kind == norvik::FieldKind::List)
+            m_cbLists[std::size_t(info.field)] = createList(info.editorName, info.controlId, col);
     }
 
     m_editName = new QLineEdit(viewport);
     m_editName->setObjectName(QStringLiteral("nameEditor"));
     m_editName->setProperty("controlId", kIdNameEditor);
     m_editName->setValidator(new NameValidator(m_editName));
-    m_editName->setMaxLength(kNameLength);
+    m_editName->setMaxLength(int(norvik::kNameEntryLength));
     m_editName->setAlignment(Qt::AlignCenter);
     m_editName->hide();
     m_editName->installEventFilter(this);
@@ -323,13 +312,10 @@ void CChannelView::createEditors()
 
 void CChannelView::fillLists(norvik::Lang lang, bool afterSwitch)
 {
-    for (int i = 0; i < int(m_cbLists.size()); ++i) {
-        if (!m_cbLists[std::size_t(i)])
-            continue;
-        const int field = norvik::kColWidth + i;
-        setEntries(m_cbLists[std::size_t(i)], afterSwitch
-                                                  ? norvik::SwitchedEditorEntries(field, lang)
-                                                  : norvik::EditorEntries(field, lang));
+    for (const norvik::FieldInfo &info : norvik::AllFields()) {
+        if (QComboBox *box = listFor(info.field))
+            setEntries(box, afterSwitch ? norvik::SwitchedEditorEntries(info.field, lang)
+                                        : norvik::EditorEntries(info.field, lang));
     }
 }
 
@@ -345,16 +331,16 @@ void CChannelView::ensureEditors()
 QWidget *CChannelView::EditorForColumn(int col)
 {
     ensureEditors();
-    const int field = col >= 0 && col < m_pModel->cols() ? int(fieldOf(col)) : -1;
-    switch (field) {
-    case norvik::kColRxTone:
-    case norvik::kColTxTone:
+    if (col < 0 || col >= m_pModel->cols())
+        return m_editFrequency;
+    switch (norvik::FieldInfoOf(fieldOf(col)).kind) {
+    case norvik::FieldKind::Tone:
         return m_cbTone;
-    case norvik::kColName:
+    case norvik::FieldKind::Name:
         return m_editName;
+    case norvik::FieldKind::List:
+        return listFor(fieldOf(col));
     default:
-        if (field >= norvik::kColWidth && field <= norvik::kColScram)
-            return m_cbLists[std::size_t(field - norvik::kColWidth)];
         return m_editFrequency;
     }
 }
@@ -447,16 +433,14 @@ void CChannelView::RefillLists(norvik::Lang lang)
     m_bListsSwitched = true;
     if (!editorsCreated())
         return;
-    std::array<int, 8> kept{};
+    std::array<int, norvik::kFieldCount> kept{};
     for (std::size_t i = 0; i < kept.size(); ++i)
         kept[i] = m_cbLists[i] ? m_cbLists[i]->currentIndex() : -1;
     fillLists(lang, true);
-    // W/N to Busy Lock keep their choice; Repeat Invert and Scram wait for the next preload.
-    for (int field = norvik::kColWidth; field <= norvik::kColScram; ++field) {
-        QComboBox *box = listFor(norvik::GridColumn(field));
-        if (box)
-            box->setCurrentIndex(
-                field <= norvik::kColBusyLock ? kept[std::size_t(field - norvik::kColWidth)] : -1);
+    // Most lists keep their choice; the others (Repeat Invert, Scram) wait for the next preload.
+    for (const norvik::FieldInfo &info : norvik::AllFields()) {
+        if (QComboBox *box = listFor(info.field))
+            box->setCurrentIndex(info.switchKeepsChoice ? kept[std::size_t(info.field)] : -1);
     }
 }
 
@@ -478,11 +462,9 @@ std::span<std::uint8_t> CChannelView::imageBytes() const
     return m_pImageDoc->ImageBytes();
 }
 
-QComboBox *CChannelView::listFor(norvik::GridColumn field) const
+QComboBox *CChannelView::listFor(norvik::Field field) const
 {
-    if (field < norvik::kColWidth || field > norvik::kColScram)
-        return nullptr;
-    return m_cbLists[std::size_t(field - norvik::kColWidth)];
+    return m_cbLists[std::size_t(field)];
 }
 
 // --- commits into the document's sheet ---------------------------------------------------------
@@ -591,7 +573,8 @@ void CChannelView::OnMouseDown(short button, short shift, long x, long y)
 void CChannelView::OnKeyPress(int key)
 {
     // Scram is chosen with the mouse only.
-    if (m_grid->Row() != 0 && m_grid->Col() != 0 && fieldOf(m_grid->Col()) != norvik::kColScram)
+    if (m_grid->Row() != 0 && m_grid->Col() != 0 &&
+        norvik::FieldInfoOf(fieldOf(m_grid->Col())).typingOpens)
         OpenCellEditor(key);
 }
 
@@ -599,12 +582,13 @@ void CChannelView::OnScroll()
 {
     if (!editorsCreated())
         return;
-    // Scrolling drops an open edit of these columns unstored; Repeat Invert, Scram and the name
+    // Scrolling drops an open edit of most columns unstored; Repeat Invert, Scram and the name
     // stay open over their cell.
-    hideEditor(m_editFrequency);
-    hideEditor(m_cbTone);
-    for (int field = norvik::kColWidth; field <= norvik::kColBusyLock; ++field)
-        hideEditor(listFor(norvik::GridColumn(field)));
+    for (int col = 0; col < m_pModel->cols(); ++col) {
+        const norvik::FieldInfo &info = norvik::FieldInfoOf(fieldOf(col));
+        if (info.scrollCloses && info.kind != norvik::FieldKind::Number)
+            hideEditor(EditorForColumn(col));
+    }
     m_grid->Refresh();
 }
 
@@ -715,7 +699,7 @@ bool CChannelView::handleEnter(QWidget *focus)
     const int row = int(m_grid->Row());
     const int col = int(m_grid->Col());
     if (focus == m_editFrequency) {
-        if (fieldOf(m_grid->ColSel()) == norvik::kColScan) {
+        if (norvik::FieldInfoOf(fieldOf(m_grid->ColSel())).enterActsAsTab) {
             if (m_pImageDoc)
                 if (const auto message = m_pImageDoc->ReadBand())
                     showMessage(qs(*message));
@@ -741,7 +725,7 @@ bool CChannelView::handleEnter(QWidget *focus)
         commit(row, col, m_editName->text(), EntryEvent::Enter);
         if (row < norvik::kGridRows - 1) {
             m_grid->SetRow(row + 1);
-            m_grid->SetCol(norvik::kColRxFreq);
+            m_grid->SetCol(1);
             OpenCellEditor(13);
         } else {
             sendKey(m_grid, Qt::Key_Tab);
@@ -749,7 +733,8 @@ bool CChannelView::handleEnter(QWidget *focus)
         return true;
     }
     if (focus == m_grid) {
-        sendKey(m_grid, fieldOf(col) == norvik::kColScan ? Qt::Key_Tab : Qt::Key_Right);
+        sendKey(m_grid,
+                norvik::FieldInfoOf(fieldOf(col)).enterActsAsTab ? Qt::Key_Tab : Qt::Key_Right);
         return true;
     }
     // The tone box's edit field and the controls of the bar.

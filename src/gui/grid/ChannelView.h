@@ -132,8 +132,8 @@ private:
     void hideEditor(QWidget *editor);
     void placeEditor(QWidget *editor);
     // The list editor of a flag field, or null when the model has no such column.
-    QComboBox *listFor(norvik::GridColumn field) const;
-    norvik::GridColumn fieldOf(long col) const { return m_pModel->field(int(col)); }
+    QComboBox *listFor(norvik::Field field) const;
+    norvik::Field fieldOf(long col) const { return m_pModel->field(int(col)); }
 
     // Grid events.
     void OnEnterCell();
@@ -171,8 +171,8 @@ private:
     bool m_bListsSwitched = false; // a language switch has refilled the lists
     QLineEdit *m_editFrequency = nullptr;
     QComboBox *m_cbTone = nullptr;
-    // Lists of the flag fields (W/N to Scram), by field - kColWidth; null where the model has
-    // no such column.
-    std::array<QComboBox *, 8> m_cbLists{};
+    // The lists of the list fields (W/N to Scram), by field; null where the model has no such
+    // column.
+    std::array<QComboBox *, norvik::kFieldCount> m_cbLists{};
     QLineEdit *m_editName = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "grid/CellTexts.h"
 #include "grid/ChannelTable.h"
 #include "image/SettingsBlock.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -31,19 +31,12 @@ QString pick(const BiText &text, Lang lang)
     return QString::fromUtf8(text.pick(lang));
 }
 
-// Page 1: the type-setting bar where the model has one, then its radio-wide options.
+// Page 1: the model's radio-wide values (the type-setting bar first where the model has one), as
+// the report names them.
 norvik::DescribedValues describeRadio(const norvik::ModelInfo &info,
                                       std::span<const std::uint8_t> bytes, Lang lang)
 {
-    norvik::DescribedValues values;
-    if (info.typeBar()) {
-        norvik::RadioImage image{};
-        std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
-        values = norvik::DescribeTypeBar(image, lang);
-    }
-    for (auto &value : norvik::DescribeOptions(info.model(), bytes, lang))
-        values.push_back(std::move(value));
-    return values;
+    return norvik::DescribeOptions(info.model(), bytes, lang, true);
 }
 
 constexpr BiText kScratchFailed{

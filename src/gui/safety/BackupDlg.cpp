@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "safety/BackupDlg.h"
 
-#include "frame/ProgramFamily.h"
+#include "ProgramFamily.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

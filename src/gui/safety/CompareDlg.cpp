@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "safety/CompareDlg.h"
 
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "safety/SafetyTexts.h"
 
 #include <QBoxLayout>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer/ConnectionCheckDlg.h"
 
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 
 #include <QApplication>
 #include <QBrush>

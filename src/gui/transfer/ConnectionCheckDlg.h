@@ -6,7 +6,7 @@
 // radio.
 #pragma once
 
-#include "radio/ConnectionCheck.h"
+#include "safety/ConnectionCheck.h"
 
 #include <QDialog>
 

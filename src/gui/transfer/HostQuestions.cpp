@@ -2,7 +2,7 @@
 #include "transfer/HostQuestions.h"
 
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 
 #include <QMetaObject>
 

@@ -3,8 +3,8 @@
 
 #include "MessageBox.h"
 #include "PlainText.h"
-#include "frame/AppGlobals.h"
-#include "frame/SettingsSave.h"
+#include "document/AppGlobals.h"
+#include "document/SettingsSave.h"
 #include "transfer/TransferController.h"
 
 #include "radio/SystemPorts.h"

@@ -6,7 +6,7 @@
 // start.
 #pragma once
 
-#include "frame/CommandIds.h"
+#include "CommandIds.h"
 
 #include "radio/SystemPorts.h"
 

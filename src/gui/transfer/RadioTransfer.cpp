@@ -2,7 +2,7 @@
 #include "transfer/RadioTransfer.h"
 
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "safety/WriteSettings.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/TransferBridge.h"
@@ -160,8 +160,8 @@ QWidget *CRadioLink::boxParent() const
     return m_pView ? m_pView->window() : nullptr;
 }
 
-void CRadioLink::start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
-                       CProgressDlg *dialog)
+void CRadioLink::start(norvik::TransferDirection direction, const std::string &port,
+                       std::vector<std::uint8_t> image, CProgressDlg *dialog)
 {
     if (isRunning())
         return;
@@ -169,7 +169,8 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
     m_stage = int(norvik::ProgramStage::Waiting);
     m_bBackupBoxShown = false;
     Outcome plan;
-    plan.writing = writing;
+    plan.direction = direction;
+    const bool writing = direction == norvik::TransferDirection::Write;
     plan.verify = writing && VerifyAfterWriting();
     const bool backup = writing && BackUpBeforeWriting();
     m_bSteps = plan.verify || backup;
@@ -179,19 +180,21 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
         const norvik::Lang lang = host.language();
         norvik::TransferEngine engine(profile, host, opener);
         const norvik::RadioModel model = profile.model;
-        if (plan.writing && !plan.verify && !backup) {
+        const bool writes = plan.direction == norvik::TransferDirection::Write;
+        if (writes && !plan.verify && !backup) {
             // A plain write: the engine's result as it is (a synchronisation error leaves the
             // dialog waiting for another Start).
             plan.result = engine.write(port, image);
-        } else if (plan.writing) {
+        } else if (writes) {
             norvik::ProgramPlan safe;
             safe.verify = plan.verify;
-            // Every good read of the radio, the virtual one too, is its newest memory.
-            // A copy that cannot be kept is said in the result box, as norvik-cli warns.
+            // Every good read of a radio is its newest memory (Backups.h). A copy that cannot be
+            // kept is said in the result box, as norvik-cli warns.
             safe.keepRead = [model, port, lang, &plan](std::span<const std::uint8_t> memory) {
-                const norvik::KeptBackup kept = norvik::KeepBackup(model, port, memory);
-                if (kept.error)
-                    plan.backupError = norvik::FileErrorReason(*kept.error, lang);
+                const std::optional<norvik::KeptBackup> kept =
+                    norvik::KeepGoodRead(model, port, memory);
+                if (kept && kept->error)
+                    plan.backupError = norvik::FileErrorReason(*kept->error, lang);
             };
             if (backup)
                 safe.keepBackup =
@@ -213,10 +216,10 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
         } else {
             plan.result = engine.read(port, image);
             if (plan.result.completed()) {
-                const norvik::KeptBackup kept =
-                    norvik::KeepBackup(model, port, radioMemory(profile, image));
-                if (kept.error)
-                    plan.backupError = norvik::FileErrorReason(*kept.error, lang);
+                const std::optional<norvik::KeptBackup> kept =
+                    norvik::KeepGoodRead(model, port, radioMemory(profile, image));
+                if (kept && kept->error)
+                    plan.backupError = norvik::FileErrorReason(*kept->error, lang);
             }
         }
         plan.image = std::move(image);
@@ -233,7 +236,7 @@ void CRadioLink::stop()
 void CRadioLink::finish(const Outcome &outcome)
 {
     const TransferResult &result = outcome.result;
-    const bool writing = outcome.writing;
+    const bool writing = outcome.direction == norvik::TransferDirection::Write;
     if (CProgressDlg *dialog = m_pDialog) {
         dialog->SetStageText(QString());
         // After a synchronisation error the dialog waits for another Start, unless Cancel was
@@ -264,7 +267,7 @@ void CRadioLink::finish(const Outcome &outcome)
             norvik::gui::showError(
                 boxParent(), pick(kReadNotKept).arg(QString::fromStdString(outcome.backupError)));
     }
-    emit finished(int(result.outcome), writing);
+    emit finished(int(result.outcome), outcome.direction);
     // The check opens the port itself: only once the transfer has let it go.
     if (m_pBridge->takeCheckRequest())
         emit checkConnectionRequested();

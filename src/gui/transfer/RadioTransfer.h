@@ -50,8 +50,8 @@ public:
 
     // Starts a transfer of image on the port, shown in dialog. Does nothing while one runs. A
     // write verifies and backs up as the settings say at this moment.
-    void start(bool writing, const std::string &port, std::vector<std::uint8_t> image,
-               CProgressDlg *dialog);
+    void start(norvik::TransferDirection direction, const std::string &port,
+               std::vector<std::uint8_t> image, CProgressDlg *dialog);
     // Asks a running transfer to stop, answers a box it waits for with Cancel, waits for its
     // thread and finishes it as Cancel would (closing the main window).
     void stop();
@@ -62,7 +62,7 @@ signals:
     void readCompleted(const std::vector<std::uint8_t> &image);
     // After the dialog, the document and the grid show the end of a transfer; outcome is a
     // norvik::TransferOutcome.
-    void finished(int outcome, bool writing);
+    void finished(int outcome, norvik::TransferDirection direction);
     // From the worker: the step of a safe write (a norvik::ProgramStage).
     void stageChanged(int stage);
     // After the end of a transfer whose box the user answered with Check Connection...
@@ -72,7 +72,7 @@ private:
     struct Outcome
     {
         norvik::TransferResult result;
-        bool writing = false;
+        norvik::TransferDirection direction = norvik::TransferDirection::Read;
         std::vector<std::uint8_t> image;
         std::optional<norvik::ProgramResult> program; // a write's safe-write result
         bool verify = false;                          // the write was to be read back

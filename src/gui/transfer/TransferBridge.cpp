@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer/TransferBridge.h"
 
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 
 #include <QMetaObject>
 

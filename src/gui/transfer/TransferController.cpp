@@ -2,8 +2,8 @@
 #include "transfer/TransferController.h"
 
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "transfer/ConnectionCheckDlg.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
@@ -47,12 +47,12 @@ QWidget *CTransferController::dialogParent() const
 
 void CTransferController::OnRadioRead()
 {
-    transferCommand(0);
+    transferCommand(norvik::TransferDirection::Read);
 }
 
 void CTransferController::OnRadioWrite()
 {
-    transferCommand(1);
+    transferCommand(norvik::TransferDirection::Write);
 }
 
 void CTransferController::OnSelectPort(const QString &port)
@@ -61,21 +61,22 @@ void CTransferController::OnSelectPort(const QString &port)
     emit portChanged(port);
 }
 
-void CTransferController::transferCommand(int mode)
+void CTransferController::transferCommand(norvik::TransferDirection direction)
 {
+    const bool writing = direction == norvik::TransferDirection::Write;
     // Read and Write begin by storing the text of an open cell editor.
     m_pImageDoc->CommitEditor();
-    m_nTransferMode = mode;
+    m_nTransferMode = direction;
     if (!m_pProgressDlg) {
         m_pProgressDlg = new CProgressDlg(this, dialogParent());
         connect(m_pProgressDlg->changesButton(), &QPushButton::clicked, this,
                 &CTransferController::changesRequested);
     }
     CProgressDlg *dialog = m_pProgressDlg;
-    dialog->m_strCaption = QString::fromLatin1(mode == 1 ? kWritingCaption : kReadingCaption);
+    dialog->m_strCaption = QString::fromLatin1(writing ? kWritingCaption : kReadingCaption);
     // An open dialog keeps its caption and state; only the direction of its next Start changed.
     dialog->Create(m_pCentreOn);
-    dialog->ShowChangesButton(mode == 1);
+    dialog->ShowChangesButton(writing);
 }
 
 void CTransferController::customEvent(QEvent *event)
@@ -92,7 +93,7 @@ void CTransferController::OnStartTransfer()
     CProgressDlg *dialog = m_pProgressDlg;
     if (!dialog || !dialog->HasWindow() || RadioLink()->isRunning())
         return;
-    const bool writing = m_nTransferMode == 1;
+    const bool writing = m_nTransferMode == norvik::TransferDirection::Write;
     // A write sends what a save would write now: an editor opened while the dialog waited
     // holds part of it. A read only needs the bytes the radio does not send.
     if (writing) {
@@ -102,7 +103,7 @@ void CTransferController::OnStartTransfer()
     }
     const std::span<const std::uint8_t> bytes = m_pImageDoc->ImageBytes();
     std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
-    RadioLink()->start(writing, m_strPort.toStdString(), std::move(image), dialog);
+    RadioLink()->start(m_nTransferMode, m_strPort.toStdString(), std::move(image), dialog);
 }
 
 CRadioLink *CTransferController::RadioLink()

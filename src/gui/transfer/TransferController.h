@@ -6,6 +6,8 @@
 // read goes into the document as one step of its history. Calls up to the frame are signals.
 #pragma once
 
+#include "radio/TransferEngine.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -32,8 +34,8 @@ public:
     // The serial port of the next transfer: "COM1" to "COM4", a device path, or "sim" for the
     // built-in virtual radio.
     const QString &port() const { return m_strPort; }
-    // The direction of the next Start: 0 read, 1 write.
-    int transferMode() const { return m_nTransferMode; }
+    // The direction of the next Start.
+    norvik::TransferDirection transferMode() const { return m_nTransferMode; }
     // The progress dialog; made by the first Read or Write.
     CProgressDlg *progressDialog() const;
     // The parent of the boxes and dialogs of the transfer commands.
@@ -66,8 +68,8 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
-    // Read (0) or Write (1): the direction recorded and the progress dialog opened.
-    void transferCommand(int mode);
+    // Read or Write: the direction recorded and the progress dialog opened.
+    void transferCommand(norvik::TransferDirection direction);
     // What the radio sent, into the document.
     void applyRead(const std::vector<std::uint8_t> &image);
 
@@ -76,7 +78,7 @@ private:
     QPointer<QWidget> m_pCentreOn;
 
     QString m_strPort = QStringLiteral("COM1");
-    int m_nTransferMode = 0;
+    norvik::TransferDirection m_nTransferMode = norvik::TransferDirection::Read;
     QPointer<CProgressDlg> m_pProgressDlg;
     CRadioLink *m_pRadioLink = nullptr;
 };

@@ -2,16 +2,17 @@
 #include "dialogs/NavSettingsDlg.h"
 
 #include "Accessible.h"
-#include "PlainText.h"
 #include "MessageBox.h"
+#include "PlainText.h"
 #include "dialogs/EntrySender.h"
-#include "frame/AppGlobals.h"
-#include "frame/ImageDoc.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "transfer/PortMenu.h"
 
 #include "edit/UndoHistory.h"
 #include "grid/FrequencyEntry.h"
 #include "image/SettingsBlock.h"
+#include "model/SettingsTable.h"
 #include "radio/DirectEntry.h"
 #include "radio/SystemPorts.h"
 
@@ -364,21 +365,37 @@ void CNavSettingsDlg::retranslate()
     norvik::gui::NameByBuddies(this);
 }
 
+const SettingRow &CNavSettingsDlg::rowOf(NavOption option)
+{
+    return NavSettings().row(KeyFromCaption(NavOptionFor(option).caption.en));
+}
+
+const SettingRow &CNavSettingsDlg::rowOf(int entry, EntryValue which)
+{
+    static constexpr const char *kValues[] = {"rx_frequency", "tx_frequency", "rx_tone", "tx_tone",
+                                              "squelch_setting"};
+    return NavSettings().row("entry_" + std::to_string(entry) + "_" + kValues[int(which)]);
+}
+
 void CNavSettingsDlg::fillFromImage()
 {
     for (const NavOptionInfo &info : NavOptions())
-        m_cbOptions[std::size_t(info.option)]->setCurrentIndex(
-            NavOptionPosition(m_image, info.option));
+        m_cbOptions[std::size_t(info.option)]->setCurrentIndex(rowOf(info.option).value(m_image));
     for (int entry = kFirstEntry; entry <= kLastEntry; ++entry) {
-        const DirectEntry value = DecodeDirectEntry(m_image, entry);
         EntryPage &p = entryPage(entry);
-        p.editRx->setText(QString::fromStdString(EntryFrequencyText(value.rxTenHz)));
-        p.editTx->setText(QString::fromStdString(EntryFrequencyText(value.txTenHz)));
+        const auto text = [&](EntryValue which) {
+            return QString::fromStdString(rowOf(entry, which).text(m_image));
+        };
+        p.editRx->setText(text(EntryValue::RxFrequency));
+        p.editTx->setText(text(EntryValue::TxFrequency));
         // A tone that is not in the list shows empty and is kept unless one is chosen.
-        p.cbRxTone->setCurrentIndex(
-            p.cbRxTone->findText(QString::fromStdString(EntryToneText(value.rxTone))));
-        p.cbTxTone->setCurrentIndex(
-            p.cbTxTone->findText(QString::fromStdString(EntryToneText(value.txTone))));
+        p.cbRxTone->setCurrentIndex(p.cbRxTone->findText(text(EntryValue::RxTone)));
+        p.cbTxTone->setCurrentIndex(p.cbTxTone->findText(text(EntryValue::TxTone)));
+        // What OK leaves as it is unless the user changes it.
+        p.openedRx = p.editRx->text();
+        p.openedTx = p.editTx->text();
+        p.openedRxTone = p.cbRxTone->currentText();
+        p.openedTxTone = p.cbTxTone->currentText();
     }
 }
 
@@ -438,9 +455,7 @@ void CNavSettingsDlg::onSliderMoved(int position)
         return;
     }
     m_lblSettingText->setText(QString::number(position));
-    DirectEntry value = DecodeDirectEntry(m_image, entry);
-    value.setting = std::uint8_t(position);
-    EncodeDirectEntry(value, m_image, entry);
+    rowOf(entry, EntryValue::Setting).storeValue(position, m_image);
 }
 
 void CNavSettingsDlg::explainSlider()
@@ -457,25 +472,30 @@ void CNavSettingsDlg::explainSlider()
     m_bExplaining = false;
 }
 
+std::optional<std::string> CNavSettingsDlg::checkedFrequency(int entry, QLineEdit *edit)
+{
+    const FrequencyCheck check = CheckFrequencyEntry(edit->text().trimmed().toStdString(),
+                                                     kWholeBand, EntryEvent::Enter, currentLang());
+    if (!check.refused())
+        return check.text;
+    m_tree->setCurrentItem(node(IDN_ENTRY2 + entry - kFirstEntry));
+    for (const std::string &message : check.messages)
+        gui::showError(this, QString::fromStdString(message));
+    edit->setFocus();
+    edit->selectAll();
+    return std::nullopt;
+}
+
 std::optional<DirectEntry> CNavSettingsDlg::entryFromPage(int entry)
 {
     EntryPage &p = entryPage(entry);
     DirectEntry value = DecodeDirectEntry(m_image, entry);
-    const Lang lang = currentLang();
     for (QLineEdit *edit : {p.editRx, p.editTx}) {
-        const FrequencyCheck check = CheckFrequencyEntry(edit->text().trimmed().toStdString(),
-                                                         kWholeBand, EntryEvent::Enter, lang);
-        if (check.refused()) {
-            m_tree->setCurrentItem(node(IDN_ENTRY2 + entry - kFirstEntry));
-            for (const std::string &message : check.messages)
-                gui::showError(this, QString::fromStdString(message));
-            edit->setFocus();
-            edit->selectAll();
+        const std::optional<std::string> text = checkedFrequency(entry, edit);
+        if (!text)
             return std::nullopt;
-        }
         // Nothing typed: the frequency is not set.
-        const std::uint32_t tenHz =
-            check.text.empty() ? 0 : EntryFrequencyFromText(check.text).value_or(0);
+        const std::uint32_t tenHz = text->empty() ? 0 : EntryFrequencyFromText(*text).value_or(0);
         (edit == p.editRx ? value.rxTenHz : value.txTenHz) = tenHz;
     }
     if (const auto tone = EntryToneFromText(p.cbRxTone->currentText().toStdString()))
@@ -487,15 +507,31 @@ std::optional<DirectEntry> CNavSettingsDlg::entryFromPage(int entry)
 
 void CNavSettingsDlg::OnOK()
 {
+    // What the user changed is checked and stored; a value left as it opened keeps its bytes,
+    // even when the dialog could not have stored them so (a frequency outside 67-521 MHz).
     NavImage image = m_image;
     for (int entry = kFirstEntry; entry <= kLastEntry; ++entry) {
-        const std::optional<DirectEntry> value = entryFromPage(entry);
-        if (!value)
-            return;
-        EncodeDirectEntry(*value, image, entry);
+        EntryPage &p = entryPage(entry);
+        const std::pair<QLineEdit *, EntryValue> frequencies[] = {
+            {p.editRx, EntryValue::RxFrequency}, {p.editTx, EntryValue::TxFrequency}};
+        for (const auto &[edit, which] : frequencies) {
+            if (edit->text() == (which == EntryValue::RxFrequency ? p.openedRx : p.openedTx))
+                continue;
+            const std::optional<std::string> text = checkedFrequency(entry, edit);
+            if (!text)
+                return;
+            rowOf(entry, which).storeText(*text, image);
+        }
+        const std::pair<QComboBox *, EntryValue> tones[] = {{p.cbRxTone, EntryValue::RxTone},
+                                                            {p.cbTxTone, EntryValue::TxTone}};
+        for (const auto &[box, which] : tones) {
+            if (box->currentText() !=
+                (which == EntryValue::RxTone ? p.openedRxTone : p.openedTxTone))
+                rowOf(entry, which).storeText(box->currentText().toStdString(), image);
+        }
     }
     for (const NavOptionInfo &info : NavOptions())
-        StoreNavOption(image, info.option, m_cbOptions[std::size_t(info.option)]->currentIndex());
+        rowOf(info.option).storeValue(m_cbOptions[std::size_t(info.option)]->currentIndex(), image);
     // The entry being sent is still to be reported: the dialog closes when the send has ended.
     if (m_pSender->isRunning()) {
         closeAfterSend(Accepted);

@@ -5,9 +5,11 @@
 // tones and a Send button. The slider below the pages is the squelch setting of the entry whose
 // page is shown.
 //
-// The dialog works on a copy of the document's image: OK checks the frequency fields with the
-// channel grid's rules, stores every page into the copy through the core and hands the copy to
-// the document in one step (CImageDoc::StoreDialogImage); Cancel leaves the document as it was.
+// The dialog works on a copy of the document's image, read and stored through the rows of
+// norvik-nav's settings table: OK checks the frequency fields the user changed with the channel
+// grid's rules, stores what changed into the copy (a value left as it opened keeps its bytes) and
+// hands the copy to the document in one step (CImageDoc::StoreDialogImage); Cancel leaves the
+// document as it was.
 // Send sends the entry as its page shows it now, stored or not, on a worker thread; the dialog
 // stays usable meanwhile and no second Send starts until the first has ended. OK, Cancel, Escape
 // and closing the window during a send close the dialog only when the send has ended, so that
@@ -16,6 +18,7 @@
 #pragma once
 
 #include "image/NavImage.h"
+#include "model/SettingsTable.h"
 #include "radio/TransferEngine.h"
 
 #include <QDialog>
@@ -99,7 +102,16 @@ private:
         QComboBox *cbRxTone = nullptr;
         QComboBox *cbTxTone = nullptr;
         QPushButton *btnSend = nullptr;
+        // The texts the page opened with.
+        QString openedRx, openedTx, openedRxTone, openedTxTone;
     };
+    // The values of an entry, in the order of their rows in the settings table.
+    enum class EntryValue { RxFrequency, TxFrequency, RxTone, TxTone, Setting };
+    static const norvik::SettingRow &rowOf(norvik::NavOption option);
+    static const norvik::SettingRow &rowOf(int entry, EntryValue which);
+    // The frequency box's text checked as the grid checks it (the text to store), or nullopt
+    // after the messages were shown and the box took the focus.
+    std::optional<std::string> checkedFrequency(int entry, QLineEdit *edit);
 
     QWidget *createOptionPage(norvik::NavPage which);
     QWidget *createPortPage();

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The norvik-nav document: the radio's 3168-byte memory image (m_Image) in .nvn files, on the
-// shared document (frame/ImageDoc.h).
+// shared document (document/ImageDoc.h).
 #pragma once
 
-#include "frame/ImageDoc.h"
+#include "document/ImageDoc.h"
 #include "image/NavImage.h"
 
 struct CNavDoc : CModelDoc<norvik::NavImage>

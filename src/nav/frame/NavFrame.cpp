@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/NavFrame.h"
 
+#include "CommandIds.h"
 #include "dialogs/NavSettingsDlg.h"
-#include "frame/CommandIds.h"
 #include "transfer/RadioTransfer.h"
 #include "transfer/TransferController.h"
 

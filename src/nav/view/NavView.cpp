@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/NavView.h"
 
-#include "frame/ImageDoc.h"
+#include "document/ImageDoc.h"
 #include "grid/MSFlexGrid.h"
 #include "image/NavImage.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/DialogSupport.h"
 
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "image/SettingsBlock.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #include "Accessible.h"
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -55,19 +53,35 @@ protected:
     }
 };
 
-// Letters show in upper case as they are typed, the way the radio keeps them.
-class UpperCaseValidator : public QValidator
+// An ID box holds what the radio keeps of an ID: digits and capital letters (the group ID digits
+// only). A letter typed or pasted in lower case shows in upper case; any other character is
+// dropped as it comes, so nothing reaches the radio as a digit 0 that was typed as '*' or '#'.
+class IdValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
+    IdValidator(bool digitsOnly, QObject *parent) : QValidator(parent), m_digitsOnly(digitsOnly) {}
+
+    State validate(QString &input, int &pos) const override
     {
-        for (QChar &c : input) {
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = c.toUpper();
+        QString kept;
+        int keptBeforePos = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i).toUpper();
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            const bool letter = c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+            if (!digit && (m_digitsOnly || !letter))
+                continue;
+            kept += c;
+            if (i < pos)
+                ++keptBeforePos;
         }
+        input = kept;
+        pos = keptBeforePos;
         return Acceptable;
     }
+
+private:
+    bool m_digitsOnly;
 };
 
 // Digits, letters and Backspace edit the ID; Tab, Enter and Escape still leave the box and the
@@ -85,14 +99,15 @@ struct IdBoxRow
     IdField field;
     const char *name;
     const BiText &caption;
+    const char *key; // of the settings table's row
 };
 const IdBoxRow kIdBoxes[] = {
-    {IdField::Group, "groupId", captions::kGroupId},
-    {IdField::Id, "id", captions::kId},
-    {IdField::Call, "callId", captions::kCallId},
-    {IdField::Kill, "killId", captions::kKillId},
-    {IdField::Check, "checkId", captions::kCheckId},
-    {IdField::Listen, "listenId", captions::kListenId},
+    {IdField::Group, "groupId", captions::kGroupId, "group_id"},
+    {IdField::Id, "id", captions::kId, "id"},
+    {IdField::Call, "callId", captions::kCallId, "call_id"},
+    {IdField::Kill, "killId", captions::kKillId, "kill_id"},
+    {IdField::Check, "checkId", captions::kCheckId, "check_id"},
+    {IdField::Listen, "listenId", captions::kListenId, "listen_id"},
 };
 
 } // namespace
@@ -158,12 +173,10 @@ void COptionalFeaturesDlg::createControls()
         edit->setFixedWidth(idWidth);
         m_edIds[static_cast<int>(spec.field)] = edit;
     }
-    QLineEdit *groupId = idBox(IdField::Group);
-    groupId->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), groupId));
-    idBox(IdField::Id)->setValidator(new UpperCaseValidator(idBox(IdField::Id)));
+    for (const IdBoxRow &spec : kIdBoxes)
+        idBox(spec.field)
+            ->setValidator(new IdValidator(spec.field == IdField::Group, idBox(spec.field)));
     idBox(IdField::Id)->installEventFilter(this);
-    idBox(IdField::Call)->setValidator(new UpperCaseValidator(idBox(IdField::Call)));
     m_chkBeginOfTx = new QCheckBox(pick(cap::kBeginOfTx), idGroup);
     m_chkBeginOfTx->setObjectName(QStringLiteral("beginOfTx"));
     m_chkEndOfTx = new QCheckBox(pick(cap::kEndOfTx), idGroup);
@@ -277,10 +290,46 @@ void COptionalFeaturesDlg::chainTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+std::vector<COptionalFeaturesDlg::Control> COptionalFeaturesDlg::controls() const
+{
+    std::vector<Control> all = {
+        {"time_out_timer", m_spinTimeout},
+        {"squelch_level", m_cbSquelch},
+        {"language_choose", m_cbLanguage},
+        {"vox_switch", m_cbVoxSwitch},
+        {"vox_gain_level", m_cbVoxGain},
+        {"priority_channel", m_cbPriority},
+        {"roger", m_cbRoger},
+        {"beep", m_chkBeep},
+        {"battery_save", m_chkBatterySave},
+        {"begin_of_tx", m_chkBeginOfTx},
+        {"end_of_tx", m_chkEndOfTx},
+        {"opt_signal_in_frequent_mode", m_cbOptSignal},
+        {"repeat_invert", m_cbRepeatInvert},
+        {"mic_gain_level", m_cbMicGain},
+        {"audio_recieve_gain_level", m_cbReceiveGain},
+        {"modulation_gain_level", m_cbModulationGain},
+        {"audio_output_gain_level", m_cbOutputGain},
+        {"compander", m_cbCompander},
+        {"pre_de_emphasis", m_cbPreDeEmphasis},
+        {"scrambler_activation", m_cbScrambler},
+    };
+    for (const IdBoxRow &spec : kIdBoxes)
+        all.push_back({spec.key, idBox(spec.field)});
+    return all;
+}
+
+QWidget *COptionalFeaturesDlg::controlOf(const SettingRow &row) const
+{
+    for (const Control &control : controls()) {
+        if (row.key == control.key)
+            return control.widget;
+    }
+    return nullptr;
+}
+
 void COptionalFeaturesDlg::OnInitDialog()
 {
-    const OptionalFeatures f = DecodeOptionalFeatures(m_image);
-
     fillListBox(m_cbVoxGain, OptionListEntries(OptionList::VoxGain, m_lang));
 
     // Lay the page out at its natural size, then cut the window off just above the Scrambler
@@ -291,64 +340,31 @@ void COptionalFeaturesDlg::OnInitDialog()
                                    m_lblScrambler->mapTo(this, QPoint(0, 0)).y());
     setFixedSize(m_pPage->width(), hiddenTop - 1);
 
+    // The lists built at every opening, then every control as its row opens it on the image.
     fillListBox(m_cbPriority, OptionListEntries(OptionList::PriorityChannel, m_lang));
-    m_spinTimeout->setValue(f.timeoutSteps);
-    selectPosition(m_cbSquelch, f.squelch);
-    selectPosition(m_cbPriority, f.priorityChannel);
-    m_chkBeep->setChecked(f.beep);
-    m_chkBatterySave->setChecked(f.batterySave);
-    selectPosition(m_cbLanguage, f.language);
-    selectPosition(m_cbVoxGain, f.voxGain);
-    selectPosition(m_cbOptSignal, f.optSignal);
-    selectPosition(m_cbVoxSwitch, f.voxSwitch);
-    m_chkBeginOfTx->setChecked(f.beginOfTx);
-    m_chkEndOfTx->setChecked(f.endOfTx);
-    for (const IdBoxRow &spec : kIdBoxes)
-        idBox(spec.field)->setText(QString::fromStdString(f.idText(spec.field)));
-    selectPosition(m_cbRoger, f.roger);
     fillListBox(m_cbScrambler, OptionListEntries(OptionList::Scrambler, m_lang));
-    selectPosition(m_cbScrambler, f.scrambler);
     fillListBox(m_cbMicGain, OptionListEntries(OptionList::MicGain, m_lang));
     fillListBox(m_cbReceiveGain, OptionListEntries(OptionList::ReceiveGain, m_lang));
     fillListBox(m_cbModulationGain, OptionListEntries(OptionList::ModulationGain, m_lang));
     fillListBox(m_cbOutputGain, OptionListEntries(OptionList::OutputGain, m_lang));
-    selectPosition(m_cbMicGain, f.micGain);
-    selectPosition(m_cbReceiveGain, f.receiveGain);
-    selectPosition(m_cbModulationGain, f.modulationGain);
-    selectPosition(m_cbOutputGain, f.outputGain);
-    selectPosition(m_cbCompander, f.compander);
-    selectPosition(m_cbPreDeEmphasis, f.preDeEmphasis);
-    selectPosition(m_cbRepeatInvert, f.repeatInvert);
+    for (const SettingRow &row : NorvikSettings().rows) {
+        if (row.editor != SettingEditor::OptionalFeatures)
+            continue;
+        QWidget *control = controlOf(row);
+        if (auto *spin = qobject_cast<QSpinBox *>(control))
+            spin->setValue(row.value(m_image));
+        else if (auto *box = qobject_cast<QComboBox *>(control))
+            selectPosition(box, row.value(m_image));
+        else if (auto *check = qobject_cast<QCheckBox *>(control))
+            check->setChecked(row.value(m_image) == 1);
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
+            edit->setText(QString::fromStdString(row.text(m_image)));
+    }
 
     m_spinTimeout->setFocus();
 }
 
-namespace {
-
-constexpr BiText kNotAChoice{"%1: \"%2\" is not one of its choices. Choose one from the list: %3.",
-                             "%1：“%2”不是可选的值。请从列表中选择：%3。"};
-constexpr BiText kRangeOfChoices{"%1 to %2", "%1 到 %2"};
-constexpr BiText kChoiceSeparator{", ", "、"};
-
-// The entries of a list as a message names them: "1 to 128" for a run of numbers, else each.
-QString choicesOf(const QComboBox *box, Lang lang)
-{
-    QStringList entries;
-    bool run = box->count() > 2;
-    for (int i = 0; i < box->count(); ++i) {
-        entries << box->itemText(i);
-        bool number = false;
-        const int value = entries.last().toInt(&number);
-        run = run && number && (i == 0 || value == entries.first().toInt() + i);
-    }
-    if (run)
-        return QString::fromUtf8(kRangeOfChoices.pick(lang)).arg(entries.first(), entries.last());
-    return entries.join(QString::fromUtf8(kChoiceSeparator.pick(lang)));
-}
-
-} // namespace
-
-bool COptionalFeaturesDlg::acceptTyped(QComboBox *box, const BiText &caption)
+bool COptionalFeaturesDlg::acceptTyped(QComboBox *box, const SettingRow &row)
 {
     const QString text = box->currentText().trimmed();
     // An empty box keeps what the image held, as an unknown stored value opens empty.
@@ -359,8 +375,8 @@ bool COptionalFeaturesDlg::acceptTyped(QComboBox *box, const BiText &caption)
         box->setCurrentIndex(named);
         return true;
     }
-    gui::showError(this, QString::fromUtf8(kNotAChoice.pick(m_lang))
-                             .arg(pick(caption, m_lang), text, choicesOf(box, m_lang)));
+    const BiString message = NotAChoice(row.caption, text.toStdString(), row.entries);
+    gui::showError(this, QString::fromStdString(message.pick(m_lang)));
     box->setFocus(Qt::OtherFocusReason);
     if (box->lineEdit())
         box->lineEdit()->selectAll();
@@ -369,44 +385,34 @@ bool COptionalFeaturesDlg::acceptTyped(QComboBox *box, const BiText &caption)
 
 void COptionalFeaturesDlg::OnOK()
 {
+    const SettingsTable &table = NorvikSettings();
     // Text typed into a box with an edit field must name one of its entries; nothing typed is
     // dropped without a word. Vox Gain reads its typed number by its own rule.
-    namespace cap = captions;
-    const std::pair<QComboBox *, const BiText *> typedBoxes[] = {
-        {m_cbSquelch, &cap::kSquelchLevel},
-        {m_cbLanguage, &cap::kLanguageChoose},
-        {m_cbPriority, &cap::kPriorityChannel},
-        {m_cbRoger, &cap::kRoger},
-        {m_cbOptSignal, &cap::kOptSignal}};
-    for (const auto &[box, caption] : typedBoxes) {
-        if (!acceptTyped(box, *caption))
+    for (const SettingRow &row : table.rows) {
+        auto *box = qobject_cast<QComboBox *>(controlOf(row));
+        if (row.editor == SettingEditor::OptionalFeatures && box && box != m_cbVoxGain &&
+            box->isEditable() && !acceptTyped(box, row))
             return;
     }
-    OptionalFeatures f;
-    f.timeoutSteps = m_spinTimeout->value();
-    f.squelch = selectedPosition(m_cbSquelch);
-    f.language = selectedPosition(m_cbLanguage);
-    f.voxSwitch = selectedPosition(m_cbVoxSwitch);
-    // Typed text counts here: its leading number is the level.
-    f.voxGain = VoxGainFromText(m_cbVoxGain->currentText().toStdString());
-    f.priorityChannel = selectedPosition(m_cbPriority);
-    f.roger = selectedPosition(m_cbRoger);
-    f.beep = m_chkBeep->isChecked();
-    f.batterySave = m_chkBatterySave->isChecked();
-    for (const IdBoxRow &spec : kIdBoxes)
-        f.idText(spec.field) = idBox(spec.field)->text().toStdString();
-    f.beginOfTx = m_chkBeginOfTx->isChecked();
-    f.endOfTx = m_chkEndOfTx->isChecked();
-    f.optSignal = selectedPosition(m_cbOptSignal);
-    f.repeatInvert = selectedPosition(m_cbRepeatInvert);
-    f.micGain = selectedPosition(m_cbMicGain);
-    f.receiveGain = selectedPosition(m_cbReceiveGain);
-    f.modulationGain = selectedPosition(m_cbModulationGain);
-    f.outputGain = selectedPosition(m_cbOutputGain);
-    f.compander = selectedPosition(m_cbCompander);
-    f.preDeEmphasis = selectedPosition(m_cbPreDeEmphasis);
-    f.scrambler = selectedPosition(m_cbScrambler);
-    EncodeOptionalFeatures(f, m_image);
+    StoreEditorRows(
+        table, SettingEditor::OptionalFeatures,
+        [this](const SettingRow &row) {
+            QWidget *control = controlOf(row);
+            if (control == m_cbVoxGain) // typed text counts here: its leading number
+                return VoxGainFromText(m_cbVoxGain->currentText().toStdString());
+            if (auto *spin = qobject_cast<QSpinBox *>(control))
+                return spin->value();
+            if (auto *box = qobject_cast<QComboBox *>(control))
+                return selectedPosition(box);
+            if (auto *check = qobject_cast<QCheckBox *>(control))
+                return check->isChecked() ? 1 : 0;
+            return -1;
+        },
+        [this](const SettingRow &row) {
+            auto *edit = qobject_cast<QLineEdit *>(controlOf(row));
+            return edit ? edit->text().toStdString() : std::string();
+        },
+        m_image);
     accept();
 }
 

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Optional Features dialog: time-out, squelch, VOX, beep, battery saving, priority channel,
 // roger, the six ID codes and the audio levels of the document's image. It shows what the image
-// holds each time it opens and stores every control back through the settings-block codec at OK;
-// Cancel writes nothing. The image is edited in place; marking the document changed is the
-// caller's business.
+// holds each time it opens and stores every control back at OK, both through the rows of norvik's
+// settings table (model/NorvikSettings.h); Cancel writes nothing. The image is edited in place;
+// marking the document changed is the caller's business.
 #pragma once
 
 #include "dialogs/DialogSupport.h"
 #include "image/SettingsBlock.h"
+#include "model/NorvikSettings.h"
 
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -42,7 +44,15 @@ private:
     void chainTabOrder();
     // True when box's text is empty or names one of its entries (letter case ignored, the
     // entry then chosen); otherwise says what the box takes, puts the focus on it and is false.
-    bool acceptTyped(QComboBox *box, const norvik::BiText &caption);
+    bool acceptTyped(QComboBox *box, const norvik::SettingRow &row);
+    // The controls by the key of their row in norvik's settings table.
+    struct Control
+    {
+        const char *key;
+        QWidget *widget;
+    };
+    std::vector<Control> controls() const;
+    QWidget *controlOf(const norvik::SettingRow &row) const;
     QLineEdit *idBox(norvik::IdField field) const { return m_edIds[static_cast<int>(field)]; }
 
     // Everything the window shows, Scrambler Activation row included; it is taller than the

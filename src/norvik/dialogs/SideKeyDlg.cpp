@@ -3,8 +3,9 @@
 
 #include "Accessible.h"
 
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 #include "image/SettingsBlock.h"
+#include "model/NorvikSettings.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -71,13 +72,21 @@ CSideKeyDlg::CSideKeyDlg(RadioImage &image, QWidget *parent) : SettingsDialog(im
     QWidget::setTabOrder(m_btnOk, m_btnCancel);
 }
 
+const SettingRow &CSideKeyDlg::rowOf(SideKeyBox which)
+{
+    static constexpr const char *kKeys[kSideKeyBoxCount] = {
+        "side_key_1_short_press", "side_key_1_long_press", "side_key_2_short_press",
+        "side_key_2_long_press"};
+    return NorvikSettings().row(kKeys[static_cast<int>(which)]);
+}
+
 void CSideKeyDlg::OnInitDialog()
 {
-    const SideKeys keys = DecodeSideKeys(m_image);
     for (int i = 0; i < kSideKeyBoxCount; ++i) {
         const auto which = static_cast<SideKeyBox>(i);
-        fillListBox(box(which), SideKeyBoxEntries(which, m_lang));
-        selectPosition(box(which), SideKeyBoxPosition(which, keys[which]));
+        const SettingRow &row = rowOf(which);
+        fillListBox(box(which), row.entries(m_lang));
+        selectPosition(box(which), row.value(m_image));
     }
     // Settle the fixed size now, before the window exists, rather than resize it once shown.
     layout()->activate();
@@ -86,13 +95,18 @@ void CSideKeyDlg::OnInitDialog()
 
 void CSideKeyDlg::OnOK()
 {
-    // The shown names are the only link back to the codes; an empty box stores "NO Function".
-    SideKeys keys;
-    for (int i = 0; i < kSideKeyBoxCount; ++i) {
-        const auto which = static_cast<SideKeyBox>(i);
-        keys[which] = SideKeyCodeFromName(box(which)->currentText().toStdString(), m_lang);
-    }
-    EncodeSideKeys(keys, m_image);
+    // Each box's entry is the link back to its code; an empty box stores "NO Function".
+    StoreEditorRows(
+        NorvikSettings(), SettingEditor::SideKey,
+        [this](const SettingRow &row) {
+            for (int i = 0; i < kSideKeyBoxCount; ++i) {
+                const auto which = static_cast<SideKeyBox>(i);
+                if (&rowOf(which) == &row)
+                    return box(which)->currentIndex();
+            }
+            return -1;
+        },
+        [](const SettingRow &) { return std::string(); }, m_image);
     accept();
 }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Side Key dialog: what the radio's two side keys do on a short and on a long press. Four
 // boxes offer the function names of the current language (each box only the functions its press
-// allows); it opens on the two side-key bytes of the document's image and stores them back through
-// the side-key codec at OK. Cancel writes nothing; marking the document changed is the caller's.
+// allows); it opens on the two side-key bytes of the document's image and stores them back at OK,
+// both through the rows of norvik's settings table. Cancel writes nothing; marking the document
+// changed is the caller's.
 #pragma once
 
 #include "dialogs/DialogSupport.h"
 #include "image/SideKey.h"
+#include "model/SettingsTable.h"
 
 #include <array>
 
@@ -28,6 +30,8 @@ public slots:
 
 private:
     QComboBox *box(norvik::SideKeyBox which) const { return m_cbKeys[static_cast<int>(which)]; }
+    // The row of norvik's settings table a box edits.
+    static const norvik::SettingRow &rowOf(norvik::SideKeyBox which);
 
     std::array<QComboBox *, norvik::kSideKeyBoxCount> m_cbKeys{};
 };

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document of the norvik program: the radio's 4096-byte memory image (m_Image), kept in
 // .nvk channel files. File handling and the unsaved-changes questions are the shared
-// document's (frame/ImageDoc.h).
+// document's (document/ImageDoc.h).
 #pragma once
 
-#include "frame/ImageDoc.h"
+#include "document/ImageDoc.h"
 #include "image/RadioImage.h"
 
 class CProgramDoc : public CModelDoc<norvik::RadioImage>

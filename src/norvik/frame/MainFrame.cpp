@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/MainFrame.h"
 
-#include "frame/CommandIds.h"
+#include "CommandIds.h"
 
 #include <QAction>
 

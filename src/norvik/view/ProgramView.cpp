@@ -2,12 +2,12 @@
 #include "view/ProgramView.h"
 
 #include "Accessible.h"
-#include "PlainText.h"
 #include "MessageBox.h"
+#include "PlainText.h"
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "dialogs/SideKeyDlg.h"
+#include "document/AppGlobals.h"
 #include "document/ProgramDoc.h"
-#include "frame/AppGlobals.h"
 #include "grid/CellTexts.h"
 #include "grid/MSFlexGrid.h"
 #include "image/SettingsBlock.h"
@@ -34,11 +34,6 @@ constexpr BiText kManualLabel{"Manul Setting", "手动设置"};
 // What a screen reader says of the two band boxes after the label's name.
 constexpr BiText kBandLow{"%1 lower limit, MHz", "%1下限（兆赫）"};
 constexpr BiText kBandHigh{"%1 upper limit, MHz", "%1上限（兆赫）"};
-
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 void setEntries(QComboBox *box, const std::vector<std::string> &entries)
 {
@@ -220,12 +215,14 @@ void CProgramView::RetranslateControls(norvik::Lang lang)
 
 // --- later issues -----------------------------------------------------------------------------
 
-// The dialogs change the image in place; OK is one step of the undo history.
+// The dialogs change the image in place; OK is one step of the undo history, and what a dialog
+// does not show keeps its value through it (the type bar's Manul Setting).
 void CProgramView::OnOptionalFeatures()
 {
     bool accepted = false;
-    m_pDocument->ApplyImageChange(
-        norvik::step_names::kOptionalFeatures, [&](std::span<std::uint8_t>) {
+    m_pDocument->ApplySettingsDialog(
+        norvik::step_names::kOptionalFeatures, norvik::SettingEditor::OptionalFeatures,
+        [&](std::span<std::uint8_t>) {
             accepted = runOptionalFeaturesDialog(window(), m_pDocument->m_Image);
             return accepted;
         });
@@ -237,10 +234,11 @@ void CProgramView::OnOptionalFeatures()
 void CProgramView::OnSideKey()
 {
     bool accepted = false;
-    m_pDocument->ApplyImageChange(norvik::step_names::kSideKey, [&](std::span<std::uint8_t>) {
-        accepted = runSideKeyDialog(window(), m_pDocument->m_Image);
-        return accepted;
-    });
+    m_pDocument->ApplySettingsDialog(
+        norvik::step_names::kSideKey, norvik::SettingEditor::SideKey, [&](std::span<std::uint8_t>) {
+            accepted = runSideKeyDialog(window(), m_pDocument->m_Image);
+            return accepted;
+        });
     if (accepted)
         m_pDocument->SetModifiedFlag();
 }

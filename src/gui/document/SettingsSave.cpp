@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frame/SettingsSave.h"
+#include "document/SettingsSave.h"
 
 #include "MessageBox.h"
-#include "frame/AppGlobals.h"
+#include "document/AppGlobals.h"
 
 #include <QDir>
 

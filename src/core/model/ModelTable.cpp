@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 
 #include "grid/GridModel.h"
+#include "image/DemoImages.h"
 #include "image/NavImage.h"
 #include "image/RadioImage.h"
 #include "image/SettingsBlock.h"
-#include "sim/DemoPlan.h"
-#include "sim/VirtualRadio.h"
+#include "model/SettingsTable.h"
 
 #include <algorithm>
 #include <deque>
@@ -34,11 +34,7 @@ ModelInfo NorvikInfo()
     info.extension = ".nvk";
     info.freshImage = [] { return Bytes(FreshImage()); };
     info.demoImage = NorvikDemoImage;
-    info.describeOptions = [](std::span<const std::uint8_t> image, Lang lang) {
-        RadioImage radio{};
-        std::copy_n(image.begin(), std::min(image.size(), radio.size()), radio.begin());
-        return DescribeSettings(radio, lang);
-    };
+    info.settings = &NorvikSettings();
     info.reportTitle = {"Norvik channel report", "Norvik 频道报表"};
     info.simVersion = kNorvikSimVersion;
     return info;
@@ -53,7 +49,7 @@ ModelInfo NavInfo()
     info.extension = ".nvn";
     info.freshImage = [] { return Bytes(FreshNavImage()); };
     info.demoImage = NavDemoImage;
-    info.describeOptions = DescribeNavSettings;
+    info.settings = &NavSettings();
     info.reportTitle = {"Norvik-Nav channel report", "Norvik-Nav 频道报表"};
     info.reportPages = {{1, 22}, {23, 54}, {55, 86}, {87, 118}, {119, 128}};
     info.directEntry = true;
@@ -135,10 +131,51 @@ bool RegisterModel(const ModelInfo &info)
     return true;
 }
 
-DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang)
+const ModelProfile &ProfileFor(RadioModel model)
+{
+    return *ModelInfoFor(model).profile;
+}
+
+const GridModel &GridFor(RadioModel model)
+{
+    return *ModelInfoFor(model).grid;
+}
+
+std::vector<std::uint8_t> FreshImageFor(RadioModel model)
+{
+    return ModelInfoFor(model).freshImage();
+}
+
+std::optional<RadioModel> ModelFromName(const std::string &name)
+{
+    for (const ModelInfo *info : AllModels()) {
+        if (info->name() == name)
+            return info->model();
+    }
+    return std::nullopt;
+}
+
+std::vector<const GridModel *> AllGrids()
+{
+    std::vector<const GridModel *> grids;
+    for (const ModelInfo *info : AllModels()) {
+        if (std::find(grids.begin(), grids.end(), info->grid) == grids.end())
+            grids.push_back(info->grid);
+    }
+    return grids;
+}
+
+BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image)
+{
+    return ImageBand(GridFor(model), image);
+}
+
+DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang,
+                                bool forReport)
 {
     const ModelInfo &info = ModelInfoFor(model);
-    return info.describeOptions ? info.describeOptions(image, lang) : DescribedValues{};
+    return info.settings ? DescribeTable(*info.settings, image, lang, forReport)
+                         : DescribedValues{};
 }
 
 } // namespace norvik

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "radio/ConnectionCheck.h"
+#include "safety/ConnectionCheck.h"
 
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 #include "radio/TransferHost.h"
 #include "text/Fill.h"
 #include "text/ProgramVersion.h"

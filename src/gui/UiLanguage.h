@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The language state and the settings file of the running norvik program. Start-up settles them
-// before any window exists; the language switch changes them; everything that shows a text of
-// its own picks it by LanguageMode (0 English, anything else Chinese).
+// The language the windows of the running program show. Start-up settles it before any window
+// exists and the language switch changes it; everything that shows a text of its own picks it by
+// LanguageMode (0 English, anything else Chinese).
 #pragma once
 
-#include "settings/IniFile.h"
 #include "text/Language.h"
 
 #include <QString>
 
-class QTranslator;
+#include <string>
 
 extern int LanguageMode;
 // The language's name as chosen or as written in the settings file; also the base name of its
 // language file (<g_strLanguage>.qm in the data directory).
 extern QString g_strLanguage;
-// The installed translator of the language file; null when none is loaded.
-extern QTranslator *g_hLanguageLib;
-extern norvik::CIniFile g_IniFile;
-// The directory of the language files and help pages.
-extern QString g_strDataDir;
 
 inline norvik::Lang currentLang()
 {
     return norvik::LangFromMode(LanguageMode);
+}
+
+// A text of the core (UTF-8), as a QString.
+inline QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
 }
 
 // The text of a bilingual pair in lang, as a QString.

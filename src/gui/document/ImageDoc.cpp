@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frame/ImageDoc.h"
+#include "document/ImageDoc.h"
 
 #include "MessageBox.h"
 #include "SystemPath.h"
+#include "document/AppGlobals.h"
 #include "files/SafeFiles.h"
 #include "files/Utf8Path.h"
-#include "frame/AppGlobals.h"
 #include "image/ChannelRecord.h"
-#include "radio/ModelTable.h"
+#include "model/ModelTable.h"
 #include "text/Numbers.h"
 
 #include <QCoreApplication>
@@ -242,6 +242,19 @@ bool CImageDoc::ApplyImageChange(const norvik::BiText &name,
         return false;
     ImageToSheet();
     return recordImage(name);
+}
+
+bool CImageDoc::ApplySettingsDialog(const norvik::BiText &name, norvik::SettingEditor editor,
+                                    const std::function<bool(std::span<std::uint8_t>)> &change)
+{
+    return ApplyImageChange(name, [&](std::span<std::uint8_t> image) {
+        const std::vector<std::uint8_t> before(image.begin(), image.end());
+        if (!change(image))
+            return false;
+        if (const norvik::SettingsTable *table = norvik::ModelInfoFor(m_model).settings)
+            norvik::KeepOtherEditorsBits(*table, editor, before, image);
+        return true;
+    });
 }
 
 void CImageDoc::ResetHistory()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frame/ProgramFamily.h"
+#include "ProgramFamily.h"
 
-#include "frame/CommandIds.h"
-#include "radio/ModelTable.h"
+#include "CommandIds.h"
+#include "model/ModelTable.h"
 
 namespace {
 

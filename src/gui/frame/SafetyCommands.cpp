@@ -3,11 +3,11 @@
 // Backup..., File > Compare With... and Program > Changes Since Last Read...
 #include "frame/FrameBase.h"
 
+#include "CommandIds.h"
 #include "MessageBox.h"
 #include "SystemPath.h"
-#include "frame/AppGlobals.h"
-#include "frame/CommandIds.h"
-#include "frame/ImageDoc.h"
+#include "document/AppGlobals.h"
+#include "document/ImageDoc.h"
 #include "safety/BackupDlg.h"
 #include "safety/CompareDlg.h"
 #include "safety/ImageCompare.h"

@@ -51,7 +51,7 @@ enum CommandId : int {
     ID_EDIT_SORT_FREQUENCY = 32904,
     ID_EDIT_SORT_NAME = 32905,
     ID_EDIT_FILL_DOWN = 32906,
-    // Safe programming (safety/SafetyCommands.cpp).
+    // Safe programming (frame/SafetyCommands.cpp).
     ID_FILE_OPEN_BACKUP = 32800,          // a kept memory of the radio, as a new document
     ID_FILE_COMPARE = 32801,              // what differs between the document and a file
     ID_RADIO_VERIFY_AFTER_WRITE = 32802,  // the setting: read back and compare after a write

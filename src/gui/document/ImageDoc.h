@@ -11,6 +11,8 @@
 
 #include "edit/ChannelSheet.h"
 #include "edit/UndoHistory.h"
+#include "model/ModelTable.h"
+#include "model/SettingsTable.h"
 #include "radio/ModelProfile.h"
 
 #include <QObject>
@@ -145,6 +147,11 @@ public:
     //   });
     bool ApplyImageChange(const norvik::BiText &name,
                           const std::function<bool(std::span<std::uint8_t>)> &change);
+    // A settings dialog's OK, as ApplyImageChange: the values the dialog does not edit keep what
+    // they held, bit for bit (Optional Features writes byte 0x812 whole, whose bit 7 is the type
+    // bar's Manul Setting: the bar keeps its entry, and a save stores it).
+    bool ApplySettingsDialog(const norvik::BiText &name, norvik::SettingEditor editor,
+                             const std::function<bool(std::span<std::uint8_t>)> &change);
     // A new history whose start is the image as it is now (open, new, the first display).
     void ResetHistory();
     const norvik::UndoHistory &History() const { return m_history; }

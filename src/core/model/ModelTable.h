@@ -3,12 +3,16 @@
 // models differ outside the transfer protocol (the profile) and the grid's columns (GridModel):
 // the program and file extension, the fresh and demonstration images, the radio-wide values,
 // the report's pages and title, and what the virtual radio answers. Shared code reads a model's
-// row instead of comparing models, so a further model is a row, a profile and a grid.
+// row instead of comparing models, so a further model is a row, a profile and a grid. The table
+// sits above the layers it ties together (radio, grid, image): they take a profile, a grid or a
+// band, never a model id to look up.
 //
 // RadioModel is an open id: norvik and norvik-nav are the built-in rows; RegisterModel adds
 // another (a test's model with no radio behind it) before the rows are first read.
 #pragma once
 
+#include "grid/ChannelTable.h"
+#include "grid/GridModel.h"
 #include "radio/ModelProfile.h"
 #include "text/Language.h"
 
@@ -23,6 +27,7 @@
 namespace norvik {
 
 struct GridModel;
+struct SettingsTable;
 
 using DescribedValues = std::vector<std::pair<std::string, std::string>>;
 
@@ -43,9 +48,9 @@ struct ModelInfo
     std::vector<std::uint8_t> (*freshImage)() = nullptr;
     // The memory of a demonstration radio; none: the fresh image.
     std::vector<std::uint8_t> (*demoImage)() = nullptr;
-    // The radio-wide values as (caption, shown value), as the settings dialogs show them; none:
-    // the model has no radio-wide values of its own.
-    DescribedValues (*describeOptions)(std::span<const std::uint8_t> image, Lang lang) = nullptr;
+    // The radio-wide values (SettingsTable.h); none: the model has no radio-wide values of its
+    // own.
+    const SettingsTable *settings = nullptr;
     // The report: its title, and its fixed pages; none: the channels in use, as they fit.
     BiText reportTitle{"", ""};
     std::vector<ReportPage> reportPages;
@@ -79,7 +84,21 @@ std::optional<RadioModel> ModelOfImageSize(std::uint64_t size);
 // span AllModels() gave before is no longer valid.
 bool RegisterModel(const ModelInfo &info);
 
-// DescribeOptions of model's row, or no values.
-DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang);
+// The parts of model's row.
+const ModelProfile &ProfileFor(RadioModel model);
+const GridModel &GridFor(RadioModel model);
+// The image File New gives for the model (profile.imageSize bytes).
+std::vector<std::uint8_t> FreshImageFor(RadioModel model);
+// The model of that --model name ("norvik", "nav"); nullopt for any other name.
+std::optional<RadioModel> ModelFromName(const std::string &name);
+// The grids of every model, so that text from any program's table can be read by its columns.
+std::vector<const GridModel *> AllGrids();
+// The band entered frequencies must lie in for an image of model (ImageBand of its grid).
+BandLimits ImageBand(RadioModel model, std::span<const std::uint8_t> image);
+
+// Every radio-wide value of model's row as (caption, shown value), as the dialogs and the type
+// bar show them, in the table's order; forReport: with the captions of the report's first page.
+DescribedValues DescribeOptions(RadioModel model, std::span<const std::uint8_t> image, Lang lang,
+                                bool forReport = false);
 
 } // namespace norvik
