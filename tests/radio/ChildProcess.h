@@ -61,7 +61,10 @@ struct Child
     }
 };
 
-inline std::unique_ptr<Child> Spawn(const std::vector<std::string> &args)
+// Starts args[0] with the arguments; environment entries ("NAME=value") come before the test's
+// own, so they win.
+inline std::unique_ptr<Child> Spawn(const std::vector<std::string> &args,
+                                    const std::vector<std::string> &environment = {})
 {
     int out[2], err[2];
     EXPECT_EQ(::pipe(out), 0);
@@ -76,8 +79,14 @@ inline std::unique_ptr<Child> Spawn(const std::vector<std::string> &args)
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (const std::string &e : environment)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    for (char **e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
     auto child = std::make_unique<Child>();
-    EXPECT_EQ(::posix_spawn(&child->pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(::posix_spawn(&child->pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
