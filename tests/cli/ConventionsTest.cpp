@@ -403,7 +403,9 @@ TEST(CliCharset, OutputInTheLocalesCharsetAndItsTablesReadBack)
     const std::string environment =
         (locpath.empty() ? "" : "LOCPATH=" + locpath + " ") + "LANG= LC_MESSAGES= LC_ALL=" + locale;
     TempDir dir;
-    ASSERT_EQ(RunCli(dir, "read -q --port sim -o " + dir.file("plan.nvk")).status, 0);
+    // The built-in radio's demonstration plan, whose names and texts have Chinese forms.
+    const std::vector<std::uint8_t> demo = norvik::DemoImage(norvik::RadioModel::Norvik);
+    WriteFile(dir.file("plan.nvk"), std::string(demo.begin(), demo.end()));
     ASSERT_EQ(RunCli(dir, "new -o " + dir.file("fresh.nvk")).status, 0);
     const std::string utf8 = RunCli(dir, "--lang zh dump " + dir.file("plan.nvk"), 0, kC).out;
 
