@@ -125,6 +125,9 @@ std::string UnexpectedText(const std::string &argument, const std::string &comma
 // Prints the message and the line that points to --help; returns status.
 int UsageError(const std::string &message, Lang lang, int status = kExitUsage);
 
+// The name the program was started by (argv[0]).
+const char *ProgramName();
+
 // Prints "norvik-cli: <message>" on stderr.
 void PrintError(const std::string &message);
 
