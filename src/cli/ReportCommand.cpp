@@ -69,10 +69,13 @@ NorvikReportFunction LoadModule(std::string &path, std::string &reason)
         reason = "error " + std::to_string(::GetLastError());
         return nullptr;
     }
-    auto function =
-        reinterpret_cast<NorvikReportFunction>(::GetProcAddress(module, kReportFunctionName));
-    if (!function)
+    const FARPROC found = ::GetProcAddress(module, kReportFunctionName);
+    if (!found) {
         reason = "no " + std::string(kReportFunctionName);
+        return nullptr;
+    }
+    NorvikReportFunction function = nullptr;
+    std::memcpy(&function, &found, sizeof function);
     return function;
 }
 #else
