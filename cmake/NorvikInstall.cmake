@@ -7,12 +7,12 @@ set(NORVIK_RES "${PROJECT_SOURCE_DIR}/resources")
 if(WIN32)
     # One folder, as the programs are.
     install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}")
-    # The installer (cpack -G NSIS, with Debian's nsis): Start menu entries for both programs,
-    # the .nvk and .nvn files opened by their program, an uninstaller that removes what it
-    # installed (the settings file and the backups are the user's and stay).
+    # The installer (cpack -G NSIS, with Debian's nsis): our own script (cmake/nsis), in English
+    # and Chinese, per machine, Start menu entries for both programs, .nvk and .nvn opened by
+    # their program, and an uninstaller that removes all it installed and asks about the user's
+    # settings and backups.
     set(CPACK_GENERATOR "NSIS")
-    # The values reach the installer script as they are written here (backslashes, ${U+22}).
-    set(CPACK_VERBATIM_VARIABLES ON)
+    list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/nsis")
     set(CPACK_PACKAGE_NAME "Norvik")
     set(CPACK_PACKAGE_VENDOR "The Norvik developers")
     set(CPACK_PACKAGE_INSTALL_DIRECTORY "Norvik")
@@ -20,60 +20,41 @@ if(WIN32)
     set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
     set(CPACK_NSIS_MUI_ICON "${NORVIK_RES}/windows/norvik.ico")
     set(CPACK_NSIS_MUI_UNIICON "${NORVIK_RES}/windows/norvik.ico")
-    set(CPACK_NSIS_INSTALLED_ICON_NAME "norvik.exe")
-    set(CPACK_NSIS_DISPLAY_NAME "Norvik")
-    set(CPACK_NSIS_PACKAGE_NAME "Norvik")
     set(CPACK_NSIS_URL_INFO_ABOUT "${NORVIK_HOMEPAGE}")
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    # The product's own pictures on the pages, not NSIS's.
+    set(CPACK_NORVIK_NSIS_HEADER "${NORVIK_RES}/windows/installer-header.bmp")
+    set(CPACK_NORVIK_NSIS_WELCOME "${NORVIK_RES}/windows/installer-welcome.bmp")
     # A 64-bit installer for 64-bit programs (and for a Wine without its 32-bit part).
     set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-    set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
-    set(CPACK_PACKAGE_EXECUTABLES "norvik;Norvik" "norvik-nav;Norvik Nav")
-    # ${U+22}: a double quote, which CPack would not pass through.
-    set(norvik_assoc "")
-    set(norvik_unassoc "")
-    foreach(entry "nvk|norvik|Norvik channel file" "nvn|norvik-nav|Norvik Nav channel file")
-        string(REPLACE "|" ";" entry "${entry}")
-        list(GET entry 0 ext)
-        list(GET entry 1 program)
-        list(GET entry 2 text)
-        string(APPEND norvik_assoc
-            "WriteRegStr HKCR '.${ext}' '' 'Norvik.${ext}'\n"
-            "WriteRegStr HKCR 'Norvik.${ext}' '' '${text}'\n"
-            "WriteRegStr HKCR 'Norvik.${ext}\\DefaultIcon' '' '$INSTDIR\\${program}.exe,0'\n"
-            "WriteRegStr HKCR 'Norvik.${ext}\\shell\\open\\command' '' '\${U+22}$INSTDIR\\${program}.exe\${U+22} \${U+22}%1\${U+22}'\n")
-        string(APPEND norvik_unassoc
-            "ReadRegStr $0 HKCR '.${ext}' ''\n"
-            "StrCmp $0 'Norvik.${ext}' 0 +2\n"
-            "DeleteRegKey HKCR '.${ext}'\n"
-            "DeleteRegKey HKCR 'Norvik.${ext}'\n")
-    endforeach()
-    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "${norvik_assoc}")
-    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "${norvik_unassoc}")
     include(CPack)
     return()
 endif()
 
 # Debian's layout of /usr/share/doc/norvik: the licence as a machine-readable copyright file
-# that points to the system's copy of the GPL, and the release notes compressed.
-set(norvik_doc "${CMAKE_INSTALL_DATADIR}/doc/norvik")
-install(FILES "${NORVIK_RES}/debian/copyright" DESTINATION "${norvik_doc}")
-install(FILES "${NORVIK_RES}/debian/lintian-overrides"
-    DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME norvik)
-
-# Manual pages and the changelog are installed compressed, as Debian's policy asks; -n keeps the
-# name and time out of the archive so that the same sources give the same bytes.
+# that points to the system's copy of the GPL, the release notes compressed, and the package's
+# lintian overrides. The Debian source package (debian/) has debhelper install these from the
+# same files and turns this off.
+option(NORVIK_DEBIAN_DOCS "Install the copyright file, the changelog and the lintian overrides"
+       ON)
 find_program(NORVIK_GZIP gzip REQUIRED)
 set(norvik_compressed "")
+# Manual pages and the changelog are installed compressed, as Debian's policy asks; -n keeps the
+# name and time out of the archive so that the same sources give the same bytes.
 function(norvik_gzip source target)
     add_custom_command(OUTPUT "${target}"
         COMMAND "${NORVIK_GZIP}" -9n -c "${source}" > "${target}"
         DEPENDS "${source}" VERBATIM)
     set(norvik_compressed ${norvik_compressed} "${target}" PARENT_SCOPE)
 endfunction()
-norvik_gzip("${NORVIK_RES}/debian/changelog" "${CMAKE_BINARY_DIR}/doc/changelog.gz")
-file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/doc")
-install(FILES "${CMAKE_BINARY_DIR}/doc/changelog.gz" DESTINATION "${norvik_doc}")
+if(NORVIK_DEBIAN_DOCS)
+    set(norvik_doc "${CMAKE_INSTALL_DATADIR}/doc/norvik")
+    install(FILES "${PROJECT_SOURCE_DIR}/debian/copyright" DESTINATION "${norvik_doc}")
+    install(FILES "${PROJECT_SOURCE_DIR}/debian/norvik.lintian-overrides"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME norvik)
+    norvik_gzip("${NORVIK_RES}/debian/changelog" "${CMAKE_BINARY_DIR}/doc/changelog.gz")
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/doc")
+    install(FILES "${CMAKE_BINARY_DIR}/doc/changelog.gz" DESTINATION "${norvik_doc}")
+endif()
 
 set(norvik_man_programs norvik-cli)
 if(TARGET norvik-sim)
@@ -94,10 +75,13 @@ foreach(program ${norvik_man_programs})
 endforeach()
 add_custom_target(norvik_compressed_docs ALL DEPENDS ${norvik_compressed})
 
-# One completion file for the four programs; bash-completion loads it by the program's name.
-foreach(program norvik-cli norvik-sim norvik norvik-nav)
-    install(FILES "${NORVIK_RES}/completion/norvik-cli"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions" RENAME ${program})
+# One completion file for the four programs; bash-completion loads it by the program's name, so
+# the other three names are links to it.
+set(norvik_completions "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+install(FILES "${NORVIK_RES}/completion/norvik-cli" DESTINATION "${norvik_completions}")
+foreach(program norvik-sim norvik norvik-nav)
+    install(CODE "file(CREATE_LINK norvik-cli
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${norvik_completions}/${program}\" SYMBOLIC)")
 endforeach()
 
 # The desktop side: one entry, icon set and metainfo per desktop program; one MIME package for
@@ -158,6 +142,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # The libraries the programs link (Qt 6 among them) as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Chinese texts of its standard dialogs; the Wayland platform plugin (X11's comes with
-# libqt6gui6).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+# libqt6gui6); a font with Chinese glyphs for the Chinese windows and report (Noto Sans CJK SC,
+# which the report asks for first, or the WenQuanYi fonts it falls back on), and the report's
+# Latin face. Recommended, not required: the programs work in English without them, and apt
+# installs recommendations by default.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, qt6-wayland, fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei, fonts-dejavu-core")
 include(CPack)

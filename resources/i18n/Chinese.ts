@@ -215,6 +215,14 @@
         <translation>通过您指定的串口设备连接对讲机</translation>
     </message>
     <message>
+        <source>Check &amp;Connection...</source>
+        <translation>检测连接(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>Find out step by step why the radio on this port does not answer, and what to do</source>
+        <translation>逐步找出此端口上的对讲机不应答的原因及处理方法</translation>
+    </message>
+    <message>
         <source>&amp;Toolbar</source>
         <translation>工具栏(&amp;T)</translation>
     </message>
@@ -727,6 +735,57 @@ The file was not changed.</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CConnectionCheckDlg</name>
+    <message>
+        <source>Check Connection</source>
+        <translation>检测连接</translation>
+    </message>
+    <message>
+        <source>Port: %1, radio model: %2</source>
+        <translation>端口：%1，对讲机型号：%2</translation>
+    </message>
+    <message>
+        <source>Checking the connection...</source>
+        <translation>正在检测连接...</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步骤</translation>
+    </message>
+    <message>
+        <source>Steps of the check</source>
+        <translation>检测步骤</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>结论</translation>
+    </message>
+    <message>
+        <source>What to do</source>
+        <translation>处理方法</translation>
+    </message>
+    <message>
+        <source>Check &amp;Again</source>
+        <translation>重新检测(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Report</source>
+        <translation>复制报告(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>The report is on the clipboard: paste it into your support request.</source>
+        <translation>报告已复制到剪贴板：请把它粘贴到您的求助请求中。</translation>
     </message>
 </context>
 </TS>

@@ -215,6 +215,14 @@
         <translation>Talk to the radio through a serial device you name</translation>
     </message>
     <message>
+        <source>Check &amp;Connection...</source>
+        <translation>Check &amp;Connection...</translation>
+    </message>
+    <message>
+        <source>Find out step by step why the radio on this port does not answer, and what to do</source>
+        <translation>Find out step by step why the radio on this port does not answer, and what to do</translation>
+    </message>
+    <message>
         <source>&amp;Toolbar</source>
         <translation>&amp;Toolbar</translation>
     </message>
@@ -711,6 +719,57 @@ The file was not changed.</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CConnectionCheckDlg</name>
+    <message>
+        <source>Check Connection</source>
+        <translation>Check Connection</translation>
+    </message>
+    <message>
+        <source>Port: %1, radio model: %2</source>
+        <translation>Port: %1, radio model: %2</translation>
+    </message>
+    <message>
+        <source>Checking the connection...</source>
+        <translation>Checking the connection...</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Steps of the check</source>
+        <translation>Steps of the check</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>What to do</source>
+        <translation>What to do</translation>
+    </message>
+    <message>
+        <source>Check &amp;Again</source>
+        <translation>Check &amp;Again</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Report</source>
+        <translation>&amp;Copy Report</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>The report is on the clipboard: paste it into your support request.</source>
+        <translation>The report is on the clipboard: paste it into your support request.</translation>
     </message>
 </context>
 </TS>

@@ -55,6 +55,7 @@ void AddRadioCommands(CLI::App &app, const Options &options, CommandList &comman
 void AddEntryCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddProgramCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands);
+void AddCheckCommand(CLI::App &app, const Options &options, CommandList &commands);
 // report: built with Qt only; without it the command says it is not available.
 void AddReportCommand(CLI::App &app, const Options &options, CommandList &commands);
 
@@ -114,6 +115,8 @@ CLI::Validator PortName();                      // not empty
 // with message; such a name never stands for a default.
 CLI::Validator NonEmptyName(BiText message);
 inline constexpr BiText kChannelFileNeeded{"a channel file is needed", "需要一个频道文件"};
+inline constexpr BiText kReportFileNeeded{"a file name is needed for the report",
+                                          "需要报告的文件名"};
 inline constexpr BiText kBackupFolderNeeded{
     "a folder name is needed; leave the option out for no backup",
     "需要一个文件夹名称；不要备份时请省略此选项"};

@@ -108,6 +108,8 @@ void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands
                  PrintError(result.summary() + "; " + Fill(kUnchanged.pick(lang), importInto));
                  return int(kExitFile);
              }
+             for (const std::string &line : result.defaults)
+                 PrintError(source + ": " + line);
              if (!WriteFileAtomically(importInto, image.data(), image.size(), error, lang))
                  return FileError(error);
              if (!options.quiet)

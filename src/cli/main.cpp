@@ -166,6 +166,7 @@ int main(int argc, char **argv)
     CommandList commands;
     AddFileCommands(app, options, commands);
     AddRadioCommands(app, options, commands);
+    AddCheckCommand(app, options, commands);
     AddProgramCommands(app, options, commands);
     AddEntryCommands(app, options, commands);
     AddCsvCommands(app, options, commands);

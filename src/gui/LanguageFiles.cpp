@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LanguageFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -15,10 +16,15 @@ namespace norvik::gui {
 QString programDataDirectory(const QString &programPath, const QString &appName)
 {
     const QDir programDir = QFileInfo(programPath).absoluteDir();
-    const QString installed = QDir::cleanPath(
-        programDir.absoluteFilePath(QStringLiteral(NORVIK_RELATIVE_DATA_DIR "/") + appName));
-    if (QFileInfo(installed).isDir())
-        return installed;
+    // Installed (/usr/bin/../share/norvik); then share/<appName> inside the program's own folder,
+    // where a one-folder installation (Windows) and the build tree keep the data of a program
+    // whose files would clash with another's beside the programs.
+    for (const QString &relative :
+         {QStringLiteral(NORVIK_RELATIVE_DATA_DIR "/"), QStringLiteral("share/")}) {
+        const QString candidate = QDir::cleanPath(programDir.absoluteFilePath(relative + appName));
+        if (QFileInfo(candidate).isDir())
+            return candidate;
+    }
     return programDir.absolutePath();
 }
 
@@ -63,12 +69,34 @@ QString languageFilePath(const QString &dataDir, const QString &name)
     return QString();
 }
 
+QStringList qtTranslationFolders(const QString &dataDir, const QString &programDir)
+{
+    QStringList folders;
+    auto add = [&folders](const QString &folder) {
+        if (!folder.isEmpty() && !folders.contains(QDir::cleanPath(folder)))
+            folders << QDir::cleanPath(folder);
+    };
+    add(dataDir);
+    // A one-folder installation keeps Qt's files beside the programs (norvik-nav's own data
+    // lies in a folder below), or in translations/ as Qt's deployment tool puts them.
+    if (!programDir.isEmpty()) {
+        add(programDir);
+        add(QDir(programDir).filePath(QStringLiteral("translations")));
+    }
+    add(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return folders;
+}
+
 bool loadQtChineseTranslations(QTranslator &translator, const QString &dataDir)
 {
     const QString name = QStringLiteral("qtbase_zh_CN");
-    if (!dataDir.isEmpty() && translator.load(name, dataDir))
-        return true;
-    return translator.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QString programDir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    for (const QString &folder : qtTranslationFolders(dataDir, programDir)) {
+        if (translator.load(name, folder))
+            return true;
+    }
+    return false;
 }
 
 } // namespace norvik::gui

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QTranslator;
 
@@ -27,9 +28,12 @@ bool isSafeLanguageName(const QString &name);
 // ignored when no file has the exact name ("english" finds English.qm); otherwise empty.
 QString languageFilePath(const QString &dataDir, const QString &name);
 
+// The folders Qt's own translations are looked for in, in order: the data directory, the
+// program's folder (programDir, may be empty) and its translations/, then Qt's installation.
+QStringList qtTranslationFolders(const QString &dataDir, const QString &programDir);
+
 // Loads Qt's own translations of its standard dialogs (buttons, file dialogs) for Simplified
-// Chinese: from the data directory when shipped there, else from Qt's installation. False when
-// none was found.
+// Chinese from the first of qtTranslationFolders that has them. False when none was found.
 bool loadQtChineseTranslations(QTranslator &translator, const QString &dataDir);
 
 } // namespace norvik::gui

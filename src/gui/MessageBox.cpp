@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,9 +53,18 @@ QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
         request.title = QGuiApplication::applicationDisplayName();
     if (messageHook())
         return messageHook()(request);
+    if (!request.helpButtonText.isEmpty())
+        request.buttons |= QMessageBox::Help;
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    if (QAbstractButton *help = box.button(QMessageBox::Help);
+        help && !request.helpButtonText.isEmpty())
+        help->setText(request.helpButtonText);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
+    for (const auto &[button, text] : std::as_const(request.buttonTexts)) {
+        if (QAbstractButton *shown = box.button(button))
+            shown->setText(text);
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -3,7 +3,9 @@
 // that a test can record what would have been asked and answer it without a real dialog.
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -19,6 +21,11 @@ struct MessageRequest
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Set: a Help button with this text is added ("Check Connection..."); choosing it returns
+    // QMessageBox::Help.
+    QString helpButtonText{};
+    // Texts of their own for some of the buttons ("Print Preview" on Yes); the others keep Qt's.
+    QList<QPair<QMessageBox::StandardButton, QString>> buttonTexts = {};
 };
 
 using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageRequest &)>;

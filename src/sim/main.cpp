@@ -74,12 +74,14 @@ int main(int argc, char **argv)
             return id.size() == 4 ? std::string() : std::string("needs 4 characters");
         });
     app.add_flag("--wire-delay", wireDelay, "pace every byte like a 9600-baud line");
-    app.add_option("--fault", faultTexts,
-                   "silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
-                   "no-ack=K, bad-ack=K, hangup=K, noise, slow, bad-store=ADDR (the byte "
-                   "written at ADDR is stored wrong), no-h=K[:N] (norvik-nav: the 'H' "
-                   "of direct entry step K withheld: 1 the entry command, 2 the frequency "
-                   "packet, 3 the tone packet)");
+    app.add_option(
+        "--fault", faultTexts,
+        "silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
+        "no-ack=K, bad-ack=K, hangup=K, noise, garbage (requests answered with bytes of no "
+        "protocol), slow, bad-store=ADDR (the byte "
+        "written at ADDR is stored wrong), no-h=K[:N] (norvik-nav: the 'H' "
+        "of direct entry step K withheld: 1 the entry command, 2 the frequency "
+        "packet, 3 the tone packet)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {

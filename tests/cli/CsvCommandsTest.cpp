@@ -44,9 +44,15 @@ TEST(CliCsv, ImportThenExportGivesThePlanBackForBothModels)
             << in.err;
         EXPECT_NE(in.err.find("rows stored: 4, skipped: 0, warnings: 1"), std::string::npos);
         const std::string dump = RunCli(dir, m + "dump " + file).out;
-        EXPECT_NE(dump.find("2\t439.12500\t431.52500\tOFF\t123.0\tWide\tYes\tHigh\t"),
+        // A repeater list says nothing of signalling: no ID burst on every transmission.
+        EXPECT_NE(dump.find("2\t439.12500\t431.52500\tOFF\t123.0\tWide\tYes\tHigh\tNone\tOFF\t"
+                            "Close\tForward\t"),
                   std::string::npos)
             << dump;
+        EXPECT_NE(in.err.find("plan.csv: channels 1-4 brought into use with Opt Signal None, "
+                              "PTTID OFF, BusyLock Close, Repeat Invert Forward"),
+                  std::string::npos)
+            << in.err;
         EXPECT_NE(dump.find("4\t470.00000\t\tOFF\t"), std::string::npos) << dump;
 
         // To a file and to standard output: the same text, which imports into a fresh file as

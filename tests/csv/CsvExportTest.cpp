@@ -303,3 +303,64 @@ TEST(CsvRoundTrip, RandomPlansOfBothModelsReadBackIntoTheSameBytes)
         }
     }
 }
+
+TEST(CsvRoundTrip, AnOptSignalCodeWithoutANameComesBackAsItsNumber)
+{
+    struct Case
+    {
+        RadioModel model;
+        std::uint8_t byte12; // norvik: scrambler 5 in the high nibble, code 3 in the low one
+        const char *field;
+    };
+    for (const Case &c : {Case{RadioModel::Norvik, 0x53, "3"}, Case{RadioModel::Nav, 0x55, "85"},
+                          Case{RadioModel::Nav, 0xFF, "255"}}) {
+        std::vector<std::uint8_t> plan = FreshImageFor(c.model);
+        ChannelTable table = FreshTable(c.model);
+        table.setText(1, 1, "446.00625");
+        table.setText(1, 2, "446.00625");
+        table.setText(1, table.model().columnOf(kColName), "A");
+        GridToImage(table, plan);
+        plan[RecordAddress(0) + kOffOptSignalScram] = c.byte12;
+        ASSERT_EQ(ImageTable(GridFor(c.model), plan, Lang::English).fieldText(1, kColOptSignal),
+                  "");
+
+        const CsvExportResult out = ExportCsvFromImage(c.model, plan, Lang::English);
+        const std::vector<CsvRecord> records = ReadCsv(out.text);
+        ASSERT_EQ(records.size(), 2u);
+        const auto column = std::find(records[0].fields.begin(), records[0].fields.end(),
+                                      std::string("OptSignal")) -
+                            records[0].fields.begin();
+        EXPECT_EQ(records[1].fields[static_cast<std::size_t>(column)], c.field);
+
+        // Into a fresh file, and over a channel in use with another signal: the same record.
+        for (const char *other : {"", "DTMF"}) {
+            std::vector<std::uint8_t> target = FreshImageFor(c.model);
+            if (*other) {
+                ChannelTable used = FreshTable(c.model);
+                for (int col = 1; col < used.cols(); ++col)
+                    used.setText(1, col, NewChannelText(used.model().field(col), Lang::English));
+                used.setText(1, 1, "450.00000");
+                GridToImage(used, target);
+            }
+            const CsvImportResult in =
+                ImportCsvIntoImage(out.text, c.model, target, {}, Lang::English);
+            ASSERT_TRUE(in.changed()) << in.summary();
+            EXPECT_EQ(in.warnings, 0);
+            const auto at = static_cast<std::ptrdiff_t>(RecordAddress(0));
+            EXPECT_TRUE(std::equal(plan.begin() + at, plan.begin() + at + 16, target.begin() + at))
+                << "over " << other;
+        }
+    }
+
+    // A number the field cannot hold, and the names by number.
+    std::vector<std::uint8_t> image = FreshImageFor(RadioModel::Norvik);
+    const CsvImportResult r =
+        ImportCsvIntoImage("Location,Frequency,OptSignal\n1,446.1,16\n2,446.1,2\n3,446.1,0\n",
+                           RadioModel::Norvik, image, {}, Lang::English);
+    EXPECT_EQ(r.stored, 2);
+    ASSERT_EQ(r.skipped, 1);
+    EXPECT_NE(r.notes[0].text.find("OptSignal '16' is not one of"), std::string::npos)
+        << r.notes[0].text;
+    EXPECT_EQ(r.table.fieldText(2, kColOptSignal), "DTMF");
+    EXPECT_EQ(r.table.fieldText(3, kColOptSignal), "MSK");
+}

@@ -73,8 +73,9 @@ std::vector<std::string> Channel(const std::string &rx, const std::string &tx,
                                  const std::string &width = "Wide", const std::string &scan = "Yes",
                                  const std::string &power = "High", const std::string &name = "")
 {
-    return {rx,     tx,   rxTone,  txTone,    width, scan, power,
-            "DTMF", "ON", "Close", "Forward", "Off", name};
+    // What an import gives a channel it brings into use where the file says nothing.
+    return {rx,     tx,    rxTone,  txTone,    width, scan, power,
+            "None", "OFF", "Close", "Forward", "Off", name};
 }
 
 const RowCase kRowCases[] = {
@@ -395,7 +396,7 @@ TEST_P(CsvImportName, IsBroughtIntoTheAlphabetWithAWarningForEachChange)
 INSTANTIATE_TEST_SUITE_P(Cases, CsvImportName, testing::ValuesIn(kNameCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(CsvImport, MissingOwnColumnsKeepAChannelInUseAndGiveANewChannelItsValues)
+TEST(CsvImport, MissingOwnColumnsKeepAChannelInUseAndGiveANewChannelNoSignalling)
 {
     ChannelTable before = FreshTable();
     const std::vector<std::string> old = {"455.00000", "460.00000", "67.0", "67.0", "Narrow",
@@ -415,6 +416,92 @@ TEST(CsvImport, MissingOwnColumnsKeepAChannelInUseAndGiveANewChannelItsValues)
         Import("Location,Frequency,OptSignal,Scrambler\n1,450.0,,\n", before);
     EXPECT_EQ(Cells(empty.table, 1)[7], "CCIR");
     EXPECT_EQ(Cells(empty.table, 1)[11], "5");
+}
+
+namespace {
+
+// A channel an import brings into use: the file's own columns where it gives them, else no
+// signalling at all.
+struct BroughtIntoUseCase
+{
+    const char *name;
+    Lang lang;
+    std::string csv;
+    // Opt Signal, PTTID, BusyLock, Repeat Invert, Scram of channels 1 and 2
+    std::vector<std::string> first, second;
+    std::vector<std::string> defaults; // the report's lines on the values taken
+};
+
+const BroughtIntoUseCase kBroughtIntoUseCases[] = {
+    {"CommonLayoutOnly",
+     Lang::English,
+     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq\n1,RPT,439.125,-,7.6,Tone,67.0\n"
+     "2,SIMPLX,446.1,,,,\n",
+     {"None", "OFF", "Close", "Forward", "Off"},
+     {"None", "OFF", "Close", "Forward", "Off"},
+     {"channels 1, 2 brought into use with Opt Signal None, PTTID OFF, BusyLock Close, Repeat "
+      "Invert Forward, Scram Off, which the file does not give"}},
+    {"CommonLayoutOnlyChinese",
+     Lang::Chinese,
+     "Location,Frequency\n1,446.1\n2,446.2\n",
+     {"无", "关", "关闭", "正向", "关"},
+     {"无", "关", "关闭", "正向", "关"},
+     {"频道 1, 2 为新启用，取了文件没有给出的值：可选信令 无，PTTID 关，繁忙锁定 关闭，"
+      "中继信令反相 正向，扰频 关"}},
+    {"OwnColumnsSayOtherwise",
+     Lang::English,
+     "Location,Frequency,OptSignal,PttId,BusyLock,RepeatInvert,Scrambler\n"
+     "1,446.1,DTMF,ON,Carrier,Reverse,2\n2,446.2,,,QT/DQT,,\n",
+     {"DTMF", "ON", "Carrier", "Reverse", "2"},
+     {"None", "OFF", "QT/DQT", "Forward", "Off"},
+     {"channel 2 brought into use with Opt Signal None, PTTID OFF, Repeat Invert Forward, "
+      "Scram Off, which the file does not give"}},
+};
+
+class CsvImportBroughtIntoUse : public testing::TestWithParam<BroughtIntoUseCase>
+{
+};
+
+} // namespace
+
+TEST_P(CsvImportBroughtIntoUse, SendsNoIdUnlessTheFileSaysSoAndTheReportSaysWhatItTook)
+{
+    const BroughtIntoUseCase &c = GetParam();
+    const CsvImportResult r = Import(c.csv, FreshTable(RadioModel::Norvik, c.lang), {}, c.lang);
+    ASSERT_EQ(r.stored, 2) << (r.notes.empty() ? "" : r.notes[0].text);
+    auto signalling = [&](int row) {
+        const std::vector<std::string> cells = Cells(r.table, row);
+        return std::vector<std::string>(cells.begin() + 7, cells.begin() + 12);
+    };
+    EXPECT_EQ(signalling(1), c.first);
+    EXPECT_EQ(signalling(2), c.second);
+    EXPECT_EQ(r.defaults, c.defaults);
+    const std::vector<std::string> lines = r.reportLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.defaults.back());
+
+    // Stored: Opt Signal code 1 (None), PTT ID bit clear, and the file says nothing more.
+    std::vector<std::uint8_t> image = FreshImageFor(RadioModel::Norvik);
+    ASSERT_TRUE(ImportCsvIntoImage(c.csv, RadioModel::Norvik, image, {}, c.lang).changed());
+    EXPECT_EQ(ImageTable(GridFor(RadioModel::Norvik), image, c.lang), r.table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CsvImportBroughtIntoUse, testing::ValuesIn(kBroughtIntoUseCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CsvImport, AChannelInUseKeepsItsSignallingAndIsNotReported)
+{
+    ChannelTable before = FreshTable();
+    const std::vector<std::string> old = {"455.00000", "455.00000", "OFF",  "OFF", "Wide",
+                                          "Yes",       "High",      "DTMF", "ON",  "Carrier",
+                                          "Reverse",   "3",         "OLD"};
+    for (int col = 1; col < before.cols(); ++col)
+        before.setText(1, col, old[static_cast<std::size_t>(col - 1)]);
+    const CsvImportResult r = Import("Location,Frequency\n1,450.0\n2,451.0\n", before);
+    EXPECT_EQ(Cells(r.table, 1)[7], "DTMF");
+    EXPECT_EQ(Cells(r.table, 1)[8], "ON");
+    ASSERT_EQ(r.defaults.size(), 1u);
+    EXPECT_EQ(r.defaults[0].rfind("channel 2 brought", 0), 0u) << r.defaults[0];
 }
 
 TEST(CsvImport, ReplaceClearsTheChannelsTheFileDoesNotName)
@@ -466,13 +553,14 @@ TEST(CsvImport, ChineseGivesChineseCellsAndReports)
         FreshTable(RadioModel::Norvik, Lang::Chinese), {}, Lang::Chinese);
     EXPECT_EQ(Cells(r.table, 1),
               (std::vector<std::string>{"450.00000", "450.00000", "OFF", "OFF", "窄", "否", "低",
-                                        "DTMF", "开", "关闭", "正向", "关", "A"}));
+                                        "无", "关", "关闭", "正向", "关", "A"}));
     const std::vector<std::string> lines = r.reportLines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "第 2 行：警告：Name“a”存为“A”：小写字母改为大写");
     EXPECT_EQ(lines[1].rfind("第 3 行：已跳过：频率（Frequency）“AM”不是以 MHz", 0), 0u)
         << lines[1];
-    EXPECT_EQ(lines[2], "已存入 1 行，跳过 1 行，警告 1 条");
+    EXPECT_EQ(lines[2].rfind("频道 1 为新启用", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "已存入 1 行，跳过 1 行，警告 1 条");
 }
 
 TEST(CsvImport, NavHasNoTypeBarAndNoScrambler)
@@ -484,7 +572,7 @@ TEST(CsvImport, NavHasNoTypeBarAndNoScrambler)
     EXPECT_EQ(r.skipped, 0);
     EXPECT_EQ(Cells(r.table, 1),
               (std::vector<std::string>{"146.52000", "146.52000", "OFF", "OFF", "Wide", "Yes",
-                                        "High", "CCIR", "ON", "Close", "Forward", ""}));
+                                        "High", "CCIR", "OFF", "Close", "Forward", ""}));
 }
 
 TEST(CsvImportIntoImage, RewritesOnlyTheChannelsItTouches)

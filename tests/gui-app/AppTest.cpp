@@ -929,7 +929,8 @@ private slots:
                     e("&Changes Since Last Read...", 32804), sep, e("&Optional Features", 32784),
                     e("Side Key", 32786)},
                    {e("COM1(&P)", 32773), e("COM2(&Q)", 32775), e("COM3(&S)", 32776),
-                    e("COM4(&T)", 32777), sep, e("&Virtual radio", 32778), e("&Other...", 32779)},
+                    e("COM4(&T)", 32777), sep, e("&Virtual radio", 32778), e("&Other...", 32779),
+                    sep, e("Check &Connection...", 32780)},
                    {e("&Toolbar", 59392), e("&Status Bar", 59393), e("Switch to Chinese", 32785)},
                    {e("&Help Topics", 57667), sep, e("&About Norvik...", 57664)}};
         QTest::newRow("Chinese")
@@ -946,7 +947,8 @@ private slots:
                     e("与上次读取相比的更改(&C)...", 32804), sep, e("可选功能(&O)", 32784),
                     e("侧键", 32786)},
                    {e("COM1(&P)", 32773), e("COM2(&Q)", 32775), e("COM3(&S)", 32776),
-                    e("COM4(&T)", 32777), sep, e("虚拟对讲机(&V)", 32778), e("其他(&O)...", 32779)},
+                    e("COM4(&T)", 32777), sep, e("虚拟对讲机(&V)", 32778), e("其他(&O)...", 32779),
+                    sep, e("检测连接(&C)...", 32780)},
                    {e("工具栏(&T)", 59392), e("状态栏(&S)", 59393), e("切换到英文", 32785)},
                    {e("帮助主题(&H)", 57667), sep, e("关于 Norvik(&A)...", 57664)}};
     }

@@ -200,14 +200,22 @@ private slots:
         QCOMPARE(cell(5, 1), QStringLiteral("446.10000"));
         QCOMPARE(cell(5, 2), QStringLiteral("446.10000"));
         QCOMPARE(cell(5, 13), QStringLiteral("NEWCH"));
+        // A file without our own columns: the channel it brings into use sends no ID.
+        const bool english = languageMode == 0;
+        QCOMPARE(cell(5, 8), english ? QStringLiteral("None") : QStringLiteral("无"));
+        QCOMPARE(cell(5, 9), english ? QStringLiteral("OFF") : QStringLiteral("关"));
         for (int col = 1; col <= 13; ++col)
             QCOMPARE(cell(6, col), QString());
         QCOMPARE(cell(1, 13), QStringLiteral("PMR-1")); // untouched
         QVERIFY(m_doc->IsModified());
 
-        // The report: the skipped line by number, then the summary.
+        // The report: the skipped line by number, the values the new channel took, then the
+        // summary.
         const QStringList lines = m_report.split(QLatin1Char('\n'));
-        QVERIFY2(lines.size() >= 2, qPrintable(m_report));
+        QVERIFY2(lines.size() >= 3, qPrintable(m_report));
+        QVERIFY2(lines[lines.size() - 2].contains(english ? QStringLiteral("Opt Signal None")
+                                                          : QStringLiteral("可选信令 无")),
+                 qPrintable(m_report));
         QVERIFY2(lines[0].contains(QLatin1Char('3')) && lines[0].contains(skippedWord),
                  qPrintable(m_report));
         QVERIFY2(lines.last().contains(QLatin1Char('1')), qPrintable(m_report));
@@ -307,6 +315,48 @@ private slots:
                  qPrintable(messages.asked[0].text));
         QVERIFY(!m_doc->IsModified());
         QCOMPARE(cell(1, 13), QStringLiteral("PMR-1"));
+    }
+
+    // Channel 2's Opt Signal byte holds code 3, which has no name (the grid shows it empty):
+    // Export Channels, New, Import Channels gives the record back byte for byte, and so does
+    // the saved file.
+    void anOptSignalCodeWithoutANameSurvivesExportAndImport()
+    {
+        norvik::RadioImage image = fixtureImage();
+        const std::size_t at = norvik::RecordAddress(1) + norvik::kOffOptSignalScram;
+        image[at] = static_cast<std::uint8_t>((image[at] & 0xF0) | 0x03);
+        QVERIFY(start(0, image));
+        QCOMPARE(cell(2, 8), QString());
+        MessageRecorder messages;
+        FileDialogRecorder files;
+        const QString csv = m_tmp.filePath(QStringLiteral("code.csv"));
+        files.answers.push_back(csv);
+        chooseFileCommand(Qt::Key_E);
+        std::string text;
+        QVERIFY(!norvik::ReadWholeFile(csv.toStdString(), text, 1 << 20));
+
+        QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(cell(2, 1), QString());
+        files.answers.push_back(csv);
+        m_reports = 0;
+        answerReport();
+        chooseFileCommand(Qt::Key_I);
+        QCOMPARE(m_reports, 1);
+        QCOMPARE(cell(2, 8), QString());
+        const auto record = [](const auto &bytes) {
+            const auto begin = bytes.begin() + std::ptrdiff_t(norvik::RecordAddress(1));
+            return QByteArray(reinterpret_cast<const char *>(&*begin), 16);
+        };
+        QCOMPARE(record(m_doc->m_Image), record(image));
+
+        const QString saved = m_tmp.filePath(QStringLiteral("code.nvk"));
+        files.answers.push_back(saved);
+        QApplication::setActiveWindow(m_frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        std::string bytes;
+        QVERIFY(!norvik::ReadWholeFile(saved.toStdString(), bytes, 1 << 20));
+        QCOMPARE(record(bytes), record(image));
     }
 };
 

@@ -403,9 +403,17 @@ private slots:
         QCOMPARE(m_grid->TextMatrix(3, 12), QStringLiteral("HILLS"));
         QCOMPARE(m_grid->TextMatrix(4, 1), QString());
         QVERIFY(m_doc->IsModified());
+        // The file says nothing of signalling: the channel sends no ID.
+        const bool english = languageMode == 0;
+        QCOMPARE(m_grid->TextMatrix(3, 8), english ? QStringLiteral("None") : QStringLiteral("无"));
+        QCOMPARE(m_grid->TextMatrix(3, 9), english ? QStringLiteral("OFF") : QStringLiteral("关"));
         const QStringList lines = report.split(QLatin1Char('\n'));
-        // A warning on file line 2 (the name raised), line 3 skipped, then the summary.
-        QCOMPARE(lines.size(), 3);
+        // A warning on file line 2 (the name raised), line 3 skipped, the values the new channel
+        // took, then the summary.
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(
+            lines[2].contains(english ? QStringLiteral("PTTID OFF") : QStringLiteral("PTTID 关")),
+            qPrintable(report));
         QVERIFY2(lines[0].contains(QLatin1Char('2')) && lines[0].contains(QStringLiteral("HILLS")),
                  qPrintable(report));
         QVERIFY2(lines[1].contains(QLatin1Char('3')) && lines[1].contains(QStringLiteral("600")),

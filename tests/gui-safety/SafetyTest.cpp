@@ -28,6 +28,7 @@
 #include "grid/ChannelTable.h"
 #include "grid/FrequencyEntry.h"
 #include "radio/ModelProfile.h"
+#include "radio/TransferHost.h"
 #include "safety/Backups.h"
 #include "sim/VirtualRadio.h"
 
@@ -415,8 +416,10 @@ private slots:
         QTest::addColumn<int>("languageMode");
         QTest::addColumn<QString>("said");
         QTest::newRow("English")
-            << 0 << "Backup read failed, the radio was not written: not received enough  byte";
-        QTest::newRow("Chinese") << 1 << qs("备份读取失败，未写入对讲机：");
+            << 0
+            << "The radio's memory could not be read for its backup, so the radio was not "
+               "written.";
+        QTest::newRow("Chinese") << 1 << qs("无法读取对讲机的数据进行备份，因此没有写入对讲机。");
     }
 
     void failedBackupReadLeavesTheRadioUnwritten()
@@ -431,9 +434,13 @@ private slots:
         useRadio(radioBefore, QStringLiteral("short-reply=2:4"));
         MessageRecorder boxes;
         QCOMPARE(transfer(true), int(norvik::TransferOutcome::Failed));
-        // The engine's own box, then what it means for the write.
-        QCOMPARE(boxes.asked.size(), 2);
-        QVERIFY2(boxes.asked[1].text.startsWith(said), qPrintable(boxes.asked[1].text));
+        // One box: the engine's words, and what they mean for the write.
+        QCOMPARE(boxes.asked.size(), 1);
+        const QString text = boxes.asked[0].text;
+        QVERIFY2(text.startsWith(QString::fromStdString(norvik::MessageText(
+                     norvik::MessageId::NotEnoughBytes, norvik::LangFromMode(languageMode)))),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(said), qPrintable(text));
         QCOMPARE(m_radio->completedWrites(), 0);
         QCOMPARE(m_radio->memory(), radioBefore);
         QVERIFY(backupsOf(RadioModel::Norvik).empty());

@@ -5,8 +5,8 @@
 // document and the grid. Message boxes are answered by the hook; Start and Cancel are clicked.
 #include "GridTexts.h"
 #include "MainWindowFixture.h"
-#include "PortMenuKeys.h"
 #include "MessageBox.h"
+#include "PortMenuKeys.h"
 #include "ScratchDataHome.h"
 #include "document/ProgramDoc.h"
 #include "frame/AppGlobals.h"
@@ -62,6 +62,11 @@ const QString kPartlyWrittenEn = QStringLiteral(
     "part new and part old. Write to the radio again before you use it.");
 
 namespace text = norvik::transfer_text;
+
+// The line that follows the box of a transfer that broke off in the middle.
+const QString kBrokenOffEn = QStringLiteral(
+    "\nCheck that the cable is plugged in firmly at both ends and that the radio is still "
+    "switched on, then try again. Check Connection... finds out what is wrong.");
 
 constexpr int kShortBlocks = 6;
 constexpr int kFullTimeoutMs = 60000;
@@ -217,7 +222,10 @@ private:
     }
 
     // Chooses Port > Other... and types path into the question (Escape when path is empty).
-    void chooseOtherPort(const QString &path) { norvik::test::ChooseOtherPort(m_frame.get(), path); }
+    void chooseOtherPort(const QString &path)
+    {
+        norvik::test::ChooseOtherPort(m_frame.get(), path);
+    }
 
     // Waits until the transfer has ended and its end is shown.
     bool waitFinished(QSignalSpy &spy, int timeoutMs)
@@ -285,7 +293,7 @@ private slots:
                 items << action->text();
         // No shortcut hints: no key is bound to a port.
         QCOMPARE(items, QStringList({"COM1(&P)", "COM2(&Q)", "COM3(&S)", "COM4(&T)",
-                                     "&Virtual radio", "&Other..."}));
+                                     "&Virtual radio", "&Other...", "Check &Connection..."}));
         auto *portPane = m_frame->findChild<QLabel *>(QStringLiteral("portPane"));
         QVERIFY(portPane);
         QCOMPARE(portPane->text(), QStringLiteral("Port: COM1"));
@@ -534,16 +542,21 @@ private slots:
             << int(ID_RADIO_READ) << "" << 54
             << "Radio is an earlier version, Some features do not work"
             << int(norvik::TransferOutcome::Completed) << QString();
-        QTest::newRow("short reply") << int(ID_RADIO_READ) << "short-reply=2:4" << -1
-                                     << "not received enough  byte" << failed << QString();
+        // A transfer that broke off: the radio software's words, then the advice.
+        QTest::newRow("short reply")
+            << int(ID_RADIO_READ) << "short-reply=2:4" << -1
+            << "not received enough  byte" + kBrokenOffEn << failed << QString();
+        QTest::newRow("read block not acknowledged")
+            << int(ID_RADIO_READ) << "no-ack=3" << -1
+            << "Error had happen,please try again" + kBrokenOffEn << failed << QString();
         QTest::newRow("block not acknowledged on writing")
             << int(ID_RADIO_WRITE) << "no-ack=0" << -1
-            << qs(" Program Interrupt，Please reset the radio and try again") << failed
-            << kPartlyWrittenEn;
+            << qs(" Program Interrupt，Please reset the radio and try again") + kBrokenOffEn
+            << failed << kPartlyWrittenEn;
         QTest::newRow("block 5 not acknowledged on writing")
             << int(ID_RADIO_WRITE) << "no-ack=5" << -1
-            << qs(" Program Interrupt，Please reset the radio and try again") << failed
-            << kPartlyWrittenEn;
+            << qs(" Program Interrupt，Please reset the radio and try again") + kBrokenOffEn
+            << failed << kPartlyWrittenEn;
         QTest::newRow("another model, writing")
             << int(ID_RADIO_WRITE) << "wrong-model" << -1 << "Radio model does not match" << failed
             << QString();

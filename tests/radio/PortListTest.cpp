@@ -3,6 +3,7 @@
 // what they report and by their by-id link, adapters that have no port, and the messages that
 // explain a missing port. Then the device-name list of other POSIX systems over a fake /dev of
 // links to real pseudo-terminals.
+#include "FakeSysfs.h"
 #include "radio/PosixPortList.h"
 #include "radio/SystemPorts.h"
 #include "radio/TransferEngine.h"
@@ -23,6 +24,7 @@
 
 namespace fs = std::filesystem;
 using namespace norvik;
+using namespace norvik::test;
 
 namespace {
 
@@ -30,82 +32,6 @@ namespace {
 #define SKIP_WITHOUT_SYSFS()                                                                       \
     if (!PortListReadsSysfs())                                                                     \
     GTEST_SKIP() << "this build lists ports by device names (NORVIK_GENERIC_POSIX_PORTS)"
-
-// A USB device in the fake tree: what it reports, and the tty its driver made (none when empty).
-struct FakeUsb
-{
-    std::string busName; // "1-2"
-    std::string vendorId, productId, manufacturer, product;
-    std::string tty;    // "ttyUSB0", "ttyACM0" or ""
-    std::string driver; // "ch341-uart", "cdc_acm"
-    std::string byId;   // the by-id link's name, or ""
-};
-
-class FakeSystem
-{
-public:
-    FakeSystem()
-    {
-        std::string pattern = (fs::temp_directory_path() / "norvik-sys-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_root = pattern;
-        roots.sys = (m_root / "sys").string();
-        roots.dev = (m_root / "dev").string();
-        fs::create_directories(m_root / "sys/class/tty");
-        fs::create_directories(m_root / "sys/bus/usb/devices");
-        fs::create_directories(m_root / "dev/serial/by-id");
-        // A virtual console: a tty without a device behind it.
-        fs::create_directories(m_root / "sys/devices/virtual/tty/tty1");
-        fs::create_directory_symlink(m_root / "sys/devices/virtual/tty/tty1",
-                                     m_root / "sys/class/tty/tty1");
-    }
-    ~FakeSystem()
-    {
-        std::error_code ec;
-        if (!m_root.empty())
-            fs::remove_all(m_root, ec);
-    }
-
-    void add(const FakeUsb &usb)
-    {
-        const fs::path device = m_root / "sys/devices/pci0000:00/usb1" / usb.busName;
-        fs::create_directories(device);
-        write(device / "idVendor", usb.vendorId);
-        write(device / "idProduct", usb.productId);
-        if (!usb.manufacturer.empty())
-            write(device / "manufacturer", usb.manufacturer);
-        if (!usb.product.empty())
-            write(device / "product", usb.product);
-        fs::create_directory_symlink(device, m_root / "sys/bus/usb/devices" / usb.busName);
-        const fs::path interface = device / (usb.busName + ":1.0");
-        fs::create_directories(interface);
-        if (usb.tty.empty())
-            return;
-        // cdc-acm: the tty's device is the interface; usb-serial drivers put a port device
-        // between them.
-        const bool acm = usb.tty.rfind("ttyACM", 0) == 0;
-        const fs::path portDevice = acm ? interface : interface / usb.tty;
-        const fs::path classDir = portDevice / "tty" / usb.tty;
-        fs::create_directories(classDir);
-        fs::create_directories(m_root / "sys/bus/usb-serial/drivers" / usb.driver);
-        fs::create_directory_symlink(m_root / "sys/bus/usb-serial/drivers" / usb.driver,
-                                     portDevice / "driver");
-        fs::create_directory_symlink(portDevice, classDir / "device");
-        fs::create_directory_symlink(classDir, m_root / "sys/class/tty" / usb.tty);
-        write(m_root / "dev" / usb.tty, "");
-        if (!usb.byId.empty())
-            fs::create_symlink("../../" + usb.tty, m_root / "dev/serial/by-id" / usb.byId);
-    }
-
-    SystemRoots roots;
-
-private:
-    static void write(const fs::path &file, const std::string &text)
-    {
-        std::ofstream(file) << text << '\n';
-    }
-    fs::path m_root;
-};
 
 const FakeUsb kCh340{"1-2",        "1a86",    "7523",       "",
                      "USB Serial", "ttyUSB0", "ch341-uart", "usb-1a86_USB_Serial-if00-port0"};

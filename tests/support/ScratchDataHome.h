@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The user's data folder (XDG_DATA_HOME) moved into a scratch folder for as long as the object
-// lives, so that the radio backups every good read keeps never reach the real home.
+// The user's data folder (XDG_DATA_HOME; on Windows LOCALAPPDATA, which holds the settings too)
+// moved into a scratch folder for as long as the object lives, so that the radio backups every
+// good read keeps never reach the real home.
 #pragma once
 
 #include <QByteArray>
@@ -18,16 +19,16 @@ class ScratchDataHome
 public:
     ScratchDataHome()
     {
-        if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-            m_old = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit());
+        if (qEnvironmentVariableIsSet(kVariable))
+            m_old = qgetenv(kVariable);
+        qputenv(kVariable, QDir::toNativeSeparators(m_dir.path()).toLocal8Bit());
     }
     ~ScratchDataHome()
     {
         if (m_old)
-            qputenv("XDG_DATA_HOME", *m_old);
+            qputenv(kVariable, *m_old);
         else
-            qunsetenv("XDG_DATA_HOME");
+            qunsetenv(kVariable);
     }
     ScratchDataHome(const ScratchDataHome &) = delete;
     ScratchDataHome &operator=(const ScratchDataHome &) = delete;
@@ -39,6 +40,11 @@ public:
     }
 
 private:
+#ifdef _WIN32
+    static constexpr const char *kVariable = "LOCALAPPDATA";
+#else
+    static constexpr const char *kVariable = "XDG_DATA_HOME";
+#endif
     QTemporaryDir m_dir;
     std::optional<QByteArray> m_old;
 };

@@ -2,6 +2,9 @@
 // The atomic file write on Windows: the target replaced whole through a fresh temporary file,
 // nothing left behind, and what may not be replaced left untouched.
 #include "files/SafeFiles.h"
+#include "files/UserFolders.h"
+#include "files/Utf8Path.h"
+#include "safety/Backups.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include <stdlib.h>
 #include <windows.h>
 
 namespace norvik {
@@ -118,6 +122,24 @@ TEST_F(Win32Files, ReadingTakesTheFirstBytesOfALongerFile)
     const auto exactly = ReadFilePrefix(path("long.nvk"), image, ReadLength::Exactly);
     ASSERT_TRUE(exactly);
     EXPECT_EQ(exactly->problem, FileProblem::WrongSize);
+}
+
+// Settings and data both live in the user's local application data, read as wide text (a
+// Chinese user name is not in every ANSI code page); nothing when the variable is missing.
+TEST(Win32UserFolders, SettingsAndDataInTheLocalApplicationData)
+{
+    const wchar_t *old = ::_wgetenv(L"LOCALAPPDATA");
+    const std::wstring saved = old ? old : L"";
+    ASSERT_EQ(::_wputenv_s(L"LOCALAPPDATA", L"C:\\users\\\u738b\\AppData\\Local"), 0);
+    const std::string expected =
+        Utf8FromPath(fs::path(L"C:\\users\\\u738b\\AppData\\Local\\Norvik"));
+    EXPECT_EQ(UserSettingsDirectory(), expected);
+    EXPECT_EQ(UserDataDirectory(), expected);
+    EXPECT_EQ(BackupDirectory(), expected + "\\backups");
+    ASSERT_EQ(::_wputenv_s(L"LOCALAPPDATA", L""), 0);
+    EXPECT_EQ(UserSettingsDirectory(), "");
+    EXPECT_EQ(UserDataDirectory(), "");
+    ::_wputenv_s(L"LOCALAPPDATA", saved.c_str());
 }
 
 } // namespace

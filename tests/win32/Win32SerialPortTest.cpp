@@ -5,6 +5,7 @@
 #include "radio/DirectEntry.h"
 #include "radio/ModelProfile.h"
 #include "radio/TransferEngine.h"
+#include "radio/UsbChips.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,53 @@ TEST_P(PortDevices, NameTheAdapterAsTheDeviceManagerDoes)
     EXPECT_EQ(PortDescription(info), c.description);
 }
 INSTANTIATE_TEST_SUITE_P(Windows, PortDevices, testing::ValuesIn(kDeviceCases));
+
+// What SetupAPI tells of an adapter's device beyond its name, for the connection check: the
+// serial number from its instance id, the driver, and a problem code only when Windows says the
+// device has a problem.
+struct DetailsCase
+{
+    Win32DeviceState state;
+    const char *serial;
+    unsigned problem;
+};
+const DetailsCase kDetailsCases[] = {
+    {{"FTDIBUS\\VID_0403+PID_6001+A50285BIA\\0000", "FTSER2K", "2.12.36.4", "FTDI", false, 0},
+     "A50285BI",
+     0},
+    {{"USB\\VID_067B&PID_2303\\5&2C5C0A7&0&2", "Ser2pl", "3.8.39.0", "Prolific", true, 10}, "", 10},
+    {{"USB\\VID_10C4&PID_EA60\\0001", "silabser", "10.1.10.0", "Silicon Labs", false, 0},
+     "0001",
+     0},
+    // A problem number without the problem flag is no problem.
+    {{"ACPI\\PNP0501\\1", "Serial", "10.0.19041.1", "Microsoft", false, 28}, "", 0},
+};
+class DeviceDetails : public testing::TestWithParam<DetailsCase>
+{
+};
+TEST_P(DeviceDetails, GiveTheSerialNumberDriverAndProblem)
+{
+    const DetailsCase &c = GetParam();
+    const AdapterDetails details = DetailsOfDevice(c.state);
+    EXPECT_EQ(details.serialNumber, c.serial);
+    EXPECT_EQ(details.problemCode, c.problem);
+    EXPECT_EQ(details.driver, c.state.service);
+    EXPECT_EQ(details.driverVersion, c.state.driverVersion);
+    EXPECT_EQ(details.driverProvider, c.state.driverProvider);
+}
+INSTANTIATE_TEST_SUITE_P(Windows, DeviceDetails, testing::ValuesIn(kDetailsCases));
+
+// SetupAPI read for every port of the list, as the connection check reads it.
+TEST(Win32SerialPort, AdapterDetailsOfEveryListedPort)
+{
+    for (const SerialPortInfo &port : ListSerialPorts()) {
+        const AdapterDetails details = ReadAdapterDetails(port);
+        EXPECT_EQ(details.problemCode == 0 ||
+                      !ProblemCodeText(details.problemCode, Lang::English).empty(),
+                  true)
+            << port.device;
+    }
+}
 
 TEST(Win32SerialPort, PortListHoldsEachComNameOnceInNumberOrder)
 {

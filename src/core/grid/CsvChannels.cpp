@@ -110,6 +110,12 @@ constexpr BiText kNameReplaced{
 constexpr BiText kNameCut{"Name '%1' stored as '%2': cut to %3 characters",
                           "Name“%1”存为“%2”：截短为 %3 个字符"};
 
+constexpr BiText kDefaultUsed{"channel %1 brought into use with %2, which the file does not give",
+                              "频道 %1 为新启用，取了文件没有给出的值：%2"};
+constexpr BiText kDefaultsUsed{"channels %1 brought into use with %2, which the file does not give",
+                               "频道 %1 为新启用，取了文件没有给出的值：%2"};
+constexpr BiText kDefaultsSeparator{", ", "，"};
+
 constexpr BiText kSummary{"rows stored: %1, skipped: %2, warnings: %3",
                           "已存入 %1 行，跳过 %2 行，警告 %3 条"};
 constexpr BiText kRefused{"nothing changed: %1 rows cannot be stored, and with --strict every row "
@@ -392,6 +398,33 @@ std::string NormalisedName(std::string_view raw, std::vector<std::string> &chang
     return name;
 }
 
+// --- Opt Signal codes ---------------------------------------------------------------------------
+
+// A code that Opt Signal's field may hold, written as a decimal number ("3"): what an export
+// writes for a code without a name, so that it comes back. nullopt for any other text.
+std::optional<std::uint8_t> SignalCodeText(std::string_view text, const GridModel &model)
+{
+    text = Trim(text);
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const long long code = ParseLeadingInt(text);
+    if (code > model.optSignalMask)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(code);
+}
+
+// The grid's text of a code (MSK 0, None 1, DTMF 2, CCIR 4); empty for a code without a name.
+std::string SignalCodeEntry(std::uint8_t code, Lang lang)
+{
+    const std::vector<std::string> entries = EditorEntries(kColOptSignal, lang);
+    for (const std::string &entry : entries) {
+        if (OptSignalTextCode(entry) == code)
+            return entry;
+    }
+    return {};
+}
+
 // --- one row ----------------------------------------------------------------------------------
 
 struct RowInput
@@ -412,8 +445,9 @@ struct RowInput
 // base (the row's kept texts). Returns false with the reason when the row cannot be stored.
 bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang lang,
               std::vector<std::string> &cells, std::vector<std::string> &warnings,
-              std::string &reason)
+              std::optional<std::uint8_t> &signalCode, std::string &reason)
 {
+    signalCode.reset();
     auto set = [&](GridColumn field, std::string text) {
         const int col = model.columnOf(field);
         if (col >= 0)
@@ -588,6 +622,17 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         const std::string_view value = in.field(column);
         if (Trim(value).empty())
             continue;
+        if (field == kColOptSignal) {
+            if (const auto code = SignalCodeText(value, model)) {
+                // A code the list names is stored as its entry; any other the grid shows empty
+                // and the store writes as it stands.
+                const std::string named = SignalCodeEntry(*code, lang);
+                if (named.empty())
+                    signalCode = *code;
+                set(field, named);
+                continue;
+            }
+        }
         const int position = ListPosition(field, value);
         if (position < 0) {
             std::string all;
@@ -611,8 +656,23 @@ std::string EnglishListText(GridColumn field, const std::string &cell)
     return position < 0 ? std::string() : ListText(field, position, Lang::English);
 }
 
-// The base of an imported row: the row's texts when it is in use (in lang), else a new
-// channel's values.
+// What a channel an import brings into use holds where the file says nothing: a repeater list
+// says nothing of signalling, so no ID burst on every transmission (typing a new channel into
+// the grid keeps the grid's own values).
+std::string ImportedChannelText(GridColumn field, Lang lang)
+{
+    switch (field) {
+    case kColOptSignal:
+        return kTextSignalNone.pick(lang);
+    case kColPttId:
+        return kTextPttOff.pick(lang);
+    default:
+        return NewChannelText(field, lang);
+    }
+}
+
+// The base of an imported row: the row's texts when it is in use (in lang), else the values of
+// a channel an import brings into use.
 std::vector<std::string> BaseRow(const ChannelTable &table, int row, Lang lang)
 {
     const GridModel &model = table.model();
@@ -621,7 +681,7 @@ std::vector<std::string> BaseRow(const ChannelTable &table, int row, Lang lang)
     const bool inUse = RowInUse(table, row);
     for (int col = 1; col < model.cols(); ++col) {
         const GridColumn field = model.field(col);
-        std::string text = inUse ? table.text(row, col) : NewChannelText(field, lang);
+        std::string text = inUse ? table.text(row, col) : ImportedChannelText(field, lang);
         if (inUse) {
             const int position = ListPosition(field, text);
             if (position >= 0)
@@ -671,6 +731,8 @@ std::vector<std::string> CsvImportResult::reportLines() const
     std::vector<std::string> lines;
     for (const CsvNote &note : notes)
         lines.push_back(note.text);
+    if (changed())
+        lines.insert(lines.end(), defaults.begin(), defaults.end());
     lines.push_back(summary());
     return lines;
 }
@@ -751,6 +813,8 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
 
     ChannelTable &table = result.table;
     std::map<int, int> named; // channel row -> line of the row that named it
+    // By field: the channels brought into use that took the import's value for it.
+    std::array<std::vector<int>, kGridCols> defaulted;
     long sequence = 0;
     for (const CsvRecord *record : rows) {
         const RowInput in{record, &index};
@@ -788,8 +852,9 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
 
         std::vector<std::string> cells = BaseRow(current, row, lang);
         std::vector<std::string> warnings;
+        std::optional<std::uint8_t> signalCode;
         std::string reason;
-        if (!BuildRow(in, model, band, lang, cells, warnings, reason)) {
+        if (!BuildRow(in, model, band, lang, cells, warnings, signalCode, reason)) {
             note(record->line, true, reason);
             continue;
         }
@@ -802,7 +867,15 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         for (int col = 1; col < model.cols(); ++col)
             table.setText(row, col, cells[static_cast<std::size_t>(col)]);
         result.touched.push_back(row);
+        if (signalCode)
+            result.signalCodes.emplace_back(row, *signalCode);
         ++result.stored;
+        if (!RowInUse(current, row)) {
+            for (const auto &[column, field] : kOwnColumns) {
+                if (model.has(field) && Trim(in.field(column)).empty())
+                    defaulted[static_cast<std::size_t>(field)].push_back(row);
+            }
+        }
     }
     if (linesHidden > 0)
         result.notes.push_back({std::numeric_limits<int>::max(), false,
@@ -812,6 +885,7 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         result.refused = true;
         result.table = current;
         result.touched.clear();
+        result.signalCodes.clear();
         return result;
     }
     if (result.stored == 0) {
@@ -819,6 +893,22 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
         result.touched.clear();
         return result;
     }
+    // Fields left to the import's values, grouped by the channels that took them.
+    std::map<std::vector<int>, std::string> defaults;
+    for (const auto &[column, field] : kOwnColumns) {
+        const std::vector<int> &rows = defaulted[static_cast<std::size_t>(field)];
+        if (rows.empty())
+            continue;
+        std::string &fields = defaults[rows];
+        if (!fields.empty())
+            fields += kDefaultsSeparator.pick(lang);
+        fields += std::string(Trim(kHeaders[static_cast<std::size_t>(field)].pick(lang))) + " " +
+                  ImportedChannelText(field, lang);
+    }
+    for (const auto &[rows, fields] : defaults)
+        result.defaults.push_back(Fill((rows.size() == 1 ? kDefaultUsed : kDefaultsUsed).pick(lang),
+                                       NumberRanges(rows), fields));
+
     if (options.replace) {
         for (int row = 1; row < kGridRows; ++row) {
             if (named.count(row))
@@ -839,17 +929,19 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
     return result;
 }
 
-CsvImportResult ImportCsvIntoImage(std::string_view text, RadioModel model,
-                                   std::span<std::uint8_t> image, const CsvImportOptions &options,
-                                   Lang lang)
+bool StoreCsvImport(const CsvImportResult &result, std::span<std::uint8_t> image)
 {
-    const GridModel &grid = GridFor(model);
-    CsvImportResult result = ImportCsvChannels(text, ImageTable(grid, image, lang),
-                                               ImageBand(model, image), options, lang);
     if (!result.changed())
-        return result;
+        return false;
+    const GridModel &grid = result.table.model();
     std::vector<std::uint8_t> scratch(image.begin(), image.end());
     GridToImage(result.table, scratch);
+    for (const auto &[row, code] : result.signalCodes) {
+        std::uint8_t &byte = scratch[RecordAddress(row - 1) + kOffOptSignalScram];
+        byte =
+            static_cast<std::uint8_t>((code & grid.optSignalMask) | (byte & ~grid.optSignalMask));
+    }
+    const std::vector<std::uint8_t> before(image.begin(), image.end());
     for (int row : result.touched) {
         const int channel = row - 1;
         std::copy_n(scratch.begin() + static_cast<std::ptrdiff_t>(RecordAddress(channel)),
@@ -860,10 +952,21 @@ CsvImportResult ImportCsvIntoImage(std::string_view text, RadioModel model,
         if (grid.scanBitmap)
             SetScanBit(image, channel, ScanBit(scratch, channel));
     }
+    return !std::equal(before.begin(), before.end(), image.begin());
+}
+
+CsvImportResult ImportCsvIntoImage(std::string_view text, RadioModel model,
+                                   std::span<std::uint8_t> image, const CsvImportOptions &options,
+                                   Lang lang)
+{
+    CsvImportResult result = ImportCsvChannels(text, ImageTable(GridFor(model), image, lang),
+                                               ImageBand(model, image), options, lang);
+    StoreCsvImport(result, image);
     return result;
 }
 
-CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
+CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang,
+                                  std::span<const std::uint8_t> image)
 {
     const GridModel &model = table.model();
     CsvExportResult result;
@@ -959,6 +1062,10 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
         f[kPower] = kTextLow.matches(table.fieldText(row, kColPower)) ? "Low" : "High";
         for (const auto &[column, field] : kOwnColumns)
             f[column] = EnglishListText(field, table.fieldText(row, field));
+        // A code without a name shows as an empty cell; written as its number, it comes back.
+        if (f[kOptSignal].empty() && image.size() >= RecordAddress(row))
+            f[kOptSignal] = std::to_string(image[RecordAddress(row - 1) + kOffOptSignalScram] &
+                                           model.optSignalMask);
 
         std::vector<std::string> line;
         for (int c = 0; c < kColumnCount; ++c) {
@@ -974,7 +1081,7 @@ CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang)
 
 CsvExportResult ExportCsvFromImage(RadioModel model, std::span<const std::uint8_t> image, Lang lang)
 {
-    return ExportCsvChannels(ImageTable(GridFor(model), image, Lang::English), lang);
+    return ExportCsvChannels(ImageTable(GridFor(model), image, Lang::English), lang, image);
 }
 
 } // namespace norvik

@@ -7,11 +7,15 @@
 //   Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,
 //   RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment         the common layout
 //   OptSignal,PttId,BusyLock,RepeatInvert[,Scrambler]          ours: the grid's English texts
+//                                                              (an Opt Signal code without a
+//                                                              name as its number, "3")
 //
 // Columns are found by their header, in any order; unknown columns are ignored. A missing column
 // of the common layout gives a new channel's value; a missing one of ours keeps the channel's
-// value when it was in use. Location counts channels from 1, or from 0 when a Location of 0
-// appears; without a Location column the rows fill channels 1, 2, 3 ... in order.
+// value when it was in use, and gives a channel the import brings into use no signalling (Opt
+// Signal None, PTTID OFF, BusyLock Close, Repeat Invert Forward, Scram Off). Location counts
+// channels from 1, or from 0 when a Location of 0 appears; without a Location column the rows fill
+// channels 1, 2, 3 ... in order.
 //
 // A desktop program imports with a few lines:
 //   CsvImportResult r = ImportCsvChannels(text, view.GridTable(), band, {}, lang);
@@ -59,12 +63,18 @@ struct CsvImportResult
     int warnings = 0;         // changes made to values of stored rows
     bool refused = false;     // strict, and a row could not be stored: nothing changed
     std::vector<int> touched; // channel rows (1-128) whose cells the import wrote or cleared
+    // Opt Signal codes without a name that the file gave by number, by channel row: the table
+    // shows them empty, as the grid does, and storing the import writes them.
+    std::vector<std::pair<int, std::uint8_t>> signalCodes;
     std::vector<CsvNote> notes;
+    // The values channels brought into use took where the file gives none (our own columns):
+    // one line per set of channels, in lang.
+    std::vector<std::string> defaults;
 
     bool changed() const { return !fileError && !refused && !touched.empty(); }
     // "12 rows stored, 2 skipped, 3 warnings", or why nothing changed.
     std::string summary() const;
-    // Every note in line order, then the summary: what a report dialog shows.
+    // Every note in line order, the defaults, then the summary: what a report dialog shows.
     std::vector<std::string> reportLines() const;
 };
 
@@ -74,8 +84,12 @@ struct CsvImportResult
 CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &current,
                                   BandLimits band, const CsvImportOptions &options, Lang lang);
 
-// The same on an image of model: on success only the records, names and scan bits of the
-// channels the import touched are rewritten; every other byte stays as it was.
+// Stores an import into image (of the model of result's table): only the records, names and
+// scan bits of the channels it touched are rewritten, with the Opt Signal codes it gave by
+// number; every other byte stays as it was. False when no byte changed.
+bool StoreCsvImport(const CsvImportResult &result, std::span<std::uint8_t> image);
+
+// Reads text into an image of model and stores it there (StoreCsvImport).
 CsvImportResult ImportCsvIntoImage(std::string_view text, RadioModel model,
                                    std::span<std::uint8_t> image, const CsvImportOptions &options,
                                    Lang lang);
@@ -87,8 +101,10 @@ struct CsvExportResult
     std::vector<std::string> leftOut; // one message per channel the layout cannot hold, in lang
 };
 
-// Every channel in use of table (any model, either language), in channel order.
-CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang);
+// Every channel in use of table (any model, either language), in channel order. With the image
+// the table shows, an Opt Signal code without a name is written as its number.
+CsvExportResult ExportCsvChannels(const ChannelTable &table, Lang lang,
+                                  std::span<const std::uint8_t> image = {});
 CsvExportResult ExportCsvFromImage(RadioModel model, std::span<const std::uint8_t> image,
                                    Lang lang);
 

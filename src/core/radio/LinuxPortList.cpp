@@ -4,6 +4,7 @@
 // POSIX systems list device names instead (PosixPortList.cpp).
 #include "radio/PosixPortList.h"
 #include "radio/SystemPorts.h"
+#include "radio/UsbChips.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -192,6 +193,18 @@ std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort(const SystemRoots &roots)
         return a.vendorId + a.productId < b.vendorId + b.productId;
     });
     return adapters;
+}
+
+AdapterDetails ReadAdapterDetails(const SystemRoots &roots, const SerialPortInfo &port)
+{
+    AdapterDetails details;
+    details.driver = port.driver;
+    const std::string name = fs::path(port.device).filename().string();
+    if (name.empty())
+        return details;
+    if (const auto usb = UsbDeviceOf(fs::path(roots.sys) / "class" / "tty" / name / "device"))
+        details.serialNumber = ReadAttribute(*usb / "serial");
+    return details;
 }
 
 } // namespace norvik

@@ -3,6 +3,7 @@
 // moment and kept when it is a terminal. Used where there is no sysfs (macOS, the BSDs), and on
 // Linux when the build asks for it, so that this path is built and tested here too.
 #include "radio/PosixPortList.h"
+#include "radio/UsbChips.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -84,6 +85,14 @@ bool PortListReadsSysfs()
 {
     return false;
 }
+
+// The device names say nothing more of an adapter.
+AdapterDetails ReadAdapterDetails(const SystemRoots &, const SerialPortInfo &port)
+{
+    AdapterDetails details;
+    details.driver = port.driver;
+    return details;
+}
 #endif
 
 std::vector<SerialPortInfo> ListSerialPorts()
@@ -94,6 +103,11 @@ std::vector<SerialPortInfo> ListSerialPorts()
 std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort()
 {
     return UsbAdaptersWithoutPort(SystemRoots{});
+}
+
+AdapterDetails ReadAdapterDetails(const SerialPortInfo &port)
+{
+    return ReadAdapterDetails(SystemRoots{}, port);
 }
 
 } // namespace norvik

@@ -140,6 +140,47 @@ public:
         return {true, got};
     }
 
+    void setTimeouts(const CommTimeouts &timeouts) override { m_timeouts = timeouts; }
+
+    LineReport checkLine() override
+    {
+        LineReport line;
+        termios tio{};
+        if (::tcgetattr(m_fd, &tio) == 0) {
+            line.known = true;
+            line.baud = ::cfgetospeed(&tio) == B9600 ? 9600 : 0;
+            switch (tio.c_cflag & CSIZE) {
+            case CS5:
+                line.dataBits = 5;
+                break;
+            case CS6:
+                line.dataBits = 6;
+                break;
+            case CS7:
+                line.dataBits = 7;
+                break;
+            default:
+                line.dataBits = 8;
+                break;
+            }
+            line.parity = !(tio.c_cflag & PARENB) ? 'N' : (tio.c_cflag & PARODD) ? 'O' : 'E';
+            line.stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
+        }
+        int raise = TIOCM_DTR | TIOCM_RTS;
+        int lines = 0;
+        // A pseudo-terminal has no modem lines: both calls fail there.
+        if (::ioctl(m_fd, TIOCMBIS, &raise) == 0 && ::ioctl(m_fd, TIOCMGET, &lines) == 0) {
+            line.modemLines = true;
+            line.dtr = lines & TIOCM_DTR;
+            line.rts = lines & TIOCM_RTS;
+            line.cts = lines & TIOCM_CTS;
+            line.dsr = lines & TIOCM_DSR;
+            line.dcd = lines & TIOCM_CAR;
+            line.ring = lines & TIOCM_RNG;
+        }
+        return line;
+    }
+
 private:
     int m_fd;
     CommTimeouts m_timeouts;
@@ -202,11 +243,101 @@ bool IsPseudoTerminal(const struct stat &st, const std::string &devicePath)
     return devicePath.rfind("/dev/pts/", 0) == 0 || devicePath.rfind("/dev/ttys", 0) == 0;
 }
 
+// The name of a process from /proc, "?" when it cannot be read.
+std::string ProcessName(long pid)
+{
+    std::string name;
+    if (FILE *comm = std::fopen(("/proc/" + std::to_string(pid) + "/comm").c_str(), "r")) {
+        char text[64] = {};
+        if (std::fgets(text, sizeof text, comm))
+            name = text;
+        std::fclose(comm);
+    }
+    while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+        name.pop_back();
+    return name.empty() ? "?" : name;
+}
+
+// The index N of a pseudo-terminal slave /dev/pts/N, or -1 for any other device.
+long PtyIndex(const struct stat &device)
+{
+#ifdef __linux__
+    const unsigned major = ::major(device.st_rdev);
+    if (major >= 136 && major <= 143)
+        return static_cast<long>((major - 136) * 256 + ::minor(device.st_rdev));
+#else
+    (void)device;
+#endif
+    return -1;
+}
+
+// Whether the process behind procDir holds the master side of pseudo-terminal index: the
+// program that made the line (a virtual radio) keeps its other end open, and is no holder.
+bool HoldsPtyMaster(const std::filesystem::path &procDir, long index)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator fd(procDir / "fdinfo", ec), end; !ec && fd != end;
+         fd.increment(ec)) {
+        std::FILE *info = std::fopen(fd->path().c_str(), "r");
+        if (!info)
+            continue;
+        char line[128];
+        bool master = false;
+        while (std::fgets(line, sizeof line, info)) {
+            long n = -1;
+            if (std::sscanf(line, "tty-index: %ld", &n) == 1 && n == index)
+                master = true;
+        }
+        std::fclose(info);
+        if (master)
+            return true;
+    }
+    return false;
+}
+
+// The process that holds a lock on the device node (another Norvik's flock), from /proc/locks;
+// 0 when none other than this one does.
+long LockHolder(const struct stat &node)
+{
+#ifdef __linux__
+    std::FILE *locks = std::fopen("/proc/locks", "r");
+    if (!locks)
+        return 0;
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%lu", ::major(node.st_dev),
+                  ::minor(node.st_dev), static_cast<unsigned long>(node.st_ino));
+    const long self = static_cast<long>(::getpid());
+    long holder = 0;
+    char line[256];
+    while (!holder && std::fgets(line, sizeof line, locks)) {
+        char kind[16], mode[16], access[16], where[64];
+        long pid = 0;
+        if (std::sscanf(line, "%*s %15s %15s %15s %ld %63s", kind, mode, access, &pid, where) ==
+                5 &&
+            pid > 0 && pid != self && std::strcmp(where, wanted) == 0)
+            holder = pid;
+    }
+    std::fclose(locks);
+    return holder;
+#else
+    (void)node;
+    return 0;
+#endif
+}
+
 // The program (other than this one) that holds the device open, found through /proc where the
-// system has it; false when none was found.
+// system has it; false when none was found. One that holds a lock on it is the one that keeps
+// us out; else any that has it open, but not the owner of a pseudo-terminal's other end.
 bool FindHolder(const struct stat &device, std::string &name, long &pid)
 {
     namespace fs = std::filesystem;
+    if (const long locker = LockHolder(device)) {
+        pid = locker;
+        name = ProcessName(locker);
+        return true;
+    }
+    const long ptyIndex = PtyIndex(device);
     std::error_code ec;
     const long self = static_cast<long>(::getpid());
     for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
@@ -216,27 +347,19 @@ bool FindHolder(const struct stat &device, std::string &name, long &pid)
         const long candidate = std::strtol(entry.c_str(), nullptr, 10);
         if (candidate == self)
             continue;
+        bool holds = false;
         std::error_code fdError;
-        for (fs::directory_iterator fd(it->path() / "fd", fdError), fdEnd; !fdError && fd != fdEnd;
-             fd.increment(fdError)) {
+        for (fs::directory_iterator fd(it->path() / "fd", fdError), fdEnd;
+             !holds && !fdError && fd != fdEnd; fd.increment(fdError)) {
             struct stat st = {};
-            if (::stat(fd->path().c_str(), &st) != 0 || !S_ISCHR(st.st_mode) ||
-                st.st_rdev != device.st_rdev)
-                continue;
-            pid = candidate;
-            name.clear();
-            if (FILE *comm = std::fopen((it->path() / "comm").c_str(), "r")) {
-                char text[64] = {};
-                if (std::fgets(text, sizeof text, comm))
-                    name = text;
-                std::fclose(comm);
-            }
-            while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
-                name.pop_back();
-            if (name.empty())
-                name = "?";
-            return true;
+            holds = ::stat(fd->path().c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
+                    st.st_rdev == device.st_rdev;
         }
+        if (!holds || (ptyIndex >= 0 && HoldsPtyMaster(it->path(), ptyIndex)))
+            continue;
+        pid = candidate;
+        name = ProcessName(candidate);
+        return true;
     }
     return false;
 }

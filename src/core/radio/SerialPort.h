@@ -45,6 +45,23 @@ struct ReadResult
     bool cancelled = false; // the cancel test said stop while the call waited
 };
 
+// The line as the driver holds it, and its modem control lines (the connection check).
+struct LineReport
+{
+    bool known = false; // the driver told its settings
+    int baud = 0;
+    int dataBits = 0;
+    char parity = 'N'; // N, E, O
+    int stopBits = 0;
+    bool modemLines = false; // the port has modem control lines (a pseudo-terminal has none)
+    bool dtr = false;
+    bool rts = false;
+    bool cts = false;
+    bool dsr = false;
+    bool dcd = false;
+    bool ring = false;
+};
+
 // How often a waiting read or write looks at the cancel test.
 inline constexpr std::chrono::milliseconds kCancelPollInterval{50};
 
@@ -64,6 +81,11 @@ public:
     // One read call of buffer.size() bytes under the time-out rules; bytes that do not arrive
     // leave their places in buffer as they were.
     virtual ReadResult read(std::span<std::uint8_t> buffer) = 0;
+    // Raises DTR and RTS (programming cables take their power from them) and reads the line's
+    // settings and modem lines back. A port that cannot tell says nothing is known.
+    virtual LineReport checkLine() { return {}; }
+    // Only the time-outs of later reads and writes, leaving the line as it is.
+    virtual void setTimeouts(const CommTimeouts &timeouts) { configure(timeouts); }
 
     // A test that ends a waiting read or write early (the user pressed Cancel): looked at
     // whenever the call has to wait, at least every kCancelPollInterval. Empty: never.

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/Win32SerialPort.h"
 
+#include "radio/UsbChips.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <setupapi.h>
+// After setupapi.h, which it needs.
+#include <cfgmgr32.h>
 
 namespace norvik {
 
@@ -48,6 +53,9 @@ std::string systemMessage(DWORD error)
         message.pop_back();
     return message;
 }
+
+// The last port number Windows gives (COM256).
+constexpr int kLastComPort = 256;
 
 // The number n of "COMn" (any letter case), or 0 when name is not such a name.
 int comNumber(const std::string &name)
@@ -134,6 +142,40 @@ public:
         return {ok != 0, count};
     }
 
+    void setTimeouts(const CommTimeouts &timeouts) override
+    {
+        COMMTIMEOUTS cto = ToWin32Timeouts(timeouts);
+        ::SetCommTimeouts(m_handle, &cto);
+    }
+
+    LineReport checkLine() override
+    {
+        LineReport line;
+        DCB dcb{};
+        dcb.DCBlength = sizeof dcb;
+        if (::GetCommState(m_handle, &dcb)) {
+            line.known = true;
+            line.baud = static_cast<int>(dcb.BaudRate);
+            line.dataBits = dcb.ByteSize;
+            line.parity = dcb.Parity == NOPARITY ? 'N' : dcb.Parity == ODDPARITY ? 'O' : 'E';
+            line.stopBits = dcb.StopBits == ONESTOPBIT ? 1 : 2;
+            line.dtr = dcb.fDtrControl == DTR_CONTROL_ENABLE;
+            line.rts = dcb.fRtsControl == RTS_CONTROL_ENABLE;
+        }
+        DWORD status = 0;
+        const bool raised =
+            ::EscapeCommFunction(m_handle, SETDTR) && ::EscapeCommFunction(m_handle, SETRTS);
+        if (raised && ::GetCommModemStatus(m_handle, &status)) {
+            line.modemLines = true;
+            line.dtr = line.rts = true;
+            line.cts = status & MS_CTS_ON;
+            line.dsr = status & MS_DSR_ON;
+            line.dcd = status & MS_RLSD_ON;
+            line.ring = status & MS_RING_ON;
+        }
+        return line;
+    }
+
 private:
     HANDLE m_handle;
 };
@@ -155,7 +197,7 @@ std::string DevicePathForPort(const std::string &portName)
 {
     // COM10 and above exist only in the device namespace; the prefix serves COM1-COM9 as well.
     const int n = comNumber(portName);
-    if (n >= 1 && n <= 256)
+    if (n >= 1 && n <= kLastComPort)
         return "\\\\.\\COM" + std::to_string(n);
     return portName;
 }
@@ -321,10 +363,9 @@ std::vector<SerialPortInfo> ListSerialPorts()
             std::size_t chars = dataBytes / sizeof(wchar_t);
             while (chars > 0 && data[chars - 1] == L'\0')
                 --chars;
-            std::string driver = narrow(valueName, nameLength);
-            if (driver.rfind("\\Device\\", 0) == 0)
-                driver.erase(0, 8);
-            add(narrow(data, chars), driver);
+            // The value's name is the driver's kernel device (\Device\Serial4), no name a
+            // user knows the port by: the port is named by its device (SetupAPI) below.
+            add(narrow(data, chars), {});
         }
         ::RegCloseKey(key);
     }
@@ -342,7 +383,6 @@ std::vector<SerialPortInfo> ListSerialPorts()
     const DWORD n = ::QueryDosDeviceW(nullptr, names.data(), static_cast<DWORD>(names.size()));
     for (const wchar_t *p = names.data(); n > 0 && *p; p += std::wcslen(p) + 1)
         add(narrow(p, std::wcslen(p)), {});
-
     std::sort(ports.begin(), ports.end(), [](const SerialPortInfo &a, const SerialPortInfo &b) {
         return comNumber(a.device) < comNumber(b.device);
     });
@@ -353,6 +393,102 @@ std::vector<UsbSerialAdapter> UsbAdaptersWithoutPort()
 {
     // Windows lists an adapter without a driver in the Device Manager, not as a port.
     return {};
+}
+
+namespace {
+
+// A text value of the device's own key (DIREG_DEV: PortName) or of its driver's (DIREG_DRV:
+// DriverVersion, ProviderName); empty when missing.
+std::string keyValue(HDEVINFO set, SP_DEVINFO_DATA &data, DWORD which, const wchar_t *name)
+{
+    const HKEY key = ::SetupDiOpenDevRegKey(set, &data, DICS_FLAG_GLOBAL, 0, which, KEY_READ);
+    if (key == INVALID_HANDLE_VALUE)
+        return {};
+    wchar_t value[256] = {};
+    DWORD bytes = sizeof value - sizeof(wchar_t);
+    DWORD type = 0;
+    std::string text;
+    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(value), &bytes) ==
+            ERROR_SUCCESS &&
+        type == REG_SZ)
+        text = narrow(value, std::wcslen(value));
+    ::RegCloseKey(key);
+    return text;
+}
+
+// What SetupAPI tells of the Ports class device of one COM name: its instance id, driver and
+// problem code. Kept apart from the port list, which reads only the names.
+std::optional<Win32DeviceState> ReadDeviceState(const std::string &portName)
+{
+    static const GUID kPortsClass = {
+        0x4D36E978, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
+    const HDEVINFO set = ::SetupDiGetClassDevsW(&kPortsClass, nullptr, nullptr, DIGCF_PRESENT);
+    if (set == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<Win32DeviceState> found;
+    SP_DEVINFO_DATA data{};
+    data.cbSize = sizeof data;
+    for (DWORD i = 0; !found && ::SetupDiEnumDeviceInfo(set, i, &data); ++i) {
+        const std::string name = keyValue(set, data, DIREG_DEV, L"PortName");
+        if (name.empty() || _stricmp(name.c_str(), portName.c_str()) != 0)
+            continue;
+        Win32DeviceState state;
+        wchar_t id[512] = {};
+        if (::SetupDiGetDeviceInstanceIdW(set, &data, id, 511, nullptr))
+            state.instanceId = narrow(id, std::wcslen(id));
+        state.service = deviceProperty(set, data, SPDRP_SERVICE);
+        state.driverVersion = keyValue(set, data, DIREG_DRV, L"DriverVersion");
+        state.driverProvider = keyValue(set, data, DIREG_DRV, L"ProviderName");
+        ULONG status = 0;
+        ULONG problem = 0;
+        if (::CM_Get_DevNode_Status(&status, &problem, data.DevInst, 0) == CR_SUCCESS) {
+            state.hasProblem = (status & DN_HAS_PROBLEM) != 0;
+            state.problem = static_cast<unsigned>(problem);
+        }
+        found = std::move(state);
+    }
+    ::SetupDiDestroyDeviceInfoList(set);
+    return found;
+}
+
+} // namespace
+
+AdapterDetails DetailsOfDevice(const Win32DeviceState &state)
+{
+    AdapterDetails details;
+    details.driver = state.service;
+    details.driverVersion = state.driverVersion;
+    details.driverProvider = state.driverProvider;
+    details.problemCode = state.hasProblem ? state.problem : 0;
+    // USB\VID_1A86&PID_7523\SERIAL: a part with '&' is made up by Windows, not the device's.
+    // FTDIBUS\VID_0403+PID_6001+A50285BIA\0000: the serial, then the chip's port letter.
+    const std::string &id = state.instanceId;
+    const std::size_t first = id.find('\\');
+    const std::size_t second = first == std::string::npos ? first : id.find('\\', first + 1);
+    if (id.rfind("FTDIBUS\\", 0) == 0 && second != std::string::npos) {
+        const std::string middle = id.substr(first + 1, second - first - 1);
+        const std::size_t plus = middle.rfind('+');
+        if (plus != std::string::npos && middle.size() > plus + 2) {
+            details.serialNumber = middle.substr(plus + 1);
+            const char last = details.serialNumber.back();
+            if (last >= 'A' && last <= 'D')
+                details.serialNumber.pop_back();
+        }
+    } else if (id.rfind("USB\\", 0) == 0 && second != std::string::npos) {
+        const std::string serial = id.substr(second + 1);
+        if (!serial.empty() && serial.find('&') == std::string::npos)
+            details.serialNumber = serial;
+    }
+    return details;
+}
+
+AdapterDetails ReadAdapterDetails(const SerialPortInfo &port)
+{
+    if (const auto state = ReadDeviceState(port.device))
+        return DetailsOfDevice(*state);
+    AdapterDetails details;
+    details.driver = port.driver;
+    return details;
 }
 
 } // namespace norvik

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "safety/Backups.h"
 
+#include "files/UserFolders.h"
 #include "files/Utf8Path.h"
 
 #include "grid/ChannelTable.h"
@@ -95,24 +96,8 @@ std::vector<BackupInfo> Scan(const std::string &dir, bool countChannels)
 
 std::string BackupDirectory()
 {
-#ifdef _WIN32
-    // Windows keeps a user's program data in the local application data folder (read wide: a
-    // user name in Chinese is not in every ANSI code page).
-    const wchar_t *local = ::_wgetenv(L"LOCALAPPDATA");
-    if (local && *local)
-        return Utf8FromPath(fs::path(local) / "Norvik" / "backups");
-#endif
-    const char *data = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (data && *data && PathFromUtf8(data).is_absolute()) {
-        base = PathFromUtf8(data);
-    } else {
-        const char *home = std::getenv("HOME");
-        if (!home || !*home)
-            return {};
-        base = fs::path(home) / ".local" / "share";
-    }
-    return Utf8FromPath(base / "Norvik" / "backups");
+    const std::string data = UserDataDirectory();
+    return data.empty() ? std::string() : Utf8FromPath(PathFromUtf8(data) / "backups");
 }
 
 std::string BackupFileName(RadioModel model, std::chrono::system_clock::time_point when,

@@ -21,7 +21,8 @@ namespace norvik {
 
 inline constexpr std::size_t kBackupsKeptPerModel = 50;
 
-// The folder backups are kept in; empty when neither XDG_DATA_HOME nor HOME is set.
+// The folder backups are kept in: backups/ in the user's data folder (files/UserFolders.h); empty
+// when the system names no data folder.
 std::string BackupDirectory();
 
 // "MODEL-YYYYmmdd-HHMMSS-PORT.EXT" (the model's --model name and its files' extension: ".nvk",

@@ -23,6 +23,8 @@ bool ParseInt(const std::string &text, int &value)
 // Stray bytes of a noisy line; deliberately not an acknowledgement.
 constexpr std::uint8_t kNoise[] = {0xA5, 0x5A};
 constexpr std::uint8_t kNak = 0x15;
+// What the garbage fault answers a request with: no acknowledgement, no command.
+constexpr std::uint8_t kGarbage[] = {0xF0, 0x3C, 0xE1, 0x0F, 0x99};
 
 } // namespace
 
@@ -60,6 +62,10 @@ bool ParseFault(const std::string &faultText, SimFaults &faults, std::string &er
         return countArg(faults.noFinalAck);
     if (name == "wrong-model" && !hasArg) {
         faults.wrongModel = true;
+        return true;
+    }
+    if (name == "garbage" && !hasArg) {
+        faults.garbage = true;
         return true;
     }
     if (name == "noise" && !hasArg) {
@@ -133,7 +139,7 @@ bool ParseFault(const std::string &faultText, SimFaults &faults, std::string &er
     }
     error = "unknown fault '" + faultText +
             "' (known: silent[=N], no-ident[=N], no-final-ack[=N], wrong-model, short-reply=K:N, "
-            "no-ack=K, bad-ack=K, hangup=K, noise, slow, no-h=K[:N])";
+            "no-ack=K, bad-ack=K, hangup=K, noise, garbage, slow, no-h=K[:N])";
     return false;
 }
 
@@ -447,6 +453,11 @@ bool VirtualRadio::onRequest(Emission &out)
     if (consume(m_config.faults.silent)) {
         m_state = State::Idle;
         return false;
+    }
+    if (m_config.faults.garbage) {
+        m_state = State::Idle;
+        std::copy(std::begin(kGarbage), std::end(kGarbage), out.data.begin());
+        return answer(std::size(kGarbage), Pace::Handshake, out);
     }
     clearBlocks(m_blocksWritten, m_blocksWrittenCount);
     clearBlocks(m_blocksRead, m_blocksReadCount);

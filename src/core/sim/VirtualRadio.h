@@ -36,6 +36,9 @@ struct SimFaults
     std::set<int> badAck;          // block K acknowledged with a wrong byte
     std::optional<int> hangup;     // the line drops at block K
     bool noise = false;            // stray bytes while the request is being sent
+    // Every program-mode request answered with bytes that are not the protocol's: another kind
+    // of radio on the cable, or a line at another speed.
+    bool garbage = false;
     // Answers well inside the host's time-outs, so a busy machine does not turn "slow" into a
     // broken line: the first byte after about two thirds of the 590 ms a one-byte read waits,
     // the others half the 30 ms interval apart.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,7 +14,10 @@ bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Skips leading white space and an optional sign; returns the index after them.
 std::size_t SkipSpaceAndSign(std::string_view text, bool &negative)
@@ -62,8 +66,8 @@ double ParseLeadingDouble(std::string_view text)
         }
     }
     double value = 0.0;
-    const auto result = std::from_chars(text.data() + start, text.data() + i, value,
-                                        std::chars_format::general);
+    const auto result =
+        std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Like strtod: overflow gives infinity, underflow zero. The decimal exponent of the
         // leading non-zero digit tells which one it was.
@@ -124,11 +128,33 @@ long long ParseLeadingInt(std::string_view text)
 std::string FormatFixed(double value, int decimals)
 {
     char buf[400];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
-                                      decimals);
+    const auto result =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
         return {};
     return std::string(buf, result.ptr);
+}
+
+std::string NumberRanges(std::vector<int> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::string out;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t end = i;
+        while (end + 1 < numbers.size() && numbers[end + 1] == numbers[end] + 1)
+            ++end;
+        if (!out.empty())
+            out += ", ";
+        out += std::to_string(numbers[i]);
+        if (end >= i + 2) {
+            out += "-" + std::to_string(numbers[end]);
+            i = end + 1;
+        } else {
+            ++i;
+        }
+    }
+    return out;
 }
 
 } // namespace norvik

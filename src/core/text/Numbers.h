@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norvik {
 
@@ -21,5 +22,8 @@ long long ParseLeadingInt(std::string_view text);
 
 // The value with a fixed number of decimals, like printf's "%.Nf" in the "C" locale.
 std::string FormatFixed(double value, int decimals);
+
+// Numbers as a reader takes them in: sorted, runs of three or more joined ("1-3, 7, 9, 10").
+std::string NumberRanges(std::vector<int> numbers);
 
 } // namespace norvik

@@ -28,8 +28,9 @@ enum CommandId : int {
     ID_PORT_COM2 = 32775,
     ID_PORT_COM3 = 32776,
     ID_PORT_COM4 = 32777,
-    ID_PORT_VIRTUAL_RADIO = 32778, // the built-in virtual radio ("sim")
-    ID_PORT_OTHER = 32779,         // asks for a device path
+    ID_PORT_VIRTUAL_RADIO = 32778,    // the built-in virtual radio ("sim")
+    ID_PORT_OTHER = 32779,            // asks for a device path
+    ID_PORT_CHECK_CONNECTION = 32780, // finds out why the radio on the port does not answer
     ID_OPTIONAL_FEATURES = 32784,
     ID_VIEW_SWITCH_LANGUAGE = 32785,
     ID_SIDE_KEY = 32786,
@@ -56,7 +57,7 @@ enum CommandId : int {
     ID_RADIO_VERIFY_AFTER_WRITE = 32802,  // the setting: read back and compare after a write
     ID_RADIO_BACKUP_BEFORE_WRITE = 32803, // the setting: read and keep the radio's memory first
     ID_RADIO_CHANGES = 32804,             // what a write changes against the last read
-    ID_NAV_SETTINGS = 32789,         // norvik-nav: options and direct entries
+    ID_NAV_SETTINGS = 32789,              // norvik-nav: options and direct entries
 };
 
 inline constexpr int kRecentFileCount = 4;

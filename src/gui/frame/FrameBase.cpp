@@ -117,6 +117,10 @@ const CommandText kCommandTexts[] = {
                        "Talk to the built-in virtual radio, which holds a demonstration plan")},
     {ID_PORT_OTHER, QT_TRANSLATE_NOOP("CMainFrame", "&Other..."), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Talk to the radio through a serial device you name")},
+    {ID_PORT_CHECK_CONNECTION, QT_TRANSLATE_NOOP("CMainFrame", "Check &Connection..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Find out step by step why the radio on this port does not answer, and "
+                       "what to do")},
     {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CMainFrame", "&Toolbar"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Show or hide the toolbar")},
     {ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("CMainFrame", "&Status Bar"), nullptr,
@@ -544,6 +548,10 @@ void CFrameBase::connectCommands()
     // Then the ports found on this machine, the virtual radio and Other...
     SetUpPortMenu(m_menus[2], m_pPortGroup, action(ID_PORT_VIRTUAL_RADIO), action(ID_PORT_OTHER),
                   transfers);
+    m_menus[2]->addSeparator();
+    m_menus[2]->addAction(action(ID_PORT_CHECK_CONNECTION));
+    connect(action(ID_PORT_CHECK_CONNECTION), &QAction::triggered, transfers,
+            &CTransferController::OnCheckConnection);
     connect(transfers, &CTransferController::portChanged, this, &CFrameBase::UpdatePortDisplay);
 
     connect(action(ID_VIEW_TOOLBAR), &QAction::toggled, m_pToolBar, &QToolBar::setVisible);

@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
 #include "frame/LanguageResources.h"
+#include "frame/SettingsSave.h"
 #include "grid/ChannelView.h"
 
 namespace {
@@ -65,12 +66,5 @@ void CChannelView::OnSwitchLanguage()
 
     // Kept at once, as the port is: a program that is killed or crashes later keeps the choice.
     // A settings file that cannot be written is said, once.
-    g_IniFile.Save(false);
-    static std::string s_toldFor;
-    if (g_IniFile.IsDirty() && s_toldFor != g_IniFile.GetPath()) {
-        s_toldFor = g_IniFile.GetPath();
-        norvik::gui::messageBox(this, {QString(),
-                                       pick(kChoiceNotKept).arg(QString::fromStdString(s_toldFor)),
-                                       QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
-    }
+    SaveSettingsFile(this, pick(kChoiceNotKept));
 }

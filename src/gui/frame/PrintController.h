@@ -12,6 +12,10 @@
 class CImageDoc;
 class QWidget;
 
+// True when File > Print cannot print: no printer is installed and the system's print dialog
+// offers nothing else (Windows). Print then offers Print Preview or a PDF file instead.
+bool NoPrinterForThePrintDialog();
+
 class CPrintController : public QObject
 {
     Q_OBJECT
@@ -33,6 +37,8 @@ public slots:
 
 private:
     bool done(const std::optional<QString> &error);
+    // The box of a Print without a printer: Print Preview, Save as PDF..., or Cancel.
+    void OfferPreviewOrPdf();
 
     CImageDoc &m_document;
     QWidget *m_pParent;

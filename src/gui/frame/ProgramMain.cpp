@@ -3,12 +3,12 @@
 
 #include "LanguageFiles.h"
 #include "MessageBox.h"
+#include "files/UserFolders.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -67,12 +67,11 @@ QString programFileBeforeApplication(const char *argv0)
     return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
 }
 
-// The user's settings folder of the family: $XDG_CONFIG_HOME/Norvik (~/.config/Norvik), one
-// settings file per program inside.
+// The user's settings folder of the family (files/UserFolders.h), one settings file per
+// program inside.
 QString userConfigDirectory()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("Norvik"));
+    return QDir::cleanPath(QString::fromStdString(norvik::UserSettingsDirectory()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "RecentFileList.h"
 
 #include "frame/AppGlobals.h"
+#include "frame/SettingsSave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ void CRecentFileList::Save() const
         else
             g_IniFile.RemoveKey(kSection, fileKey(i));
     }
-    g_IniFile.Save(false);
+    SaveSettingsFile(nullptr);
 }
 
 void CRecentFileList::Add(const QString &pathName)

@@ -6,6 +6,7 @@
 #include "text/Numbers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryFile>
@@ -85,8 +86,14 @@ QString SettingsFilePath(const QString &programPath, const QString &dataDir,
     const QString fileName = SettingsFileName(programPath);
     const QFileInfo program(programPath);
     const QString besideProgram = program.absoluteDir().filePath(fileName);
+#ifdef Q_OS_WIN
+    // Windows keeps a user's settings in the user's profile: Program Files can be written only
+    // by an administrator (and by every program under Wine), so a file there would hold one
+    // user's choices for all, or be lost for the users who cannot write it.
+    Q_UNUSED(dataDir);
+    const bool useBeside = false;
+#else
     bool useBeside = QFileInfo::exists(besideProgram) || CanCreateFilesIn(program.absolutePath());
-#ifndef Q_OS_WIN
     // An installed program's folder (/usr/bin) is the system's, even when it can be written.
     if (norvik::gui::isInstalledProgram(programPath, dataDir))
         useBeside = false;
@@ -94,6 +101,26 @@ QString SettingsFilePath(const QString &programPath, const QString &dataDir,
     if (useBeside || configDir.isEmpty())
         return besideProgram;
     return QDir(configDir).filePath(fileName);
+}
+
+QString OldSettingsFilePath(const QString &programPath)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(programPath).absoluteDir().filePath(SettingsFileName(programPath));
+#else
+    Q_UNUSED(programPath);
+    return QString();
+#endif
+}
+
+bool CarryOverOldSettings(const QString &oldPath, const QString &path)
+{
+    if (oldPath.isEmpty() || oldPath == path || QFileInfo::exists(path) ||
+        !QFileInfo(oldPath).isFile())
+        return false;
+    // A copy, so that the old file stays as it was: it is never written again.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return QFile::copy(oldPath, path);
 }
 
 StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
@@ -104,6 +131,7 @@ StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
     const QString path = SettingsFilePath(programPath, dataDir, configDir);
     if (!configDir.isEmpty() && path == QDir(configDir).filePath(SettingsFileName(programPath)))
         QDir().mkpath(configDir);
+    CarryOverOldSettings(OldSettingsFilePath(programPath), path);
     const bool opened = ini.Load(path.toStdString(), true, true, true, false);
     if (opened)
         decision.settingsPath = QString::fromStdString(ini.GetPath());

@@ -41,11 +41,20 @@ struct StartupDecision
 // Whether a settings file can be made in dir, the program's folder (on Windows by making one).
 bool CanCreateFilesIn(const QString &dir);
 
-// Where the settings file is: in configDir for an installed program (Linux and macOS); beside
-// the program in the build tree and on Windows, or in configDir when the program's directory
-// cannot be written and holds no settings file.
+// Where the settings file is: on Windows always in configDir (the user's profile); on Linux and
+// macOS in configDir for an installed program, beside the program in the build tree, or in
+// configDir when the program's directory cannot be written and holds no settings file. Beside
+// the program when configDir is empty.
 QString SettingsFilePath(const QString &programPath, const QString &dataDir,
                          const QString &configDir);
+
+// A settings file older versions kept where SettingsFilePath no longer looks (on Windows beside
+// the program); empty where there is none to look for.
+QString OldSettingsFilePath(const QString &programPath);
+
+// Copies the old settings file to path when path does not exist yet, so that the old choices
+// carry over; the old file is only read. True when it was copied.
+bool CarryOverOldSettings(const QString &oldPath, const QString &path);
 
 // Opens the settings file (SettingsFilePath) into ini and makes the start-up decisions.
 StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,

@@ -114,7 +114,11 @@ bool CChannelCsvCommands::OnFileImportChannels()
         return false;
     }
     if (result.changed()) {
-        m_pImageDoc->ReplaceRows(result.table, result.touched, norvik::step_names::kImport);
+        // Stored as import-csv stores it: the touched channels' bytes, codes given by number
+        // included.
+        m_pImageDoc->ApplyImageChange(
+            norvik::step_names::kImport,
+            [&](std::span<std::uint8_t> image) { return norvik::StoreCsvImport(result, image); });
         // The current cell's editor shows what the import put there.
         m_pView->PreloadEditor();
     }
@@ -138,8 +142,10 @@ bool CChannelCsvCommands::OnFileExportChannels()
     if (path.isEmpty())
         return false;
     const norvik::Lang lang = currentLang();
+    // The image too: an Opt Signal code the grid cannot name is written as its number.
+    const std::vector<std::uint8_t> image = m_pImageDoc->CurrentImage();
     const norvik::CsvExportResult result =
-        norvik::ExportCsvChannels(m_pImageDoc->Sheet().table(), lang);
+        norvik::ExportCsvChannels(m_pImageDoc->Sheet().table(), lang, image);
     const QString shown = QDir::toNativeSeparators(path);
     if (const auto error = norvik::WriteFileAtomically(path.toStdString(), result.text)) {
         showMessage(qs(norvik::FileWriteErrorText(*error, lang)) + QLatin1Char('\n') +

@@ -74,16 +74,35 @@ constexpr int kMostValueColumns = 4;
 QFont reportFont(Lang lang, double points, bool bold = false)
 {
     QFont font;
-    // The CJK face first in Chinese, so Latin and Chinese glyphs come from one family.
-    font.setFamilies(
-        lang == Lang::Chinese
-            ? QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")}
-            : QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
+    // The CJK face first in Chinese, so Latin and Chinese glyphs come from one family. Each
+    // glyph comes from the first family of the list that has it: Debian's Noto CJK (what the
+    // package recommends) or another CJK family Linux distributions ship, Windows' own Chinese
+    // fonts; the Latin ones of Linux and Windows.
+    const QStringList chinese = ReportChineseFamilies();
+    const QStringList latin{QStringLiteral("DejaVu Sans"), QStringLiteral("Segoe UI"),
+                            QStringLiteral("Arial")};
+    font.setFamilies(lang == Lang::Chinese ? chinese + latin : latin + chinese);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
 }
+
+} // namespace
+
+QStringList ReportChineseFamilies()
+{
+    return {QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("Microsoft YaHei"),
+            QStringLiteral("SimSun"),
+            QStringLiteral("WenQuanYi Micro Hei"),
+            QStringLiteral("WenQuanYi Zen Hei"),
+            QStringLiteral("Source Han Sans SC"),
+            QStringLiteral("Droid Sans Fallback"),
+            QStringLiteral("AR PL UMing CN")};
+}
+
+namespace {
 
 PrintDialogHook &printDialogHook()
 {

@@ -120,6 +120,11 @@ std::optional<QByteArray> ReportPdf(const ReportContent &content, QString &error
 // leaves half a file or writes through a FIFO or device.
 std::optional<QString> PrintReportToPdf(const ReportContent &content, const QString &path);
 
+// The families the report's Chinese text is set in, the first the system has winning (glyph by
+// glyph): Noto Sans CJK SC (Debian's fonts-noto-cjk), Windows' Microsoft YaHei and SimSun, then
+// the CJK families other Linux systems ship.
+QStringList ReportChineseFamilies();
+
 // The printer of the running program: Print Setup changes it, Print and Print Preview use it.
 // Landscape A4 until the user chooses otherwise.
 QPrinter &ReportPrinter();

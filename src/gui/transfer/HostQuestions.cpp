@@ -19,6 +19,25 @@ constexpr norvik::BiText kNoRadioAdvice{
     "the program without a radio.",
     "请检查写频线和“端口”菜单中选择的端口；没有对讲机时，可选择“端口 > 虚拟对讲机”试用本程序。"};
 
+// Added to the boxes of a transfer that broke off in the middle: the radio answered at first,
+// so the line went away or the radio stopped.
+constexpr norvik::BiText kBrokenOffAdvice{
+    "Check that the cable is plugged in firmly at both ends and that the radio is still switched "
+    "on, then try again. Check Connection... finds out what is wrong.",
+    "请检查写频线两端是否插牢、对讲机是否仍然开机，然后重试。“检测连接...”可以找出问题所在。"};
+constexpr norvik::BiText kCheckButton{"Check Connection...", "检测连接..."};
+
+bool saysNoRadio(norvik::MessageId id)
+{
+    return id == norvik::MessageId::PortOpenFailed || id == norvik::MessageId::SynchronizationError;
+}
+
+bool saysBrokenOff(norvik::MessageId id)
+{
+    return id == norvik::MessageId::NotEnoughBytes || id == norvik::MessageId::ReadAckError ||
+           id == norvik::MessageId::ProgramInterrupt;
+}
+
 QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
 {
     switch (buttons) {
@@ -66,7 +85,8 @@ MessageAnswer AnswerWithoutUser(MessageButtons buttons)
 }
 
 MessageAnswer AskTransferQuestion(QWidget *parent, const TransferMessage &message,
-                                  norvik::Lang startedIn, bool adviseWithoutRadio)
+                                  norvik::Lang startedIn, bool adviseWithoutRadio,
+                                  const QString &addendum, bool *checkRequested)
 {
     // The language may have been switched since the transfer started.
     const norvik::Lang lang = currentLang();
@@ -74,15 +94,24 @@ MessageAnswer AskTransferQuestion(QWidget *parent, const TransferMessage &messag
                                           : !message.otherText.empty()
                                               ? message.otherText
                                               : norvik::MessageText(message.id, lang));
-    if (adviseWithoutRadio && (message.id == norvik::MessageId::PortOpenFailed ||
-                               message.id == norvik::MessageId::SynchronizationError))
+    if (adviseWithoutRadio && saysNoRadio(message.id))
         text += QLatin1Char('\n') + pick(kNoRadioAdvice, lang);
+    if (adviseWithoutRadio && saysBrokenOff(message.id))
+        text += QLatin1Char('\n') + pick(kBrokenOffAdvice, lang);
+    if (!addendum.isEmpty())
+        text += QLatin1Char('\n') + addendum;
+    const bool offerCheck = adviseWithoutRadio &&
+                            (saysNoRadio(message.id) || saysBrokenOff(message.id)) &&
+                            message.buttons == MessageButtons::Ok;
     // The direct entry command ends with news, not a warning.
     const QMessageBox::Icon icon = message.id == norvik::MessageId::DirectEntrySent
                                        ? QMessageBox::Information
                                        : QMessageBox::Warning;
     const QMessageBox::StandardButton button = norvik::gui::messageBox(
-        parent, {QString(), text, icon, buttonsOf(message.buttons), defaultOf(message.buttons)});
+        parent, {QString(), text, icon, buttonsOf(message.buttons), defaultOf(message.buttons),
+                 offerCheck ? pick(kCheckButton, lang) : QString()});
+    if (checkRequested)
+        *checkRequested = offerCheck && button == QMessageBox::Help;
     return answerOf(message.buttons, button);
 }
 
@@ -94,6 +123,7 @@ void CHostQuestions::reset(norvik::Lang startedIn)
 {
     std::lock_guard lock(m_mutex);
     m_bAbort = false;
+    m_bCheckRequested = false;
     m_lang = startedIn;
     m_answer.reset();
 }
@@ -127,8 +157,12 @@ void CHostQuestions::askUser(const TransferMessage &message, quint64 ticket)
         if (ticket != m_ticket || m_answer || m_bAbort)
             return;
     }
-    const MessageAnswer answer =
-        AskTransferQuestion(m_parentOf(message.kind), message, m_lang, m_bAdviseWithoutRadio);
+    bool check = false;
+    const QString addendum = m_addendum ? m_addendum(message, currentLang()) : QString();
+    const MessageAnswer answer = AskTransferQuestion(m_parentOf(message.kind), message, m_lang,
+                                                     m_bAdviseWithoutRadio, addendum, &check);
+    if (check)
+        m_bCheckRequested = true;
     {
         std::lock_guard lock(m_mutex);
         if (ticket != m_ticket || m_answer)

@@ -21,11 +21,15 @@ class QWidget;
 // Shows a box a transfer asks for, on the user-interface thread over parent, and returns the
 // answer; the text is taken again in the current language when that is no longer startedIn.
 // A box closed without one of its buttons counts as Cancel where there is one.
-// With adviseWithoutRadio, a box that says no radio was reached (the port cannot be opened, no
-// answer to the handshake) ends with a line of advice: check the cable and the port, or try the
-// program on the virtual radio.
+// With adviseWithoutRadio (the memory transfers), a box that says no radio was reached (the port
+// cannot be opened, no answer to the handshake) ends with a line of advice: check the cable and
+// the port, or try the program on the virtual radio; a transfer that broke off in the middle
+// adds the advice to check the cable. Those boxes offer Check Connection..., and checkRequested
+// (when given) says whether the user chose it. addendum, when not empty, ends the text.
 norvik::MessageAnswer AskTransferQuestion(QWidget *parent, const norvik::TransferMessage &message,
-                                          norvik::Lang startedIn, bool adviseWithoutRadio = false);
+                                          norvik::Lang startedIn, bool adviseWithoutRadio = false,
+                                          const QString &addendum = QString(),
+                                          bool *checkRequested = nullptr);
 // What a box answers when nobody can be asked any more (the window is closing).
 norvik::MessageAnswer AnswerWithoutUser(norvik::MessageButtons buttons);
 
@@ -46,6 +50,12 @@ public:
     // The memory transfers, which use the Port menu's port, add the advice of
     // AskTransferQuestion.
     void setAdviceWithoutRadio(bool advise) { m_bAdviseWithoutRadio = advise; }
+    // A line that ends a box's text, given the box and the language (empty: none); called on
+    // the user-interface thread while the box is made.
+    using Addendum = std::function<QString(const norvik::TransferMessage &, norvik::Lang)>;
+    void setAddendum(Addendum addendum) { m_addendum = std::move(addendum); }
+    // Whether the user chose Check Connection... in a box since the last reset; cleared.
+    bool takeCheckRequest() { return m_bCheckRequested.exchange(false); }
 
     // On the worker thread: shows the box and waits for the user's answer.
     norvik::MessageAnswer ask(const norvik::TransferMessage &message);
@@ -55,6 +65,8 @@ private:
 
     ParentOf m_parentOf;
     bool m_bAdviseWithoutRadio = false;
+    Addendum m_addendum;
+    std::atomic<bool> m_bCheckRequested{false};
     norvik::Lang m_lang = norvik::Lang::English;
     std::atomic<bool> m_bAbort{false};
     std::mutex m_mutex;

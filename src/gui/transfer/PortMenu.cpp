@@ -3,6 +3,7 @@
 
 #include "MessageBox.h"
 #include "frame/AppGlobals.h"
+#include "frame/SettingsSave.h"
 #include "transfer/TransferController.h"
 
 #include "radio/SystemPorts.h"
@@ -66,7 +67,7 @@ public:
     PortMenuFiller(QMenu *menu, QActionGroup *group, QAction *virtualRadio, QAction *other,
                    CTransferController *transfers)
         : QObject(menu), m_pMenu(menu), m_pGroup(group), m_pVirtual(virtualRadio), m_pOther(other),
-          m_pTransfers(transfers)
+          m_pTransfers(transfers), m_fixed(menu->actions())
     {
         m_pMenu->addSeparator();
         m_pFoundEnd = m_pMenu->addSeparator();
@@ -96,11 +97,11 @@ public:
         const QString saved = savedPort();
         if (!saved.isEmpty())
             m_pTransfers->OnSelectPort(saved);
-        connect(m_pTransfers, &CTransferController::portChanged, this, [](const QString &port) {
+        connect(m_pTransfers, &CTransferController::portChanged, this, [this](const QString &port) {
             if (g_bChoosingFirstPort)
                 return;
             g_IniFile.SetString(kPortSection, kPortKey, port.toStdString());
-            g_IniFile.Save(false);
+            SaveSettingsFile(m_pTransfers->dialogParent());
         });
     }
 
@@ -134,9 +135,13 @@ private:
     {
         qDeleteAll(m_found);
         m_found.clear();
-        for (const norvik::SerialPortInfo &info : foundPorts()) {
-            // COM1 to COM4 have their items already.
-            if (isComName(QString::fromStdString(info.comName)))
+        const std::vector<norvik::SerialPortInfo> ports = foundPorts();
+        const bool fixedItems = ShowFixedComItems(ports);
+        for (QAction *fixed : std::as_const(m_fixed))
+            fixed->setVisible(fixedItems);
+        for (const norvik::SerialPortInfo &info : ports) {
+            // COM1 to COM4 have their items already, where they are shown.
+            if (fixedItems && isComName(QString::fromStdString(info.comName)))
                 continue;
             const QString device = QString::fromStdString(info.device);
             // "/dev/ttyUSB0 - QinHeng Electronics USB Serial (1a86:7523), usb-1a86_USB_Serial-..."
@@ -176,9 +181,23 @@ private:
     QAction *m_pNoPort;
     QString m_noPortText;
     QList<QAction *> m_found;
+    const QList<QAction *> m_fixed; // COM1 to COM4
 };
 
 } // namespace
+
+bool ShowFixedComItems(const std::vector<norvik::SerialPortInfo> &ports)
+{
+#ifdef Q_OS_WIN
+    // Windows names the ports it has, each with its device's name: COM1 to COM4 are there only
+    // when the system names none (they may not exist at all).
+    return ports.empty();
+#else
+    // Elsewhere COM1 to COM4 stand for the first four serial devices, /dev/ttyS0 to /dev/ttyS3.
+    Q_UNUSED(ports);
+    return true;
+#endif
+}
 
 QString VirtualRadioPortName()
 {

@@ -29,6 +29,10 @@ struct ComPort
 inline constexpr ComPort kComPorts[] = {
     {ID_PORT_COM1, "COM1"}, {ID_PORT_COM2, "COM2"}, {ID_PORT_COM3, "COM3"}, {ID_PORT_COM4, "COM4"}};
 
+// Whether the Port menu shows its fixed items COM1 to COM4 beside the ports found: always where
+// they stand for the first serial devices; on Windows only when the system names no port.
+bool ShowFixedComItems(const std::vector<norvik::SerialPortInfo> &ports);
+
 // The port name of the built-in virtual radio.
 QString VirtualRadioPortName();
 

@@ -30,6 +30,11 @@ constexpr norvik::BiText kPartlyWritten{
     "part new and part old. Write to the radio again before you use it.",
     "写入未完成就中断了：对讲机中的数据只写入了一部分，新旧数据混杂。使用对讲机前请重新写入。"};
 
+// Ends the box of a failed backup read: the one box that says what happened to the radio.
+constexpr norvik::BiText kBackupFailedNotWritten{
+    "The radio's memory could not be read for its backup, so the radio was not written.",
+    "无法读取对讲机的数据进行备份，因此没有写入对讲机。"};
+
 constexpr norvik::BiText kVerified{
     "The write was verified: the radio, read back, holds every byte that was written.",
     "写入已校验：从对讲机读回的数据与写入的每个字节都相同。"};
@@ -99,6 +104,20 @@ CRadioLink::CRadioLink(norvik::RadioModel model, QWidget *view, QObject *parent)
 {
     setObjectName(QStringLiteral("radioLink"));
     m_pBridge->setAdviceWithoutRadio(true);
+    // A failed backup read is said in the engine's box, with what it means for the radio.
+    m_pBridge->setAddendum([this](const TransferMessage &message, norvik::Lang lang) {
+        using norvik::MessageId;
+        const bool failure =
+            message.buttons == MessageButtons::Ok &&
+            (message.id == MessageId::PortOpenFailed ||
+             message.id == MessageId::SynchronizationError ||
+             message.id == MessageId::ModelMismatch || message.id == MessageId::NotEnoughBytes ||
+             message.id == MessageId::ReadAckError);
+        if (!failure || m_stage.load() != int(norvik::ProgramStage::Backup))
+            return QString();
+        m_bBackupBoxShown = true;
+        return pick(kBackupFailedNotWritten, lang);
+    });
     auto toDialog = [this](auto show) {
         return [this, show](auto value) {
             if (m_pDialog)
@@ -139,6 +158,8 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
     if (isRunning())
         return;
     m_pDialog = dialog;
+    m_stage = int(norvik::ProgramStage::Waiting);
+    m_bBackupBoxShown = false;
     Outcome plan;
     plan.writing = writing;
     plan.verify = writing && VerifyAfterWriting();
@@ -171,8 +192,10 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
                     return std::nullopt;
                 };
             norvik::ProgramResult programmed = norvik::ProgramRadio(
-                engine, port, image, safe, lang,
-                [this](norvik::ProgramStage stage) { emit stageChanged(int(stage)); });
+                engine, port, image, safe, lang, [this](norvik::ProgramStage stage) {
+                    m_stage = int(stage);
+                    emit stageChanged(int(stage));
+                });
             plan.result.outcome = programmed.outcome;
             plan.result.partWritten = programmed.partWritten;
             plan.program = std::move(programmed);
@@ -231,6 +254,9 @@ void CRadioLink::finish(const Outcome &outcome)
                 boxParent(), pick(kReadNotKept).arg(QString::fromStdString(outcome.backupError)));
     }
     emit finished(int(result.outcome), writing);
+    // The check opens the port itself: only once the transfer has let it go.
+    if (m_pBridge->takeCheckRequest())
+        emit checkConnectionRequested();
 }
 
 void CRadioLink::reportWrite(const norvik::ProgramResult &result, bool verified)
@@ -249,8 +275,10 @@ void CRadioLink::reportWrite(const norvik::ProgramResult &result, bool verified)
         norvik::gui::showError(parent, pick(kPartlyWritten));
         return;
     }
-    // A box of the engine already said why the write itself failed.
-    if (result.failedAt == ProgramStage::Write)
+    // A box of the engine already said why the write itself failed, or why the backup read
+    // failed and that the radio was not written.
+    if (result.failedAt == ProgramStage::Write ||
+        (result.failedAt == ProgramStage::Backup && m_bBackupBoxShown))
         return;
     // The radio's memory could not be read or kept (the radio is unchanged), or the write
     // could not be checked or did not hold.

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ signals:
     void finished(int outcome, bool writing);
     // From the worker: the step of a safe write (a norvik::ProgramStage).
     void stageChanged(int stage);
+    // After the end of a transfer whose box the user answered with Check Connection...
+    void checkConnectionRequested();
 
 private:
     struct Outcome
@@ -87,5 +90,9 @@ private:
     norvik::PortOpener m_opener;
     QPointer<CProgressDlg> m_pDialog;
     bool m_bSteps = false; // the running write backs up or verifies: its steps are shown
+    // The step of the running safe write (a norvik::ProgramStage), set on the worker.
+    std::atomic<int> m_stage{0};
+    // A box of the backup read said why it failed and that the radio was not written.
+    std::atomic<bool> m_bBackupBoxShown{false};
     CTransferBridge *m_pBridge;
 };

@@ -50,6 +50,13 @@ public:
     // The memory transfers, which use the Port menu's port, add advice to the boxes that say no
     // radio was reached.
     void setAdviceWithoutRadio(bool advise) { m_questions.setAdviceWithoutRadio(advise); }
+    // A line that ends a box's text (CHostQuestions::setAddendum).
+    void setAddendum(CHostQuestions::Addendum addendum)
+    {
+        m_questions.setAddendum(std::move(addendum));
+    }
+    // Whether the user chose Check Connection... in a box of the last job; cleared.
+    bool takeCheckRequest() { return m_questions.takeCheckRequest(); }
     // The language the running (or last) job started in.
     norvik::Lang startLanguage() const { return m_questions.language(); }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer/TransferController.h"
 
+#include "MessageBox.h"
+#include "frame/AppGlobals.h"
 #include "frame/ImageDoc.h"
+#include "transfer/ConnectionCheckDlg.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
 
@@ -12,6 +15,10 @@
 #include <QWidget>
 
 namespace {
+
+constexpr norvik::BiText kTransferRunning{
+    "A transfer is running on the port. Check the connection when it has ended.",
+    "端口上正在传输数据。请在传输结束后再检测连接。"};
 
 // English in both languages, like the status texts.
 constexpr const char *kReadingCaption = "Reading Data Progress";
@@ -103,6 +110,9 @@ CRadioLink *CTransferController::RadioLink()
     if (!m_pRadioLink) {
         m_pRadioLink = new CRadioLink(m_pImageDoc->model(), m_pView, this);
         connect(m_pRadioLink, &CRadioLink::readCompleted, this, &CTransferController::applyRead);
+        // After the box and the end of the transfer, never inside them.
+        connect(m_pRadioLink, &CRadioLink::checkConnectionRequested, this,
+                &CTransferController::OnCheckConnection, Qt::QueuedConnection);
     }
     return m_pRadioLink;
 }
@@ -124,4 +134,17 @@ void CTransferController::applyRead(const std::vector<std::uint8_t> &image)
     });
     // A read that brought what the document already held is still a read.
     m_pImageDoc->SetModifiedFlag();
+}
+
+void CTransferController::OnCheckConnection()
+{
+    // The check opens the port itself; a transfer holds it until it ends.
+    if (RadioLink()->isRunning()) {
+        norvik::gui::showError(dialogParent(), pick(kTransferRunning));
+        return;
+    }
+    CConnectionCheckDlg dialog(m_strPort, RadioLink()->profile(), RadioLink()->portOpener(),
+                               dialogParent());
+    emit connectionCheckOpened(&dialog);
+    dialog.exec();
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class CConnectionCheckDlg;
 class CImageDoc;
 class CProgressDlg;
 class CRadioLink;
@@ -50,11 +51,15 @@ signals:
     void portChanged(const QString &port);
     // Changes... in the progress dialog: what the write would change in the radio.
     void changesRequested();
+    // The connection check's dialog is about to run (tests drive it from here).
+    void connectionCheckOpened(CConnectionCheckDlg *dialog);
 
 public slots:
     void OnRadioRead();
     void OnRadioWrite();
     void OnSelectPort(const QString &port);
+    // Port > Check Connection...: the connection check of the port, in its dialog.
+    void OnCheckConnection();
 
 protected:
     // WM_START_TRANSFER from the progress dialog.
