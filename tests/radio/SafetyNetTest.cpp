@@ -191,7 +191,8 @@ TEST_P(KeptRead, TheMemoryReadIsKeptAndTheMessageSaysWhere)
     }
     const Bytes file = ReadBytes(kept);
     ASSERT_EQ(file.size(), kImageSize) << kept;
-    const std::size_t readBytes = std::size_t(kShortTransferBlocks) * kBlockSize;
+    const std::size_t readBytes =
+        std::size_t(ShortTransferProfile(RadioModel::Norvik).blockCount) * kBlockSize;
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + long(readBytes), memory.begin()));
 }
 
