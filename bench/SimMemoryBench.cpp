@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <poll.h>
 #include <string>
@@ -105,54 +106,56 @@ Bytes Header(std::uint8_t command, std::size_t address, std::uint8_t length)
 // Blocks whose commands go out together: their answers fit the pseudo-terminal's buffer.
 constexpr int kBlocksAtOnce = 32;
 
-bool ReadAll(Line &line, const ModelProfile &p)
+// The block phase: the commands of kBlocksAtOnce blocks at a time (command appends block k's),
+// then their answers, answerSize bytes a block.
+bool Blocks(Line &line, const ModelProfile &p, std::size_t answerSize,
+            const std::function<void(int k, Bytes &commands)> &command)
 {
-    if (!Handshake(line, p))
-        return false;
     for (int first = 0; first < p.blockCount; first += kBlocksAtOnce) {
         const int last = std::min(p.blockCount, first + kBlocksAtOnce);
         Bytes commands;
-        for (int k = first; k < last; ++k) {
-            const Bytes header = Header(kReadCommand, kBlockSize * std::size_t(k), kBlockSize);
-            commands.insert(commands.end(), header.begin(), header.end());
-            commands.push_back(kAck);
-        }
-        if (!line.send(commands) || !line.expect(std::size_t(last - first) * (kReadReplySize + 1)))
+        for (int k = first; k < last; ++k)
+            command(k, commands);
+        if (!line.send(commands) || !line.expect(std::size_t(last - first) * answerSize))
             return false;
-    }
-    if (p.closing) {
-        const ClosingCommand &c = *p.closing;
-        return line.send(Header(kReadCommand, c.address, c.readLength)) &&
-               line.expect(4 + c.readLength) && line.send({kAck}) && line.expect(1);
     }
     return true;
 }
 
+void Append(Bytes &to, const Bytes &bytes)
+{
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+bool ReadAll(Line &line, const ModelProfile &p)
+{
+    const bool blocks =
+        Handshake(line, p) && Blocks(line, p, kReadReplySize + 1, [](int k, Bytes &c) {
+            Append(c, Header(kReadCommand, kBlockSize * std::size_t(k), kBlockSize));
+            c.push_back(kAck);
+        });
+    if (!blocks || !p.closing)
+        return blocks;
+    const ClosingCommand &c = *p.closing;
+    return line.send(Header(kReadCommand, c.address, c.readLength)) &&
+           line.expect(4 + c.readLength) && line.send({kAck}) && line.expect(1);
+}
+
 bool WriteAll(Line &line, const ModelProfile &p, const Bytes &image)
 {
-    if (!Handshake(line, p))
-        return false;
-    for (int first = 0; first < p.blockCount; first += kBlocksAtOnce) {
-        const int last = std::min(p.blockCount, first + kBlocksAtOnce);
-        Bytes commands;
-        for (int k = first; k < last; ++k) {
+    const bool blocks =
+        Handshake(line, p) && Blocks(line, p, 1, [&image](int k, Bytes &c) {
             const std::size_t a = kBlockSize * std::size_t(k);
-            const Bytes header = Header(kWriteCommand, a, kBlockSize);
-            commands.insert(commands.end(), header.begin(), header.end());
-            commands.insert(commands.end(), image.begin() + long(a),
-                            image.begin() + long(a + kBlockSize));
-        }
-        if (!line.send(commands) || !line.expect(std::size_t(last - first)))
-            return false;
-    }
-    if (p.closing) {
-        const ClosingCommand &c = *p.closing;
-        Bytes closing = Header(kWriteCommand, c.address, c.writeLength);
-        closing.insert(closing.end(), image.begin() + c.address,
-                       image.begin() + c.address + c.writeLength);
-        return line.send(closing) && line.expect(1);
-    }
-    return true;
+            Append(c, Header(kWriteCommand, a, kBlockSize));
+            c.insert(c.end(), image.begin() + long(a), image.begin() + long(a + kBlockSize));
+        });
+    if (!blocks || !p.closing)
+        return blocks;
+    const ClosingCommand &c = *p.closing;
+    Bytes closing = Header(kWriteCommand, c.address, c.writeLength);
+    closing.insert(closing.end(), image.begin() + c.address,
+                   image.begin() + c.address + c.writeLength);
+    return line.send(closing) && line.expect(1);
 }
 
 } // namespace
