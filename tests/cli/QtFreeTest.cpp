@@ -117,4 +117,24 @@ TEST(CliWithoutQt, OnlyTheReportLoadsItsModuleAndQt)
     EXPECT_NE(log.find("libQt6PrintSupport"), std::string::npos);
 }
 
+TEST(CliWithoutQt, AReportWithoutItsModuleSaysSoAndWritesNothing)
+{
+    TempDir dir;
+    ASSERT_EQ(RunCli(dir, "new -o " + dir.file("fresh.nvk")).status, 0);
+    if (RunCli(dir, "report").err.find("not available in this build") != std::string::npos)
+        GTEST_SKIP() << "norvik-cli was built without the report (no Qt)";
+    // The program alone, in a folder without the module beside it.
+    std::filesystem::create_directory(dir.file("bin"));
+    const std::string alone = dir.file("bin/norvik-cli");
+    std::filesystem::copy_file(NORVIK_CLI_PATH, alone);
+    const std::string command = alone + " report " + dir.file("fresh.nvk") + " -o " +
+                                dir.file("r.pdf") + " 2>" + dir.file("err.txt");
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    const std::string err = ReadFile(dir.file("err.txt"));
+    EXPECT_NE(err.find("norvik-cli: report cannot be made: its module "), std::string::npos) << err;
+    EXPECT_NE(err.find("could not be loaded"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("r.pdf")));
+}
+
 } // namespace
