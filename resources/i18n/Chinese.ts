@@ -646,6 +646,14 @@ The file was not changed.</source>
         <source>Contents</source>
         <translation>目录</translation>
     </message>
+    <message>
+        <source>This link leads outside the help and is not opened:
+%1
+Copy it into a web browser or a file manager to open it yourself.</source>
+        <translation>此链接指向帮助之外，不会打开：
+%1
+如需打开，请把它复制到网页浏览器或文件管理器中。</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>

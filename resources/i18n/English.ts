@@ -646,6 +646,14 @@ The file was not changed.</translation>
         <source>Contents</source>
         <translation>Contents</translation>
     </message>
+    <message>
+        <source>This link leads outside the help and is not opened:
+%1
+Copy it into a web browser or a file manager to open it yourself.</source>
+        <translation>This link leads outside the help and is not opened:
+%1
+Copy it into a web browser or a file manager to open it yourself.</translation>
+    </message>
 </context>
 <context>
     <name>CCompareDlg</name>

@@ -98,7 +98,7 @@ int LoadChannelFile(const Options &options, const std::string &path, ChannelFile
 // The same for the file a command changes (--into): exactly the image's size; a missing one is
 // refused with how to make one.
 int LoadIntoFile(const Options &options, const std::string &path, ChannelFile &file);
-// path as messages name it ("standard input" for "-").
+// path as messages name it ("standard input" for "-"), control characters escaped.
 std::string ShownPath(const std::string &path, Lang lang);
 
 // Prints the radio-wide values of an image of model, one "Caption: value" line each.
@@ -131,8 +131,16 @@ int UsageError(const std::string &message, Lang lang, int status = kExitUsage);
 // The name the program was started by (argv[0]).
 const char *ProgramName();
 
-// Prints "norvik-cli: <message>" on stderr.
+// Prints "norvik-cli: <message>" on stderr, control characters escaped.
 void PrintError(const std::string &message);
+
+// From here on, output that cannot be written because its reader has gone (stderr or stdout
+// closed, as in 2>&1 | head -1) fails with EPIPE instead of ending the program: a transfer is
+// never cut in the middle by it, and its exit status stays its own. Called by the commands that
+// talk to a radio.
+void SurviveClosedPipes();
+// Whether a write to standard output failed because its reader had closed it.
+bool StandardOutputClosed();
 
 // The name that stands for standard input or output instead of a file.
 inline constexpr const char *kStandardStream = "-";

@@ -4,6 +4,7 @@
 #include "Charset.h"
 #include "Cli.h"
 #include "CliTexts.h"
+#include "text/Quoted.h"
 
 #include "grid/CsvChannels.h"
 
@@ -105,7 +106,8 @@ void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands
              for (const CsvNote &note : result.notes)
                  PrintError(source + ": " + note.text);
              if (!result.changed()) {
-                 PrintError(result.summary() + "; " + Fill(kUnchanged.pick(lang), importInto));
+                 PrintError(result.summary() + "; " +
+                            Fill(kUnchanged.pick(lang), EscapedText(importInto)));
                  return int(kExitFile);
              }
              for (const std::string &line : result.defaults)

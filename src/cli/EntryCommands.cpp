@@ -98,7 +98,9 @@ int RunSendEntry(const Options &options, const EntryArgs &args)
     }
     switch (sent.result.outcome) {
     case TransferOutcome::Completed:
-        return host.outputStatus();
+        // A result line whose reader has gone (| head) does not undo the entry sent.
+        return host.outputStatus() != kExitOk && StandardOutputClosed() ? int(kExitOk)
+                                                                        : host.outputStatus();
     case TransferOutcome::Cancelled:
         PrintError(kEntryCancelled.pick(lang));
         return kExitCancelled;
@@ -131,7 +133,10 @@ void AddEntryCommands(CLI::App &app, const Options &options, CommandList &comman
                     "memory of the virtual radio of --port sim (default: a demonstration plan)");
     cmd->add_option("FILE", args->file, "the norvik-nav channel file (- for standard input)")
         ->required();
-    commands.push_back({cmd, [&options, args] { return RunSendEntry(options, *args); }});
+    commands.push_back({cmd, [&options, args] {
+                            SurviveClosedPipes();
+                            return RunSendEntry(options, *args);
+                        }});
 }
 
 } // namespace norvik::cli

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Charset.h"
 #include "Cli.h"
+#include "text/Quoted.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -20,12 +22,40 @@ constexpr BiText kBinaryToTerminal{
     "standard output is a terminal: send the channel file to a file or a pipe (-o FILE, or > FILE)",
     "标准输出是终端：请把频道文件写入文件或管道（-o 文件，或 > 文件）"};
 
+bool g_stdoutClosed = false;
+
+#ifndef _WIN32
+extern "C" void OnBrokenPipe(int) {}
+#endif
+
 } // namespace
+
+void SurviveClosedPipes()
+{
+#ifndef _WIN32
+    // A handler rather than SIG_IGN, which programs started from here would inherit. The stream
+    // that failed stops printing (std::cerr keeps its failed state).
+    struct sigaction action
+    {
+    };
+    action.sa_handler = OnBrokenPipe;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+#endif
+}
+
+bool StandardOutputClosed()
+{
+    return g_stdoutClosed;
+}
 
 void PrintError(const std::string &message)
 {
+    // The values a message quotes are escaped where they are put in; what is left of a control
+    // character (a name from a file, a path, a port) never reaches the terminal either.
     if (!message.empty())
-        std::cerr << "norvik-cli: " << message << '\n';
+        std::cerr << "norvik-cli: " << EscapedMessage(message) << '\n';
 }
 
 int WriteStandardOutput(const std::string &bytes, Lang lang)
@@ -36,7 +66,9 @@ int WriteStandardOutput(const std::string &bytes, Lang lang)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            PrintError(std::string(kStdoutFailed.pick(lang)) + std::strerror(errno));
+            const int error = n < 0 ? errno : EIO;
+            g_stdoutClosed = error == EPIPE;
+            PrintError(std::string(kStdoutFailed.pick(lang)) + std::strerror(error));
             return kExitFile;
         }
         done += static_cast<std::size_t>(n);

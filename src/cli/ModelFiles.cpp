@@ -4,6 +4,7 @@
 #include "Cli.h"
 #include "radio/ModelTable.h"
 #include "text/Fill.h"
+#include "text/Quoted.h"
 
 #include <filesystem>
 
@@ -32,7 +33,7 @@ constexpr BiText kStdinTooLarge{"standard input holds more than a channel file",
 
 std::string ShownPath(const std::string &path, Lang lang)
 {
-    return path == kStandardStream ? std::string(kStandardInput.pick(lang)) : path;
+    return path == kStandardStream ? std::string(kStandardInput.pick(lang)) : EscapedText(path);
 }
 
 bool ReadChannelFile(const std::string &path, const ModelWanted &wanted, ChannelFile &file,
@@ -117,7 +118,7 @@ int LoadIntoFile(const Options &options, const std::string &path, ChannelFile &f
     std::error_code ec;
     if (path != kStandardStream && !path.empty() &&
         !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        error += Fill(kMakeOne.pick(options.language()), path);
+        error += Fill(kMakeOne.pick(options.language()), EscapedText(path));
     PrintError(error);
     return kExitFile;
 }

@@ -3,6 +3,7 @@
 // parser's own errors, in the language of the command line, prefixed by the program's name.
 #include "Cli.h"
 #include "text/Fill.h"
+#include "text/Quoted.h"
 
 #include <iostream>
 
@@ -71,7 +72,7 @@ CLI::Validator OneOf(std::vector<std::string> names)
                 if (value == name)
                     return std::string();
             }
-            return Fill(kNotOneOf.pick(g_parseLang), value, Joined(names));
+            return Fill(kNotOneOf.pick(g_parseLang), QuotedField(value), Joined(names));
         },
         Joined(names));
 }
@@ -81,7 +82,8 @@ CLI::Validator Count()
     return CLI::Validator(
         [](std::string &value) {
             const auto n = WholeNumber(value);
-            return n && *n >= 0 ? std::string() : Fill(kNotCount.pick(g_parseLang), value);
+            return n && *n >= 0 ? std::string()
+                                : Fill(kNotCount.pick(g_parseLang), QuotedField(value));
         },
         "N");
 }
@@ -93,8 +95,8 @@ CLI::Validator WholeRange(int first, int last)
             const auto n = WholeNumber(value);
             return n && *n >= first && *n <= last
                        ? std::string()
-                       : Fill(kNotInRange.pick(g_parseLang), value, std::to_string(first),
-                              std::to_string(last));
+                       : Fill(kNotInRange.pick(g_parseLang), QuotedField(value),
+                              std::to_string(first), std::to_string(last));
         },
         std::to_string(first) + "-" + std::to_string(last));
 }
@@ -119,7 +121,7 @@ CLI::Validator NonEmptyName(BiText message)
 
 std::string UnknownOptionText(const std::string &argument, Lang lang)
 {
-    return Fill(kUnknownOption.pick(lang), argument);
+    return Fill(kUnknownOption.pick(lang), QuotedField(argument));
 }
 
 int UsageError(const std::string &message, Lang lang, int status)
@@ -131,7 +133,7 @@ int UsageError(const std::string &message, Lang lang, int status)
 
 std::string UnknownCommandText(const std::string &name, const std::string &names, Lang lang)
 {
-    return Fill(kUnknownCommand.pick(lang), name, names);
+    return Fill(kUnknownCommand.pick(lang), QuotedField(name), names);
 }
 std::string NoCommandText(const std::string &names, Lang lang)
 {
@@ -139,7 +141,7 @@ std::string NoCommandText(const std::string &names, Lang lang)
 }
 std::string UnexpectedText(const std::string &argument, const std::string &command, Lang lang)
 {
-    return Fill(kUnexpected.pick(lang), argument, command);
+    return Fill(kUnexpected.pick(lang), QuotedField(argument), command);
 }
 
 std::string ParseErrorText(const CLI::ParseError &error, Lang lang)

@@ -12,6 +12,7 @@
 #include "safety/Programming.h"
 #include "safety/SafetyTexts.h"
 #include "sim/InProcessLink.h"
+#include "text/Quoted.h"
 
 #include <filesystem>
 #include <iostream>
@@ -142,7 +143,8 @@ std::string FirstLine(const std::string &message)
 
 std::string ResultLine(const std::string &port, const ProgramResult &result)
 {
-    return port + (result.ok() ? ": ok" : ": failed: " + FirstLine(result.message)) + '\n';
+    return EscapedText(port) +
+           (result.ok() ? ": ok" : ": failed: " + EscapedMessage(FirstLine(result.message))) + '\n';
 }
 
 // The live status of every port: redrawn in place on a terminal, a line per change otherwise.
@@ -167,14 +169,15 @@ public:
             for (std::size_t i = 0; i < ports.size(); ++i) {
                 if (ports[i].stage != m_lastStage[i]) {
                     m_lastStage[i] = ports[i].stage;
-                    std::cerr << ports[i].port << ": " << StageText(ports[i].stage, m_lang) << '\n';
+                    std::cerr << EscapedText(ports[i].port) << ": "
+                              << StageText(ports[i].stage, m_lang) << '\n';
                 }
             }
             return;
         }
         std::size_t width = 0;
         for (const PortProgress &p : ports)
-            width = std::max(width, p.port.size());
+            width = std::max(width, EscapedText(p.port).size());
         std::string out;
         if (m_drawn > 0)
             out += "\x1b[" + std::to_string(m_drawn) + "A";
@@ -184,7 +187,8 @@ public:
             const int position =
                 p.stage == ProgramStage::Ok ? maximum : std::clamp(p.position, 0, maximum);
             const int filled = position * kBar / maximum;
-            out += "\r\x1b[2K" + p.port + std::string(width - p.port.size() + 2, ' ') + "[" +
+            const std::string port = EscapedText(p.port);
+            out += "\r\x1b[2K" + port + std::string(width - port.size() + 2, ' ') + "[" +
                    std::string(std::size_t(filled), '#') +
                    std::string(std::size_t(kBar - filled), ' ') + "] " +
                    StageText(p.stage, m_lang) + "\n";
@@ -209,7 +213,7 @@ bool PortsOnce(const ProgramArgs &args, Lang lang)
         seen.insert(args.from);
     for (const std::string &port : args.ports) {
         if (!seen.insert(port).second) {
-            PrintError(Fill(kPortTwice.pick(lang), port));
+            PrintError(Fill(kPortTwice.pick(lang), EscapedText(port)));
             return false;
         }
     }
@@ -225,7 +229,7 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
         std::error_code ec;
         fs::create_directories(args.backupDir, ec);
         if (ec || !fs::is_directory(args.backupDir)) {
-            PrintError(Fill(kNoBackupDir.pick(lang), args.backupDir,
+            PrintError(Fill(kNoBackupDir.pick(lang), EscapedText(args.backupDir),
                             ec ? ec.message() : std::string("not a folder")));
             return kExitFile;
         }
@@ -240,12 +244,12 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
         auto host = MakeCliHost(lang, args.retries, options.quiet);
         TransferEngine engine(profile, *host, OpenerFactory(profile, sim)(port));
         const bool announce = !options.quiet && (args.verify || !args.backupDir.empty());
-        results.push_back(
-            ProgramRadio(engine, port, image, PlanFor(profile, args, port, lang, warnings), lang,
-                         [&](ProgramStage stage) {
-                             if (announce && stage != ProgramStage::Ok)
-                                 std::cerr << port << ": " << StageText(stage, lang) << '\n';
-                         }));
+        results.push_back(ProgramRadio(
+            engine, port, image, PlanFor(profile, args, port, lang, warnings), lang,
+            [&](ProgramStage stage) {
+                if (announce && stage != ProgramStage::Ok)
+                    std::cerr << EscapedText(port) << ": " << StageText(stage, lang) << '\n';
+            }));
     } else {
         FleetRequest request;
         request.profile = profile;
@@ -267,10 +271,10 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
     for (std::size_t i = 0; i < results.size(); ++i) {
         const std::string &message = results[i].message;
         if (results.size() > 1 && !results[i].ok() && FirstLine(message) != message) {
-            std::string told = args.ports[i] + ":\n  ";
+            std::string told = EscapedText(args.ports[i]) + ":\n  ";
             for (char c : message)
                 told += c == '\n' ? std::string("\n  ") : std::string(1, c);
-            std::cerr << told << '\n';
+            std::cerr << EscapedMessage(told) << '\n';
         }
     }
     std::string lines;
@@ -281,7 +285,7 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
         if (results[i].ok())
             ++good;
         else
-            failed += (failed.empty() ? "" : ", ") + args.ports[i];
+            failed += (failed.empty() ? "" : ", ") + EscapedText(args.ports[i]);
     }
     const int written = WriteStandardText(lines, lang);
     warnings->print();
@@ -296,7 +300,9 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
         return kExitCancelled;
     if (!failed.empty())
         return kExitRadio;
-    return written;
+    // The result lines are the transfer's report: when their reader has gone (| head), the
+    // radios are programmed all the same and the status says so. A full disk is a file error.
+    return written != kExitOk && StandardOutputClosed() ? int(kExitOk) : written;
 }
 
 // The memory of the virtual radios of --port sim, of the model wanted names; empty without
@@ -437,7 +443,10 @@ void AddProgramCommands(CLI::App &app, const Options &options, CommandList &comm
         ->check(PortName());
     AddCommonOptions(write, *writeArgs);
     write->add_option("FILE", writeArgs->file, "the channel file to send")->required();
-    commands.push_back({write, [&options, writeArgs] { return RunWrite(options, *writeArgs); }});
+    commands.push_back({write, [&options, writeArgs] {
+                            SurviveClosedPipes();
+                            return RunWrite(options, *writeArgs);
+                        }});
 
     auto cloneArgs = std::make_shared<ProgramArgs>();
     CLI::App *clone = app.add_subcommand(
@@ -450,7 +459,10 @@ void AddProgramCommands(CLI::App &app, const Options &options, CommandList &comm
         ->required()
         ->check(PortName());
     AddCommonOptions(clone, *cloneArgs);
-    commands.push_back({clone, [&options, cloneArgs] { return RunClone(options, *cloneArgs); }});
+    commands.push_back({clone, [&options, cloneArgs] {
+                            SurviveClosedPipes();
+                            return RunClone(options, *cloneArgs);
+                        }});
 
     auto files = std::make_shared<std::pair<std::string, std::string>>();
     CLI::App *diff = app.add_subcommand(

@@ -4,6 +4,7 @@
 // point.
 #include "Cli.h"
 #include "CliTexts.h"
+#include "text/Quoted.h"
 
 #include "files/Utf8Path.h"
 #include "radio/PortOpener.h"
@@ -272,7 +273,7 @@ void KeepUnwrittenRead(RadioModel model, const std::string &port, const std::str
             lastError = FileWriteErrorText(*beside.error, lang);
     }
     if (kept)
-        PrintError(Fill(kReadKept.pick(lang), *kept));
+        PrintError(Fill(kReadKept.pick(lang), EscapedText(*kept)));
     else
         PrintError(Fill(kReadLost.pick(lang), lastError));
 }
@@ -422,7 +423,10 @@ void AddRadioCommands(CLI::App &app, const Options &options, CommandList &comman
     read->add_option("-o,--output", readArgs->file,
                      "the channel file to write (- for standard output)")
         ->required();
-    commands.push_back({read, [&options, readArgs] { return RunRead(options, *readArgs); }});
+    commands.push_back({read, [&options, readArgs] {
+                            SurviveClosedPipes();
+                            return RunRead(options, *readArgs);
+                        }});
 
     CLI::App *ports = app.add_subcommand("ports", "serial ports found on this machine");
     commands.push_back({ports, [&options] { return RunPorts(options); }});

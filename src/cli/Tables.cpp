@@ -7,6 +7,7 @@
 #include "edit/ChannelRows.h"
 #include "grid/FrequencyEntry.h"
 #include "grid/TableEdits.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 #include <sstream>
@@ -33,26 +34,27 @@ bool ParseTable(const std::string &text, const std::string &path, ChannelTable &
         if (row == kGridRows - 1) {
             if (line.empty())
                 continue;
-            error = Fill(kTooManyLines.pick(lang), path, std::to_string(lineNo));
+            error = Fill(kTooManyLines.pick(lang), EscapedText(path), std::to_string(lineNo));
             return false;
         }
         const std::vector<std::string> fields = SplitTabs(line);
         ++row;
         const auto cols = static_cast<std::size_t>(table.cols());
         if (fields.size() != cols) {
-            error = Fill(kFieldCount.pick(lang), path, std::to_string(lineNo),
+            error = Fill(kFieldCount.pick(lang), EscapedText(path), std::to_string(lineNo),
                          std::to_string(fields.size()), std::to_string(cols));
             return false;
         }
         if (fields[0] != std::to_string(row)) {
-            error = Fill(kLineOrder.pick(lang), path, std::to_string(lineNo), std::to_string(row));
+            error = Fill(kLineOrder.pick(lang), EscapedText(path), std::to_string(lineNo),
+                         std::to_string(row));
             return false;
         }
         for (int col = 0; col < table.cols(); ++col)
             table.setText(row, col, fields[static_cast<std::size_t>(col)]);
     }
     if (row != kGridRows - 1) {
-        error = Fill(kTooFewLines.pick(lang), path, std::to_string(row));
+        error = Fill(kTooFewLines.pick(lang), EscapedText(path), std::to_string(row));
         return false;
     }
     return true;

@@ -28,10 +28,15 @@ void NameByBuddies(QWidget *root);
 // Two parts of a name: "Side Key 1, Short Press" ("侧键1，短按").
 QString JoinedName(const QString &whole, const QString &part);
 
-// Installs, once, what the programs need of Qt's accessibility: on Linux Qt reads a drop-down
-// list by its value even when it has a name; ours are read by their name (their label) and give
-// their value apart, as every other control does.
+// Installs, once the application exists and before the first window is made, what the programs
+// need of Qt's accessibility on the desktop's accessibility bus (AccessibleParts.h): drop-down
+// lists read by their label with their value and its changes, text boxes read whole, menu items
+// without their mnemonic marker and with their shortcut, the channel grid with its channel and
+// column headers, buttons named without their mnemonic marker.
 void InstallAccessibility();
+
+// The channel number as it is read in the grid: "channel 5" ("信道 5").
+QString ChannelName(const QString &number);
 
 // An editor laid over a grid cell: "Rx Tone, channel 5" ("接收亚音，信道 5").
 QString CellEditorName(const QString &columnHeader, long channel);

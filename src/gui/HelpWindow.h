@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A window that shows a program's help pages (plain HTML files from the data directory) with
-// back/forward navigation. Links to other pages of the same directory open inside the window;
-// links elsewhere open in the desktop's browser.
+// back/forward navigation. It reads pages, images and style sheets only from the folder of the
+// page it was asked to show, plain files of a few megabytes at most; links to other pages of
+// that folder open inside the window, and a link to anything else is not followed (a box names
+// it) and starts no program.
 #pragma once
 
 #include <QWidget>

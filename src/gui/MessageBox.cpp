@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MessageBox.h"
+#include "SystemPath.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QPointer>
 
 namespace norvik::gui {
 
@@ -45,17 +47,80 @@ public:
         return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
     }
 };
+// Qt's file dialog lists a name that is not UTF-8 with U+FFFD for its stray bytes, and then
+// takes the chosen entry for a file that does not exist: Open refuses it, Save As writes a new
+// file beside it without asking. This one finds such a name by its bytes (pathFromDialog) and
+// treats it as the file it is: opened, or replaced after the question Qt asks for a file that
+// exists.
+class SystemFileDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    QString chosenPath() const
+    {
+        if (!m_chosen.isEmpty())
+            return m_chosen;
+        return selectedFiles().isEmpty() ? QString() : pathFromDialog(selectedFiles().first());
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QString named = files.isEmpty() ? QString() : files.first();
+        const QString found = pathFromDialog(named);
+        if (named.isEmpty() || found == named) {
+            QFileDialog::accept();
+            return;
+        }
+        if (acceptMode() == AcceptSave) {
+            const QString question =
+                QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                    .arg(displayedName(QFileInfo(found).fileName()));
+            if (messageBox(this, {windowTitle(), question, QMessageBox::Warning,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No}) !=
+                QMessageBox::Yes)
+                return;
+        }
+        m_chosen = found;
+        QDialog::accept();
+    }
+
+private:
+    QString m_chosen;
+};
+
 } // namespace
+
+QWidget *WindowUserIsIn(QWidget *parent)
+{
+    QWidget *owner = parent ? parent->window() : nullptr;
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (!owner || !active || active == owner || !active->isVisible())
+        return parent;
+    // Only a window that stands over parent's, directly or through others.
+    for (QWidget *over = active->parentWidget(); over; over = over->parentWidget()) {
+        if (over->window() == owner)
+            return active;
+    }
+    return parent;
+}
 
 QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
 {
     if (request.title.isEmpty())
         request.title = QGuiApplication::applicationDisplayName();
+    request.shownOver = WindowUserIsIn(parent);
     if (messageHook())
         return messageHook()(request);
     if (!request.helpButtonText.isEmpty())
         request.buttons |= QMessageBox::Help;
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    QPointer<QWidget> over = request.shownOver;
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, over);
+    // A message quotes names and fields of files: shown as they are, never as rich text.
+    box.setTextFormat(Qt::PlainText);
     if (QAbstractButton *help = box.button(QMessageBox::Help);
         help && !request.helpButtonText.isEmpty())
         help->setText(request.helpButtonText);
@@ -65,7 +130,11 @@ QMessageBox::StandardButton messageBox(QWidget *parent, MessageRequest request)
         if (QAbstractButton *shown = box.button(button))
             shown->setText(text);
     }
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    // The keys go back to the window the box stood over, with or without a window manager.
+    if (over && over->window()->isVisible())
+        over->window()->activateWindow();
+    return answer;
 }
 
 void showError(QWidget *parent, const QString &text)
@@ -80,9 +149,12 @@ MessageBoxHook setMessageBoxHook(MessageBoxHook hook)
 
 QString fileDialog(QWidget *parent, const FileDialogRequest &request)
 {
+    // The name chosen as the system has it, whatever bytes it holds.
     if (fileHook())
-        return fileHook()(request);
-    QFileDialog dialog(parent, request.caption, request.directory, request.filter);
+        return pathFromDialog(fileHook()(request));
+    // The start shown as Qt lists it: a name's stray bytes as U+FFFD.
+    SystemFileDialog dialog(parent, request.caption, displayedName(request.directory),
+                            request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setProxyModel(new ProgramLocaleFiles(&dialog));
     if (request.kind == FileDialogKind::Save) {
@@ -92,9 +164,9 @@ QString fileDialog(QWidget *parent, const FileDialogRequest &request)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog.chosenPath();
 }
 
 FileDialogHook setFileDialogHook(FileDialogHook hook)

@@ -26,7 +26,14 @@ struct MessageRequest
     QString helpButtonText{};
     // Texts of their own for some of the buttons ("Print Preview" on Yes); the others keep Qt's.
     QList<QPair<QMessageBox::StandardButton, QString>> buttonTexts = {};
+    // Set by messageBox: the window the box is shown over (WindowUserIsIn of its parent).
+    QWidget *shownOver = nullptr;
 };
+
+// The window a box or dialog asked for over parent is shown over: the dialog of parent's window
+// that the user is in (a progress dialog, a settings dialog), else parent. The focus comes back
+// there when the box closes.
+QWidget *WindowUserIsIn(QWidget *parent);
 
 using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 

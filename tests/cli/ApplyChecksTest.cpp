@@ -110,6 +110,9 @@ const CellCase kCellCases[] = {
     {1, 4, "abc", "Tx Tone: 'abc' is not a tone or code of the list"},
     {1, 3, "d023n", "", "D023N"},
     {1, 3, "67", "", "67.0"},
+    {1, 4, "D23N", "", "D023N"},
+    {1, 3, "d23i", "", "D023I"},
+    {1, 4, "D23", "", "D023N"},
     // List columns: their texts in either language.
     {1, 5, "Bogus", "W/N: 'Bogus' is not one of Wide, Narrow"},
     {1, 6, "Maybe", "Scan: 'Maybe' is not one of Yes, No"},

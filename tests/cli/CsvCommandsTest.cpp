@@ -39,8 +39,10 @@ TEST(CliCsv, ImportThenExportGivesThePlanBackForBothModels)
         const RunResult in =
             RunCli(dir, m + "import-csv " + dir.file("plan.csv") + " --into " + file);
         ASSERT_EQ(in.status, 0) << in.err;
-        EXPECT_NE(in.err.find("plan.csv: line 2: warning: Name 'pmr-1' stored as 'PMR-1'"),
-                  std::string::npos)
+        EXPECT_NE(
+            in.err.find(
+                "plan.csv: line 2, channel 1 'pmr-1': warning: Name 'pmr-1' stored as 'PMR-1'"),
+            std::string::npos)
             << in.err;
         EXPECT_NE(in.err.find("rows stored: 4, skipped: 0, warnings: 1"), std::string::npos);
         const std::string dump = RunCli(dir, m + "dump " + file).out;
@@ -94,7 +96,7 @@ const std::string kHeader = "Location,Frequency,Mode\n";
 const StatusCase kStatusCases[] = {
     {"AllStored", kHeader + "1,446.1,FM\n", "", 0, "rows stored: 1, skipped: 0", true},
     {"SomeSkipped", kHeader + "1,446.1,FM\n2,446.1,AM\n", "", 0,
-     "in.csv: line 3: skipped: Mode 'AM': the radio works in FM only", true},
+     "in.csv: line 3, channel 2: skipped: Mode 'AM': the radio works in FM only", true},
     {"NoneStored", kHeader + "1,999,FM\n", "", 2, "nothing changed: no row could be stored; ",
      false},
     {"HeaderOnly", kHeader, "", 2, "nothing changed: no row could be stored", false},
@@ -104,8 +106,8 @@ const StatusCase kStatusCases[] = {
     {"ReplaceClears", kHeader + "9,446.1,FM\n", "--replace", 0, "rows stored: 1", true},
     {"NoFrequencyColumn", "Location,Name\n1,A\n", "", 2, "in.csv: has no Frequency column", false},
     {"EmptyFile", "", "", 2, "in.csv: holds no header line", false},
-    {"QuietKeepsTheReport", kHeader + "1,446.1,FM\n2,446.1,AM\n", "--quiet", 0, "line 3: skipped",
-     true},
+    {"QuietKeepsTheReport", kHeader + "1,446.1,FM\n2,446.1,AM\n", "--quiet", 0,
+     "line 3, channel 2: skipped", true},
 };
 
 class CliCsvStatus : public testing::TestWithParam<StatusCase>
@@ -206,13 +208,14 @@ TEST(CliCsv, ChineseReportsAndATransmitOnlyChannel)
     const RunResult in =
         RunCli(dir, "--lang zh import-csv " + dir.file("in.csv") + " --into " + file);
     EXPECT_EQ(in.status, 0);
-    EXPECT_NE(in.err.find(
-                  "in.csv: 第 3 行：已跳过：频率（Frequency） 146.520000 MHz 超出机型设置栏的频段 "
-                  "400-480 MHz"),
+    EXPECT_NE(in.err.find("in.csv: 第 3 行，频道 2：已跳过：频率（Frequency） 146.520000 MHz "
+                          "超出机型设置栏的频段 "
+                          "400-480 MHz"),
               std::string::npos)
         << in.err;
     EXPECT_NE(in.err.find("已存入 1 行，跳过 1 行，警告 0 条"), std::string::npos) << in.err;
     // Standard input is named as such.
     const RunResult piped = RunCli(dir, "import-csv - --into " + file, 0, {}, dir.file("in.csv"));
-    EXPECT_NE(piped.err.find("standard input: line 3: skipped"), std::string::npos) << piped.err;
+    EXPECT_NE(piped.err.find("standard input: line 3, channel 2: skipped"), std::string::npos)
+        << piped.err;
 }

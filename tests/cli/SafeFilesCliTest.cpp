@@ -169,6 +169,91 @@ INSTANTIATE_TEST_SUITE_P(BadPaths, CliPaths, testing::ValuesIn(kPathCases),
                              return std::string(info.param.name);
                          });
 
+// A file of the longest name the system takes (255 bytes on Linux) is written like any other:
+// the temporary file beside it is named to fit, and nothing is left behind.
+struct LongNameCase
+{
+    const char *name;
+    const char *extension;
+    // The command for the long name (a path in the scratch folder, which holds fresh.nvk,
+    // table.txt and plan.csv); prepares what it needs.
+    std::function<std::string(const TempDir &, const std::string &)> args;
+};
+
+void PrintTo(const LongNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// A name of exactly 255 bytes ending in extension; wide: of three-byte characters.
+std::string LongName(const char *extension, bool wide)
+{
+    const std::string tail = std::string(".") + extension;
+    std::string name;
+    while (wide && name.size() + 3 + tail.size() <= 255)
+        name += "频";
+    name += std::string(255 - tail.size() - name.size(), 'x');
+    return name + tail;
+}
+
+class CliLongNames : public testing::TestWithParam<std::tuple<LongNameCase, bool>>
+{
+};
+
+TEST_P(CliLongNames, AreWrittenAndLeaveNoTemporaryFile)
+{
+    const auto &[c, wide] = GetParam();
+    TempDir dir;
+    ASSERT_EQ(RunCli(dir, "new -o " + dir.file("fresh.nvk")).status, 0);
+    WriteFile(dir.file("table.txt"), RunCli(dir, "dump " + dir.file("fresh.nvk")).out);
+    WriteFile(dir.file("plan.csv"),
+              "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+              "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment\n"
+              "1,CH1,446.006250,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,12.50,,High,\n");
+    const std::string name = LongName(c.extension, wide);
+    ASSERT_EQ(name.size(), 255u);
+    const std::string target = dir.file(name);
+    const RunResult r = RunCli(dir, c.args(dir, "'" + target + "'"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(target));
+    EXPECT_GT(fs::file_size(target), 0u);
+    for (const auto &entry : fs::directory_iterator(dir.file(""))) {
+        const std::string file = entry.path().filename().string();
+        EXPECT_TRUE(file.find(".tmp") == std::string::npos) << "left behind: " << file;
+    }
+}
+
+const LongNameCase kLongNameCases[] = {
+    {"New", "nvk", [](const TempDir &, const std::string &t) { return "new -o " + t; }},
+    {"Read", "nvk",
+     [](const TempDir &, const std::string &t) { return "read --port sim -q -o " + t; }},
+    {"Apply", "nvk",
+     [](const TempDir &d, const std::string &t) {
+         fs::copy_file(d.file("fresh.nvk"), t.substr(1, t.size() - 2));
+         return "apply " + d.file("table.txt") + " --into " + t;
+     }},
+    {"ImportCsv", "nvk",
+     [](const TempDir &d, const std::string &t) {
+         fs::copy_file(d.file("fresh.nvk"), t.substr(1, t.size() - 2));
+         return "import-csv " + d.file("plan.csv") + " --into " + t;
+     }},
+    {"ExportCsv", "csv",
+     [](const TempDir &d, const std::string &t) {
+         return "export-csv " + d.file("fresh.nvk") + " -o " + t;
+     }},
+    {"Report", "pdf",
+     [](const TempDir &d, const std::string &t) {
+         return "report " + d.file("fresh.nvk") + " -o " + t;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Longest, CliLongNames,
+                         testing::Combine(testing::ValuesIn(kLongNameCases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<LongNameCase, bool>> &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Chinese" : "Latin");
+                         });
+
 // The old fixed temporary name, planted as a link to a victim: the victim keeps its bytes and
 // the channel file stays a plain file.
 TEST(CliWrites, PlantedTemporaryNameIsNeverFollowed)

@@ -293,7 +293,9 @@ TEST_P(CsvImportBadRow, IsSkippedWithItsLineAndReasonAndTheOthersAreStored)
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_TRUE(r.notes[0].skipped);
     EXPECT_EQ(r.notes[0].line, 3);
-    EXPECT_EQ(r.notes[0].text.rfind("line 3: skipped: ", 0), 0u) << r.notes[0].text;
+    // The line, and the channel once its Location is known.
+    EXPECT_EQ(r.notes[0].text.rfind("line 3", 0), 0u) << r.notes[0].text;
+    EXPECT_NE(r.notes[0].text.find(": skipped: "), std::string::npos) << r.notes[0].text;
     EXPECT_NE(r.notes[0].text.find(c.reason), std::string::npos) << r.notes[0].text;
     EXPECT_EQ(Cells(r.table, 1), Cells(before, 1));
     EXPECT_EQ(Cells(r.table, 2)[12], "GOOD");
@@ -388,7 +390,8 @@ TEST_P(CsvImportName, IsBroughtIntoTheAlphabetWithAWarningForEachChange)
         EXPECT_FALSE(r.notes[i].skipped);
         EXPECT_EQ(r.notes[i].line, 2);
         EXPECT_NE(r.notes[i].text.find(c.warnings[i]), std::string::npos) << r.notes[i].text;
-        EXPECT_EQ(r.notes[i].text.rfind("line 2: warning: ", 0), 0u);
+        EXPECT_EQ(r.notes[i].text.rfind("line 2, channel 7", 0), 0u) << r.notes[i].text;
+        EXPECT_NE(r.notes[i].text.find(": warning: "), std::string::npos) << r.notes[i].text;
     }
     EXPECT_EQ(r.warnings, static_cast<int>(c.warnings.size()));
 }
@@ -478,7 +481,7 @@ TEST_P(CsvImportBroughtIntoUse, SendsNoIdUnlessTheFileSaysSoAndTheReportSaysWhat
     EXPECT_EQ(r.defaults, c.defaults);
     const std::vector<std::string> lines = r.reportLines();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], c.defaults.back());
+    EXPECT_EQ(lines.back(), c.defaults.back());
 
     // Stored: Opt Signal code 1 (None), PTT ID bit clear, and the file says nothing more.
     std::vector<std::uint8_t> image = FreshImageFor(RadioModel::Norvik);
@@ -502,6 +505,45 @@ TEST(CsvImport, AChannelInUseKeepsItsSignallingAndIsNotReported)
     EXPECT_EQ(Cells(r.table, 1)[8], "ON");
     ASSERT_EQ(r.defaults.size(), 1u);
     EXPECT_EQ(r.defaults[0].rfind("channel 2 brought", 0), 0u) << r.defaults[0];
+}
+
+// The report a user reads: what came of the file first, then each line by its line, channel
+// and name; names that a cut to six characters made the same are one warning that names them.
+TEST(CsvImportReport, SummaryFirstChannelsNamedAndEqualCutNamesTogether)
+{
+    for (const Lang lang : {Lang::English, Lang::Chinese}) {
+        std::string csv = "Location,Name,Frequency\n";
+        for (int i = 1; i <= 9; ++i)
+            csv += std::to_string(i) + ",PMR1-0" + std::to_string(i) + ",446.00625\n";
+        csv += "12,REPEATER,446.1\n13,BAD,999\n";
+        const CsvImportResult r = Import(csv, FreshTable(RadioModel::Norvik, lang), {}, lang);
+        EXPECT_EQ(r.stored, 10);
+        EXPECT_EQ(r.skipped, 1);
+        EXPECT_EQ(r.warnings, 2); // the nine equal names once, REPEATER cut alone once
+        const std::vector<std::string> lines = r.reportLines();
+        ASSERT_GE(lines.size(), 4u);
+        const bool en = lang == Lang::English;
+        EXPECT_EQ(lines[0], en ? "rows stored: 10, skipped: 1, warnings: 2"
+                               : "已存入 10 行，跳过 1 行，警告 2 条");
+        EXPECT_EQ(
+            lines[1],
+            en ? "line 2: warning: names cut to 6 characters became the same 'PMR1-0' in "
+                 "channels 1-9 (lines 2-10): give them names that differ in their first 6 "
+                 "characters"
+               : "第 2 行：警告：截短为 6 个字符后，频道 1-9（第 2-10 行）的名称都成了“PMR1-0”"
+                 "：请让它们的前 6 个字符各不相同");
+        EXPECT_EQ(lines[2].rfind(en ? "line 11, channel 12 'REPEATER': warning: Name 'REPEATER' "
+                                      "stored as 'REPEAT': cut to 6 characters"
+                                    : "第 11 行，频道 12“REPEATER”：警告：",
+                                 0),
+                  0u)
+            << lines[2];
+        EXPECT_EQ(lines[3].rfind(en ? "line 12, channel 13 'BAD': skipped: "
+                                    : "第 12 行，频道 13“BAD”：已跳过：",
+                                 0),
+                  0u)
+            << lines[3];
+    }
 }
 
 TEST(CsvImport, ReplaceClearsTheChannelsTheFileDoesNotName)
@@ -556,11 +598,11 @@ TEST(CsvImport, ChineseGivesChineseCellsAndReports)
                                         "无", "关", "关闭", "正向", "关", "A"}));
     const std::vector<std::string> lines = r.reportLines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "第 2 行：警告：Name“a”存为“A”：小写字母改为大写");
-    EXPECT_EQ(lines[1].rfind("第 3 行：已跳过：频率（Frequency）“AM”不是以 MHz", 0), 0u)
-        << lines[1];
-    EXPECT_EQ(lines[2].rfind("频道 1 为新启用", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[3], "已存入 1 行，跳过 1 行，警告 1 条");
+    EXPECT_EQ(lines[0], "已存入 1 行，跳过 1 行，警告 1 条");
+    EXPECT_EQ(lines[1], "第 2 行，频道 1“a”：警告：Name“a”存为“A”：小写字母改为大写");
+    EXPECT_EQ(lines[2].rfind("第 3 行，频道 2：已跳过：频率（Frequency）“AM”不是以 MHz", 0), 0u)
+        << lines[2];
+    EXPECT_EQ(lines[3].rfind("频道 1 为新启用", 0), 0u) << lines[3];
 }
 
 TEST(CsvImport, NavHasNoTypeBarAndNoScrambler)
@@ -654,12 +696,14 @@ const WarnedCase kWarnedCases[] = {
      "ignored",
      1, "450.00000", "A"},
     {"ShortRowTakesTheMissingFieldsAsEmpty", kHeader + "3,B,451.000000\n", 2,
-     "line 2: warning: the row has 3 of the header's 17 fields: the missing ones are taken as "
+     "line 2, channel 3 'B': warning: the row has 3 of the header's 17 fields: the missing ones "
+     "are taken as "
      "empty",
      3, "451.00000", "B"},
     {"LongNameIsQuotedCut", "Location,Frequency,Name\n1,450.000000," + kLongField + "\n", 2,
-     "line 2: warning: Name '9999999999999999999999999999999999999999...' stored as", 1,
-     "450.00000", "999999"},
+     "line 2, channel 1 '9999999999999999999999999999999999999999...': warning: Name "
+     "'9999999999999999999999999999999999999999...' stored as",
+     1, "450.00000", "999999"},
 };
 
 } // namespace
@@ -721,7 +765,7 @@ TEST(CsvImport, AfterAHundredReportedLinesTheRestAreSummedUp)
     EXPECT_EQ(r.notes[99].line, 102);
     EXPECT_EQ(r.notes[100].text, "... and 900 more lines skipped or with warnings, not shown (the "
                                  "counts below include them)");
-    EXPECT_EQ(r.reportLines().back(), "rows stored: 1, skipped: 1000, warnings: 0");
+    EXPECT_EQ(r.reportLines().front(), "rows stored: 1, skipped: 1000, warnings: 0");
     const CsvImportResult zh = Import(csv, FreshTable(), {}, Lang::Chinese);
     EXPECT_EQ(zh.notes.back().text, "……另有 900 行被跳过或有警告，未列出（下面的统计包括它们）");
 }

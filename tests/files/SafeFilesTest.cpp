@@ -265,6 +265,23 @@ const WriteCase kWriteCases[] = {
      .problem = FileProblem::System,
      .check = [](const Scratch &s) { ::chmod((s / "ro").c_str(), 0755); },
      .needsNonRoot = true},
+    // The longest name a folder takes (255 bytes): the temporary file beside it is named to fit.
+    {.name = "LongestName",
+     .prepare = [](const Scratch &s) { return s / (std::string(251, 'x') + ".nvk"); }},
+    {.name = "LongestNameReplacingAFile",
+     .prepare =
+         [](const Scratch &s) {
+             Put(s / (std::string(251, 'x') + ".nvk"), "old");
+             return s / (std::string(251, 'x') + ".nvk");
+         }},
+    {.name = "LongestNameOfThreeByteCharacters",
+     .prepare =
+         [](const Scratch &s) {
+             std::string name;
+             for (int i = 0; i < 83; ++i)
+                 name += "频";
+             return s / (name + "x.nvk" + "x");
+         }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, AtomicWrite, testing::ValuesIn(kWriteCases),
@@ -426,6 +443,36 @@ TEST(ReadWholeFile, RefusesMoreThanTheLimit)
     const auto error = ReadWholeFile(s / "t.txt", text, 99);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->problem, FileProblem::TooLarge);
+}
+
+// A name may hold any byte but '/' and NUL: a message quotes its control characters and the
+// bytes that are no UTF-8 as escapes, so a crafted name cannot reach the terminal as a command.
+TEST(FileErrorText, ControlCharactersAndStrayBytesAreEscaped)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/tmp/a\x1b]0;TITLE\x07"
+         "b.nvk",
+         "/tmp/a\\x1B]0;TITLE\\x07b.nvk"},
+        {"/tmp/\xff\xfe-latin1-\xe9.nvk", "/tmp/\\xFF\\xFE-latin1-\\xE9.nvk"},
+        {"/tmp/line\nbreak\ttab\x7f"
+         ".nvk",
+         "/tmp/line\\x0Abreak\\x09tab\\x7F.nvk"},
+        {"/tmp/c1\xc2\x9b"
+         "31m.nvk",
+         "/tmp/c1\\u009B31m.nvk"},
+        {"/tmp/频道 é.nvk", "/tmp/频道 é.nvk"},
+        {"C:\\Users\\x.nvk", "C:\\Users\\x.nvk"},
+    };
+    for (const auto &[path, shown] : cases) {
+        FileError error;
+        error.problem = FileProblem::Folder;
+        error.path = path;
+        EXPECT_EQ(FileReadErrorText(error, Lang::English),
+                  std::string("cannot read ") + shown + ": it is a folder, not a file");
+        EXPECT_EQ(FileWriteErrorText(error, Lang::Chinese).find(shown),
+                  std::string("无法写入 ").size())
+            << shown;
+    }
 }
 
 TEST(FileErrorText, PathsHoldingPercentSignsAreShownAsTheyAre)

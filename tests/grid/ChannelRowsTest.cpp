@@ -171,24 +171,75 @@ protected:
 TEST_P(ChannelCells, PasteStoresGoodCellsAndListsTheRefused)
 {
     std::vector<std::uint8_t> image = Layout(model(), "ABC");
-    // Rx, Tx, Rx Tone of channels 2 and 3: one bad frequency, one bad tone.
-    const std::string text = "445.5\t446.1\t67\n"
-                             "abc\t440.1\tNOPE\n";
+    const std::vector<std::uint8_t> before = image;
+    // Rx, Tx, Rx Tone of channels 2 and 3: a bad tone, then a bad frequency.
+    const std::string text = "445.5\t446.1\tNOPE\n"
+                             "abc\t440.1\t67\n";
     const CellsResult result = PasteText(model(), image, text, 2, 1, Lang::English);
     ASSERT_EQ(result.refused.size(), 2u);
-    EXPECT_EQ(result.refused[0].row, 3);
-    EXPECT_EQ(result.refused[0].col, 1);
-    EXPECT_NE(result.refused[0].message.find("channel 3"), std::string::npos);
-    EXPECT_EQ(result.refused[1].col, 3);
-    EXPECT_EQ(result.stored, 4);
+    EXPECT_EQ(result.refused[0].row, 2);
+    EXPECT_EQ(result.refused[0].col, 3);
+    EXPECT_EQ(result.refused[1].row, 3);
+    EXPECT_EQ(result.refused[1].col, 1);
+    EXPECT_NE(result.refused[1].message.find("channel 3"), std::string::npos);
+    EXPECT_EQ(result.stored, 2);
     EXPECT_TRUE(result.changed);
     const ChannelTable t = Shown(image);
     EXPECT_EQ(t.text(2, 1), "445.50000");
     EXPECT_EQ(t.text(2, 2), "446.10000");
-    EXPECT_EQ(t.text(2, 3), "67.0");
-    EXPECT_EQ(t.text(3, 1), "450.00000"); // refused: kept
-    EXPECT_EQ(t.text(3, 2), "440.10000");
+    EXPECT_EQ(t.text(2, 3), "OFF"); // refused: kept
+    // A line whose frequency is refused is not pasted at all: channel 3 keeps every byte.
+    EXPECT_EQ(result.droppedRows, std::vector<int>{3});
+    const auto at = static_cast<std::ptrdiff_t>(RecordAddress(2));
+    EXPECT_TRUE(std::equal(before.begin() + at, before.begin() + at + 16, image.begin() + at));
     EXPECT_EQ(t.text(1, col(kColName)), "A");
+}
+
+// Channels of the other program at 146 MHz pasted into norvik (band 400-480) over an empty
+// channel, a channel in use and before a good one: the two refused are not pasted at all (no
+// channel without a frequency but with tones and a name), the good one is.
+TEST(PasteChannels, AChannelWhoseFrequenciesAreRefusedIsNotPastedAtAll)
+{
+    for (const Lang lang : {Lang::English, Lang::Chinese}) {
+        std::vector<std::uint8_t> source = Layout(RadioModel::Nav, "ABC");
+        for (int channel : {0, 1}) {
+            std::uint8_t *r = source.data() + RecordAddress(channel);
+            EncodeFrequency(14652000 + 2500 * std::uint32_t(channel), r + kOffRxFreq);
+            EncodeFrequency(14652000 + 2500 * std::uint32_t(channel), r + kOffTxFreq);
+            r[kOffRxTone] = 0x70; // 67.0
+            r[kOffRxTone + 1] = 0x06;
+        }
+        const ChannelTable copied = ImageTable(NavGrid(), source, lang);
+        const std::string text =
+            CopyText(copied, {1, 2, 3}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+
+        std::vector<std::uint8_t> image = Layout(RadioModel::Norvik, ".E");
+        const std::vector<std::uint8_t> before = image;
+        const CellsResult result = PasteText(RadioModel::Norvik, image, text, 1, 1, lang);
+        EXPECT_EQ(result.droppedRows, (std::vector<int>{1, 2}));
+        ASSERT_EQ(result.refused.size(), 4u); // Rx and Tx of each
+        for (const CellRefusal &refusal : result.refused)
+            EXPECT_TRUE(refusal.col == 1 || refusal.col == 2) << refusal.message;
+        for (int channel : {0, 1}) {
+            for (std::size_t i = RecordAddress(channel); i < RecordAddress(channel + 1); ++i)
+                EXPECT_EQ(image[i], before[i]) << "channel " << channel + 1 << " byte " << i;
+            EXPECT_EQ(DecodeName(image, channel), DecodeName(before, channel));
+        }
+        const ChannelTable t = ImageTable(NorvikGrid(), image, Lang::English);
+        EXPECT_EQ(t.text(3, kColRxFreq), "450.00000");
+        EXPECT_EQ(t.text(3, kColName), "C");
+        EXPECT_EQ(result.stored, 13); // channel 3's cells, Scram "Off" included
+    }
+
+    // Frequencies alone are cells: the good one is stored, the refused one keeps its value.
+    std::vector<std::uint8_t> image = Layout(RadioModel::Norvik, "AB");
+    const CellsResult cells =
+        PasteText(RadioModel::Norvik, image, "446.1\tbad\n", 2, 1, Lang::English);
+    EXPECT_TRUE(cells.droppedRows.empty());
+    ASSERT_EQ(cells.refused.size(), 1u);
+    const ChannelTable t = ImageTable(NorvikGrid(), image, Lang::English);
+    EXPECT_EQ(t.text(2, kColRxFreq), "446.10000");
+    EXPECT_EQ(t.text(2, kColTxFreq), "440.00000");
 }
 
 TEST_P(ChannelCells, PasteTakesDumpLinesHeadersAndEitherLanguage)
@@ -345,11 +396,13 @@ TEST_P(ChannelCells, LinesOfNeitherModelPasteAsCells)
         const ChannelTable t = Shown(image);
         EXPECT_EQ(t.text(2, 1), "446.10000");
         EXPECT_EQ(t.text(2, 2), "446.10000");
-        // A channel number and a few cells: cells, the number refused as a frequency.
+        // A channel number and a few cells: cells, the number refused as a frequency (and so
+        // the line is not pasted at all).
         result = PasteText(model(), image, "7\t440.5\tOFF\n", 3, 1, Lang::English);
         ASSERT_EQ(result.refused.size(), 1u);
         EXPECT_EQ(result.refused[0].col, 1);
-        EXPECT_EQ(Shown(image).text(3, 2), "440.50000");
+        EXPECT_EQ(result.droppedRows, std::vector<int>{3});
+        EXPECT_EQ(Shown(image).text(3, 2), "");
     }
 }
 

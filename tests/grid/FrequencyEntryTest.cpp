@@ -321,7 +321,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedToneCase{"F67.0", nullptr}, TypedToneCase{"67.04", nullptr},
                       TypedToneCase{"67.0.", nullptr}, TypedToneCase{"66", nullptr},
                       TypedToneCase{"D02", nullptr}, TypedToneCase{"D023X", nullptr},
-                      TypedToneCase{".", nullptr}, TypedToneCase{"abc", nullptr}));
+                      TypedToneCase{".", nullptr}, TypedToneCase{"abc", nullptr},
+                      // DCS codes typed short: two digits, no letter, small letters.
+                      TypedToneCase{"D23N", "D023N"}, TypedToneCase{"d23i", "D023I"},
+                      TypedToneCase{"D23", "D023N"}, TypedToneCase{"d754", "D754N"},
+                      TypedToneCase{" D23I ", "D023I"}, TypedToneCase{"D24", nullptr},
+                      TypedToneCase{"D23X", nullptr}, TypedToneCase{"D0023N", nullptr},
+                      TypedToneCase{"DN", nullptr}, TypedToneCase{"D", nullptr}));
 
 TEST(TypedTone, ACodeTypedInSmallLettersStoresTheCode)
 {

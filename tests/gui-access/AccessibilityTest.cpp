@@ -4,6 +4,7 @@
 // its headers and cells, a focus event when the current cell moves, the cell editors named by
 // column and channel, menu items named without their keys.
 
+#include "Accessible.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
@@ -29,6 +30,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -267,7 +271,8 @@ private slots:
 
         const auto checkPage = [&](const QString &page) {
             const QList<QWidget *> order = tabOrder(dialog);
-            QVERIFY2(!order.isEmpty(), qPrintable(page + QStringLiteral(": nothing has the focus")));
+            QVERIFY2(!order.isEmpty(),
+                     qPrintable(page + QStringLiteral(": nothing has the focus")));
             for (qsizetype i = 1; i < order.size(); ++i) {
                 const QRect a = placeIn(dialog, order[i - 1]);
                 const QRect b = placeIn(dialog, order[i]);
@@ -323,15 +328,34 @@ private slots:
         QAccessibleTableInterface *table = iface->tableInterface();
         QVERIFY(table);
         QCOMPARE(table->rowCount(), 128);
-        QCOMPARE(table->columnCount(), int(grid->Cols()) - 1);
+        // The channel number is the first column, so that reading a row says it first.
+        QCOMPARE(table->columnCount(), int(grid->Cols()));
         grid->SetTextMatrix(1, 1, QStringLiteral("446.00625"));
+        const QString channel =
+            language ? QString::fromUtf8("信道 %1") : QStringLiteral("channel %1");
         for (int col = 0; col < table->columnCount(); ++col) {
-            QCOMPARE(table->columnDescription(col), grid->TextMatrix(0, col + 1));
+            QCOMPARE(table->columnDescription(col), grid->TextMatrix(0, col));
             QAccessibleInterface *cell = table->cellAt(0, col);
             QVERIFY(cell);
-            QCOMPARE(cell->text(QAccessible::Name), grid->TextMatrix(1, col + 1));
+            QCOMPARE(cell->text(QAccessible::Name),
+                     col == 0 ? channel.arg(1) : grid->TextMatrix(1, col));
+            QCOMPARE(iface->indexOfChild(cell), int(grid->Cols()) + col);
+            // Each cell's headers: its channel and its column.
+            QAccessibleTableCellInterface *place = cell->tableCellInterface();
+            QVERIFY(place);
+            QCOMPARE(place->rowIndex(), 0);
+            QCOMPARE(place->columnIndex(), col);
+            QCOMPARE(place->rowHeaderCells().size(), 1);
+            QCOMPARE(place->rowHeaderCells().first()->text(QAccessible::Name), channel.arg(1));
+            QCOMPARE(place->columnHeaderCells().size(), 1);
+            QCOMPARE(place->columnHeaderCells().first()->text(QAccessible::Name),
+                     grid->TextMatrix(0, col));
+            QCOMPARE(place->columnHeaderCells().first()->role(), QAccessible::ColumnHeader);
         }
-        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("446.00625"));
+        QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("446.00625"));
+        QCOMPARE(table->cellAt(4, 3)->tableCellInterface()->rowHeaderCells().first()->text(
+                     QAccessible::Name),
+                 channel.arg(5));
         QCOMPARE(table->rowDescription(4), QStringLiteral("5"));
 
         // The language switch renames the grid.
@@ -411,7 +435,229 @@ private slots:
         QAccessibleInterface *cell = iface->child(FocusSpy::children.last());
         QVERIFY(cell && cell->tableCellInterface());
         QCOMPARE(cell->tableCellInterface()->rowIndex(), 4);
-        QCOMPARE(cell->tableCellInterface()->columnIndex(), 2);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), 3);
+        QCOMPARE(cell->text(QAccessible::Name), grid->TextMatrix(5, 3));
+    }
+
+    // The drop-down lists are read by their label, with their value as text, their entries as
+    // children (the chosen one selected), and a change with the keys moves the focus to the
+    // entry chosen, which is how a screen reader hears it.
+    void listsReadByLabelWithValue_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("which");
+        for (int language : {0, 1}) {
+            const char *lang = language ? "Chinese" : "English";
+            for (const char *which : {"typeList", "manualList", "widthEditor", "busyLockEditor"})
+                QTest::addRow("%s %s", which, lang) << language << QString::fromLatin1(which);
+        }
+    }
+    void listsReadByLabelWithValue()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, which);
+        QVERIFY(startNorvik(language));
+        CProgramView *view = m_frame->GetActiveView();
+        CMSFlexGrid *grid = view->grid();
+        m_doc->m_Image = norvik::FreshImage();
+        QComboBox *box = nullptr;
+        QString name;
+        if (which == QLatin1String("typeList") || which == QLatin1String("manualList")) {
+            box = which == QLatin1String("typeList") ? view->typeList() : view->manualList();
+            for (QLabel *label : view->findChildren<QLabel *>()) {
+                if (label->buddy() == box)
+                    name = label->text();
+            }
+            box->setFocus();
+        } else {
+            // An editor over channel 1, opened with F2 on a channel in use.
+            grid->setFocus();
+            QTRY_VERIFY(grid->hasFocus());
+            grid->SetRow(1);
+            QTest::keyClicks(grid, QStringLiteral("446"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            const int col = which == QLatin1String("widthEditor") ? 5 : 10;
+            grid->setFocus();
+            grid->SetRow(1);
+            grid->SetCol(col);
+            QTest::keyClick(grid, Qt::Key_F2);
+            box = grid->viewport()->findChild<QComboBox *>(which);
+            name = norvik::gui::CellEditorName(grid->TextMatrix(0, col), 1);
+        }
+        QVERIFY(box);
+        QTRY_VERIFY(box->hasFocus());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Name), norvik::gui::AccessibleText(name));
+        QCOMPARE(iface->text(QAccessible::Value), box->currentText());
+        QVERIFY(iface->textInterface());
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
+                 box->currentText());
+        QCOMPARE(iface->childCount(), box->count());
+        for (int i = 0; i < box->count(); ++i) {
+            QAccessibleInterface *entry = iface->child(i);
+            QVERIFY(entry);
+            QCOMPARE(entry->role(), QAccessible::ListItem);
+            QCOMPARE(entry->text(QAccessible::Name), box->itemText(i));
+            QCOMPARE(entry->state().selected, i == box->currentIndex());
+            QCOMPARE(iface->indexOfChild(entry), i);
+            QCOMPARE(entry->parent(), iface);
+        }
+
+        // With a screen reader listening (test_gui_access_atspi, where the bridge comes up once
+        // it has found the bus): a change with the arrow keys moves the focus to the entry
+        // chosen. Qt sends no accessibility event while nobody listens.
+        const bool bridge = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, bridge ? 20000 : 0))
+            return;
+        const int from = box->currentIndex();
+        const Qt::Key key = from + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up;
+        FocusSpy::focused.clear();
+        FocusSpy::children.clear();
+        QAccessible::installUpdateHandler(&FocusSpy::handler);
+        QTest::keyClick(box, key);
+        QAccessible::installUpdateHandler(nullptr);
+        QVERIFY(box->currentIndex() != from);
+        QVERIFY(FocusSpy::focused.contains(box));
+        QAccessibleInterface *chosen = iface->child(FocusSpy::children.last());
+        QVERIFY(chosen);
+        QCOMPARE(chosen->text(QAccessible::Name), box->currentText());
+        QVERIFY(chosen->state().selected && chosen->state().focused);
+        QCOMPARE(iface->text(QAccessible::Value), box->currentText());
+    }
+
+    // A text box is read whole: its one attribute run is the whole text (runs of no length cut
+    // the last character off in a screen reader), and a name set over its label is its name.
+    void textBoxesReadWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English") << 0 << QStringLiteral("Field lower limit, MHz");
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("频段下限（兆赫）");
+    }
+    void textBoxesReadWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, name);
+        QVERIFY(startNorvik(language));
+        CProgramView *view = m_frame->GetActiveView();
+        CMSFlexGrid *grid = view->grid();
+        grid->setFocus();
+        grid->SetRow(1);
+        grid->SetCol(1);
+        QTest::keyClick(grid, Qt::Key_4);
+        auto *frequency = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(frequency);
+        QTest::keyClicks(frequency, QStringLiteral("46.00625"));
+        for (QLineEdit *edit : {view->bandLowEdit(), frequency}) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(edit);
+            QAccessibleTextInterface *text = iface->textInterface();
+            QVERIFY(text);
+            const int count = text->characterCount();
+            QCOMPARE(text->text(0, count), edit->text());
+            for (int offset = 0; offset < count; ++offset) {
+                int start = -1;
+                int end = -1;
+                text->attributes(offset, &start, &end);
+                QCOMPARE(start, 0);
+                QCOMPARE(end, count);
+            }
+            int lineStart = -1;
+            int lineEnd = -1;
+            QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &lineStart, &lineEnd),
+                     edit->text());
+            QCOMPARE(lineEnd - lineStart, count);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(frequency)->textInterface()->text(0, 9),
+                 QStringLiteral("446.00625"));
+        // The lower band box is read by its own name, not by the Field label beside it.
+        QAccessibleInterface *low = QAccessible::queryAccessibleInterface(view->bandLowEdit());
+        QCOMPARE(low->text(QAccessible::Name), name);
+        for (const auto &relation : low->relations(QAccessible::Label))
+            QVERIFY2(!qobject_cast<QLabel *>(relation.first->object()),
+                     qPrintable(relation.first->text(QAccessible::Name)));
+    }
+
+    // Buttons are named without the bracketed mnemonic that their Chinese texts carry: "是(&Y)"
+    // is read "是", "更改(&C)..." "更改...".
+    void buttonsNamedWithoutMnemonic()
+    {
+        QVERIFY(startNorvik(1));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Norvik"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No, m_frame.get());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QStringList names;
+        for (QAbstractButton *button : box.buttons()) {
+            const QString name =
+                QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+            QVERIFY2(!name.contains(QLatin1Char('(')) && !name.contains(QLatin1Char('&')),
+                     qPrintable(name + QStringLiteral(" from ") + button->text()));
+            names << name;
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{QString::fromUtf8("否"), QString::fromUtf8("是")}));
+        box.hide();
+        // The progress dialog's Changes... button of a write.
+        m_frame->action(ID_RADIO_WRITE)->trigger();
+        CProgressDlg *progress = m_frame->transfers()->progressDialog();
+        QVERIFY(progress && progress->changesButton()->isVisible());
+        QVERIFY(progress->changesButton()->text().contains(QStringLiteral("(&C)")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(progress->changesButton())
+                     ->text(QAccessible::Name),
+                 norvik::gui::AccessibleText(progress->changesButton()->text()));
+        QVERIFY(!QAccessible::queryAccessibleInterface(progress->changesButton())
+                     ->text(QAccessible::Name)
+                     .contains(QLatin1Char('(')));
+    }
+
+    // Expanding or collapsing the settings tree's node the user is on is said (Qt tells the bus
+    // nothing of it): a notice, shown once, named by the node and its new state.
+    void treeExpansionSaid_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("expanded");
+        QTest::addColumn<QString>("collapsed");
+        QTest::newRow("English") << 0 << QStringLiteral("Direct entries expanded")
+                                 << QStringLiteral("Direct entries collapsed");
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("直选 已展开")
+                                 << QString::fromUtf8("直选 已折叠");
+    }
+    void treeExpansionSaid()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, expanded);
+        QFETCH(QString, collapsed);
+        QVERIFY(startNav(language));
+        auto *dialog = static_cast<CNavSettingsDlg *>(show(new CNavSettingsDlg(
+            *m_navDoc,
+            norvik::MakePortOpener(norvik::InProcessRadioOpener(norvik::RadioModel::Nav)),
+            QStringLiteral("COM1"), m_navFrame.get())));
+        QVERIFY(dialog);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTreeWidget *tree = dialog->tree();
+        QTRY_VERIFY(tree->hasFocus());
+        QTest::keyClick(tree, Qt::Key_End);
+        QVERIFY(!tree->currentItem()->isExpanded());
+        const auto notice = [tree]() -> QAccessibleInterface * {
+            auto *shown = tree->findChild<QWidget *>(QStringLiteral("norvikNotice"));
+            return shown && shown->isVisible() ? QAccessible::queryAccessibleInterface(shown)
+                                               : nullptr;
+        };
+        QVERIFY(!notice());
+        QTest::keyClick(tree, Qt::Key_Right);
+        QVERIFY(tree->currentItem()->isExpanded());
+        QVERIFY(notice());
+        QCOMPARE(notice()->role(), QAccessible::Notification);
+        QCOMPARE(notice()->text(QAccessible::Name), expanded);
+        QTest::keyClick(tree, Qt::Key_Left);
+        QVERIFY(!tree->currentItem()->isExpanded());
+        QVERIFY(notice());
+        QCOMPARE(notice()->text(QAccessible::Name), collapsed);
+        // The notice takes neither the keys nor the mouse.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tree));
     }
 
     // The editor opened over a cell is named by its column and channel.
@@ -446,6 +692,17 @@ private slots:
         }
         QVERIFY(editor);
         QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name), name);
+        // A child of the cell it edits, which the table places.
+        QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(editor)->parent();
+        QVERIFY(cell && cell->tableCellInterface());
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), 4);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), 3);
+        QCOMPARE(cell->childCount(), 1);
+        QCOMPARE(cell->child(0)->object(), editor);
+        QCOMPARE(cell->indexOfChild(cell->child(0)), 0);
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+        QCOMPARE(cell->parent(), table);
+        QCOMPARE(table->indexOfChild(cell), 5 * int(grid->Cols()) + 3);
         // The focus is in it (or in its edit field, read the same).
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus == editor || editor->isAncestorOf(focus));
@@ -478,6 +735,10 @@ private slots:
                 const QString name = AccessibleName(item, menu);
                 QVERIFY2(!name.isEmpty() && !name.contains(QLatin1Char('\t')),
                          qPrintable(item->text()));
+                // No mnemonic marker: "COM1(&P)" is "COM1", "从对讲机读取(&R)" is "从对讲机读取".
+                QVERIFY2(!name.contains(QRegularExpression(QStringLiteral("\\([A-Z]\\)"))) &&
+                             !name.contains(QLatin1Char('&')),
+                         qPrintable(name));
                 if (!item->shortcut().isEmpty())
                     ++withKeys;
             }
@@ -493,6 +754,30 @@ private slots:
                             .contains(sequence));
         }
         QCOMPARE(frame->action(ID_EDIT_CLEAR)->shortcut(), QKeySequence(Qt::Key_Delete));
+
+        // The shortcut as a screen reader reads it: the third part of the item's key binding,
+        // in the desktop's notation, after the mnemonic letter.
+        const auto keysOf = [](QAction *item) {
+            QMenu *program = nullptr;
+            for (QObject *owner : item->associatedObjects()) {
+                if (!program)
+                    program = qobject_cast<QMenu *>(owner);
+            }
+            QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(program);
+            for (int i = 0; i < menu->childCount(); ++i) {
+                QAccessibleInterface *child = menu->child(i);
+                if (child && child->object() == item && child->actionInterface()) {
+                    const QStringList names = child->actionInterface()->actionNames();
+                    return names.isEmpty() ? QString()
+                                           : child->actionInterface()
+                                                 ->keyBindingsForAction(names.first())
+                                                 .join(QLatin1Char('|'));
+                }
+            }
+            return QString();
+        };
+        QCOMPARE(keysOf(frame->action(ID_RADIO_READ)), QStringLiteral("r;;<Control>r"));
+        QCOMPARE(keysOf(frame->action(ID_RADIO_WRITE)), QStringLiteral("w;;<Control>w"));
     }
 
 private:

@@ -1,15 +1,16 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The end-to-end accessibility test: Xvfb, a session bus and the AT-SPI bus (at-spi2-core), then
-# norvik read from outside with pyatspi (atspi-read.py), and the grid's focus events checked
-# with Qt's bridge on (test_gui_access focusFollowsCurrentCell). Skipped (exit 77) with a loud
+# norvik read from outside with pyatspi (atspi-read.py), and the focus events of the grid and of
+# the lists checked with Qt's bridge on and a window manager giving the windows the keys
+# (test_gui_access focusFollowsCurrentCell, listsReadByLabelWithValue). Skipped (exit 77) with a loud
 # message only when the bus cannot start; missing tools are a failure (scripts/setup test).
 # Usage: atspi-test.sh NORVIK NORVIK_CLI TEST_GUI_ACCESS
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 norvik=$1 cli=$2 widget_test=$3
 
-for tool in Xvfb xauth mcookie dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb xauth mcookie dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher openbox; do
     command -v "$tool" >/dev/null || {
         echo "FAIL: $tool is missing: run scripts/setup test" >&2
         exit 1
@@ -42,37 +43,30 @@ fi
 
 # Inside Xvfb and the session bus.
 norvik=$2 widget_test=$3 file=$4
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
-up=
-for _ in $(seq 1 100); do
-    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null 2>&1; then
-        up=1
-        break
-    fi
-    kill -0 "$launcher" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$up" ]; then
+. "$here/../support/a11y-session.sh"
+if ! start_a11y_bus; then
     echo "************************************************************************" >&2
     echo "SKIPPED: the AT-SPI accessibility bus did not start; nothing was read." >&2
     echo "************************************************************************" >&2
-    kill "$launcher" 2>/dev/null
     exit 77
 fi
 
 status=0
 /usr/bin/python3 "$here/atspi-read.py" "$norvik" "$file" 446.00625 || status=1
-# The focus events of the grid, with Qt's bridge on the bus.
+# The focus events of the grid and of the lists, with Qt's bridge on the bus.
+start_window_manager
 out=$(QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$widget_test" \
-    focusFollowsCurrentCell 2>&1)
-echo "$out" | grep -E "^(PASS|FAIL|SKIP|Totals)" 
-if ! echo "$out" | grep -q "^PASS   : AccessibilityTest::focusFollowsCurrentCell"; then
-    echo "FAIL: focus events of the grid (test_gui_access focusFollowsCurrentCell)" >&2
-    echo "$out" | tail -20 >&2
-    status=1
-fi
+    focusFollowsCurrentCell listsReadByLabelWithValue 2>&1)
+kill "$wm" 2>/dev/null
+echo "$out" | grep -E "^(PASS|FAIL|SKIP|Totals)"
+for function in focusFollowsCurrentCell listsReadByLabelWithValue; do
+    if ! echo "$out" | grep -q "^PASS   : AccessibilityTest::$function" ||
+        echo "$out" | grep -qE "^(FAIL!|SKIP)   : AccessibilityTest::$function"; then
+        echo "FAIL: focus events with the bridge on (test_gui_access $function)" >&2
+        echo "$out" | grep -A3 -E "^(FAIL!|SKIP)" | head -30 >&2
+        status=1
+    fi
+done
 kill "$launcher" 2>/dev/null
 wait "$launcher" 2>/dev/null
 exit $status

@@ -48,9 +48,12 @@
 #include <QXmlStreamReader>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <deque>
 #include <memory>
+#include <random>
 
 using norvik::gui::FileDialogRequest;
 using norvik::gui::MessageRequest;
@@ -69,6 +72,17 @@ QByteArray pattern(int seed)
     QByteArray bytes(int(norvik::kImageSize), '\0');
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char((i * 7 + seed * 13 + (i >> 8)) & 0xFF);
+    // Channels a radio can hold (frequencies of 446 MHz, no tones), so the file opens without
+    // the warning about damaged channels; every other byte as the pattern gives it.
+    for (int c = 0; c < norvik::kChannelCount; ++c) {
+        auto *record = reinterpret_cast<std::uint8_t *>(bytes.data()) + 16 * c;
+        const std::uint32_t tenHz = 44600000 + 625 * std::uint32_t(c + seed);
+        for (int i = 0; i < 4; ++i) {
+            const std::uint32_t pair = (tenHz / std::uint32_t(std::pow(100, i))) % 100;
+            record[i] = record[4 + i] = std::uint8_t((pair / 10) * 16 + pair % 10);
+        }
+        std::fill(record + 8, record + 12, 0xFF);
+    }
     return bytes;
 }
 
@@ -1312,6 +1326,83 @@ private slots:
         QCOMPARE(frame->recentFiles().Files(), QStringList{kept});
     }
 
+    // Any file of the size opens, but one whose channels no radio can hold (random bytes) is
+    // opened with a warning that counts them, in the language shown; two odd channels are left
+    // to the user, four are named.
+    // A settings file that cannot be read (here a folder of its name) loses the language switch
+    // and the port: said once, with the file's name, in the language shown.
+    void aSettingsFileThatCannotBeLoadedIsSaidOnce_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("English") << "en_US"
+                                 << "cannot be read or made";
+        QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("无法读取或创建设置文件");
+    }
+    void aSettingsFileThatCannotBeLoadedIsSaidOnce()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, words);
+        m_install = std::make_unique<Install>();
+        const QString ini = m_install->file(QStringLiteral("bin/norvik.ini"));
+        QVERIFY(QDir().mkpath(ini));
+        MessageRecorder messages;
+        m_app = std::make_unique<CProgramApp>(m_install->options(locale));
+        QVERIFY(m_app->InitInstance());
+        QCOMPARE(messages.asked.size(), 1);
+        QVERIFY2(messages.asked[0].text.contains(words), qPrintable(messages.asked[0].text));
+        QVERIFY2(messages.asked[0].text.contains(QDir::toNativeSeparators(ini)),
+                 qPrintable(messages.asked[0].text));
+        // The language switch goes on working, and says nothing more of the file.
+        messages.answers.push_back(QMessageBox::Yes);
+        m_app->mainFrame()->action(ID_VIEW_SWITCH_LANGUAGE)->trigger();
+        for (qsizetype i = 1; i < messages.asked.size(); ++i)
+            QVERIFY2(!messages.asked[i].text.contains(QDir::toNativeSeparators(ini)),
+                     qPrintable(messages.asked[i].text));
+    }
+
+    void openWarnsAboutChannelsNoRadioCanHold_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("damaged"); // -1: random bytes
+        QTest::addColumn<QString>("words");
+        QTest::newRow("random, English") << "en_US" << -1 << "of its channels look damaged";
+        QTest::newRow("random, Chinese")
+            << "zh_CN" << -1 << QString::fromUtf8("个频道的数据似乎已损坏");
+        QTest::newRow("two channels") << "en_US" << 2 << QString();
+        QTest::newRow("four channels") << "en_US" << 4 << "4 of its channels look damaged";
+        QTest::newRow("four channels, Chinese") << "zh_CN" << 4 << QString::fromUtf8("频道：1-4。");
+    }
+    void openWarnsAboutChannelsNoRadioCanHold()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, damaged);
+        QFETCH(QString, words);
+        MessageRecorder messages;
+        CMainFrame *frame = start(locale);
+        QVERIFY(frame);
+        QByteArray bytes = pattern(3);
+        if (damaged < 0) {
+            std::mt19937 rng(4096);
+            for (char &b : bytes)
+                b = char(rng());
+        }
+        for (int c = 0; c < damaged; ++c)
+            bytes[16 * c + 3] = char(0x60); // 600 MHz
+        const QString path = m_install->file(QStringLiteral("odd.nvk"));
+        QVERIFY(writeFile(path, bytes));
+        QVERIFY(doc()->OpenDocumentFile(path));
+        QCOMPARE(imageBytes(doc()->m_Image), bytes);
+        if (words.isEmpty()) {
+            QVERIFY(messages.asked.isEmpty());
+            return;
+        }
+        QCOMPARE(messages.asked.size(), 1);
+        QCOMPARE(messages.asked[0].icon, QMessageBox::Warning);
+        QVERIFY2(messages.asked[0].text.contains(words), qPrintable(messages.asked[0].text));
+        QVERIFY(messages.asked[0].text.contains(QDir::toNativeSeparators(path)));
+    }
+
     void openLongFileReadsTheImageOnly_data()
     {
         QTest::addColumn<qint64>("size");
@@ -1462,6 +1553,58 @@ private slots:
         QVERIFY(!frame->recentFiles().Files().contains(paths[4]));
         QVERIFY(!frame->action(ID_FILE_MRU_FILE1 + 3)->isVisible());
         QCOMPARE(imageBytes(doc()->m_Image), pattern(22));
+    }
+
+    // A mode that only prints (a report, a usage error) leaves the settings file as it was: the
+    // recent files keep their order, and a settings file that was not there is not made.
+    void printModesLeaveTheSettingsFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("settingsThere");
+        QTest::addColumn<int>("exitCode");
+        const QStringList pdf{"--print-to-pdf", "out.pdf", "given.nvk"};
+        const QStringList print{"--print", "given.nvk"};
+        const QStringList usage{"given.nvk", "other.nvk"};
+        QTest::newRow("PDF") << pdf << true << 0;
+        QTest::newRow("PDF, no settings file") << pdf << false << 0;
+        QTest::newRow("printer") << print << true << int(CProgramApp::kExitPrintFailed);
+        QTest::newRow("printer, no settings file")
+            << print << false << int(CProgramApp::kExitPrintFailed);
+        QTest::newRow("two files") << usage << true << int(CProgramApp::kExitUsage);
+        QTest::newRow("two files, no settings file")
+            << usage << false << int(CProgramApp::kExitUsage);
+    }
+    void printModesLeaveTheSettingsFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, settingsThere);
+        QFETCH(int, exitCode);
+        MessageRecorder messages;
+        m_install = std::make_unique<Install>();
+        const QString settings = m_install->file(QStringLiteral("bin/norvik.ini"));
+        const QString older = m_install->file(QStringLiteral("older.nvk"));
+        const QByteArray before =
+            QStringLiteral("[MAIN]\nLANGUAGE_FORCE=0\n[Recent File List]\nFile1=%1\n")
+                .arg(older)
+                .toUtf8();
+        if (settingsThere)
+            QVERIFY(writeFile(settings, before));
+        for (QString &argument : arguments) {
+            if (argument.endsWith(QLatin1String(".nvk")) ||
+                argument.endsWith(QLatin1String(".pdf"))) {
+                argument = m_install->file(argument);
+                if (argument.endsWith(QLatin1String(".nvk")))
+                    QVERIFY(writeFile(argument, pattern(31)));
+            }
+        }
+        m_app =
+            std::make_unique<CProgramApp>(m_install->options(QStringLiteral("en_US"), arguments));
+        QVERIFY(!m_app->InitInstance());
+        QCOMPARE(m_app->ExitCode(), exitCode);
+        m_app.reset(); // what the end of the program writes is written now
+        QCOMPARE(QFileInfo::exists(settings), settingsThere);
+        if (settingsThere)
+            QCOMPARE(readFile(settings), before);
     }
 
     void commandLine_data()

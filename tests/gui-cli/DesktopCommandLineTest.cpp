@@ -33,16 +33,19 @@ struct Program
 const Program kNorvik{"norvik", NORVIK_PATH, 4096, "norvik-nav", 3168};
 const Program kNav{"norvik-nav", NORVIK_NAV_PATH, 3168, "norvik", 4096};
 
-// How the program finds the screen: none at all (DISPLAY and QT_QPA_PLATFORM unset), Qt's
-// offscreen platform (a "display" on which a box would wait for ever), or the X display of the
-// test's own environment when there is one.
-enum class Screen { None, Offscreen, Inherited };
+// How the program finds the screen: none at all (DISPLAY and QT_QPA_PLATFORM unset), none with
+// an empty QT_QPA_PLATFORM (which names no platform), Qt's offscreen platform (a "display" on
+// which a box would wait for ever), or the X display of the test's own environment when there is
+// one.
+enum class Screen { None, EmptyPlatform, Offscreen, Inherited };
 
 std::string ScreenName(Screen screen)
 {
     switch (screen) {
     case Screen::None:
         return "NoDisplay";
+    case Screen::EmptyPlatform:
+        return "EmptyPlatform";
     case Screen::Offscreen:
         return "Offscreen";
     case Screen::Inherited:
@@ -97,6 +100,8 @@ public:
                " XDG_DATA_HOME=" + file("data").string();
         if (screen == Screen::Offscreen)
             env += " QT_QPA_PLATFORM=offscreen";
+        if (screen == Screen::EmptyPlatform)
+            env += " QT_QPA_PLATFORM=";
         const std::string command = "cd " + m_path.string() + " && " + env + " timeout -k 5 " +
                                     std::to_string(kTimeLimit) + " " + program.path + " " + args +
                                     " >" + file("stdout.txt").string() + " 2>" +
@@ -116,12 +121,16 @@ private:
 struct Case
 {
     const char *name;
-    std::string args; // FILE: a good channel file; OTHER: the other model's; SHORT: 100 bytes
+    // FILE: a good channel file; OTHER: the other model's; SHORT: 100 bytes; LATIN: a good
+    // channel file whose name is not UTF-8; LONG: a name of 255 bytes
+    std::string args;
     int status;
     std::string err;      // part of stderr ("" for none expected); {program} its name
     std::string out;      // part of stdout
-    bool pdf;             // out.pdf is then a PDF file
+    bool pdf;             // pdfName is then a PDF file
     std::string noOutput; // a file that must not exist afterwards
+    std::string pdfName = "out.pdf";
+    bool window = false; // opens the window: not without a screen
 };
 
 // Named in a failure by the case's name, not its bytes.
@@ -137,10 +146,16 @@ std::string Expand(std::string text, const Program &program)
             text.replace(at, from.size(), to), at += to.size();
     };
     const std::string ext = program.fileSize == 4096 ? "nvk" : "nvn";
+    // Bytes that are no UTF-8 (Latin-1), as a file copied from an old system has; in quotes for
+    // the shell, like the control characters.
+    replace("LATIN", "'\xff\xfe-latin1-\xe9." + ext + "'");
+    replace("LONG", std::string(251, 'x') + ".pdf");
+    replace("ESCAPES", "'a\x1b]0;title\x07." + ext + "'");
     replace("FILE", "plan." + ext);
     replace("OTHER", "other." + ext);
     replace("SHORT", "short." + ext);
     replace("{other}", program.otherProgram);
+    replace("{ext}", ext);
     replace("{program}", program.name);
     return text;
 }
@@ -165,6 +180,23 @@ const Case kCases[] = {
     {"PrintWithoutFile", "--print", 1, "\"--print\" needs the file names", "", false, ""},
     {"PdfWithASecondFile", "--print-to-pdf out.pdf FILE OTHER", 1, "one file at a time", "", false,
      "out.pdf"},
+    // A second file is a usage error in every mode, never half the work.
+    {"TwoFiles", "FILE OTHER", 1, "one file at a time; \"OTHER\" was not opened", "", false, ""},
+    {"TwoFilesAfterAnOption", "--quit-when-shown FILE SHORT", 1, "one file at a time", "", false,
+     ""},
+    // File names are the system's bytes, whatever they are.
+    {"NameThatIsNoUtf8", "--print-to-pdf out.pdf LATIN", 0, "", "", true, ""},
+    {"PdfNameThatIsNoUtf8", "--print-to-pdf LATIN.pdf FILE", 0, "", "", true, "",
+     "\xff\xfe-latin1-\xe9.{ext}.pdf"},
+    {"WindowOpensANameThatIsNoUtf8", "--quit-when-shown LATIN", 0, "", "", false, "", "out.pdf",
+     true},
+    {"MissingNameThatIsNoUtf8", "--print-to-pdf out.pdf 'gone-\xe9.nvk'", 2,
+     "Cannot open the file gone-\\xE9.nvk", "", false, "out.pdf"},
+    // A name's control characters reach the terminal escaped.
+    {"MissingNameWithControlCharacters", "--print-to-pdf out.pdf ESCAPES", 2,
+     "a\\x1B]0;title\\x07.{ext}", "", false, "out.pdf"},
+    // The temporary file beside a PDF of the longest name fits too.
+    {"PdfOfTheLongestName", "--print-to-pdf LONG FILE", 0, "", "", true, "", "LONG"},
     {"Help", "--help", 0, "", "Usage: {program}", false, ""},
     {"Version", "--version", 0, "", "{program} ", false, ""},
 };
@@ -180,15 +212,21 @@ TEST_P(DesktopCommandLine, AnswersOnTheTerminalAndEnds)
     const auto &[program, screen, c] = GetParam();
     if (screen == Screen::Inherited && !std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display in this environment";
+    if (c.window && (screen == Screen::None || screen == Screen::EmptyPlatform))
+        GTEST_SKIP() << "a window needs a screen";
     Scratch dir;
     WriteFile(dir.file(Expand("FILE", *program)), program->fileSize, '\xff');
+    WriteFile(dir.file(Expand("\xff\xfe-latin1-\xe9.{ext}", *program)), program->fileSize, '\xff');
     WriteFile(dir.file(Expand("OTHER", *program)), program->otherSize, '\xff');
     WriteFile(dir.file(Expand("SHORT", *program)), 100, '\xff');
 
     const RunResult r = dir.run(*program, Expand(c.args, *program), screen);
     ASSERT_NE(r.status, kKilled) << "still running after " << kTimeLimit << " s: " << r.err;
     EXPECT_EQ(r.status, c.status) << r.err;
-    if (c.err.empty()) {
+    if (c.window) {
+        // The platform may talk on stderr; the program itself says nothing.
+        EXPECT_EQ(r.err.find(program->name), std::string::npos) << r.err;
+    } else if (c.err.empty()) {
         EXPECT_EQ(r.err, "");
     } else {
         EXPECT_NE(r.err.find(Expand(c.err, *program)), std::string::npos) << r.err;
@@ -201,8 +239,10 @@ TEST_P(DesktopCommandLine, AnswersOnTheTerminalAndEnds)
         EXPECT_NE(r.out.find(Expand(c.out, *program)), std::string::npos) << r.out;
     }
     if (c.pdf) {
-        EXPECT_EQ(ReadFile(dir.file("out.pdf")).substr(0, 5), "%PDF-");
+        EXPECT_EQ(ReadFile(dir.file(Expand(c.pdfName, *program))).substr(0, 5), "%PDF-");
     }
+    // What a file name holds never reaches the terminal as a control character.
+    EXPECT_EQ(r.err.find_first_of("\x1b\x07"), std::string::npos) << r.err;
     if (!c.noOutput.empty()) {
         EXPECT_FALSE(fs::exists(dir.file(c.noOutput)));
     }
@@ -233,8 +273,8 @@ std::string Name(const testing::TestParamInfo<Param> &info)
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, DesktopCommandLine,
                          testing::Combine(testing::Values(&kNorvik, &kNav),
-                                          testing::Values(Screen::None, Screen::Offscreen,
-                                                          Screen::Inherited),
+                                          testing::Values(Screen::None, Screen::EmptyPlatform,
+                                                          Screen::Offscreen, Screen::Inherited),
                                           testing::ValuesIn(kCases)),
                          Name);
 

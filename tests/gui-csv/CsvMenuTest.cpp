@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -160,6 +161,11 @@ private slots:
         QCOMPARE(messages.asked.size(), 1);
         QVERIFY2(messages.asked[0].text.contains(leftOut), qPrintable(messages.asked[0].text));
         QCOMPARE(cell(1, 13), QStringLiteral("Z"));
+        // How many channels it wrote, in the status bar.
+        QCOMPARE(m_frame->statusBar()->currentMessage(),
+                 (languageMode == 0 ? QStringLiteral("2 channels written to %1.")
+                                    : QStringLiteral("已将 2 个频道写到 %1。"))
+                     .arg(QDir::toNativeSeparators(path)));
     }
 
     void exportToAFolderIsReported()
@@ -209,16 +215,19 @@ private slots:
         QCOMPARE(cell(1, 13), QStringLiteral("PMR-1")); // untouched
         QVERIFY(m_doc->IsModified());
 
-        // The report: the skipped line by number, the values the new channel took, then the
-        // summary.
+        // The report: the summary, the skipped line by its number and channel, then the values
+        // the new channel took.
         const QStringList lines = m_report.split(QLatin1Char('\n'));
-        QVERIFY2(lines.size() >= 3, qPrintable(m_report));
-        QVERIFY2(lines[lines.size() - 2].contains(english ? QStringLiteral("Opt Signal None")
-                                                          : QStringLiteral("可选信令 无")),
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], english ? QStringLiteral("rows stored: 1, skipped: 1, warnings: 0")
+                                   : QStringLiteral("已存入 1 行，跳过 1 行，警告 0 条"));
+        QVERIFY2(lines[1].startsWith(english ? QStringLiteral("line 3, channel 6 'BAD': skipped")
+                                             : QStringLiteral("第 3 行，频道 6“BAD”：已跳过")),
                  qPrintable(m_report));
-        QVERIFY2(lines[0].contains(QLatin1Char('3')) && lines[0].contains(skippedWord),
+        QVERIFY2(lines[1].contains(skippedWord), qPrintable(m_report));
+        QVERIFY2(lines[2].contains(english ? QStringLiteral("Opt Signal None")
+                                           : QStringLiteral("可选信令 无")),
                  qPrintable(m_report));
-        QVERIFY2(lines.last().contains(QLatin1Char('1')), qPrintable(m_report));
         QCOMPARE(m_copied, m_report);
 
         // Saved, the channel is in the file's image as the grid shows it.

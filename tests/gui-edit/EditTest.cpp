@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,8 +36,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
+#include <tuple>
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -283,7 +287,7 @@ private slots:
     void pasteListsTheRefusedCellsAndStoresTheRest()
     {
         QVERIFY(start(0, lettersImage()));
-        QGuiApplication::clipboard()->setText(QStringLiteral("445.5\tbad\t67\n"
+        QGuiApplication::clipboard()->setText(QStringLiteral("445.5\t446.1\tbad\n"
                                                              "999\t440.1\tOFF\n"));
         // Rx Frequency, Tx Frequency, Rx Tone of channels 7 and 8.
         clickCell(7, norvik::kColRxFreq);
@@ -291,22 +295,124 @@ private slots:
         key(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(m_messages->asked.size(), 1);
         const QString message = m_messages->asked[0].text;
-        QVERIFY2(message.contains(QStringLiteral("other 4 cells were stored")),
+        QVERIFY2(message.startsWith(QStringLiteral("Channel 8 was not pasted at all")),
                  qPrintable(message));
-        QCOMPARE(message.count(QLatin1Char('\n')), 2);
-        QVERIFY(message.contains(QStringLiteral("channel 7, Tx Frequency: 'bad'")));
+        QVERIFY2(message.contains(QStringLiteral("other 2 cells were stored")),
+                 qPrintable(message));
+        QCOMPARE(message.count(QLatin1Char('\n')), 3);
+        QVERIFY(message.contains(QStringLiteral("channel 7, Rx Tone: 'bad'")));
         QVERIFY(message.contains(QStringLiteral("channel 8, Rx Frequency: '999'")));
-        QCOMPARE(m_grid->TextMatrix(7, norvik::kColRxTone), QStringLiteral("67.0"));
+        QCOMPARE(m_grid->TextMatrix(7, norvik::kColRxTone), QStringLiteral("OFF"));
         QCOMPARE(m_grid->TextMatrix(7, norvik::kColRxFreq), QStringLiteral("445.50000"));
-        QCOMPARE(m_grid->TextMatrix(8, norvik::kColTxFreq), QStringLiteral("440.10000"));
-        QCOMPARE(m_grid->TextMatrix(8, norvik::kColRxTone), QStringLiteral("OFF"));
-        QCOMPARE(m_grid->TextMatrix(8, norvik::kColRxFreq), QString());
+        QCOMPARE(m_grid->TextMatrix(7, norvik::kColTxFreq), QStringLiteral("446.10000"));
+        // A line whose frequency is refused is not pasted at all: no half channel.
+        for (int col = 1; col < norvik::kGridCols; ++col)
+            QCOMPARE(m_grid->TextMatrix(8, col), QString());
         // A new channel takes a new channel's values.
         QCOMPARE(m_grid->TextMatrix(7, norvik::kColPower), QStringLiteral("High"));
         QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste"));
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_grid->TextMatrix(7, norvik::kColRxFreq), QString());
         QVERIFY(!m_doc->IsModified());
+    }
+
+    // Channels copied in norvik-nav at 146 MHz pasted into norvik, whose band is 400-480: the
+    // channels whose frequencies are refused are not pasted at all (no channel without a
+    // frequency but with tones and a name), the message names them, and a save keeps their
+    // bytes; the good line is stored.
+    void refusedChannelsOfTheOtherProgramAreNotPastedAtAll_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("English") << 0 << QStringLiteral("Channels 1, 2 were not pasted at all");
+        QTest::newRow("Chinese") << 1 << QStringLiteral("频道 1, 2 完全没有粘贴");
+    }
+    void refusedChannelsOfTheOtherProgramAreNotPastedAtAll()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QString, named);
+        const norvik::RadioImage image = lettersImage(QStringLiteral(".E"));
+        QVERIFY(start(languageMode, image));
+        const Bytes stored = m_doc->CurrentImage(); // what a save writes before the paste
+        // As norvik-nav's Copy gives whole channels: the number, then its twelve columns.
+        QString text;
+        for (const auto &[number, rx, name] :
+             {std::tuple{1, "146.52000", "HILLS"}, std::tuple{2, "146.55000", "VALLEY"},
+              std::tuple{3, "450.00000", "TOWN"}}) {
+            text +=
+                QStringLiteral("%1\t%2\t%2\t67.0\tOFF\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t")
+                    .arg(number)
+                    .arg(QLatin1String(rx))
+                    .arg(pick(norvik::kTextWide), pick(norvik::kTextYes), pick(norvik::kTextHigh),
+                         pick(norvik::kTextSignalNone), pick(norvik::kTextPttOff),
+                         pick(norvik::kTextBusyClose), pick(norvik::kTextForward)) +
+                QLatin1String(name) + QLatin1Char('\n');
+        }
+        QGuiApplication::clipboard()->setText(text);
+        clickCell(1, norvik::kColRxFreq);
+        key(Qt::Key_Escape);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_messages->asked.size(), 1);
+        const QString message = m_messages->asked[0].text;
+        QVERIFY2(message.startsWith(named), qPrintable(message));
+        for (int col = 1; col < norvik::kGridCols; ++col)
+            QCOMPARE(m_grid->TextMatrix(1, col), QString());
+        QCOMPARE(m_grid->TextMatrix(2, norvik::kColName), QStringLiteral("E"));
+        QCOMPARE(m_grid->TextMatrix(2, norvik::kColRxTone), QStringLiteral("OFF"));
+        QCOMPARE(m_grid->TextMatrix(3, norvik::kColName), QStringLiteral("TOWN"));
+
+        // Saved: channels 1 and 2 keep every byte a save wrote before.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pasted.nvk"));
+        norvik::test::FileDialogRecorder files;
+        files.answers.push_back(path);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QCOMPARE(saved.size(), 4096);
+        for (int channel : {0, 1}) {
+            const auto at = qsizetype(norvik::RecordAddress(channel));
+            QCOMPARE(saved.mid(at, 16),
+                     QByteArray(reinterpret_cast<const char *>(stored.data()) + at, 16));
+            const auto name = qsizetype(norvik::NameAddress(channel));
+            QCOMPARE(saved.mid(name, 8),
+                     QByteArray(reinterpret_cast<const char *>(stored.data()) + name, 8));
+        }
+    }
+
+    // Paste from an open editor's own right-click menu: several cells go to the grid at the
+    // editor's cell, as Ctrl+V sends them, never flat into the editor's text.
+    void editorMenuPasteOfSeveralCellsGoesToTheGrid()
+    {
+        QVERIFY(start(0, lettersImage()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("445.5\t446.1\n"));
+        clickCell(7, norvik::kColRxFreq);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && editor->isVisible());
+        bool clicked = false;
+        QTimer::singleShot(50, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions()) {
+                if (action->text().startsWith(QStringLiteral("&Paste"))) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                      menu->actionGeometry(action).center());
+                    clicked = true;
+                    return;
+                }
+            }
+            menu->close();
+        });
+        const QPoint at = editor->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->mapToGlobal(at));
+        QApplication::sendEvent(editor, &event);
+        QVERIFY(clicked);
+        QTRY_COMPARE(m_grid->TextMatrix(7, norvik::kColRxFreq), QStringLiteral("445.50000"));
+        QCOMPARE(m_grid->TextMatrix(7, norvik::kColTxFreq), QStringLiteral("446.10000"));
+        QVERIFY(!editor->text().contains(QLatin1Char('\t')));
+        QCOMPARE(actionText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste"));
     }
 
     // One value pasted over a range of cells goes into each cell, checked like typing; one step.

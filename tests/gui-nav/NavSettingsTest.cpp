@@ -881,6 +881,40 @@ private slots:
         QVERIFY(m_dialog->isVisible());
     }
 
+    // An entry refused before anything is sent never shows as being sent: while its box is up
+    // the status line is empty and Send stays usable; in both languages.
+    void aRefusedEntryIsNeverShownAsSent_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << 0 << "Entry 3 has no receive frequency";
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("直选3");
+    }
+    void aRefusedEntryIsNeverShownAsSent()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QString, message);
+        QVERIFY(start(languageMode));
+        QVERIFY(openDialog());
+        fillEntry(3, QString(), QString(), QStringLiteral("OFF"), QStringLiteral("OFF"));
+        QStringList asked;
+        QString statusDuringBox = QStringLiteral("<no box>");
+        auto *status = m_dialog->findChild<QLabel *>(QStringLiteral("sendStatus"));
+        QVERIFY(status);
+        const auto before =
+            norvik::gui::setMessageBoxHook([&](const norvik::gui::MessageRequest &request) {
+                asked << request.text;
+                statusDuringBox = status->isVisible() ? status->text() : QString();
+                return QMessageBox::Ok;
+            });
+        QPushButton *send = onPage<QPushButton>(3, "sendButton");
+        QTest::mouseClick(send, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty() && send->isEnabled(), kTimeoutMs);
+        norvik::gui::setMessageBoxHook(before);
+        QVERIFY2(asked.first().contains(message), qPrintable(asked.first()));
+        QCOMPARE(statusDuringBox, QString());
+    }
+
     // A port typed on the Port page is kept by OK only, whether or not it was used for a send.
     void typedPortIsKeptByOkOnly_data()
     {

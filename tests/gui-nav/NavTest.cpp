@@ -408,16 +408,21 @@ private slots:
         QCOMPARE(m_grid->TextMatrix(3, 8), english ? QStringLiteral("None") : QStringLiteral("无"));
         QCOMPARE(m_grid->TextMatrix(3, 9), english ? QStringLiteral("OFF") : QStringLiteral("关"));
         const QStringList lines = report.split(QLatin1Char('\n'));
-        // A warning on file line 2 (the name raised), line 3 skipped, the values the new channel
-        // took, then the summary.
+        // The summary, a warning on file line 2 (channel 3, the name raised), line 3 (channel
+        // 4) skipped, then the values the new channel took.
         QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[0].contains(QLatin1Char('1')), qPrintable(report));
+        QVERIFY2(lines[1].startsWith(english ? QStringLiteral("line 2, channel 3 'hills'")
+                                             : QStringLiteral("第 2 行，频道 3“hills”")) &&
+                     lines[1].contains(QStringLiteral("HILLS")),
+                 qPrintable(report));
+        QVERIFY2(lines[2].startsWith(english ? QStringLiteral("line 3, channel 4 'SKY'")
+                                             : QStringLiteral("第 3 行，频道 4“SKY”")) &&
+                     lines[2].contains(QStringLiteral("600")),
+                 qPrintable(report));
         QVERIFY2(
-            lines[2].contains(english ? QStringLiteral("PTTID OFF") : QStringLiteral("PTTID 关")),
+            lines[3].contains(english ? QStringLiteral("PTTID OFF") : QStringLiteral("PTTID 关")),
             qPrintable(report));
-        QVERIFY2(lines[0].contains(QLatin1Char('2')) && lines[0].contains(QStringLiteral("HILLS")),
-                 qPrintable(report));
-        QVERIFY2(lines[1].contains(QLatin1Char('3')) && lines[1].contains(QStringLiteral("600")),
-                 qPrintable(report));
 
         const QString out = tmp.filePath(QStringLiteral("out.csv"));
         files.answers.push_back(out);

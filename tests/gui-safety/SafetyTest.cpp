@@ -373,6 +373,41 @@ private slots:
         QCOMPARE(kept.size(), std::size_t(fault.isEmpty() ? 1 : 0));
     }
 
+    // The read-back of a verified write is copied into the backups folder; when that copy
+    // cannot be made (the folder is a file here), the result box says so, in both languages.
+    void aCopyThatCannotBeKeptIsSaidInTheResult_data()
+    {
+        QTest::addColumn<int>("languageMode");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("English") << 0
+                                 << QStringList{"The write was verified",
+                                                "The radio's memory was read, but its backup "
+                                                "could not be kept: "};
+        QTest::newRow("Chinese") << 1
+                                 << QStringList{qs("写入已校验"),
+                                                qs("已读取对讲机的数据，但无法保存其备份：")};
+    }
+    void aCopyThatCannotBeKeptIsSaidInTheResult()
+    {
+        QFETCH(int, languageMode);
+        QFETCH(QStringList, said);
+        SetVerifyAfterWriting(true);
+        SetBackUpBeforeWriting(false);
+        QVERIFY(QDir().mkpath(QFileInfo(m_dataHome->backupDir()).path()));
+        QFile blocker(m_dataHome->backupDir());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const Bytes plan = planImage(RadioModel::Norvik, {{1, "446.00625"}});
+        QVERIFY(start(RadioModel::Norvik, plan, languageMode));
+        useRadio(norvik::FreshImageFor(RadioModel::Norvik));
+        MessageRecorder boxes;
+        QCOMPARE(transfer(true), int(norvik::TransferOutcome::Completed));
+        QCOMPARE(boxes.asked.size(), 1);
+        for (const QString &part : said)
+            QVERIFY2(boxes.asked[0].text.contains(part), qPrintable(boxes.asked[0].text));
+        QCOMPARE(boxes.asked[0].icon, QMessageBox::Warning);
+    }
+
     // The radio's memory is read and kept before anything is written; the steps show.
     void backupBeforeWritingKeepsTheRadiosMemory()
     {
@@ -722,9 +757,16 @@ private slots:
         CProgressDlg *dialog = m_frame->transfers()->progressDialog();
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(dialog->changesButton()->isVisible());
-        QTest::mouseClick(dialog->changesButton(), Qt::LeftButton);
+        // With the keys, from the dialog the user is in.
+        dialog->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));
+        dialog->changesButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog->changesButton(), Qt::Key_Space);
         QTRY_VERIFY(compareWindow() && compareWindow()->isVisible());
         QCOMPARE(column(compareWindow()->list(), 3), QStringList{"446.20000"});
+        // Over the progress dialog, so that closing it gives the keys back there and the
+        // dialog cannot fall behind the main window.
+        QCOMPARE(compareWindow()->parentWidget(), static_cast<QWidget *>(dialog));
         QTest::keyClick(compareWindow(), Qt::Key_Escape);
         QTRY_VERIFY(!compareWindow());
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);

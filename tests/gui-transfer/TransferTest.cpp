@@ -14,6 +14,7 @@
 #include "frame/MainFrame.h"
 #include "grid/ChannelTable.h"
 #include "grid/MSFlexGrid.h"
+#include "image/ChannelRecord.h"
 #include "image/RadioImage.h"
 #include "safety/WriteSettings.h"
 #include "transfer/PortMenu.h"
@@ -464,6 +465,8 @@ private slots:
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].text, message);
         QCOMPARE(m_boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // The box stands over the dialog the user is in, which keeps the keys after it.
+        QCOMPARE(m_boxes[0].shownOver, static_cast<QWidget *>(dlg));
         // Ready again, with the English status text in both languages.
         QVERIFY(dlg->isVisible());
         QVERIFY(dlg->IsStartEnabled());
@@ -729,9 +732,15 @@ private slots:
         command(ID_RADIO_READ);
         CProgressDlg *dlg = dialog();
         QCOMPARE(m_frame->transfers()->transferMode(), 0);
+        // Chosen from the main window, the open dialog comes back to the front with the keys.
         command(ID_RADIO_WRITE);
+        QTRY_VERIFY(dlg->isActiveWindow());
         QCOMPARE(m_frame->transfers()->transferMode(), 1);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Reading Data Progress"));
+        command(ID_RADIO_READ);
+        QTRY_VERIFY(dlg->isActiveWindow());
+        QCOMPARE(m_frame->transfers()->transferMode(), 0);
+        command(ID_RADIO_WRITE);
         QCOMPARE(statusOf(dlg), QStringLiteral("   Not start yet"));
         QVERIFY(dlg->IsStartEnabled());
 
@@ -773,6 +782,48 @@ private slots:
     }
 
     // --- closing the window ----------------------------------------------------------------
+
+    // A read-back that brings what the file holds (Compare With would find no difference)
+    // leaves nothing to save, even after an edit in between; Exit asks nothing. A read that
+    // brings something else is a change.
+    void aReadOfWhatTheFileHoldsLeavesNothingToSave_data()
+    {
+        QTest::addColumn<bool>("editFirst");
+        QTest::addColumn<bool>("radioDiffers");
+        QTest::newRow("read-back") << false << false;
+        QTest::newRow("edit, then read-back") << true << false;
+        QTest::newRow("another radio") << false << true;
+    }
+    void aReadOfWhatTheFileHoldsLeavesNothingToSave()
+    {
+        QFETCH(bool, editFirst);
+        QFETCH(bool, radioDiffers);
+        norvik::RadioImage file{};
+        const Bytes demo = norvik::DemoImage(norvik::RadioModel::Norvik);
+        std::copy(demo.begin(), demo.end(), file.begin());
+        QVERIFY(start(file));
+        norvik::VirtualRadioConfig radio = demoRadio();
+        if (radioDiffers)
+            radio.memory[norvik::kOffRxFreq] ^= 0x01; // channel 1's Rx Frequency
+        useRadio(radio);
+        if (editFirst) {
+            QTest::mouseClick(m_view->grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              m_view->grid()->CellRect(1, norvik::kColTxFreq).center());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("440"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(m_doc->IsModified());
+        }
+        command(ID_RADIO_READ);
+        QSignalSpy finished(m_link, &CRadioLink::finished);
+        click(dialog()->startButton());
+        QVERIFY(waitFinished(finished, kFullTimeoutMs));
+        QCOMPARE(outcomeOf(finished), int(norvik::TransferOutcome::Completed));
+        QCOMPARE(m_doc->IsModified(), radioDiffers);
+        m_boxes.clear();
+        m_answers.push_back(QMessageBox::No);
+        QVERIFY(m_frame->close());
+        QCOMPARE(m_boxes.size(), radioDiffers ? 1 : 0);
+    }
 
     void closingTheWindowStopsTheTransfer()
     {

@@ -1031,6 +1031,12 @@ private slots:
                               << "100.0";
         QTest::newRow("inverted code") << "D754I"
                                        << "D754I";
+        QTest::newRow("code with two digits") << "D23N"
+                                              << "D023N";
+        QTest::newRow("inverted code in small letters, two digits") << "d23i"
+                                                                    << "D023I";
+        QTest::newRow("code without its letter") << "D23"
+                                                 << "D023N";
         QTest::newRow("nothing") << ""
                                  << "OFF";
     }

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/ChannelRecord.h"
+#include "radio/ModelTable.h"
+#include "sim/DemoPlan.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 using namespace norvik;
 
@@ -77,7 +82,8 @@ struct BandCase
 };
 
 class BandDecode : public ::testing::TestWithParam<BandCase>
-{};
+{
+};
 
 TEST_P(BandDecode, ShowsTheLimits)
 {
@@ -107,4 +113,58 @@ TEST(BandEncode, StoresThreeDigitsOfEachLimit)
     EXPECT_EQ(image[0xFF0], 0x40);
     EXPECT_EQ(image[0xFF1], 0x47);
     EXPECT_EQ(image[0xFF2], 0x00);
+}
+
+namespace {
+
+struct ImplausibleCase
+{
+    const char *name;
+    std::size_t offset; // in channel 5's record
+    std::vector<std::uint8_t> bytes;
+    bool implausible;
+};
+
+class Implausible : public ::testing::TestWithParam<ImplausibleCase>
+{
+};
+
+} // namespace
+
+// Channel 5 in use at 446.00625 MHz, then one field changed.
+TEST_P(Implausible, NamesTheChannelsNoRadioCanHold)
+{
+    const ImplausibleCase &c = GetParam();
+    std::vector<std::uint8_t> image = FreshImageFor(RadioModel::Norvik);
+    std::uint8_t *r = image.data() + RecordAddress(4);
+    EncodeFrequency(44600625, r + kOffRxFreq);
+    EncodeFrequency(44600625, r + kOffTxFreq);
+    std::copy(c.bytes.begin(), c.bytes.end(), r + c.offset);
+    EXPECT_EQ(ImplausibleChannels(image), c.implausible ? std::vector<int>{4} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, Implausible,
+    ::testing::Values(ImplausibleCase{"Plain", 8, {0xFF, 0xFF, 0x70, 0x06}, false},
+                      ImplausibleCase{"Dcs", 8, {0x23, 0x80, 0x54, 0xC7}, false},
+                      ImplausibleCase{"Rx600MHz", 0, {0x00, 0x00, 0x00, 0x60}, true},
+                      ImplausibleCase{"TxBelow67MHz", 4, {0x00, 0x00, 0x00, 0x06}, true},
+                      ImplausibleCase{"NotDecimal", 0, {0x25, 0x06, 0x6A, 0x44}, true},
+                      ImplausibleCase{"TxAbsentReceiveOnly", 4, {0xFF, 0xFF, 0xFF, 0xFF}, false},
+                      ImplausibleCase{"CtcssNotInTheList", 8, {0x00, 0x06}, true},
+                      ImplausibleCase{"DcsNotInTheList", 10, {0x24, 0x80}, true},
+                      ImplausibleCase{"ToneNotDecimal", 10, {0xAA, 0x12}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Implausible, RandomBytesShowManyAndRealPlansNone)
+{
+    std::mt19937 rng(4096);
+    std::vector<std::uint8_t> random(4096);
+    for (std::uint8_t &b : random)
+        b = static_cast<std::uint8_t>(rng());
+    EXPECT_GT(ImplausibleChannels(random).size(), 100u);
+    for (const RadioModel model : {RadioModel::Norvik, RadioModel::Nav}) {
+        EXPECT_TRUE(ImplausibleChannels(FreshImageFor(model)).empty());
+        EXPECT_TRUE(ImplausibleChannels(DemoImage(model)).empty());
+    }
 }

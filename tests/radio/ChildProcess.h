@@ -61,35 +61,53 @@ struct Child
     }
 };
 
-// Starts args[0] with the arguments; environment entries ("NAME=value") come before the test's
-// own, so they win.
-inline std::unique_ptr<Child> Spawn(const std::vector<std::string> &args,
-                                    const std::vector<std::string> &environment = {})
+// How Spawn starts a program: entries of its environment ("NAME=value", in place of the test's
+// own of that name), and its stderr into the stdout pipe (as 2>&1 does; err is then -1).
+struct SpawnOptions
 {
-    int out[2], err[2];
+    std::vector<std::string> environment;
+    bool errorIntoOutput = false;
+};
+
+inline std::unique_ptr<Child> Spawn(const std::vector<std::string> &args,
+                                    const SpawnOptions &options = {})
+{
+    int out[2], err[2] = {-1, -1};
     EXPECT_EQ(::pipe(out), 0);
-    EXPECT_EQ(::pipe(err), 0);
+    if (!options.errorIntoOutput) {
+        EXPECT_EQ(::pipe(err), 0);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, options.errorIntoOutput ? out[1] : err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
+    if (!options.errorIntoOutput)
+        posix_spawn_file_actions_addclose(&actions, err[0]);
     std::vector<char *> argv;
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> environment = options.environment;
+    for (char **entry = environ; *entry; ++entry) {
+        const std::string own = *entry;
+        const std::string name = own.substr(0, own.find('=') + 1);
+        bool replaced = false;
+        for (const std::string &given : options.environment)
+            replaced = replaced || given.rfind(name, 0) == 0;
+        if (!replaced)
+            environment.push_back(own);
+    }
     std::vector<char *> envp;
-    for (const std::string &e : environment)
-        envp.push_back(const_cast<char *>(e.c_str()));
-    for (char **e = environ; *e; ++e)
-        envp.push_back(*e);
+    for (std::string &entry : environment)
+        envp.push_back(entry.data());
     envp.push_back(nullptr);
     auto child = std::make_unique<Child>();
     EXPECT_EQ(::posix_spawn(&child->pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
-    ::close(err[1]);
+    if (!options.errorIntoOutput)
+        ::close(err[1]);
     child->out = out[0];
     child->err = err[0];
     return child;

@@ -122,6 +122,10 @@ TEST_P(DirectEntryFault, EveryUnansweredStepAsksRetryOrCancel)
     EXPECT_EQ(
         cancelling.messages[0].text,
         "发送直选2时对讲机没有响应。请检查连接线是否接触良好及对讲机电源是否开启，然后选择重试。");
+    // A box asked after a language switch speaks the other language, the entry's number in it.
+    EXPECT_EQ(cancelling.messages[0].otherText,
+              "The radio did not answer while entry 2 was being sent. Check the cable and that "
+              "the radio is switched on, then choose Retry.");
     EXPECT_TRUE(rig.radio->entries().empty());
 }
 
@@ -172,6 +176,7 @@ TEST(DirectEntry, AnEntryThatIsNotSetPutsNothingOnTheWire)
         EXPECT_EQ(r.result.message, MessageId::EntryNotSendable);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(host.messages[0].otherText.find("%d"), std::string::npos);
         EXPECT_NE(host.messages[0].text.find("Entry 5 has no receive frequency"),
                   std::string::npos);
     }

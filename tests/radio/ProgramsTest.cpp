@@ -106,6 +106,28 @@ TEST(NorvikSim, WriteThroughItsPtyIsSavedAndReadBack)
     EXPECT_EQ(sim->wait(), 0);
 }
 
+// --save to a file of the longest name the system takes (255 bytes): the temporary file beside
+// it is named to fit.
+TEST(NorvikSim, SavesUnderTheLongestName)
+{
+    TempDir dir;
+    const fs::path saved = dir.path() / (std::string(251, 's') + ".nvk");
+    auto sim = Spawn({NORVIK_SIM_EXE, "--save", saved.string()});
+    const std::string path = ReadLine(sim->out);
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    ScriptedHost host;
+    TransferEngine engine(NorvikProfile(), host, OpenDevicePort);
+    const Bytes image = PatternImage(kImageSize, 0x37);
+    ASSERT_TRUE(engine.write(path, image).completed());
+    for (int i = 0; i < 300 && !fs::exists(saved); ++i)
+        std::this_thread::sleep_for(10ms);
+    const Bytes file = ReadFile(saved);
+    ASSERT_EQ(file.size(), kImageSize);
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 397 * 8, file.begin()));
+    ::kill(sim->pid, SIGTERM);
+    EXPECT_EQ(sim->wait(), 0);
+}
+
 TEST(NorvikSim, HangupLaysANewLineAndServesOnIt)
 {
     auto sim = Spawn({NORVIK_SIM_EXE, "--fault", "hangup=1", "--firmware-version", "255"});
@@ -351,6 +373,105 @@ TEST(SimFaults, SlowFitsTheTimeoutsWithMargin)
     }
 }
 
+enum class ClosedPipeResult {
+    RadioWritten, // norvik-sim saved the whole image
+    FileRead,     // the output file holds the radio's memory
+    ReadKept,     // the read that could not go out is kept in the data folder
+};
+
+struct ClosedPipeCase
+{
+    const char *name;
+    std::vector<std::string> args; // after norvik-cli; PORT, PLAN and OUT are replaced
+    int status;
+    ClosedPipeResult result;
+};
+
+void PrintTo(const ClosedPipeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ClosedPipe : public testing::TestWithParam<ClosedPipeCase>
+{
+};
+
+TEST_P(ClosedPipe, NeverCutsTheTransferAndTheStatusIsItsOwn)
+{
+    const ClosedPipeCase &c = GetParam();
+    TempDir dir;
+    const Bytes memory = PatternImage(kImageSize, 0x5A);
+    WriteFile(dir / "memory.nvk", memory);
+    Bytes plan = PatternImage(kImageSize, 0x21);
+    WriteFile(dir / "plan.nvk", plan);
+    auto sim = Spawn({NORVIK_SIM_EXE, "--image", (dir / "memory.nvk").string(), "--save",
+                      (dir / "saved.nvk").string()});
+    const std::string port = ReadLine(sim->out);
+    ASSERT_EQ(port.rfind("/dev/pts/", 0), 0u) << port;
+
+    std::vector<std::string> args{NORVIK_CLI_EXE};
+    for (const std::string &arg : c.args) {
+        args.push_back(arg == "PORT"   ? port
+                       : arg == "PLAN" ? (dir / "plan.nvk").string()
+                       : arg == "OUT"  ? (dir / "read.nvk").string()
+                                       : arg);
+    }
+    // Standard output and error on one pipe, as in "2>&1 | head -1": the first line is read,
+    // then the pipe's reading end is closed while the transfer runs. Backups go to the scratch
+    // data folder.
+    auto cli = Spawn(args, {{"XDG_DATA_HOME=" + (dir / "data").string(), "LC_ALL=C"}, true});
+    ASSERT_FALSE(ReadLine(cli->out).empty());
+    ::close(cli->out); // head -1 has its line and goes
+    cli->out = -1;
+    const std::optional<int> status = cli->waitUntil(std::chrono::steady_clock::now() + 60s);
+    ASSERT_TRUE(status) << "still running a minute after its output was closed";
+    EXPECT_EQ(*status, c.status) << "(-1: ended by a signal)";
+
+    switch (c.result) {
+    case ClosedPipeResult::RadioWritten: {
+        for (int i = 0; i < 300 && !fs::exists(dir / "saved.nvk"); ++i)
+            std::this_thread::sleep_for(10ms);
+        const Bytes saved = ReadFile(dir / "saved.nvk");
+        ASSERT_EQ(saved.size(), kImageSize);
+        EXPECT_TRUE(std::equal(plan.begin(), plan.begin() + 397 * 8, saved.begin()));
+        break;
+    }
+    case ClosedPipeResult::FileRead: {
+        const Bytes read = ReadFile(dir / "read.nvk");
+        ASSERT_EQ(read.size(), kImageSize);
+        EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 397 * 8, read.begin()));
+        break;
+    }
+    case ClosedPipeResult::ReadKept: {
+        std::vector<Bytes> kept;
+        std::error_code ec;
+        for (const auto &entry : fs::recursive_directory_iterator(dir / "data", ec))
+            if (entry.is_regular_file())
+                kept.push_back(ReadFile(entry.path()));
+        ASSERT_EQ(kept.size(), 1u);
+        ASSERT_EQ(kept.front().size(), kImageSize);
+        EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 397 * 8, kept.front().begin()));
+        break;
+    }
+    }
+}
+
+const ClosedPipeCase kClosedPipeCases[] = {
+    {"Write", {"write", "--port", "PORT", "PLAN"}, 0, ClosedPipeResult::RadioWritten},
+    {"WriteVerify",
+     {"write", "--verify", "--port", "PORT", "PLAN"},
+     0,
+     ClosedPipeResult::RadioWritten},
+    {"Read", {"read", "--port", "PORT", "-o", "OUT"}, 0, ClosedPipeResult::FileRead},
+    // The memory itself cannot go out: a file error, and the read is kept.
+    {"ReadToStandardOutput", {"read", "--port", "PORT", "-o", "-"}, 2, ClosedPipeResult::ReadKept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, ClosedPipe, testing::ValuesIn(kClosedPipeCases),
+                         [](const testing::TestParamInfo<ClosedPipeCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(CliSendEntry, EachEntryReachesNorvikSimWhichPrintsItsLine)
 {
     TempDir dir;
@@ -405,6 +526,43 @@ TEST(CliSendEntry, UnansweredStepsEndWithTheQuestionAndExitThree)
             ++asked;
         EXPECT_EQ(asked, 2u) << fault << ": " << err;
     }
+}
+
+// A radio whose line goes away (norvik-sim ended: its pseudo-terminal hangs up) ends the send at
+// once, with a message that says so, as the block transfers do: not retry after retry on a line
+// that is gone.
+TEST(CliSendEntry, ALineThatGoesAwayEndsTheSendAtOnce)
+{
+    TempDir dir;
+    const fs::path file = dir / "plan.nvn";
+    NavImage image = FreshNavImage();
+    EncodeDirectEntry({44600625, 44600625, 670, 0, 3}, image, 2);
+    WriteFile(file, Bytes(image.begin(), image.end()));
+    // The radio never answers the wake-up: the command is waiting on the line when it goes.
+    auto sim = Spawn({NORVIK_SIM_EXE, "--model", "nav", "--fault", "silent"});
+    const std::string path = ReadLine(sim->out);
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    auto cli = Spawn({NORVIK_CLI_EXE, "--model", "nav", "send-entry", "2", "--retries", "50",
+                      "--port", path, file.string()});
+    std::this_thread::sleep_for(1500ms);
+    ::kill(sim->pid, SIGKILL);
+    const auto killed = std::chrono::steady_clock::now();
+    const std::optional<int> status = cli->waitUntil(killed + 3s);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - killed);
+    std::cout << "[ figure   ] send-entry ended " << elapsed.count()
+              << " ms after the line went away\n";
+    ASSERT_TRUE(status) << "still retrying 3 s after the line went away";
+    const std::string err = ReadAll(cli->err);
+    EXPECT_EQ(*status, 3) << err;
+    EXPECT_NE(err.find("The connection to the radio was lost while entry 2 was being sent"),
+              std::string::npos)
+        << err;
+    // At most the retries of the 1.5 s before: never 50.
+    std::size_t retries = 0;
+    for (auto at = err.find("retrying"); at != std::string::npos; at = err.find("retrying", at + 1))
+        ++retries;
+    EXPECT_LE(retries, 3u) << err;
 }
 
 TEST(CliSendEntry, RefusesBeforeTheWire)

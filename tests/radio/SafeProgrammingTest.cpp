@@ -384,7 +384,7 @@ TEST(CliFleet, CloneCopiesOneRadioIntoTheOthers)
     // The short transfers: the copy is the subject, not the length of the memory.
     auto cli = Spawn({NORVIK_CLI_EXE, "--model", "nav", "-q", "clone", "--from", from.devicePath(),
                       "--to", to1.devicePath(), "--to", to2.devicePath()},
-                     {kShortTransfers});
+                     {.environment = {kShortTransfers}});
     const std::string out = ReadAll(cli->out);
     EXPECT_EQ(cli->wait(), 0) << ReadAll(cli->err);
     EXPECT_EQ(out, to1.devicePath() + ": ok\n" + to2.devicePath() + ": ok\n");

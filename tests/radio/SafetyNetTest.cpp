@@ -343,7 +343,7 @@ TEST(KilledCli, LeavesThePortOpenToTheNextProgram)
     RadioRig rig(LinkKind::Pty, Config(RadioModel::Norvik));
     RadioHold hold(*rig.radio, ReadHeaderOf(2));
     auto cli = Spawn({NORVIK_CLI_EXE, "read", "--port", rig.devicePath(), "-o", dir / "never.nvk"},
-                     {kShortTransfers});
+                     {.environment = {kShortTransfers}});
     ASSERT_TRUE(hold.waitUntilHeld());
     ::kill(cli->pid, SIGKILL);
     EXPECT_EQ(cli->wait(), -1);
@@ -351,7 +351,7 @@ TEST(KilledCli, LeavesThePortOpenToTheNextProgram)
     EXPECT_EQ(ExclusiveMark(rig.devicePath()), 0) << "the pseudo-terminal stays exclusive";
     // The next read works.
     auto again = Spawn({NORVIK_CLI_EXE, "read", "--port", rig.devicePath(), "-o", dir / "a.nvk"},
-                       {kShortTransfers});
+                       {.environment = {kShortTransfers}});
     const std::string err = ReadAll(again->err);
     EXPECT_EQ(again->wait(), 0) << err;
 }

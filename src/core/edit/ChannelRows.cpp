@@ -346,6 +346,30 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<std::string> &fields = lines[i];
         const int r = row + static_cast<int>(i);
+        const int storedBefore = result.stored;
+        const std::size_t refusedBefore = result.refused.size();
+        const bool wasChanged = changed.count(r) > 0;
+        // A line that carries a channel (a field beyond the frequencies) whose frequency is
+        // refused is not pasted at all: its tones, name and flags without it would make a half
+        // channel that a save keeps. Frequencies alone stay cells, each stored or refused.
+        const auto dropIfFrequencyRefused = [&](bool carriesChannel) {
+            const bool frequencyRefused =
+                std::any_of(result.refused.begin() + static_cast<std::ptrdiff_t>(refusedBefore),
+                            result.refused.end(), [&](const CellRefusal &refusal) {
+                                return refusal.row == r && refusal.col >= 1 &&
+                                       refusal.col < grid.cols() &&
+                                       (grid.field(refusal.col) == kColRxFreq ||
+                                        grid.field(refusal.col) == kColTxFreq);
+                            });
+            if (!frequencyRefused || !carriesChannel)
+                return;
+            for (int c = 1; c < grid.cols(); ++c)
+                table.setText(r, c, before.text(r, c));
+            if (!wasChanged)
+                changed.erase(r);
+            result.stored = storedBefore;
+            result.droppedRows.push_back(r);
+        };
         if (const GridModel *source = LineModel(grid, fields)) {
             // A whole channel: each column of this grid takes the line's field of the same
             // meaning; one the line lacks takes a new channel's value when the line is a channel
@@ -381,6 +405,7 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
                 }
                 EnterCell(table, shown, r, c, text, band, lang, result, changed);
             }
+            dropIfFrequencyRefused(true);
             continue;
         }
         for (std::size_t j = 0; j < fields.size(); ++j) {
@@ -393,6 +418,14 @@ CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std
             }
             EnterCell(table, shown, r, c, fields[j], band, lang, result, changed);
         }
+        bool carriesChannel = false;
+        for (std::size_t j = 0; j < fields.size(); ++j) {
+            const int c = col + static_cast<int>(j);
+            carriesChannel =
+                carriesChannel || (c >= 1 && c < grid.cols() && grid.field(c) != kColRxFreq &&
+                                   grid.field(c) != kColTxFreq);
+        }
+        dropIfFrequencyRefused(carriesChannel);
     }
     Finish(model, image, before, table, changed, lang, result);
     return result;

@@ -55,6 +55,9 @@ struct CellRefusal
 struct CellsResult
 {
     std::vector<CellRefusal> refused;
+    // Grid rows of pasted channels left out whole because a frequency of theirs was refused;
+    // their refused cells are in refused.
+    std::vector<int> droppedRows;
     int stored = 0;
     std::string error; // the text could not be pasted at all (nothing was stored)
     bool changed = false;
@@ -72,8 +75,10 @@ CellsResult FillDown(RadioModel model, std::span<std::uint8_t> image, int col,
 // dropped, and a column the line lacks takes a new channel's value when the line is a channel
 // in use; the line of an empty channel empties it. A line of any grid's headers, in either
 // language, is skipped. Each cell is checked as if typed (texts of either language); refused
-// cells keep their values, the others are stored. Cells beyond the table's last row or column
-// are refused; a whole line beyond the last row is refused once.
+// cells keep their values, the others are stored, except that a line carrying a channel (a
+// field beyond the frequencies) whose frequency is refused is not pasted at all (droppedRows):
+// the channel keeps every cell it had. Cells beyond the
+// table's last row or column are refused; a whole line beyond the last row is refused once.
 CellsResult PasteText(RadioModel model, std::span<std::uint8_t> image, const std::string &text,
                       int row, int col, Lang lang);
 

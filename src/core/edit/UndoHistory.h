@@ -36,6 +36,7 @@ inline constexpr BiText kRead{"Read From Radio", "从对讲机读取"};
 inline constexpr BiText kOptionalFeatures{"Optional Features", "可选功能"};
 inline constexpr BiText kSideKey{"Side Key", "侧键"};
 inline constexpr BiText kSettings{"Settings", "设置"};
+inline constexpr BiText kRestore{"Restore Unsaved Changes", "恢复未保存的修改"};
 } // namespace step_names
 
 class UndoHistory

@@ -141,13 +141,37 @@ std::string NameOf(const std::string &real)
     return slash == std::string::npos ? real : real.substr(slash + 1);
 }
 
+// The longest file name the folder takes (255 bytes on Linux).
+std::size_t LongestName(const std::string &folder)
+{
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
+// The start of the temporary file's name for the target's name: ".NAME.", with NAME cut (at a
+// character's start) so that the whole name, with the 16 bytes of its suffix, fits the folder:
+// a target of the longest name the folder takes can be written too.
+std::string TemporaryNameStart(std::string name, std::size_t longest)
+{
+    constexpr std::size_t kAround = 2 + 16; // the two dots, then "<12 hex>.tmp"
+    const std::size_t room = longest > kAround ? longest - kAround : 0;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return "." + name + ".";
+}
+
 // A new file beside real with a name nobody has used, made with O_EXCL so that nothing planted
 // under that name (a file, a link) is ever opened. The leading dot keeps it out of listings.
 int CreateTemporary(const std::string &real, std::string &tempPath, int &err)
 {
     thread_local std::mt19937_64 random{std::random_device{}()};
     const std::string folder = FolderOf(real);
-    const std::string prefix = (folder == "/" ? std::string() : folder) + "/." + NameOf(real) + ".";
+    const std::string prefix = (folder == "/" ? std::string() : folder) + "/" +
+                               TemporaryNameStart(NameOf(real), LongestName(folder));
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, "%012llx.tmp",

@@ -2,6 +2,7 @@
 #include "files/SafeFiles.h"
 
 #include "text/Fill.h"
+#include "text/Quoted.h"
 
 #include <string_view>
 #include <vector>
@@ -114,15 +115,25 @@ std::string FileErrorReason(const FileError &error, Lang lang)
     return error.systemReason;
 }
 
+namespace {
+
+// A path as the messages quote it: a name may hold any byte but '/' and NUL.
+std::string ShownPath(const FileError &error)
+{
+    return error.path.empty() ? std::string("''") : EscapedText(error.path);
+}
+
+} // namespace
+
 std::string FileReadErrorText(const FileError &error, Lang lang)
 {
-    const std::string shown = error.path.empty() ? std::string("''") : error.path;
+    const std::string shown = ShownPath(error);
     return Fill(kCannotRead.pick(lang), shown, FileErrorReason(error, lang));
 }
 
 std::string FileWriteErrorText(const FileError &error, Lang lang)
 {
-    const std::string shown = error.path.empty() ? std::string("''") : error.path;
+    const std::string shown = ShownPath(error);
     std::string text = Fill(kCannotWrite.pick(lang), shown, FileErrorReason(error, lang));
     if (error.problem == FileProblem::System)
         text += kWriteHint.pick(lang);

@@ -147,7 +147,17 @@ std::FILE *CreateTemporary(const fs::path &real, fs::path &temp, int &err)
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
                       static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-        temp = folder / (fs::path(L".") += real.filename());
+        // Cut so that the name fits the 255 characters of a name, as the target's did; a
+        // character of two UTF-16 units is not cut in half.
+        std::wstring name = real.filename().wstring();
+        constexpr std::size_t kRoom = 255 - 2 - 16;
+        if (name.size() > kRoom) {
+            std::size_t cut = kRoom;
+            if (cut > 0 && name[cut] >= 0xDC00 && name[cut] <= 0xDFFF)
+                --cut;
+            name.resize(cut);
+        }
+        temp = folder / (L"." + name);
         temp += suffix;
         if (std::FILE *file = CreateNew(temp, err))
             return file;

@@ -7,6 +7,7 @@
 #include "image/ToneTable.h"
 #include "text/Fill.h"
 #include "text/Numbers.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,12 @@ namespace {
 // --- texts ------------------------------------------------------------------------------------
 
 constexpr BiText kLinePrefix{"line %1: ", "第 %1 行："};
+constexpr BiText kLineChannelPrefix{"line %1, channel %2: ", "第 %1 行，频道 %2："};
+constexpr BiText kLineChannelNamePrefix{"line %1, channel %2 '%3': ", "第 %1 行，频道 %2“%3”："};
+constexpr BiText kNamesCutEqual{
+    "names cut to %1 characters became the same '%2' in channels %3 (lines %4): give them "
+    "names that differ in their first %1 characters",
+    "截短为 %1 个字符后，频道 %3（第 %4 行）的名称都成了“%2”：请让它们的前 %1 个字符各不相同"};
 constexpr BiText kSkippedPrefix{"skipped: ", "已跳过："};
 constexpr BiText kWarningPrefix{"warning: ", "警告："};
 
@@ -130,20 +137,10 @@ constexpr BiText kTransmitOnly{
 
 // --- echoed fields ----------------------------------------------------------------------------
 
-// A field as a message quotes it: at most kShownLength characters, then "...", so that a stray
-// megabyte in one cell does not flood the report.
-constexpr std::size_t kShownLength = 40;
-
+// A field as a message quotes it: cut, and with its control characters escaped.
 std::string Shown(std::string_view field)
 {
-    std::size_t bytes = 0;
-    for (std::size_t chars = 0; bytes < field.size(); ++chars) {
-        if (chars == kShownLength)
-            return std::string(field.substr(0, bytes)) + "...";
-        const auto c = static_cast<unsigned char>(field[bytes]);
-        bytes += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    }
-    return std::string(field);
+    return QuotedField(field);
 }
 
 // --- columns ----------------------------------------------------------------------------------
@@ -357,8 +354,12 @@ std::optional<std::string> DcsText(std::string_view text, char polarity)
 
 // --- names ------------------------------------------------------------------------------------
 
-std::string NormalisedName(std::string_view raw, std::vector<std::string> &changes, Lang lang)
+// The name as the grid takes it, each change described in changes; a cut to the grid's length is
+// described in cut instead (the caller reports names that a cut made equal together).
+std::string NormalisedName(std::string_view raw, std::vector<std::string> &changes,
+                           std::string &cut, Lang lang)
 {
+    cut.clear();
     const std::string original(raw);
     std::vector<const BiText *> kinds;
     const std::string_view trimmed = Trim(raw);
@@ -393,8 +394,8 @@ std::string NormalisedName(std::string_view raw, std::vector<std::string> &chang
         kinds.push_back(&kNameCut);
     }
     for (const BiText *kind : kinds)
-        changes.push_back(
-            Fill(kind->pick(lang), Shown(original), name, std::to_string(kNameEntryLength)));
+        (kind == &kNameCut ? cut : changes.emplace_back()) =
+            Fill(kind->pick(lang), Shown(original), name, std::to_string(kNameEntryLength));
     return name;
 }
 
@@ -445,7 +446,7 @@ struct RowInput
 // base (the row's kept texts). Returns false with the reason when the row cannot be stored.
 bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang lang,
               std::vector<std::string> &cells, std::vector<std::string> &warnings,
-              std::optional<std::uint8_t> &signalCode, std::string &reason)
+              std::string &nameCut, std::optional<std::uint8_t> &signalCode, std::string &reason)
 {
     signalCode.reset();
     auto set = [&](GridColumn field, std::string text) {
@@ -644,7 +645,7 @@ bool BuildRow(const RowInput &in, const GridModel &model, BandLimits band, Lang 
         set(field, ListText(field, position, lang));
     }
 
-    set(kColName, NormalisedName(in.field(kName), warnings, lang));
+    set(kColName, NormalisedName(in.field(kName), warnings, nameCut, lang));
     return true;
 }
 
@@ -728,12 +729,12 @@ std::string CsvImportResult::summary() const
 
 std::vector<std::string> CsvImportResult::reportLines() const
 {
-    std::vector<std::string> lines;
+    // The summary first: what came of the file, before the details.
+    std::vector<std::string> lines{summary()};
     for (const CsvNote &note : notes)
         lines.push_back(note.text);
     if (changed())
         lines.insert(lines.end(), defaults.begin(), defaults.end());
-    lines.push_back(summary());
     return lines;
 }
 
@@ -773,7 +774,9 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
 
     std::size_t linesHidden = 0;
     int lastHiddenLine = 0;
-    auto note = [&](int line, bool skipped, const std::string &reason) {
+    // A note names the channel (and the name the file gives it) once its Location is known.
+    auto note = [&](int line, bool skipped, const std::string &reason, int channel = 0,
+                    std::string_view name = {}) {
         if (skipped)
             ++result.skipped;
         else
@@ -785,7 +788,12 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
             lastHiddenLine = line;
             return;
         }
-        std::string text = Fill(kLinePrefix.pick(lang), std::to_string(line));
+        std::string text =
+            channel <= 0 ? Fill(kLinePrefix.pick(lang), std::to_string(line))
+            : name.empty()
+                ? Fill(kLineChannelPrefix.pick(lang), std::to_string(line), std::to_string(channel))
+                : Fill(kLineChannelNamePrefix.pick(lang), std::to_string(line),
+                       std::to_string(channel), Shown(name));
         text += (skipped ? kSkippedPrefix : kWarningPrefix).pick(lang);
         result.notes.push_back({line, skipped, text + reason});
     };
@@ -815,6 +823,15 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
     std::map<int, int> named; // channel row -> line of the row that named it
     // By field: the channels brought into use that took the import's value for it.
     std::array<std::vector<int>, kGridCols> defaulted;
+    // Names cut to the grid's length, by the name they became.
+    struct Cut
+    {
+        int line;
+        int row;
+        std::string fileName;
+        std::string warning;
+    };
+    std::map<std::string, std::vector<Cut>> cuts;
     long sequence = 0;
     for (const CsvRecord *record : rows) {
         const RowInput in{record, &index};
@@ -843,27 +860,34 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
             continue;
         }
         const int row = static_cast<int>(location - base + 1);
+        const std::string_view fileName = Trim(in.field(kName));
         if (const auto earlier = named.find(row); earlier != named.end()) {
             note(record->line, true,
-                 Fill(kDuplicate.pick(lang), std::to_string(row), std::to_string(earlier->second)));
+                 Fill(kDuplicate.pick(lang), std::to_string(row), std::to_string(earlier->second)),
+                 row, fileName);
             continue;
         }
         named[row] = record->line;
 
         std::vector<std::string> cells = BaseRow(current, row, lang);
         std::vector<std::string> warnings;
+        std::string nameCut;
         std::optional<std::uint8_t> signalCode;
         std::string reason;
-        if (!BuildRow(in, model, band, lang, cells, warnings, signalCode, reason)) {
-            note(record->line, true, reason);
+        if (!BuildRow(in, model, band, lang, cells, warnings, nameCut, signalCode, reason)) {
+            note(record->line, true, reason, row, fileName);
             continue;
         }
         for (const std::string &w : warnings)
-            note(record->line, false, w);
+            note(record->line, false, w, row, fileName);
+        if (!nameCut.empty())
+            cuts[cells[static_cast<std::size_t>(model.columnOf(kColName))]].push_back(
+                {record->line, row, std::string(fileName), nameCut});
         if (record->fields.size() < firstRecord->fields.size())
             note(record->line, false,
                  Fill(kShortRow.pick(lang), std::to_string(record->fields.size()),
-                      std::to_string(firstRecord->fields.size())));
+                      std::to_string(firstRecord->fields.size())),
+                 row, fileName);
         for (int col = 1; col < model.cols(); ++col)
             table.setText(row, col, cells[static_cast<std::size_t>(col)]);
         result.touched.push_back(row);
@@ -876,6 +900,23 @@ CsvImportResult ImportCsvChannels(std::string_view text, const ChannelTable &cur
                     defaulted[static_cast<std::size_t>(field)].push_back(row);
             }
         }
+    }
+    // Names that a cut made the same are one warning naming the channels; a cut alone is a
+    // warning of its line.
+    for (const auto &[name, group] : cuts) {
+        if (group.size() == 1) {
+            note(group[0].line, false, group[0].warning, group[0].row, group[0].fileName);
+            continue;
+        }
+        std::vector<int> channels;
+        std::vector<int> lines;
+        for (const Cut &c : group) {
+            channels.push_back(c.row);
+            lines.push_back(c.line);
+        }
+        note(group[0].line, false,
+             Fill(kNamesCutEqual.pick(lang), std::to_string(kNameEntryLength), name,
+                  NumberRanges(channels), NumberRanges(lines)));
     }
     if (linesHidden > 0)
         result.notes.push_back({std::numeric_limits<int>::max(), false,

@@ -48,7 +48,7 @@ struct CsvNote
 {
     int line = 0;
     bool skipped = false; // else a warning: the row was stored as the text says
-    std::string text;     // "line 7: skipped: ...", in the language of the import
+    std::string text;     // "line 7, channel 5 'RPT': skipped: ...", in the language of the import
 };
 
 struct CsvImportResult
@@ -74,7 +74,8 @@ struct CsvImportResult
     bool changed() const { return !fileError && !refused && !touched.empty(); }
     // "12 rows stored, 2 skipped, 3 warnings", or why nothing changed.
     std::string summary() const;
-    // Every note in line order, the defaults, then the summary: what a report dialog shows.
+    // The summary, then every note in line order, then the defaults: what a report dialog
+    // shows.
     std::vector<std::string> reportLines() const;
 };
 

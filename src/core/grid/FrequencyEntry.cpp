@@ -131,6 +131,24 @@ std::optional<std::string> TypedToneText(std::string_view typed)
         if (names(trimmed, tone))
             return tone;
     }
+    // A DCS code typed short: "D23N", "d23i" and "D23" name D023N, D023I and D023N (sent normal
+    // unless an I says inverted).
+    if (trimmed.size() >= 2 && lower(trimmed.front()) == 'd') {
+        std::string_view digits = trimmed.substr(1);
+        char polarity = 'N';
+        if (lower(digits.back()) == 'n' || lower(digits.back()) == 'i') {
+            polarity = lower(digits.back()) == 'i' ? 'I' : 'N';
+            digits.remove_suffix(1);
+        }
+        if (!digits.empty() && digits.size() <= 3 &&
+            digits.find_first_not_of("0123456789") == std::string_view::npos) {
+            const std::string code =
+                "D" + std::string(3 - digits.size(), '0') + std::string(digits) + polarity;
+            const auto &tones = ToneTexts();
+            if (std::find(tones.begin(), tones.end(), code) != tones.end())
+                return code;
+        }
+    }
     // A CTCSS tone typed as a number: "67", "67.00" and "067" all name 67.0. Only digits and one
     // point count, so "67abc" names nothing.
     const bool numeric = trimmed.find_first_not_of("0123456789.") == std::string_view::npos &&

@@ -3,6 +3,7 @@
 
 #include "grid/FrequencyEntry.h"
 #include "image/ToneTable.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 
@@ -72,7 +73,9 @@ std::string Refusal(int row, GridColumn field, const std::string &text, const st
                     Lang lang)
 {
     std::string message = kCellPrefix.pick(lang);
-    const std::string values[] = {std::to_string(row), Trimmed(kHeaders[field].pick(lang)), text};
+    // The cell as the table holds it may be anything: a message quotes it cut and escaped.
+    const std::string values[] = {std::to_string(row), Trimmed(kHeaders[field].pick(lang)),
+                                  QuotedField(text)};
     for (int i = 0; i < 3; ++i) {
         const std::string mark = "%" + std::to_string(i + 1);
         message.replace(message.find(mark), mark.size(), values[i]);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/ChannelRecord.h"
 
+#include "image/ToneTable.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace norvik {
@@ -146,6 +149,35 @@ void EncodeBandLimits(BandLimits band, RadioImage &image)
     image[kAddrBandLimits] = BcdByte(static_cast<int>(a));
     image[kAddrBandLimits + 1] = BcdByte(static_cast<int>(b));
     image[kAddrBandLimits + 2] = static_cast<std::uint8_t>((low % 10) * 16 + high % 10);
+}
+
+std::vector<int> ImplausibleChannels(std::span<const std::uint8_t> image)
+{
+    auto frequencyFits = [](const std::uint8_t *p) {
+        if (!FrequencyPresent(p))
+            return true;
+        for (int i = 0; i < 4; ++i) {
+            if ((p[i] >> 4) > 9 || (p[i] & 0x0F) > 9)
+                return false;
+        }
+        const std::uint32_t tenHz = DecodeFrequency(p);
+        return tenHz >= 6700000 && tenHz <= 52100000;
+    };
+    const std::vector<std::string> &tones = ToneTexts();
+    auto toneFits = [&](const std::uint8_t *p) {
+        const std::string text = ToneToText({p[0], p[1]}, true);
+        return std::find(tones.begin(), tones.end(), text) != tones.end();
+    };
+    std::vector<int> channels;
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (image.size() < RecordAddress(c + 1) || !ChannelInUse(image, c))
+            continue;
+        const std::uint8_t *r = image.data() + RecordAddress(c);
+        if (!frequencyFits(r + kOffRxFreq) || !frequencyFits(r + kOffTxFreq) ||
+            !toneFits(r + kOffRxTone) || !toneFits(r + kOffTxTone))
+            channels.push_back(c);
+    }
+    return channels;
 }
 
 } // namespace norvik

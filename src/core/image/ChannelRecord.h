@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norvik {
 
@@ -78,6 +79,11 @@ std::uint32_t DecodeFrequency(const std::uint8_t *p);
 void EncodeFrequency(std::uint32_t tenHz, std::uint8_t *p);
 
 bool ChannelInUse(std::span<const std::uint8_t> image, int channel);
+
+// The channels in use (numbered from 0) that no radio can hold: a frequency that is not eight
+// decimal digits or lies outside 67-521 MHz, or a tone or code that is not in the list. A file
+// of random bytes shows many; a channel file read from a radio shows none.
+std::vector<int> ImplausibleChannels(std::span<const std::uint8_t> image);
 
 // Character of a name code, or 0 when the code has no character.
 char NameCodeChar(std::uint8_t code);

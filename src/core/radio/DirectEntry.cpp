@@ -21,6 +21,19 @@ std::string WithEntry(MessageId id, Lang lang, int entry)
     return text;
 }
 
+Lang OtherLanguage(Lang lang)
+{
+    return lang == Lang::English ? Lang::Chinese : Lang::English;
+}
+
+// A message that names the entry, in both languages: a box asked after a language switch
+// speaks the new one with the entry's number in it.
+TransferMessage EntryMessage(MessageId id, MessageButtons buttons, Lang lang, int entry)
+{
+    return {id, MessageKind::Application, buttons, WithEntry(id, lang, entry),
+            WithEntry(id, OtherLanguage(lang), entry)};
+}
+
 class EntrySender
 {
 public:
@@ -52,11 +65,22 @@ public:
                 return out;
             }
             out.lastFailedStep = failed;
-            const std::string text =
-                WithEntry(MessageId::DirectEntryFailed, m_host.language(), m_entry);
-            const MessageAnswer answer =
-                m_host.showMessage({MessageId::DirectEntryFailed, MessageKind::Application,
-                                    MessageButtons::RetryCancel, text});
+            // A line that has gone (the cable pulled, the adapter removed) answers no Retry:
+            // the send ends at once, as a block transfer does.
+            if (m_port.lineFailed()) {
+                const TransferMessage lost =
+                    EntryMessage(MessageId::DirectEntryLineLost, MessageButtons::Ok,
+                                 m_host.language(), m_entry);
+                m_host.showMessage(lost);
+                out.result = TransferResult{TransferOutcome::Failed, MessageId::DirectEntryLineLost,
+                                            lost.text, false};
+                return out;
+            }
+            const TransferMessage message =
+                EntryMessage(MessageId::DirectEntryFailed, MessageButtons::RetryCancel,
+                             m_host.language(), m_entry);
+            const std::string &text = message.text;
+            const MessageAnswer answer = m_host.showMessage(message);
             if (answer != MessageAnswer::Retry && m_host.cancelRequested()) {
                 out.result = TransferResult{TransferOutcome::Cancelled, std::nullopt, {}, false};
                 return out;
@@ -143,6 +167,11 @@ private:
 
 } // namespace
 
+std::string EntryNotSendableText(Lang lang, int entry)
+{
+    return WithEntry(MessageId::EntryNotSendable, lang, entry);
+}
+
 DirectEntryResult SendDirectEntry(const ModelProfile &profile, TransferHost &host,
                                   const PortOpener &opener, const std::string &portName,
                                   std::span<const std::uint8_t> image, int entry,
@@ -153,9 +182,10 @@ DirectEntryResult SendDirectEntry(const ModelProfile &profile, TransferHost &hos
     const bool known = entry >= kFirstEntry && entry <= kLastEntry &&
                        EntryAddress(kLastEntry) + kEntrySize <= image.size();
     if (!known || !EntrySendable(DecodeDirectEntry(image, entry))) {
-        const std::string text = WithEntry(MessageId::EntryNotSendable, lang, entry);
-        host.showMessage(
-            {MessageId::EntryNotSendable, MessageKind::Application, MessageButtons::Ok, text});
+        const TransferMessage message =
+            EntryMessage(MessageId::EntryNotSendable, MessageButtons::Ok, lang, entry);
+        const std::string &text = message.text;
+        host.showMessage(message);
         out.result =
             TransferResult{TransferOutcome::Failed, MessageId::EntryNotSendable, text, false};
         return out;
@@ -164,8 +194,8 @@ DirectEntryResult SendDirectEntry(const ModelProfile &profile, TransferHost &hos
     PortOpenResult opened = opener(portName);
     if (!opened.port) {
         const std::string text = PortOpenFailureText(opened, lang);
-        host.showMessage(
-            {MessageId::PortOpenFailed, MessageKind::Application, MessageButtons::Ok, text});
+        host.showMessage({MessageId::PortOpenFailed, MessageKind::Application, MessageButtons::Ok,
+                          text, PortOpenFailureText(opened, OtherLanguage(lang))});
         out.result =
             TransferResult{TransferOutcome::Failed, MessageId::PortOpenFailed, text, false};
         return out;
@@ -174,9 +204,7 @@ DirectEntryResult SendDirectEntry(const ModelProfile &profile, TransferHost &hos
     out = EntrySender(profile, host, *opened.port, image, entry, pacing).run();
     opened.port.reset(); // closed before the user hears of the outcome
     if (out.result.completed()) {
-        const std::string text = WithEntry(MessageId::DirectEntrySent, lang, entry);
-        host.showMessage(
-            {MessageId::DirectEntrySent, MessageKind::Application, MessageButtons::Ok, text});
+        host.showMessage(EntryMessage(MessageId::DirectEntrySent, MessageButtons::Ok, lang, entry));
     }
     return out;
 }

@@ -5,7 +5,9 @@
 // answered by 'H'. A step that goes unanswered asks Retry or Cancel through the host; Retry
 // starts again from the wake-up on the port that is still open. The command has no progress
 // and no pump; a host's cancel flag, tested during the wake-up pause, before each step up to the
-// entry command and instead of a Retry/Cancel question, ends it as cancelled.
+// entry command and instead of a Retry/Cancel question, ends it as cancelled. A line that fails
+// (unplugged, removed, hung up) ends it at once with a box of its own: no Retry can reach a radio
+// through it.
 //
 //   wake-up  700 ms pause, the 7 request bytes one at a time (purge before, 1 ms after each)
 //   answer   purge, 1 byte 0x06 (a second 1-byte read when the first is not 0x06)
@@ -57,6 +59,10 @@ struct DirectEntryResult
 // Sends entry (2-5) of image (a norvik-nav image) to the radio on portName, the request bytes
 // from profile. An entry without a receive frequency of 67-521 MHz is refused with a message
 // before the port is opened.
+// Why entry cannot be sent (its receive frequency is not set or lies outside 67-521 MHz), in
+// lang: what SendDirectEntry says before it opens the port.
+std::string EntryNotSendableText(Lang lang, int entry);
+
 DirectEntryResult SendDirectEntry(const ModelProfile &profile, TransferHost &host,
                                   const PortOpener &opener, const std::string &portName,
                                   std::span<const std::uint8_t> image, int entry,

@@ -70,6 +70,11 @@ public:
     bool write(std::span<const std::uint8_t> bytes) override
     {
         setWriteCancelled(false);
+        setLineFailed(false);
+        const auto failed = [this] {
+            setLineFailed(true);
+            return false;
+        };
         const auto deadline = Clock::now() + WriteTimeAllowed(m_timeouts, bytes.size());
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -79,7 +84,7 @@ public:
                 continue;
             }
             if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return false;
+                return failed();
             const auto left = deadline - Clock::now();
             if (left <= Clock::duration::zero())
                 return false;
@@ -91,9 +96,9 @@ public:
             const int r = ::poll(
                 &pfd, 1, PollTimeoutMs(std::min<Clock::duration>(left, kCancelPollInterval)));
             if (r < 0 && errno != EINTR)
-                return false;
+                return failed();
             if (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
-                return false;
+                return failed();
         }
         return true;
     }
@@ -106,6 +111,11 @@ public:
         const auto start = Clock::now();
         auto lastByte = start;
         std::size_t got = 0;
+        setLineFailed(false);
+        const auto failed = [this, &got]() -> ReadResult {
+            setLineFailed(true);
+            return {false, got};
+        };
         while (got < buffer.size()) {
             const auto left =
                 ReadTimeLeft(m_timeouts, buffer.size(), start, got, lastByte, Clock::now());
@@ -118,10 +128,10 @@ public:
                                           : PollTimeoutMs(std::min<std::chrono::nanoseconds>(
                                                 left, kCancelPollInterval)));
             if (r < 0 && errno != EINTR)
-                return {false, got};
+                return failed();
             if (r > 0) {
                 if (pfd.revents & POLLNVAL)
-                    return {false, got};
+                    return failed();
                 const ssize_t n = ::read(m_fd, buffer.data() + got, buffer.size() - got);
                 if (n > 0) {
                     got += static_cast<std::size_t>(n);
@@ -130,9 +140,9 @@ public:
                 }
                 // A hung-up tty reads as end of file once its buffered bytes are read.
                 if (n == 0 && (pfd.revents & (POLLHUP | POLLERR)))
-                    return {false, got};
+                    return failed();
                 if (n < 0 && errno != EAGAIN && errno != EINTR)
-                    return {false, got};
+                    return failed();
             }
             if (lastLook)
                 break;

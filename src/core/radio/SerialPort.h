@@ -92,14 +92,19 @@ public:
     void setCancelTest(std::function<bool()> test) { m_cancelTest = std::move(test); }
     // Whether the last write ended because of the cancel test.
     bool writeCancelled() const { return m_writeCancelled; }
+    // Whether the last read or write failed because the line itself failed (hung up, unplugged,
+    // removed, an I/O error), not by a time-out or Cancel: nothing more will come through it.
+    bool lineFailed() const { return m_lineFailed; }
 
 protected:
     bool cancelRequested() const { return m_cancelTest && m_cancelTest(); }
     void setWriteCancelled(bool cancelled) { m_writeCancelled = cancelled; }
+    void setLineFailed(bool failed) { m_lineFailed = failed; }
 
 private:
     std::function<bool()> m_cancelTest;
     bool m_writeCancelled = false;
+    bool m_lineFailed = false;
 };
 
 using SerialPortPtr = std::unique_ptr<SerialPort>;

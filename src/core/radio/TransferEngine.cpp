@@ -51,6 +51,8 @@ std::string MessageText(MessageId id, Lang lang)
         return kEntryNotSendable.pick(lang);
     case MessageId::DirectEntryFailed:
         return kDirectEntryFailed.pick(lang);
+    case MessageId::DirectEntryLineLost:
+        return kDirectEntryLineLost.pick(lang);
     case MessageId::DirectEntrySent:
         return kDirectEntrySent.pick(lang);
     }

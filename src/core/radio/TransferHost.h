@@ -25,9 +25,10 @@ enum class MessageId {
     VersionMismatch, // norvik-nav, writing: the radio's version differs from the image's
     NotIdentified,   // norvik-nav, writing: no byte of the identification came: nothing to judge
     // The direct entry command (DirectEntry.h).
-    EntryNotSendable,  // the entry has no receive frequency of 67-521 MHz: nothing is sent
-    DirectEntryFailed, // a step went unanswered: Retry or Cancel
-    DirectEntrySent,   // done
+    EntryNotSendable,    // the entry has no receive frequency of 67-521 MHz: nothing is sent
+    DirectEntryFailed,   // a step went unanswered: Retry or Cancel
+    DirectEntryLineLost, // the line failed (unplugged, removed): no Retry on it
+    DirectEntrySent,     // done
 };
 
 enum class MessageButtons { Ok, RetryCancel, OkCancel };
@@ -116,6 +117,12 @@ inline constexpr BiText kDirectEntryFailed{
     "The radio did not answer while entry %d was being sent. Check the cable and that the radio "
     "is switched on, then choose Retry.",
     "发送直选%d时对讲机没有响应。请检查连接线是否接触良好及对讲机电源是否开启，然后选择重试。"};
+inline constexpr BiText kDirectEntryLineLost{
+    "The connection to the radio was lost while entry %d was being sent (the cable was pulled or "
+    "the port was removed), so the entry may not have reached the radio. Plug the cable in "
+    "again, then send the entry again.",
+    "发送直选%d时与对讲机的连接断开（连接线被拔出或串口被移除），直选可能没有送到对讲机。"
+    "请重新插好连接线，然后再次发送。"};
 inline constexpr BiText kDirectEntrySent{"Entry %d was sent to the radio.",
                                          "直选%d已发送到对讲机。"};
 // Added to the open failure when the system refused access to the device.

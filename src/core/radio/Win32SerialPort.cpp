@@ -127,6 +127,9 @@ public:
         DWORD written = 0;
         const BOOL ok = ::WriteFile(m_handle, bytes.data(), static_cast<DWORD>(bytes.size()),
                                     &written, nullptr);
+        // A call that fails (not one that times out with fewer bytes) means the line is gone:
+        // an adapter unplugged, a device removed.
+        setLineFailed(!ok);
         return ok && written == bytes.size();
     }
 
@@ -139,6 +142,7 @@ public:
             ::ReadFile(m_handle, scratch.data(), static_cast<DWORD>(scratch.size()), &got, nullptr);
         const std::size_t count = std::min<std::size_t>(got, buffer.size());
         std::copy_n(scratch.begin(), count, buffer.begin());
+        setLineFailed(!ok);
         return {ok != 0, count};
     }
 

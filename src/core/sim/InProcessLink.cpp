@@ -132,6 +132,7 @@ public:
     {
         setWriteCancelled(false); // never waits
         std::lock_guard lock(m_line->mutex);
+        setLineFailed(m_line->dropped);
         if (m_line->dropped)
             return false;
         if (bytes.empty())
@@ -148,9 +149,12 @@ public:
         auto lastByte = start;
         std::size_t got = 0;
         std::unique_lock lock(m_line->mutex);
+        setLineFailed(false);
         for (;;) {
-            if (m_line->dropped)
+            if (m_line->dropped) {
+                setLineFailed(true);
                 return {false, got};
+            }
             while (got < buffer.size() && !m_line->toHost.empty()) {
                 buffer[got++] = m_line->toHost.front();
                 m_line->toHost.pop_front();

@@ -20,9 +20,12 @@ CAboutDlg::CAboutDlg(const AboutTexts &texts, QWidget *parent) : QDialog(parent)
     iconLabel->setAlignment(Qt::AlignTop);
     auto *text = new QLabel(this);
     text->setObjectName(QStringLiteral("aboutText"));
-    // The licence, in the language of the window, under the program's own texts.
+    // The licence, in the language of the window, under the program's own texts. The layout is
+    // rich text; the texts of the language file in it are text, never markup of their own.
+    text->setTextFormat(Qt::RichText);
     text->setText(QStringLiteral("<b>%1</b><p>%2</p><p>%3</p><p>%4</p>")
-                      .arg(texts.heading, texts.description, texts.copyright,
+                      .arg(texts.heading.toHtmlEscaped(), texts.description.toHtmlEscaped(),
+                           texts.copyright.toHtmlEscaped(),
                            pick(norvik::kLicenceNotice).toHtmlEscaped()));
     text->setWordWrap(true);
     text->setMinimumWidth(360);

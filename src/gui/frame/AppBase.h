@@ -28,6 +28,30 @@ struct StartupOptions
     bool showWindow = true;
 };
 
+// What a desktop program's command line asks for, read before anything else exists, so that the
+// mode never depends on a display: the window (with a file to open or none), the report of a file
+// on the printer or into a PDF file, or a usage error (which says so and ends with status 1).
+struct DesktopCommandLine
+{
+    enum class Mode { Window, Print, Usage };
+    // What is wrong with a command line of Mode::Usage; argument is the one it names.
+    enum class Problem { None, NeedsFiles, NotOption, SecondFile };
+
+    Mode mode = Mode::Window;
+    Problem problem = Problem::None;
+    QString argument;
+    QString fileToOpen;
+    QString fileToPrint;
+    QString pdfToWrite; // empty: the printer
+    bool quitWhenShown = false;
+
+    // A mode that ends without a window, whose words go to the terminal.
+    bool endsWithoutWindow() const { return mode != Mode::Window; }
+};
+
+// Reads the arguments (without the program name). The first problem in their order counts.
+DesktopCommandLine ParseDesktopCommandLine(const QStringList &arguments);
+
 // The command-line requests answered on the terminal without a window or a display (--help,
 // --version) by the model's program: the exit status, with the text to print in output; nullopt
 // for everything else. --version names the data directory and the settings file of places when
@@ -35,6 +59,10 @@ struct StartupOptions
 std::optional<int> TerminalCommandFor(norvik::RadioModel model, const QStringList &arguments,
                                       const QString &localeName, QString &output,
                                       const StartupOptions *places = nullptr);
+
+class CRecoveryKeeper;
+class CScreenFitter;
+class CSignalCloser;
 
 class CAppBase : public QObject
 {
@@ -51,6 +79,8 @@ public:
     int ExitCode() const { return m_nExitCode; }
 
     CFrameBase *frame() const { return m_pFrame; }
+    // The keeper of unsaved work between runs; null before the window is up.
+    CRecoveryKeeper *recovery() const { return m_pRecovery.get(); }
     CImageDoc *imageDocument() const { return m_pImageDoc.get(); }
     const StartupDecision &decision() const { return m_decision; }
 
@@ -73,7 +103,9 @@ protected:
     bool printReport(const QString &pdf);
 
 private:
-    bool processCommandLine();
+    bool processCommandLine(const DesktopCommandLine &commandLine);
+    // The message of a usage error, with the one-line usage above it.
+    QString usageMessage(const DesktopCommandLine &commandLine) const;
     void unloadLanguage();
     QString appText(const char *text) const;
 
@@ -82,8 +114,10 @@ private:
     StartupDecision m_decision;
     std::unique_ptr<CImageDoc> m_pImageDoc;
     QPointer<CFrameBase> m_pFrame;
+    std::unique_ptr<CRecoveryKeeper> m_pRecovery;
+    std::unique_ptr<CSignalCloser> m_pSignalCloser;
+    std::unique_ptr<CScreenFitter> m_pScreenFitter;
     int m_nExitCode = 0;
-    bool m_bQuitWhenShown = false; // --quit-when-shown, for the start-up benchmark
 };
 
 // The application object of a program whose document is Doc and whose main window is Frame.

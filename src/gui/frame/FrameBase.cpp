@@ -5,11 +5,14 @@
 #include "HelpWindow.h"
 #include "LockKeys.h"
 #include "MessageBox.h"
+#include "PlainText.h"
+#include "SystemPath.h"
 #include "frame/AboutDlg.h"
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
 #include "frame/PrintController.h"
+#include "frame/ScreenFit.h"
 #include "grid/ChannelCsv.h"
 #include "grid/ChannelEdit.h"
 #include "grid/ChannelView.h"
@@ -18,6 +21,8 @@
 #include "text/ProgramVersion.h"
 #include "transfer/PortMenu.h"
 #include "transfer/TransferController.h"
+
+#include "files/Utf8Path.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -36,6 +41,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#include <filesystem>
 
 namespace {
 
@@ -261,11 +268,15 @@ CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     // The commands on the document and the grid's selection.
     m_pEditCommands = new CChannelEditCommands(m_pImageDoc, m_pChannelView, this);
     m_pCsvCommands = new CChannelCsvCommands(m_pImageDoc, m_pChannelView, this);
+    connect(m_pCsvCommands, &CChannelCsvCommands::done, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 15000); });
 
     createActions();
     createMenus();
     createToolBar();
     createStatusBar();
+    // The panes show menu prompts of the language file and texts of files: plain text.
+    norvik::gui::showLabelsAsPlainText(this);
     connectCommands();
     m_recentFiles.Load();
     RetranslateUi();
@@ -620,7 +631,7 @@ void CFrameBase::RetranslateUi()
         // The key hint after the tab is the action's shortcut: a name without it reads well.
         a->setText(withoutKeyHint(translate(command.text)));
         const QString plain = QString(a->text()).remove(QLatin1Char('&'));
-        a->setToolTip(command.tip ? translate(command.tip) : plain);
+        a->setToolTip(norvik::gui::plainToolTip(command.tip ? translate(command.tip) : plain));
         a->setStatusTip(command.prompt ? translate(command.prompt) : QString());
     }
     // The commands that name the program.
@@ -662,8 +673,9 @@ void CFrameBase::UpdateRecentFileMenu()
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction *a = action(ID_FILE_MRU_FILE1 + i);
         if (i < files.size()) {
-            const QString shown =
-                fontMetrics().elidedText(QDir::toNativeSeparators(files[i]), Qt::ElideMiddle, 420);
+            const QString shown = fontMetrics().elidedText(
+                norvik::gui::displayedName(QDir::toNativeSeparators(files[i])), Qt::ElideMiddle,
+                420);
             a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
             a->setStatusTip(frameText("Open this file"));
             a->setVisible(true);
@@ -680,12 +692,14 @@ void CFrameBase::OnOpenRecentFile(int index)
     if (index < 0 || index >= files.size())
         return;
     const QString path = files[index];
-    if (!QFileInfo::exists(path)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(
+            norvik::PathFromUtf8(norvik::gui::systemPath(path)), ec))) {
         // A file that is gone leaves the list, as it cannot be opened again.
         norvik::gui::showError(this,
                                frameText("The file %1 no longer exists. It is taken off the list "
                                          "of recent files.")
-                                   .arg(QDir::toNativeSeparators(path)));
+                                   .arg(norvik::gui::shownPath(path)));
         m_recentFiles.Remove(index);
         UpdateRecentFileMenu();
         return;
@@ -772,12 +786,9 @@ bool CFrameBase::eventFilter(QObject *watched, QEvent *event)
 
 void CFrameBase::centreOnScreen()
 {
-    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    // Centred in the screen's available area, and made smaller where the area is smaller
+    // than the window (1024 x 600): the title bar and the menus never lie above the screen.
+    FitOnScreen(this, true);
 }
 
 void CFrameBase::showEvent(QShowEvent *event)
@@ -819,6 +830,6 @@ void CFrameBase::dropEvent(QDropEvent *event)
     activateWindow();
     // One document at a time: only the first of several dropped files is opened, after the
     // drag has ended, so that a question about unsaved changes does not hold up the source.
-    const QString path = urls.first().toLocalFile();
+    const QString path = norvik::gui::pathFromUrl(urls.first());
     QTimer::singleShot(0, this, [this, path] { m_pImageDoc->OpenDocumentFile(path); });
 }

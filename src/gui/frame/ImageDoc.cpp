@@ -2,15 +2,20 @@
 #include "frame/ImageDoc.h"
 
 #include "MessageBox.h"
+#include "SystemPath.h"
 #include "files/SafeFiles.h"
+#include "files/Utf8Path.h"
 #include "frame/AppGlobals.h"
+#include "image/ChannelRecord.h"
 #include "radio/ModelTable.h"
+#include "text/Numbers.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 using norvik::gui::FileDialogKind;
@@ -23,6 +28,18 @@ QString docText(const char *text)
 {
     return QCoreApplication::translate("CProgramDoc", text);
 }
+
+// A channel or two that no radio can hold is left to the user; more say the file is damaged.
+constexpr std::size_t kDamagedChannelsQuiet = 3;
+constexpr norvik::BiText kDamagedChannels{
+    "%1 was opened, but %2 of its channels look damaged: their frequencies lie outside "
+    "67-521 MHz or their tones are not in the list. The file may not be a channel file, or it "
+    "was damaged. Check the channels before you write them to a radio.",
+    "已打开 %1，但其中 %2 个频道的数据似乎已损坏：频率超出 67-521 MHz，或亚音不在列表中。"
+    "该文件可能不是频道文件，或已损坏。把频道写入对讲机之前请先检查。"};
+// Named one by one while they are few.
+constexpr std::size_t kDamagedChannelsNamed = 16;
+constexpr norvik::BiText kDamagedList{"\nChannels: %1.", "\n频道：%1。"};
 
 // The program that works with a model's files, as its users know it.
 QString programOf(norvik::RadioModel model)
@@ -48,7 +65,7 @@ QString CImageDoc::GetTitle() const
 {
     if (m_strPathName.isEmpty())
         return docText("Untitled");
-    return QFileInfo(m_strPathName).fileName();
+    return norvik::gui::displayedName(QFileInfo(m_strPathName).fileName());
 }
 
 void CImageDoc::SetModifiedFlag(bool modified)
@@ -113,12 +130,27 @@ bool CImageDoc::OnOpenDocument(const QString &pathName)
     if (!ReadModelFile(pathName, image))
         return false;
     std::copy(image.begin(), image.end(), ImageBytes().begin());
+    // Any file of the right size opens, but one whose channels no radio can hold is most
+    // likely no channel file at all: say so before those bytes reach a radio.
+    const std::vector<int> damaged = norvik::ImplausibleChannels(image);
+    if (damaged.size() > kDamagedChannelsQuiet) {
+        std::vector<int> numbers;
+        for (int channel : damaged)
+            numbers.push_back(channel + 1);
+        QString text =
+            pick(kDamagedChannels).arg(QDir::toNativeSeparators(pathName)).arg(damaged.size());
+        if (damaged.size() <= kDamagedChannelsNamed)
+            text += pick(kDamagedList).arg(QString::fromStdString(norvik::NumberRanges(numbers)));
+        norvik::gui::messageBox(m_pDialogParent, {QString(), text, QMessageBox::Warning,
+                                                  QMessageBox::Ok, QMessageBox::Ok});
+    }
     return true;
 }
 
 bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> image)
 {
-    const QString shown = QDir::toNativeSeparators(pathName);
+    const QString shown = norvik::gui::shownPath(pathName);
+    const std::string path = norvik::gui::systemPath(pathName);
     // A file of exactly another model's size is that model's program's.
     auto otherOfSize = [&](qint64 size) -> std::optional<norvik::RadioModel> {
         const auto model = norvik::ModelOfImageSize(std::uint64_t(std::max<qint64>(size, 0)));
@@ -136,8 +168,7 @@ bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> i
     };
     // Only the image is read, however large the file is; anything but a plain file (a FIFO, a
     // device) is refused before it is opened, so it can never block the program.
-    if (const auto error =
-            norvik::ReadFilePrefix(pathName.toStdString(), image, norvik::ReadLength::AtLeast)) {
+    if (const auto error = norvik::ReadFilePrefix(path, image, norvik::ReadLength::AtLeast)) {
         if (error->problem == norvik::FileProblem::TooShort) {
             if (const auto other = otherOfSize(qint64(error->size)))
                 return otherModelFile(*other);
@@ -156,7 +187,9 @@ bool CImageDoc::ReadModelFile(const QString &pathName, std::span<std::uint8_t> i
                                                  norvik::FileErrorReason(*error, currentLang()))));
         return false;
     }
-    if (const auto other = otherOfSize(QFileInfo(pathName).size()))
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(norvik::PathFromUtf8(path), ec);
+    if (const auto other = otherOfSize(ec ? 0 : qint64(size)))
         return otherModelFile(*other);
     return true;
 }
@@ -175,7 +208,7 @@ bool CImageDoc::recordImage(const norvik::BiText &name)
     if (!m_history.record(name, ImageBytes()))
         return false;
     m_storedCurrent = storedImage();
-    SetModifiedFlag(!m_history.atSavedState());
+    SetModifiedFlag(!m_history.atSavedState() && m_storedCurrent != m_storedSaved);
     emit historyChanged();
     return true;
 }
@@ -215,6 +248,7 @@ void CImageDoc::ResetHistory()
 {
     m_history.reset(ImageBytes());
     m_storedCurrent = storedImage();
+    m_storedSaved = m_storedCurrent;
     SetModifiedFlag(false);
     emit historyChanged();
 }
@@ -236,18 +270,6 @@ norvik::CellCommit CImageDoc::CommitCell(int row, int col, const std::string &te
         RecordStep(norvik::step_names::kEditCell);
     }
     return result;
-}
-
-bool CImageDoc::ReplaceRows(const norvik::ChannelTable &table, const std::vector<int> &rows,
-                            const norvik::BiText &name)
-{
-    const std::vector<int> changed = m_sheet.copyRows(table, rows);
-    if (changed.empty())
-        return false;
-    emit sheetChanged(*std::min_element(changed.begin(), changed.end()),
-                      *std::max_element(changed.begin(), changed.end()));
-    RecordStep(name);
-    return true;
 }
 
 void CImageDoc::ImageToSheet()
@@ -307,6 +329,7 @@ void CImageDoc::SetBandTexts(const std::string &low, const std::string &high)
     m_sheet.setBandTexts(low, high);
     // Reaches the image at the next save or step: it is a change.
     SetModifiedFlag();
+    emit bandTextsChanged();
 }
 
 void CImageDoc::WriteHeaders(norvik::Lang lang, bool afterSwitch)
@@ -326,7 +349,7 @@ void CImageDoc::showState(std::span<const std::uint8_t> image)
     std::copy(image.begin(), image.end(), ImageBytes().begin());
     ImageToSheet();
     m_storedCurrent = storedImage();
-    SetModifiedFlag(!m_history.atSavedState());
+    SetModifiedFlag(!m_history.atSavedState() && m_storedCurrent != m_storedSaved);
     emit historyChanged();
 }
 
@@ -358,8 +381,9 @@ bool CImageDoc::OnSaveDocument(const QString &pathName)
     CommitEditor();
     StoreSheet();
     // The core's atomic write: a fresh temporary file, flushed, renamed over the old one.
-    const QString shown = QDir::toNativeSeparators(pathName);
-    if (const auto error = norvik::WriteFileAtomically(pathName.toStdString(), ImageBytes())) {
+    const QString shown = norvik::gui::shownPath(pathName);
+    if (const auto error =
+            norvik::WriteFileAtomically(norvik::gui::systemPath(pathName), ImageBytes())) {
         const QString reason =
             QString::fromStdString(norvik::FileErrorReason(*error, currentLang()));
         norvik::gui::showError(
@@ -437,6 +461,29 @@ bool CImageDoc::OpenUntitledCopy(const QString &pathName)
     return true;
 }
 
+void CImageDoc::RestoreUnsaved(std::span<const std::uint8_t> image, const QString &pathName)
+{
+    // The file as it is now is the saved state, so Undo takes the restore back and a save
+    // writes the restored work over it.
+    std::vector<std::uint8_t> file = norvik::FreshImageFor(m_model);
+    const auto sized = norvik::ModelOfImageSize(std::uint64_t(QFileInfo(pathName).size()));
+    const bool readable =
+        !pathName.isEmpty() && !(sized && *sized != m_model) &&
+        !norvik::ReadFilePrefix(pathName.toStdString(), file, norvik::ReadLength::AtLeast);
+    if (!readable)
+        file = norvik::FreshImageFor(m_model);
+    std::copy(file.begin(), file.end(), ImageBytes().begin());
+    setPathName(readable ? pathName : QString());
+    SetModifiedFlag(false);
+    initialUpdate();
+    ApplyImageChange(norvik::step_names::kRestore, [&](std::span<std::uint8_t> bytes) {
+        if (image.size() != bytes.size())
+            return false;
+        std::copy(image.begin(), image.end(), bytes.begin());
+        return true;
+    });
+}
+
 bool CImageDoc::OnFileSave()
 {
     return doSave(m_strPathName);
@@ -467,6 +514,7 @@ bool CImageDoc::doSave(const QString &pathName)
     if (std::vector<std::uint8_t>(ImageBytes().begin(), ImageBytes().end()) != m_storedCurrent)
         recordImage(norvik::step_names::kEdit);
     m_history.markSaved();
+    m_storedSaved = m_storedCurrent;
     setPathName(path);
     SetModifiedFlag(false);
     emit historyChanged();

@@ -95,14 +95,16 @@ public:
     // The image exactly as a save would write it now: the open editor committed, the sheet
     // stored into a copy. The document itself is unchanged.
     std::vector<std::uint8_t> CurrentImage();
+    // The same without touching an open editor (its text is not a change yet).
+    std::vector<std::uint8_t> StoredImage() { return storedImage(); }
+    // Unsaved changes kept from an earlier run: the document of pathName (empty: a new one) as
+    // its file holds it now, then image as one step (Undo goes back to the file). A file that
+    // cannot be read any more gives a new document. Does not ask about unsaved changes.
+    void RestoreUnsaved(std::span<const std::uint8_t> image, const QString &pathName);
     // An editor's text into cell (row, col) with the cell rules; a change is one step of the
     // history. The messages of the result are for the caller to show.
     norvik::CellCommit CommitCell(int row, int col, const std::string &text,
                                   norvik::EntryEvent how);
-    // The rows of table copied into the sheet as one step named name (an import); false when
-    // nothing changed.
-    bool ReplaceRows(const norvik::ChannelTable &table, const std::vector<int> &rows,
-                     const norvik::BiText &name);
     // Every channel cell and the bar shown again from the image (ImageToGrid).
     void ImageToSheet();
     // The whole sheet from the image as a new document shows it: cells, bar, headers and
@@ -173,6 +175,8 @@ signals:
     void sheetReset();
     // The type bar's values changed (from the image or through the calls above).
     void barChanged();
+    // The band boxes' texts were typed (a change that reaches the image with the next step).
+    void bandTextsChanged();
     // A new document is shown (New, Open): views set themselves up for it.
     void documentShown();
 
@@ -202,6 +206,9 @@ private:
     // The current state as storing the sheet gives it: what the sheet shows while it holds no
     // change of the user's.
     std::vector<std::uint8_t> m_storedCurrent;
+    // The same for what the file holds (or a new document started as): a state equal to it,
+    // however it was reached, leaves nothing to save.
+    std::vector<std::uint8_t> m_storedSaved;
 };
 
 // The document of a program whose image is Image (a byte array of the model's image size),

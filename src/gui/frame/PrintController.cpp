@@ -2,6 +2,7 @@
 #include "frame/PrintController.h"
 
 #include "MessageBox.h"
+#include "SystemPath.h"
 #include "frame/AppGlobals.h"
 #include "frame/ImageDoc.h"
 
@@ -108,5 +109,5 @@ bool CPrintController::OnFilePrintDirect()
 
 bool CPrintController::OnFilePrintToPdf(const QString &path)
 {
-    return done(PrintReportToPdf(FromDocument(m_document), path));
+    return done(PrintReportToPdf(FromDocument(m_document), norvik::gui::systemPath(path)));
 }

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/ProgramMain.h"
 
+#include "Accessible.h"
 #include "LanguageFiles.h"
 #include "MessageBox.h"
+#include "SystemPath.h"
 #include "files/UserFolders.h"
+#include "text/Quoted.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cerrno>
@@ -16,34 +20,32 @@
 
 namespace {
 
-// Whether the command line asks for a mode that ends without a window: printing, or an
-// argument that is no option (answered with the usage). Read the way the application object
-// reads it, before QApplication exists, so that the mode never depends on a display.
-bool CommandLineMode(const QStringList &arguments)
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+bool environmentNamesSomething(const char *name)
 {
-    for (const QString &arg : arguments) {
-        if (arg == QLatin1String("--"))
-            break;
-        if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("--quit-when-shown"))
-            return true; // --print, -p, --print-to-pdf, or an option that does not exist
-    }
-    return false;
+    return !qEnvironmentVariableIsEmpty(name);
 }
+#endif
 
 // A command-line mode is run from scripts: what it has to say goes to the terminal, never into
-// a box that nobody may see or close (a box on the offscreen platform waits for ever). Without a
-// display the program runs on Qt's offscreen platform instead of failing to start.
-void PrepareCommandLineMode(const QString &program)
+// a box that nobody may see or close (a box on the offscreen platform waits for ever). A report
+// without a display is drawn on Qt's offscreen platform instead of failing to start; an empty
+// QT_QPA_PLATFORM names no platform, as an unset one.
+void PrepareCommandLineMode(const QString &program, bool drawsReport)
 {
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
     const bool display =
-        qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-    if (!display && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        environmentNamesSomething("DISPLAY") || environmentNamesSomething("WAYLAND_DISPLAY");
+    if (drawsReport && !display && !environmentNamesSomething("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#else
+    Q_UNUSED(drawsReport);
 #endif
     norvik::gui::setMessageBoxHook([program](const norvik::gui::MessageRequest &request) {
+        // A quoted name may hold anything; the terminal gets no control character of it.
+        const std::string text = norvik::EscapedMessage(request.text.toStdString());
         std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(),
-                     request.text.toLocal8Bit().constData());
+                     QString::fromStdString(text).toLocal8Bit().constData());
         std::fflush(stderr);
         // A question is answered as nobody there would: its safe button.
         if (request.buttons.testFlag(QMessageBox::Cancel))
@@ -80,10 +82,9 @@ int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const Ap
 {
     const ProgramTexts &identity = ProgramTextsFor(model);
     const QString name = QLatin1String(identity.program);
-    // --help and --version answer on the terminal, before anything needs a display.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    // --help and --version answer on the terminal, before anything needs a display. File names
+    // keep every byte the system gave (SystemPath.h).
+    const QStringList arguments = norvik::gui::argumentsFromSystem(argc, argv);
     StartupOptions places;
     places.programPath = programFileBeforeApplication(argv[0]);
     places.dataDir = norvik::gui::programDataDirectory(places.programPath, name);
@@ -102,24 +103,34 @@ int RunDesktopProgram(int argc, char *argv[], norvik::RadioModel model, const Ap
         }
         return *status;
     }
-    if (CommandLineMode(arguments))
-        PrepareCommandLineMode(name);
+    const DesktopCommandLine commandLine = ParseDesktopCommandLine(arguments);
+    if (commandLine.endsWithoutWindow())
+        PrepareCommandLineMode(name, commandLine.mode == DesktopCommandLine::Mode::Print);
 
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Norvik"));
-    QApplication::setApplicationName(name);
-    QApplication::setApplicationDisplayName(QLatin1String(identity.displayName));
-    QApplication::setDesktopFileName(name);
+    // A command line that is only answered with its usage needs no window system at all: it
+    // works without a display whatever QT_QPA_PLATFORM says.
+    std::unique_ptr<QCoreApplication> app;
+    if (commandLine.mode == DesktopCommandLine::Mode::Usage) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+        // Before any window: a screen reader may already be asking about the first one.
+        norvik::gui::InstallAccessibility();
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("Norvik"));
+    QCoreApplication::setApplicationName(name);
+    QGuiApplication::setApplicationDisplayName(QLatin1String(identity.displayName));
+    QGuiApplication::setDesktopFileName(name);
 
     StartupOptions options;
     options.programPath = QCoreApplication::applicationFilePath();
     options.localeName = QLocale::system().name();
     options.dataDir = norvik::gui::programDataDirectory(options.programPath, name);
     options.configDir = userConfigDirectory();
-    options.arguments = QCoreApplication::arguments().mid(1);
+    options.arguments = norvik::gui::argumentsFromSystem(argc, argv);
 
     const std::unique_ptr<CAppBase> program = makeApp(options);
     if (!program->InitInstance())
         return program->ExitCode();
-    return app.exec();
+    return QCoreApplication::exec();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecentFileList.h"
 
+#include "SystemPath.h"
 #include "frame/AppGlobals.h"
 #include "frame/SettingsSave.h"
 
@@ -24,8 +25,8 @@ void CRecentFileList::Load()
     m_files.clear();
     for (int i = 1; i <= m_nSize; ++i) {
         // Native separators: a UNC path's leading "//" would read as a comment.
-        const QString file = QDir::fromNativeSeparators(
-            QString::fromStdString(g_IniFile.GetString(kSection, fileKey(i), "")));
+        const QString file = QDir::fromNativeSeparators(norvik::gui::pathFromSystem(
+            QByteArray::fromStdString(g_IniFile.GetString(kSection, fileKey(i), ""))));
         if (!file.isEmpty() && !m_files.contains(file))
             m_files.append(file);
     }
@@ -37,8 +38,9 @@ void CRecentFileList::Save() const
     // program that does not end normally.
     for (int i = 1; i <= m_nSize; ++i) {
         if (i <= m_files.size())
-            g_IniFile.SetString(kSection, fileKey(i),
-                                QDir::toNativeSeparators(m_files.at(i - 1)).toStdString());
+            g_IniFile.SetString(
+                kSection, fileKey(i),
+                norvik::gui::systemPath(QDir::toNativeSeparators(m_files.at(i - 1))));
         else
             g_IniFile.RemoveKey(kSection, fileKey(i));
     }

@@ -125,19 +125,26 @@ bool CarryOverOldSettings(const QString &oldPath, const QString &path)
 
 StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
                               const QString &localeName, const QString &dataDir,
-                              const QString &configDir)
+                              const QString &configDir, bool readOnly)
 {
     StartupDecision decision;
     const QString path = SettingsFilePath(programPath, dataDir, configDir);
-    if (!configDir.isEmpty() && path == QDir(configDir).filePath(SettingsFileName(programPath)))
+    if (!readOnly && !configDir.isEmpty() &&
+        path == QDir(configDir).filePath(SettingsFileName(programPath)))
         QDir().mkpath(configDir);
+    // The old file's copy keeps the settings as they were, only in their new place.
     CarryOverOldSettings(OldSettingsFilePath(programPath), path);
-    const bool opened = ini.Load(path.toStdString(), true, true, true, false);
+    decision.settingsWanted = path;
+    // Loading makes a missing file; a mode that only prints does not.
+    const bool opened = (!readOnly || QFileInfo(path).isFile()) &&
+                        ini.Load(path.toStdString(), true, true, true, false);
     if (opened)
         decision.settingsPath = QString::fromStdString(ini.GetPath());
 
     const QString force = QString::fromStdString(ini.GetString("MAIN", "LANGUAGE_FORCE", ""));
     const QString language = QString::fromStdString(ini.GetString("MAIN", "LANGUAGE", ""));
+    if (readOnly)
+        ini.Free();
     decision.choice = ChooseLanguage(localeName, force, language);
     decision.languageFile = norvik::gui::languageFilePath(dataDir, decision.choice.language);
     if (decision.languageFile.isEmpty()) {

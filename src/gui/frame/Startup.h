@@ -32,7 +32,8 @@ LanguageChoice ChooseLanguage(const QString &localeName, const QString &language
 
 struct StartupDecision
 {
-    QString settingsPath; // the settings file opened (empty when it could not be opened)
+    QString settingsPath;   // the settings file opened (empty when it could not be opened)
+    QString settingsWanted; // the settings file start-up tried to open
     LanguageChoice choice;
     QString languageFile;   // full path of <language>.qm; empty when missing or not allowed
     QString failureMessage; // set when start-up must stop: the language file is missing
@@ -56,10 +57,13 @@ QString OldSettingsFilePath(const QString &programPath);
 // carry over; the old file is only read. True when it was copied.
 bool CarryOverOldSettings(const QString &oldPath, const QString &path);
 
-// Opens the settings file (SettingsFilePath) into ini and makes the start-up decisions.
+// Opens the settings file (SettingsFilePath) into ini and makes the start-up decisions, after
+// carrying an old file over. With readOnly (a mode that only prints) the file is read when it is
+// there and then let go: ini holds nothing afterwards, so nothing of the run can create it or
+// change it.
 StartupDecision StartupConfig(norvik::CIniFile &ini, const QString &programPath,
                               const QString &localeName, const QString &dataDir,
-                              const QString &configDir);
+                              const QString &configDir, bool readOnly = false);
 
 // The message shown when the language file cannot be loaded, in the chosen language.
 QString LanguageFileFailureMessage(int languageMode, const QString &language,

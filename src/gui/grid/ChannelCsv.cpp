@@ -2,6 +2,7 @@
 #include "grid/ChannelCsv.h"
 
 #include "MessageBox.h"
+#include "SystemPath.h"
 #include "files/SafeFiles.h"
 #include "frame/AppGlobals.h"
 #include "frame/ImageDoc.h"
@@ -96,7 +97,8 @@ bool CChannelCsvCommands::OnFileImportChannels()
         return false;
     const norvik::Lang lang = currentLang();
     std::string text;
-    if (const auto error = norvik::ReadWholeFile(path.toStdString(), text, kMaxCsvBytes)) {
+    if (const auto error =
+            norvik::ReadWholeFile(norvik::gui::systemPath(path), text, kMaxCsvBytes)) {
         showMessage(qs(norvik::FileReadErrorText(*error, lang)) + QLatin1Char('\n') +
                     pick(kNothingStored));
         return false;
@@ -146,12 +148,14 @@ bool CChannelCsvCommands::OnFileExportChannels()
     const std::vector<std::uint8_t> image = m_pImageDoc->CurrentImage();
     const norvik::CsvExportResult result =
         norvik::ExportCsvChannels(m_pImageDoc->Sheet().table(), lang, image);
-    const QString shown = QDir::toNativeSeparators(path);
-    if (const auto error = norvik::WriteFileAtomically(path.toStdString(), result.text)) {
+    const QString shown = norvik::gui::shownPath(path);
+    if (const auto error =
+            norvik::WriteFileAtomically(norvik::gui::systemPath(path), result.text)) {
         showMessage(qs(norvik::FileWriteErrorText(*error, lang)) + QLatin1Char('\n') +
                     pick(kNotWritten));
         return false;
     }
+    emit done(pick(kExported).arg(result.written).arg(shown));
     // A channel the layout cannot hold (transmit only) is named, so its absence is no surprise.
     if (!result.leftOut.empty()) {
         QStringList lines{pick(kExported).arg(result.written).arg(shown)};

@@ -17,6 +17,10 @@ class CChannelCsvCommands : public QObject
 public:
     CChannelCsvCommands(CImageDoc *document, CChannelView *view, QObject *parent = nullptr);
 
+signals:
+    // What a command did, for the status bar ("12 channels written to plan.csv.").
+    void done(const QString &message);
+
 public slots:
     // False when nothing was imported or written (cancelled, refused or failed).
     bool OnFileImportChannels();

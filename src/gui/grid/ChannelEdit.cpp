@@ -7,6 +7,7 @@
 #include "frame/ImageDoc.h"
 #include "grid/ChannelView.h"
 #include "grid/MSFlexGrid.h"
+#include "text/Numbers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,6 +25,14 @@ constexpr BiText kRefusedCells{
     "These cells were not pasted and keep their values; the other %1 cells were stored:",
     "以下单元格未粘贴，保留原值；其余 %1 个单元格已保存："};
 constexpr BiText kMoreRefused{"... and %1 more.", "……另有 %1 个。"};
+constexpr BiText kDroppedChannel{
+    "Channel %1 was not pasted at all: its frequency was refused, and a channel without it "
+    "would be half filled. It keeps what it had.",
+    "频道 %1 完全没有粘贴：它的频率被拒绝，缺少频率的频道只会填了一半。该频道保留原有内容。"};
+constexpr BiText kDroppedChannels{
+    "Channels %1 were not pasted at all: their frequencies were refused, and a channel without "
+    "them would be half filled. They keep what they had.",
+    "频道 %1 完全没有粘贴：它们的频率被拒绝，缺少频率的频道只会填了一半。这些频道保留原有内容。"};
 
 // Cells a refusal message names before it only counts the rest.
 constexpr int kListedRefusals = 20;
@@ -102,11 +111,15 @@ bool CChannelEditCommands::changeChannels(
 }
 
 void CChannelEditCommands::showRefusedCells(const std::vector<norvik::CellRefusal> &refused,
-                                            int stored)
+                                            int stored, const std::vector<int> &droppedRows)
 {
     if (refused.empty())
         return;
-    QStringList lines{pick(kRefusedCells).arg(stored)};
+    QStringList lines;
+    if (!droppedRows.empty())
+        lines << pick(droppedRows.size() == 1 ? kDroppedChannel : kDroppedChannels)
+                     .arg(qs(norvik::NumberRanges(droppedRows)));
+    lines << pick(kRefusedCells).arg(stored);
     for (std::size_t i = 0; i < refused.size() && i < std::size_t(kListedRefusals); ++i)
         lines << qs(refused[i].message);
     if (refused.size() > std::size_t(kListedRefusals))
@@ -172,13 +185,15 @@ void CChannelEditCommands::OnEditPaste()
                         norvik::PasteText(m_pImageDoc->model(), image, value, r, c, currentLang());
                     result.refused.insert(result.refused.end(), one.refused.begin(),
                                           one.refused.end());
+                    result.droppedRows.insert(result.droppedRows.end(), one.droppedRows.begin(),
+                                              one.droppedRows.end());
                     result.stored += one.stored;
                     result.changed = result.changed || one.changed;
                 }
             }
             return result.changed;
         });
-    showRefusedCells(result.refused, result.stored);
+    showRefusedCells(result.refused, result.stored, result.droppedRows);
 }
 
 void CChannelEditCommands::OnEditInsertChannel()

@@ -59,7 +59,9 @@ private:
     void selectChannels(const std::vector<int> &channels, const std::vector<int> &cols,
                         bool wholeRows);
     void moveChannels(int direction);
-    void showRefusedCells(const std::vector<norvik::CellRefusal> &refused, int stored);
+    // The cells a paste or fill refused, after the channels it left out whole (grid rows).
+    void showRefusedCells(const std::vector<norvik::CellRefusal> &refused, int stored,
+                          const std::vector<int> &droppedRows = {});
     void showMessage(const QString &text);
 
     CImageDoc *m_pImageDoc;

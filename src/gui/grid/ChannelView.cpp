@@ -14,17 +14,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QValidator>
+
+#include <memory>
 
 using norvik::BiText;
 using norvik::EntryEvent;
@@ -219,6 +223,8 @@ private:
 CChannelView::CChannelView(CImageDoc *document, norvik::RadioModel model, QWidget *parent)
     : QWidget(parent), m_pImageDoc(document), m_model(model), m_pModel(&norvik::GridFor(model))
 {
+    // The grid and its editors are read through the programs' own interfaces from the first.
+    norvik::gui::InstallAccessibility();
     m_grid = new CMSFlexGrid(norvik::kGridRows, m_pModel->cols(), this);
     if (m_pImageDoc)
         m_grid->SetSheet(&m_pImageDoc->EditableSheet());
@@ -807,6 +813,26 @@ void CChannelView::closeEditorForPaste()
 
 bool CChannelView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ContextMenu && openEditorOf(watched) &&
+        qobject_cast<QLineEdit *>(watched)) {
+        // The editor's own menu, whose Paste of several cells goes to the grid as Ctrl+V does
+        // rather than flat into the editor's text.
+        auto *edit = static_cast<QLineEdit *>(watched);
+        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        if (clipboardHoldsCells()) {
+            // The menu's Paste, by the text the line edit gives it in the current language.
+            const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+            for (QAction *action : menu->actions()) {
+                if (action->text().section(QLatin1Char('\t'), 0, 0) != paste)
+                    continue;
+                action->disconnect();
+                connect(action, &QAction::triggered, this, &CChannelView::pasteCellsRequested,
+                        Qt::QueuedConnection);
+            }
+        }
+        menu->exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // Paste of several cells goes to the grid, not into the editor's text: the editor takes
         // the key and hands it to the grid.

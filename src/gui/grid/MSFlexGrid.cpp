@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHash>
@@ -635,6 +636,23 @@ void CMSFlexGrid::paintEvent(QPaintEvent *event)
         const int x = columnViewportPosition(col) + columnWidth(col) - 1;
         painter.fillRect(QRect(x, area.top(), 1, bottom - area.top() + 1), color);
     }
+}
+
+void CMSFlexGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // A screen reader hears the current cell whenever the keys come back to the grid (after an
+    // editor, a menu or a dialog), not the table alone. After the table's own focus event.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || Row() < 1 || Col() < 1)
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(int(Row() * Cols() + Col()));
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 void CMSFlexGrid::keyPressEvent(QKeyEvent *event)

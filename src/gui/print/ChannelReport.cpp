@@ -598,9 +598,8 @@ std::optional<QByteArray> ReportPdf(const ReportContent &content, QString &error
     return pdf.readAll();
 }
 
-std::optional<QString> PrintReportToPdf(const ReportContent &content, const QString &path)
+std::optional<QString> PrintReportToPdf(const ReportContent &content, const std::string &target)
 {
-    const std::string target = QFile::encodeName(path).toStdString();
     auto error = norvik::CheckWritable(target);
     if (!error) {
         QString failed;

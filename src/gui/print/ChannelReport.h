@@ -118,7 +118,7 @@ std::optional<QString> PrintReportDirect(const ReportContent &content);
 std::optional<QByteArray> ReportPdf(const ReportContent &content, QString &error);
 // Writes the report to the PDF file path through the atomic file writer, so a failed job never
 // leaves half a file or writes through a FIFO or device.
-std::optional<QString> PrintReportToPdf(const ReportContent &content, const QString &path);
+std::optional<QString> PrintReportToPdf(const ReportContent &content, const std::string &path);
 
 // The families the report's Chinese text is set in, the first the system has winning (glyph by
 // glyph): Noto Sans CJK SC (Debian's fonts-noto-cjk), Windows' Microsoft YaHei and SimSun, then

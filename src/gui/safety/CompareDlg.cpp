@@ -23,6 +23,7 @@ CCompareDlg::CCompareDlg(const QString &heading, const QString &first, const QSt
     label->setTextFormat(Qt::PlainText);
 
     m_pSummary = new QLabel(this);
+    m_pSummary->setTextFormat(Qt::PlainText);
     m_pSummary->setObjectName(QStringLiteral("compareSummary"));
     m_pSummary->setText(differences.empty() ? tr("No differences.")
                                             : tr("Differences: %1").arg(differences.size()));

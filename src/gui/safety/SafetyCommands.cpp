@@ -4,6 +4,7 @@
 #include "frame/FrameBase.h"
 
 #include "MessageBox.h"
+#include "SystemPath.h"
 #include "frame/AppGlobals.h"
 #include "frame/CommandIds.h"
 #include "frame/ImageDoc.h"
@@ -73,10 +74,10 @@ void CFrameBase::OnFileCompare()
     std::vector<std::uint8_t> other(mine.size());
     if (!m_pImageDoc->ReadModelFile(path, other))
         return;
-    const QString name = QFileInfo(path).fileName();
+    const QString name = norvik::gui::displayedName(QFileInfo(path).fileName());
     auto *dialog = new CCompareDlg(
         safetyText("What differs between %1 (this document, with its edits) and %2:")
-            .arg(m_pImageDoc->GetTitle(), QDir::toNativeSeparators(path)),
+            .arg(m_pImageDoc->GetTitle(), norvik::gui::shownPath(path)),
         safetyText("This document"), name,
         norvik::CompareImages(m_pImageDoc->model(), mine, other, currentLang()), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -104,7 +105,8 @@ void CFrameBase::OnRadioChanges()
                    "memory read on %1 (port %2):")
             .arg(date, QString::fromStdString(newest->port)),
         safetyText("Radio (%1)").arg(date), safetyText("After writing"),
-        norvik::CompareImages(model, radio, mine, currentLang()), this);
+        norvik::CompareImages(model, radio, mine, currentLang()),
+        norvik::gui::WindowUserIsIn(this));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -2,6 +2,7 @@
 #include "transfer/PortMenu.h"
 
 #include "MessageBox.h"
+#include "PlainText.h"
 #include "frame/AppGlobals.h"
 #include "frame/SettingsSave.h"
 #include "transfer/TransferController.h"
@@ -238,6 +239,7 @@ bool AskForOtherPort(CTransferController *transfers)
     dialog.setObjectName(QStringLiteral("otherPortDialog"));
     dialog.setWindowTitle(pick(kOtherTitle));
     dialog.setLabelText(pick(kOtherLabel));
+    norvik::gui::showLabelsAsPlainText(&dialog);
     dialog.setInputMode(QInputDialog::TextInput);
     const QString current = transfers->port();
     if (!isComName(current) && current != VirtualRadioPortName())

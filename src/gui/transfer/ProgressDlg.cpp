@@ -2,6 +2,7 @@
 #include "transfer/ProgressDlg.h"
 
 #include "Accessible.h"
+#include "PlainText.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -76,6 +77,7 @@ CProgressDlg::CProgressDlg(QObject *view, QWidget *parent)
 
     connect(m_pStart, &QPushButton::clicked, this, &CProgressDlg::OnOK);
     connect(m_pCancel, &QPushButton::clicked, this, &CProgressDlg::OnCancel);
+    norvik::gui::showLabelsAsPlainText(this);
     retranslateUi();
 }
 
@@ -84,7 +86,8 @@ void CProgressDlg::retranslateUi()
     m_pStart->setText(tr("Start"));
     m_pCancel->setText(tr("Cancel"));
     m_pChanges->setText(tr("&Changes..."));
-    m_pChanges->setToolTip(tr("What this write changes against the radio's memory last read"));
+    m_pChanges->setToolTip(norvik::gui::plainToolTip(
+        tr("What this write changes against the radio's memory last read")));
     m_pLabel->setText(tr("Progress："));
     m_pLabel->setBuddy(m_pBar);
     norvik::gui::NameByBuddies(this);
@@ -99,8 +102,14 @@ void CProgressDlg::changeEvent(QEvent *event)
 
 bool CProgressDlg::Create(QWidget *centreOn)
 {
-    if (m_bWindow)
+    if (m_bWindow) {
+        // Read or Write chosen again: the open dialog comes to the front with the keys, where
+        // it may have fallen behind its main window.
+        show();
+        raise();
+        activateWindow();
         return false;
+    }
     m_bWindow = true;
     OnInitDialog();
     adjustSize();

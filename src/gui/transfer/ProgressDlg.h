@@ -29,7 +29,8 @@ public:
 
     // Opens the window unless it is open, centred on centreOn (when given): bar at 0, cancel flag
     // cleared, Start enabled, "   Not start yet", caption m_strCaption. An open window keeps its
-    // caption and state. True when the window was opened now.
+    // caption and state and comes to the front with the keys. True when the window was opened
+    // now.
     bool Create(QWidget *centreOn = nullptr);
     // Closes the window; the object stays for the next Create.
     void DestroyWindow();

@@ -98,7 +98,11 @@ CRadioLink::CRadioLink(norvik::RadioModel model, QWidget *view, QObject *parent)
       m_opener(norvik::MakePortOpener(norvik::InProcessRadioOpener(model))),
       m_pBridge(new CTransferBridge(
           [this](norvik::MessageKind kind) {
-              return kind == norvik::MessageKind::View ? m_pView.data() : boxParent();
+              // Over the progress dialog while it is open, whichever kind the box is.
+              QWidget *over = boxParent();
+              if (over == m_pDialog.data())
+                  return over;
+              return kind == norvik::MessageKind::View ? m_pView.data() : over;
           },
           this))
 {
@@ -149,6 +153,10 @@ bool CRadioLink::isRunning() const
 
 QWidget *CRadioLink::boxParent() const
 {
+    // While the progress dialog is open the user is in it: its boxes stand over it, and the
+    // keys come back to it when they close.
+    if (m_pDialog && m_pDialog->HasWindow() && m_pDialog->isVisible())
+        return m_pDialog;
     return m_pView ? m_pView->window() : nullptr;
 }
 
@@ -179,8 +187,11 @@ void CRadioLink::start(bool writing, const std::string &port, std::vector<std::u
             norvik::ProgramPlan safe;
             safe.verify = plan.verify;
             // Every good read of the radio, the virtual one too, is its newest memory.
-            safe.keepRead = [model, port](std::span<const std::uint8_t> memory) {
-                norvik::KeepBackup(model, port, memory);
+            // A copy that cannot be kept is said in the result box, as norvik-cli warns.
+            safe.keepRead = [model, port, lang, &plan](std::span<const std::uint8_t> memory) {
+                const norvik::KeptBackup kept = norvik::KeepBackup(model, port, memory);
+                if (kept.error)
+                    plan.backupError = norvik::FileErrorReason(*kept.error, lang);
             };
             if (backup)
                 safe.keepBackup =
@@ -240,7 +251,7 @@ void CRadioLink::finish(const Outcome &outcome)
     if (result.completed() && !writing)
         emit readCompleted(outcome.image);
     if (outcome.program) {
-        reportWrite(*outcome.program, outcome.verify);
+        reportWrite(*outcome.program, outcome.verify, outcome.backupError);
     } else {
         // A failure the engine did not show in a box of its own.
         if (result.outcome == TransferOutcome::Failed && !result.message && !result.text.empty())
@@ -259,33 +270,47 @@ void CRadioLink::finish(const Outcome &outcome)
         emit checkConnectionRequested();
 }
 
-void CRadioLink::reportWrite(const norvik::ProgramResult &result, bool verified)
+void CRadioLink::reportWrite(const norvik::ProgramResult &result, bool verified,
+                             const std::string &backupError)
 {
     using norvik::ProgramStage;
     QWidget *parent = boxParent();
+    // A read of the radio whose copy in the backups folder failed: said with the result.
+    const QString notKept =
+        backupError.empty()
+            ? QString()
+            : QStringLiteral("\n\n") + pick(kReadNotKept).arg(QString::fromStdString(backupError));
     if (result.ok()) {
-        if (verified)
-            norvik::gui::messageBox(parent, {QString(), pick(kVerified), QMessageBox::Information,
-                                             QMessageBox::Ok, QMessageBox::Ok});
+        if (verified || !notKept.isEmpty())
+            norvik::gui::messageBox(
+                parent, {QString(), (verified ? pick(kVerified) : QString()) + notKept,
+                         notKept.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                         QMessageBox::Ok, QMessageBox::Ok});
         return;
     }
     // Cancel shows nothing of its own; for a write it must, or a half-written radio would look
     // like one that was never touched.
     if (result.partWritten) {
-        norvik::gui::showError(parent, pick(kPartlyWritten));
+        norvik::gui::showError(parent, pick(kPartlyWritten) + notKept);
         return;
     }
     // A box of the engine already said why the write itself failed, or why the backup read
     // failed and that the radio was not written.
     if (result.failedAt == ProgramStage::Write ||
-        (result.failedAt == ProgramStage::Backup && m_bBackupBoxShown))
+        (result.failedAt == ProgramStage::Backup && m_bBackupBoxShown)) {
+        if (!notKept.isEmpty())
+            norvik::gui::showError(parent, notKept.trimmed());
         return;
+    }
     // The radio's memory could not be read or kept (the radio is unchanged), or the write
     // could not be checked or did not hold.
     if (result.verify && !result.verify->passed())
-        norvik::gui::showError(parent, verifyText(*result.verify, m_pBridge->startLanguage()));
-    else
+        norvik::gui::showError(parent,
+                               verifyText(*result.verify, m_pBridge->startLanguage()) + notKept);
+    else if (result.failedAt == ProgramStage::Backup && !backupError.empty())
         norvik::gui::showError(parent, sentence(result.message));
+    else
+        norvik::gui::showError(parent, sentence(result.message) + notKept);
 }
 
 // The step of a safe write, to the dialog.

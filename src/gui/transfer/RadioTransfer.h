@@ -82,7 +82,8 @@ private:
     void showStage(int stage);
     void finish(const Outcome &outcome);
     // The end of a write: what the safe write found, said to the user.
-    void reportWrite(const norvik::ProgramResult &result, bool verified);
+    void reportWrite(const norvik::ProgramResult &result, bool verified,
+                     const std::string &backupError);
     QWidget *boxParent() const;
 
     QPointer<QWidget> m_pView;

@@ -132,8 +132,8 @@ void CTransferController::applyRead(const std::vector<std::uint8_t> &image)
         norvik::CopyReadAddresses(profile, image, bytes);
         return true;
     });
-    // A read that brought what the document already held is still a read.
-    m_pImageDoc->SetModifiedFlag();
+    // A read that brought what the file holds leaves nothing to save (a read-back after a
+    // write): the document is changed only when its image differs from the file's.
 }
 
 void CTransferController::OnCheckConnection()
@@ -143,8 +143,10 @@ void CTransferController::OnCheckConnection()
         norvik::gui::showError(dialogParent(), pick(kTransferRunning));
         return;
     }
+    // Over the window the user is in (the progress dialog, when a failed transfer's box asked
+    // for the check), which has the keys again afterwards.
     CConnectionCheckDlg dialog(m_strPort, RadioLink()->profile(), RadioLink()->portOpener(),
-                               dialogParent());
+                               norvik::gui::WindowUserIsIn(dialogParent()));
     emit connectionCheckOpened(&dialog);
     dialog.exec();
 }

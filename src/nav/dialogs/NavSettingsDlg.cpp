@@ -2,6 +2,7 @@
 #include "dialogs/NavSettingsDlg.h"
 
 #include "Accessible.h"
+#include "PlainText.h"
 #include "MessageBox.h"
 #include "dialogs/EntrySender.h"
 #include "frame/AppGlobals.h"
@@ -11,6 +12,7 @@
 #include "edit/UndoHistory.h"
 #include "grid/FrequencyEntry.h"
 #include "image/SettingsBlock.h"
+#include "radio/DirectEntry.h"
 #include "radio/SystemPorts.h"
 
 #include <QComboBox>
@@ -202,6 +204,7 @@ CNavSettingsDlg::CNavSettingsDlg(CImageDoc &document, PortOpener opener, const Q
     std::string port = g_IniFile.GetString(kPortSection, kPortKey);
     m_cbPort->setCurrentText(port.empty() ? defaultPort : QString::fromStdString(port));
 
+    norvik::gui::showLabelsAsPlainText(this);
     retranslate();
     fillFromImage();
     setSending(false);
@@ -517,6 +520,12 @@ void CNavSettingsDlg::OnSend()
         gui::showError(this, pick(kNoPort));
         m_tree->setCurrentItem(node(IDN_PORT));
         m_cbPort->setFocus();
+        return;
+    }
+    // An entry that cannot be sent is refused here, before the status line says it is being
+    // sent (nothing would reach the line).
+    if (!EntrySendable(*value)) {
+        gui::showError(this, QString::fromStdString(EntryNotSendableText(currentLang(), entry)));
         return;
     }
     // What the page shows now is sent, whether or not OK has stored it yet.

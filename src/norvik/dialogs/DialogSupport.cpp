@@ -60,7 +60,10 @@ int selectedPosition(const QComboBox *box)
 
 QLabel *makeLabel(const QString &text, QWidget *buddy)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel;
+    // A text of the language file, shown as it is (never as rich text).
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setBuddy(buddy);
     return label;

@@ -2,6 +2,7 @@
 #include "view/ProgramView.h"
 
 #include "Accessible.h"
+#include "PlainText.h"
 #include "MessageBox.h"
 #include "dialogs/OptionalFeaturesDlg.h"
 #include "dialogs/SideKeyDlg.h"
@@ -55,6 +56,7 @@ CProgramView::CProgramView(CProgramDoc *document, QWidget *parent)
     if (m_pDocument)
         connect(m_pDocument, &QObject::destroyed, this, [this] { m_pDocument = nullptr; });
     createBar();
+    norvik::gui::showLabelsAsPlainText(this);
 
     auto *layout = new QVBoxLayout(this);
     auto *barRow = new QHBoxLayout;
