@@ -28,7 +28,7 @@ struct Sim
     std::string path;
 };
 
-inline Sim StartSim(const std::string &exe, const std::string &model)
+inline Sim StartSim(const std::string &exe, const std::string &model, bool wireDelay = true)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -37,7 +37,9 @@ inline Sim StartSim(const std::string &exe, const std::string &model)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {exe, "--model", model, "--wire-delay"};
+    std::vector<std::string> args = {exe, "--model", model};
+    if (wireDelay)
+        args.push_back("--wire-delay");
     std::vector<char *> argv;
     for (auto &a : args)
         argv.push_back(a.data());

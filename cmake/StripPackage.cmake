@@ -1,7 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Run by CPack before it packs (CPACK_PRE_BUILD_SCRIPTS): the programs lose the compiler's
-# .comment and .note sections as well as their symbols, as Debian's own packages do.
+# Run by CPack before it packs (CPACK_PRE_BUILD_SCRIPTS): the programs and norvik-cli's report
+# module lose the compiler's .comment and .note sections as well as their symbols, as Debian's
+# own packages do.
 file(GLOB programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*")
+file(GLOB_RECURSE modules "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/lib/*norvik-report.so")
+list(APPEND programs ${modules})
 foreach(program ${programs})
     if(NOT IS_SYMLINK "${program}")
         execute_process(

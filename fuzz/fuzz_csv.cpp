@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader and the channel import on any bytes: records keep their order of lines, clean
 // records written back read back the same, and whatever an import stores exports to a text that
-// imports and exports again unchanged, in either model and language.
+// imports and exports again unchanged, for every model of the model table, in either language.
 #include "csv/Csv.h"
 #include "grid/CsvChannels.h"
 #include "grid/FrequencyEntry.h"
+#include "model/ModelTable.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -47,18 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
     }
 
-    // One model and language an input, so that the fuzzer keeps its pace.
-    const RadioModel model = size % 2 ? RadioModel::Nav : RadioModel::Norvik;
-    const Lang lang = size % 4 >= 2 ? Lang::Chinese : Lang::English;
-    const ChannelTable table = ImageTable(GridFor(model), FreshImageFor(model), lang);
-    const CsvImportResult r =
-        ImportCsvChannels(text, table, {static_cast<int>(size % 200) + 67, 521}, {}, lang);
-    (void)r.reportLines();
-    // The first export may still lose blanks at the ends of a cut name; after that the plan
-    // must be stable.
-    const std::string first = ExportImported(std::string(text), model, lang);
-    const std::string second = ExportImported(first, model, lang);
-    if (ExportImported(second, model, lang) != second)
-        std::abort();
+    // One language an input, so that the fuzzer keeps its pace; every model.
+    const Lang lang = size % 2 ? Lang::Chinese : Lang::English;
+    for (const ModelInfo *info : AllModels()) {
+        const RadioModel model = info->model();
+        const ChannelTable table = ImageTable(*info->grid, info->freshImage(), lang);
+        const CsvImportResult r =
+            ImportCsvChannels(text, table, {static_cast<int>(size % 200) + 67, 521}, {}, lang);
+        (void)r.reportLines();
+        // The first export may still lose blanks at the ends of a cut name; after that the plan
+        // must be stable.
+        const std::string first = ExportImported(std::string(text), model, lang);
+        const std::string second = ExportImported(first, model, lang);
+        if (ExportImported(second, model, lang) != second)
+            std::abort();
+    }
     return 0;
 }

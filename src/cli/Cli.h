@@ -59,6 +59,11 @@ void AddCheckCommand(CLI::App &app, const Options &options, CommandList &command
 // report: built with Qt only; without it the command says it is not available.
 void AddReportCommand(CLI::App &app, const Options &options, CommandList &commands);
 
+// The protocol of model's memory transfers. A build with the tests takes a shorter block phase
+// from the environment (NORVIK_TEST_BLOCKS=N, 1 up to the model's count) for the tests of what a
+// command does around a transfer; a build without the tests has no such switch.
+const ModelProfile &TransferProfile(RadioModel model);
+
 // The host of the transfers: progress on stderr, boxes printed, Retry given retries times.
 std::unique_ptr<TransferHost> MakeCliHost(Lang lang, int retries, bool quiet = false);
 // Ctrl+C asks the running transfer to stop for as long as the result lives.
@@ -122,6 +127,9 @@ std::string NoCommandText(const std::string &names, Lang lang);
 std::string UnexpectedText(const std::string &argument, const std::string &command, Lang lang);
 // Prints the message and the line that points to --help; returns status.
 int UsageError(const std::string &message, Lang lang, int status = kExitUsage);
+
+// The name the program was started by (argv[0]).
+const char *ProgramName();
 
 // Prints "norvik-cli: <message>" on stderr, control characters escaped.
 void PrintError(const std::string &message);

@@ -16,6 +16,9 @@ inline constexpr BiText kReportNotBuilt{
     "report is not available in this build (it needs Qt); use the desktop program's "
     "--print-to-pdf OUT.pdf FILE",
     "此版本没有 report 命令（需要 Qt）；请使用桌面程序的 --print-to-pdf 输出.pdf 文件"};
+inline constexpr BiText kReportModuleMissing{
+    "report cannot be made: its module %1 could not be loaded (%2); install Norvik again",
+    "无法生成报表：无法加载报表模块 %1（%2）；请重新安装 Norvik"};
 
 inline constexpr BiText kTooManyLines{
     "%1 line %2: more than 128 channel lines; a table holds a header line and 128 channels, as "

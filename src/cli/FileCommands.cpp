@@ -1,17 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Charset.h"
 #include "Cli.h"
-#include "CliTexts.h"
+#include "Tables.h"
 
-#include "edit/ChannelRows.h"
 #include "grid/ChannelTable.h"
-#include "grid/FrequencyEntry.h"
-#include "grid/TableEdits.h"
-#include "text/Quoted.h"
 
-#include <algorithm>
 #include <iostream>
-#include <sstream>
 
 namespace norvik::cli {
 
@@ -23,102 +16,17 @@ int FileError(const std::string &message)
     return kExitFile;
 }
 
-// A table as dump writes it is about 10 KB; anything far larger is not one.
-constexpr std::size_t kMaxTableBytes = 1u << 20;
-
-// Stores the table as saving from the grid does: a model with a type bar (norvik) also stores
-// it as the image shows it.
-void StoreTable(const ChannelTable &table, RadioModel model, std::vector<std::uint8_t> &image)
+// The bytes of a table file (path; "-": standard input), at most kMaxTableBytes.
+bool ReadTableBytes(const Options &options, const std::string &path, std::string &bytes,
+                    std::string &error)
 {
-    if (!ModelInfoFor(model).typeBar()) {
-        GridToImage(table, image);
-        return;
-    }
-    GridToImage(table, TypeBarFromImage(image), image);
-}
-
-// Reads dump's format: a header line, then 128 lines of 14 tab-separated fields, the first
-// of which is the channel number.
-bool ReadTable(const Options &options, const std::string &path, const std::string &encoding,
-               ChannelTable &table, std::string &error)
-{
-    std::string bytes;
-    if (path == kStandardStream) {
-        if (!ReadStandardInput(bytes, kMaxTableBytes, error, options.language()))
-            return false;
-    } else if (const auto failure = ReadWholeFile(path, bytes, kMaxTableBytes)) {
+    if (path == kStandardStream)
+        return ReadStandardInput(bytes, kMaxTableBytes, error, options.language());
+    if (const auto failure = ReadWholeFile(path, bytes, kMaxTableBytes)) {
         error = FileReadErrorText(*failure, options.language());
         return false;
     }
-    const Lang lang = options.language();
-    std::string text;
-    if (!DecodeText(bytes, ShownPath(path, lang), encoding, text, error, lang))
-        return false;
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    int row = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (lineNo == 1)
-            continue; // the header line
-        if (row == kGridRows - 1) {
-            if (line.empty())
-                continue;
-            error = Fill(kTooManyLines.pick(lang), EscapedText(path), std::to_string(lineNo));
-            return false;
-        }
-        const std::vector<std::string> fields = SplitTabs(line);
-        ++row;
-        const auto cols = static_cast<std::size_t>(table.cols());
-        if (fields.size() != cols) {
-            error = Fill(kFieldCount.pick(lang), EscapedText(path), std::to_string(lineNo),
-                         std::to_string(fields.size()), std::to_string(cols));
-            return false;
-        }
-        if (fields[0] != std::to_string(row)) {
-            error = Fill(kLineOrder.pick(lang), EscapedText(path), std::to_string(lineNo),
-                         std::to_string(row));
-            return false;
-        }
-        for (int col = 0; col < table.cols(); ++col)
-            table.setText(row, col, fields[static_cast<std::size_t>(col)]);
-    }
-    if (row != kGridRows - 1) {
-        error = Fill(kTooFewLines.pick(lang), EscapedText(path), std::to_string(row));
-        return false;
-    }
     return true;
-}
-
-// A row whose two frequencies are empty is an unused channel, as emptying both frequencies in
-// the grid makes it: its other cells say nothing and are not checked, and a channel in use is
-// cleared by it. Returns the rows of channels in use so cleared; their other cells now hold the
-// texts of before, so that the checks pass them.
-std::vector<int> UnusedRows(const ChannelTable &before, ChannelTable &edited)
-{
-    std::vector<int> rows;
-    for (int row = 1; row < kGridRows; ++row) {
-        if (!RowInUse(before, row) || RowInUse(edited, row))
-            continue;
-        rows.push_back(row);
-        for (int col = 1; col < edited.cols(); ++col)
-            edited.setText(row, col, before.text(row, col));
-        edited.setFieldText(row, Field::RxFrequency, "");
-        edited.setFieldText(row, Field::TxFrequency, "");
-    }
-    return rows;
-}
-
-// The rows become empty: their channels are no longer used.
-void ClearRows(ChannelTable &table, const std::vector<int> &rows)
-{
-    for (int row : rows) {
-        for (int col = 1; col < table.cols(); ++col)
-            table.setText(row, col, "");
-    }
 }
 
 } // namespace
@@ -148,16 +56,7 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
                                 return rc;
                             const ChannelTable table =
                                 ImageTable(GridFor(file.model), file.image, options.language());
-                            std::string out;
-                            for (int row = 0; row < kGridRows; ++row) {
-                                for (int col = 0; col < table.cols(); ++col) {
-                                    if (col)
-                                        out += '\t';
-                                    out += table.text(row, col);
-                                }
-                                out += '\n';
-                            }
-                            return WriteStandardText(out, options.language());
+                            return WriteStandardText(TableText(table), options.language());
                         }});
 
     CLI::App *cmdApply = app.add_subcommand(
@@ -174,25 +73,19 @@ void AddFileCommands(CLI::App &app, const Options &options, CommandList &command
              ChannelFile file;
              if (int rc = LoadIntoFile(options, applyInto, file))
                  return rc;
-             const RadioModel model = file.model;
-             std::vector<std::uint8_t> &image = file.image;
-             const GridModel &grid = GridFor(model);
-             ChannelTable table = ImageTable(grid, image, lang);
-             const ChannelTable before = table;
+             std::string bytes;
              std::string error;
-             if (!ReadTable(options, applyTable, applyEncoding, table, error))
+             if (!ReadTableBytes(options, applyTable, bytes, error))
                  return FileError(error);
-             const std::vector<int> unused = UnusedRows(before, table);
-             // Every changed cell as if typed into the grid; one refusal
-             // refuses the table and leaves the file as it was.
-             const std::vector<std::string> refusals =
-                 CheckEditedTable(grid, image, ImageBand(model, image), table, lang);
-             for (const std::string &refusal : refusals)
+             std::vector<std::uint8_t> &image = file.image;
+             const AppliedTable applied = ApplyTable(bytes, applyTable, ShownPath(applyTable, lang),
+                                                     applyEncoding, file.model, image, lang);
+             if (!applied.read)
+                 return FileError(applied.error);
+             for (const std::string &refusal : applied.refusals)
                  PrintError(refusal);
-             if (!refusals.empty())
+             if (!applied.refusals.empty())
                  return int(kExitFile);
-             ClearRows(table, unused);
-             StoreTable(table, model, image);
              if (!WriteFileAtomically(applyInto, image.data(), image.size(), error, lang))
                  return FileError(error);
              return int(kExitOk);

@@ -317,7 +317,7 @@ int RunWrite(const Options &options, const ProgramArgs &args)
     ChannelFile file;
     if (!LoadFile(args.file, WantedModel(options), file, options.language()))
         return kExitFile;
-    const ModelProfile &profile = ProfileFor(file.model);
+    const ModelProfile &profile = TransferProfile(file.model);
     // The virtual radios are of the file's radio.
     ChannelFile sim;
     if (!SimMemory(args, {file.model, args.file}, options.language(), sim))
@@ -334,7 +334,7 @@ int RunClone(const Options &options, const ProgramArgs &args)
     if (!SimMemory(args, WantedModel(options), lang, simFile))
         return kExitFile;
     const ModelProfile &profile =
-        ProfileFor(args.simImage.empty() ? options.radioModel() : simFile.model);
+        TransferProfile(args.simImage.empty() ? options.radioModel() : simFile.model);
     const std::vector<std::uint8_t> &sim = simFile.image;
     // The source radio, read as norvik-cli read does.
     std::vector<std::uint8_t> image = FreshImageFor(profile.model);

@@ -15,9 +15,12 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #ifdef _WIN32
@@ -288,7 +291,7 @@ int RunRead(const Options &options, const TransferArgs &args)
     std::shared_ptr<VirtualRadio> radio;
     if (!SimRadio(options, args, model, radio))
         return kExitFile;
-    const ModelProfile &profile = ProfileFor(model);
+    const ModelProfile &profile = TransferProfile(model);
     const PortOpener opener = MakePortOpener(InProcessRadioOpener(model, radio));
     // Bytes the radio does not send are those of a fresh image.
     std::vector<std::uint8_t> image = FreshImageFor(profile.model);
@@ -384,6 +387,31 @@ bool Interrupted()
 const std::atomic<bool> &InterruptFlag()
 {
     return g_interrupted;
+}
+
+const ModelProfile &TransferProfile(RadioModel model)
+{
+#ifdef NORVIK_TEST_HOOKS
+    // One shortened copy per model, made on first use; the block count only, so that the
+    // handshake, the pacing and the closing command stay the radio's.
+    static std::mutex mutex;
+    static std::map<RadioModel, ModelProfile> shortened;
+    const char *blocks = std::getenv("NORVIK_TEST_BLOCKS");
+    const ModelProfile &full = ProfileFor(model);
+    if (blocks && *blocks) {
+        char *end = nullptr;
+        const long count = std::strtol(blocks, &end, 10);
+        if (*end == '\0' && count >= 1 && count <= full.blockCount) {
+            const std::lock_guard lock(mutex);
+            auto [it, made] = shortened.try_emplace(model, full);
+            it->second.blockCount = int(count);
+            return it->second;
+        }
+    }
+    return full;
+#else
+    return ProfileFor(model);
+#endif
 }
 
 void AddRadioCommands(CLI::App &app, const Options &options, CommandList &commands)

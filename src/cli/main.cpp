@@ -22,6 +22,8 @@ using namespace norvik::cli;
 
 namespace {
 
+const char *g_programName = "norvik-cli";
+
 // The language of a zh locale is Chinese, of any other English: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set decides, as for the desktop program.
 std::string LanguageFromEnvironment()
@@ -87,6 +89,15 @@ std::vector<std::string> WideArguments()
 }
 #endif
 
+} // namespace
+
+const char *norvik::cli::ProgramName()
+{
+    return g_programName;
+}
+
+namespace {
+
 #ifndef NORVIK_CLI_REPORT
 // Without Qt there is no report; the command is still known, so that it says why.
 void AddReportStub(CLI::App &app, const Options &options, CommandList &commands)
@@ -107,6 +118,8 @@ void AddReportStub(CLI::App &app, const Options &options, CommandList &commands)
 
 int main(int argc, char **argv)
 {
+    if (argc > 0 && argv[0])
+        g_programName = argv[0];
 #ifdef _WIN32
     // The arguments as the user typed them: main's argv is in the ANSI code page, where a
     // Chinese or accented file name becomes '?'. Inside, texts are UTF-8.

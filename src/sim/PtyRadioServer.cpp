@@ -89,18 +89,23 @@ public:
         ::close(m_stopWriteFd);
     }
 
-    std::optional<std::vector<std::uint8_t>> waitForBytes() override
+    bool waitForBytes(Arrival &arrival) override
     {
         for (;;) {
+            if (takePending(arrival))
+                return true;
             pollfd fds[2] = {{m_stopFd, POLLIN, 0}, {m_pty.master, POLLIN, 0}};
             const int r = ::poll(fds, 2, -1);
+            const Clock::time_point now = Clock::now();
             if (r < 0 && errno != EINTR)
-                return std::nullopt;
+                return false;
             if (fds[0].revents & POLLIN)
-                return std::nullopt;
-            std::vector<std::uint8_t> bytes = readAvailable();
-            if (!bytes.empty())
-                return bytes;
+                return false;
+            arrival.bytes.clear();
+            if (readAvailable(arrival.bytes)) {
+                arrival.at = now;
+                return true;
+            }
             if (fds[1].revents & (POLLHUP | POLLERR)) {
                 // Cannot happen while the keeper is open; never spin on it.
                 ::poll(fds, 1, 10);
@@ -110,14 +115,23 @@ public:
 
     bool sleepUntil(Clock::time_point t) override
     {
+        // The line is watched meanwhile: what the host sends is taken in with the time it came.
+        bool watchLine = true;
         for (;;) {
-            const auto left = t - Clock::now();
-            if (left <= Clock::duration::zero())
+            if (Clock::now() >= t)
                 return true;
-            pollfd fd{m_stopFd, POLLIN, 0};
-            const int r = ::poll(&fd, 1, PollTimeoutMs(left));
-            if (r > 0)
+            pollfd fds[2] = {{m_stopFd, POLLIN, 0}, {m_pty.master, POLLIN, 0}};
+            const int r = PollUntil(fds, watchLine ? 2 : 1, t);
+            const Clock::time_point now = Clock::now();
+            if (r > 0 && (fds[0].revents & POLLIN))
                 return false;
+            if (r > 0 && watchLine && fds[1].revents) {
+                const std::size_t before = m_pending.size();
+                if (readAvailable(m_pending))
+                    m_pendingMarks.push_back({m_pending.size(), now});
+                else if (m_pending.size() == before && (fds[1].revents & (POLLHUP | POLLERR)))
+                    watchLine = false;
+            }
         }
     }
 
@@ -157,6 +171,8 @@ public:
             handler = m_onLineChanged;
         }
         ClosePty(old);
+        // Bytes in flight on the old line go down with it.
+        clearPending();
         if (laid && handler)
             handler(fresh.path);
     }
@@ -164,15 +180,13 @@ public:
     std::vector<std::uint8_t> drain() override
     {
         // The pty hands written bytes to the master a moment later: collect until it is quiet.
-        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> bytes(m_pending.begin() + static_cast<long>(m_pendingTaken),
+                                        m_pending.end());
+        clearPending();
         while (m_pty.master >= 0) {
             pollfd fd{m_pty.master, POLLIN, 0};
-            if (::poll(&fd, 1, 20) <= 0)
+            if (::poll(&fd, 1, 20) <= 0 || !readAvailable(bytes))
                 break;
-            const std::vector<std::uint8_t> more = readAvailable();
-            if (more.empty())
-                break;
-            bytes.insert(bytes.end(), more.begin(), more.end());
         }
         return bytes;
     }
@@ -197,18 +211,54 @@ public:
     }
 
 private:
-    std::vector<std::uint8_t> readAvailable()
+    // Appends what the line holds to bytes; false when it held nothing.
+    bool readAvailable(std::vector<std::uint8_t> &bytes)
     {
-        std::vector<std::uint8_t> bytes;
         std::uint8_t buffer[256];
+        bool any = false;
         for (;;) {
             const ssize_t n = ::read(m_pty.master, buffer, sizeof buffer);
             if (n <= 0)
                 break;
             bytes.insert(bytes.end(), buffer, buffer + n);
+            any = true;
         }
-        return bytes;
+        return any;
     }
+
+    // The oldest bytes taken in while sleeping, as one arrival; false when there are none.
+    bool takePending(Arrival &arrival)
+    {
+        if (m_pendingMarks.empty())
+            return false;
+        const Mark mark = m_pendingMarks.front();
+        m_pendingMarks.erase(m_pendingMarks.begin());
+        arrival.bytes.assign(m_pending.begin() + static_cast<long>(m_pendingTaken),
+                             m_pending.begin() + static_cast<long>(mark.end));
+        arrival.at = mark.at;
+        m_pendingTaken = mark.end;
+        if (m_pendingMarks.empty())
+            clearPending();
+        return true;
+    }
+
+    void clearPending()
+    {
+        m_pending.clear();
+        m_pendingMarks.clear();
+        m_pendingTaken = 0;
+    }
+
+    // Bytes taken in while sleeping: m_pending up to each mark's end came at its time; the
+    // buffers keep their room, so a steady flow needs no allocation.
+    struct Mark
+    {
+        std::size_t end;
+        Clock::time_point at;
+    };
+    std::vector<std::uint8_t> m_pending;
+    std::vector<Mark> m_pendingMarks;
+    std::size_t m_pendingTaken = 0;
 
     Pty m_pty;
     int m_stopFd;      // the read end of the stop pipe, polled by every wait

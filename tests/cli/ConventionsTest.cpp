@@ -6,6 +6,8 @@
 // charset both ways.
 #include "../radio/ChildProcess.h"
 #include "CliTestSupport.h"
+#include "ShortTransfers.h"
+#include "model/ModelTable.h"
 #include "sim/DemoPlan.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@ using namespace norvik::test;
 namespace {
 
 const char *const kC = "LANG=C LC_ALL= LC_MESSAGES=";
+// The same with the short transfers, for reads that are not the subject.
+const std::string kCShort = std::string(kC) + " " + kShortTransfers;
 
 // text converted between charsets with the C library's iconv.
 std::string Convert(const std::string &text, const char *from, const char *to)
@@ -262,8 +266,15 @@ const ConventionCase kCases[] = {
      [](const TempDir &d) {
          return "read -q --port sim --sim-image " + F(d, "plan.nvn") + " -o " + F(d, "r.nvn");
      },
-     0, "", "", kC, nullptr,
-     [](const TempDir &d) { EXPECT_EQ(ReadFile(d.file("r.nvn")), ReadFile(d.file("plan.nvn"))); }},
+     0, "", "", kCShort.c_str(), nullptr,
+     [](const TempDir &d) {
+         // A nav file whose read addresses are the sim image's.
+         const std::string plan = ReadFile(d.file("plan.nvn"));
+         std::vector<std::uint8_t> expected = norvik::FreshImageFor(norvik::RadioModel::Nav);
+         norvik::CopyReadAddresses(ShortTransferProfile(norvik::RadioModel::Nav),
+                                   std::vector<std::uint8_t>(plan.begin(), plan.end()), expected);
+         EXPECT_EQ(ReadFile(d.file("r.nvn")), std::string(expected.begin(), expected.end()));
+     }},
 
     // A missing file to change says how to make one.
     {"ImportIntoMissingFile",
@@ -393,7 +404,9 @@ TEST(CliCharset, OutputInTheLocalesCharsetAndItsTablesReadBack)
     const std::string environment =
         (locpath.empty() ? "" : "LOCPATH=" + locpath + " ") + "LANG= LC_MESSAGES= LC_ALL=" + locale;
     TempDir dir;
-    ASSERT_EQ(RunCli(dir, "read -q --port sim -o " + dir.file("plan.nvk")).status, 0);
+    // The built-in radio's demonstration plan, whose names and texts have Chinese forms.
+    const std::vector<std::uint8_t> demo = norvik::DemoImage(norvik::RadioModel::Norvik);
+    WriteFile(dir.file("plan.nvk"), std::string(demo.begin(), demo.end()));
     ASSERT_EQ(RunCli(dir, "new -o " + dir.file("fresh.nvk")).status, 0);
     const std::string utf8 = RunCli(dir, "--lang zh dump " + dir.file("plan.nvk"), 0, kC).out;
 

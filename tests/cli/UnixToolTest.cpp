@@ -3,6 +3,7 @@
 // program, "-" for the standard streams, write errors on standard output, the language from the
 // locale, --quiet.
 #include "CliTestSupport.h"
+#include "ShortTransfers.h"
 
 #include "image/RadioImage.h"
 
@@ -57,6 +58,9 @@ TEST_P(CliTool, BehavesAsAUnixToolShould)
     }
 }
 
+// LANG=C with the short transfers, for reads that are not the subject.
+const std::string kShortRead = "LANG=C " + kShortTransfers;
+
 std::string Fresh(const TempDir &d)
 {
     return d.file("fresh.nvk");
@@ -86,7 +90,7 @@ const ToolCase kToolCases[] = {
     {"SettingsToAFullDisk", [](const TempDir &d) { return "settings " + Fresh(d); }, 2, nullptr,
      "cannot write to standard output", "LANG=C", nullptr, nullptr, "/dev/full"},
     {"ReadToAFullDisk", [](const TempDir &) { return std::string("read --port sim -q -o -"); }, 2,
-     nullptr, "cannot write to standard output", "LANG=C", nullptr, nullptr, "/dev/full"},
+     nullptr, "cannot write to standard output", kShortRead.c_str(), nullptr, nullptr, "/dev/full"},
     {"ChineseFromLang", [](const TempDir &d) { return "dump " + Fresh(d); }, 0, "频道\t", nullptr,
      "LANG=zh_TW.UTF-8 LC_ALL= LC_MESSAGES="},
     {"LcMessagesBeforeLang", [](const TempDir &d) { return "dump " + Fresh(d); }, 0, "CH\t",
@@ -98,7 +102,7 @@ const ToolCase kToolCases[] = {
     {"FileErrorsInChinese", [](const TempDir &d) { return "dump " + d.file("none.nvk"); }, 2,
      nullptr, "无法读取", "LANG=zh_CN.UTF-8 LC_ALL= LC_MESSAGES="},
     {"QuietRead", [](const TempDir &d) { return "read --port sim --quiet -o " + d.file("r.nvk"); },
-     0, nullptr, nullptr, "LANG=C", nullptr, "progress"},
+     0, nullptr, nullptr, kShortRead.c_str(), nullptr, "progress"},
     {"ProgressWithoutATerminalIsOneLinePerTenth",
      [](const TempDir &d) { return "read --port sim -o " + d.file("r.nvk"); }, 0, nullptr,
      "progress 50% (", "LANG=C", nullptr, "progress 55%"},

@@ -7,6 +7,7 @@
 // hooks; menus are opened with their keys.
 #include "CommandIds.h"
 #include "GuiRecorders.h"
+#include "RadioHold.h"
 #include "ScratchDataHome.h"
 #include "app/NavApp.h"
 #include "document/AppGlobals.h"
@@ -173,8 +174,9 @@ private:
     }
 
     // A virtual radio of the window's model holding memory, behind a pseudo-terminal that the
-    // window's port names; fault as norvik-sim's --fault takes it.
-    void useRadio(const Bytes &memory, const QString &fault = QString(), bool fullPaced = false)
+    // window's port names, for a transfer of the short profile; fault as norvik-sim's --fault
+    // takes it.
+    void useRadio(const Bytes &memory, const QString &fault = QString())
     {
         norvik::VirtualRadioConfig config;
         config.model = m_doc->model();
@@ -183,11 +185,9 @@ private:
         if (!fault.isEmpty())
             QVERIFY2(norvik::ParseFault(fault.toStdString(), config.faults, error), error.c_str());
         m_radio = std::make_shared<norvik::VirtualRadio>(std::move(config));
-        // Paced as a 9600-baud line, the whole memory takes seconds: time to press Cancel.
-        m_server = norvik::PtyRadioServer::start(m_radio, fullPaced, error);
+        m_server = norvik::PtyRadioServer::start(m_radio, false, error);
         QVERIFY2(m_server, error.c_str());
-        m_frame->transfers()->RadioLink()->setProfile(fullPaced ? norvik::ProfileFor(m_doc->model())
-                                                                : shortProfile(m_doc->model()));
+        m_frame->transfers()->RadioLink()->setProfile(shortProfile(m_doc->model()));
         m_frame->transfers()->OnSelectPort(QString::fromStdString(m_server->devicePath()));
     }
 
@@ -511,7 +511,20 @@ private slots:
         const Bytes radioBefore = planImage(RadioModel::Norvik, {{1, "440.00000"}});
         const Bytes plan = planImage(RadioModel::Norvik, {{2, "446.10000"}, {100, "450.0"}});
         QVERIFY(start(RadioModel::Norvik, plan, languageMode));
-        useRadio(radioBefore, QString(), true);
+        useRadio(radioBefore);
+        // The radio holds its reply to block 5 of the step's read (the backup read is opened by
+        // the first program-mode request, the verify read by the third, after the write's), so
+        // that Cancel comes while the step is under way.
+        const std::size_t request = written ? 3 : 1;
+        std::size_t opened = 0;
+        norvik::test::RadioHold hold(
+            *m_radio, [radio = m_radio.get(), request, opened](std::size_t count) mutable {
+                if (!opened && radio->requests().size() == request)
+                    opened = count;
+                // After the request: the identification, its acknowledgement, five whole blocks
+                // and the header of the sixth.
+                return opened && count == opened + 3 + 5 * 5 + 4;
+            });
         MessageRecorder boxes;
         m_frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
@@ -522,15 +535,18 @@ private slots:
         QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
             dialog->stageLabel()->text() == step && dialog->progressBar()->value() >= 5, 60000);
+        QVERIFY(hold.waitUntilHeld());
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QVERIFY(finished.wait(kTimeoutMs));
+        hold.release();
         QCOMPARE(finished.constFirst().at(0).toInt(), int(norvik::TransferOutcome::Cancelled));
         QVERIFY(!dialog->isVisible());
         QCOMPARE(boxes.texts(), QStringList{said});
         const Bytes radio = m_radio->memory();
         QCOMPARE(radio == radioBefore, !written);
         if (written)
-            QVERIFY(std::equal(radio.begin(), radio.begin() + 0x800, plan.begin()));
+            QVERIFY(
+                std::equal(radio.begin(), radio.begin() + 8 * profile().blockCount, plan.begin()));
     }
 
     // --- reads keep backups ----------------------------------------------------------------

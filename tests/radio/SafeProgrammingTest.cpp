@@ -4,6 +4,7 @@
 // through norvik-cli write with several norvik-sim programs running side by side.
 #include "ChildProcess.h"
 #include "RadioTestSupport.h"
+#include "ShortTransfers.h"
 
 #include "safety/Backups.h"
 #include "safety/Programming.h"
@@ -380,14 +381,18 @@ TEST(CliFleet, CloneCopiesOneRadioIntoTheOthers)
     RadioRig from(LinkKind::Pty, source);
     RadioRig to1(LinkKind::Pty, Config(RadioModel::Nav));
     RadioRig to2(LinkKind::Pty, Config(RadioModel::Nav));
+    // The short transfers: the copy is the subject, not the length of the memory.
     auto cli = Spawn({NORVIK_CLI_EXE, "--model", "nav", "-q", "clone", "--from", from.devicePath(),
-                      "--to", to1.devicePath(), "--to", to2.devicePath()});
+                      "--to", to1.devicePath(), "--to", to2.devicePath()},
+                     {.environment = {kShortTransfers}});
     const std::string out = ReadAll(cli->out);
     EXPECT_EQ(cli->wait(), 0) << ReadAll(cli->err);
     EXPECT_EQ(out, to1.devicePath() + ": ok\n" + to2.devicePath() + ": ok\n");
     for (RadioRig *rig : {&to1, &to2}) {
         rig->settle();
-        EXPECT_TRUE(SameWrittenBytes(NavProfile(), rig->radio->memory(), source.memory));
+        EXPECT_TRUE(SameWrittenBytes(ShortTransferProfile(RadioModel::Nav), rig->radio->memory(),
+                                     source.memory));
+        EXPECT_NE(rig->radio->memory(), DemoImage(RadioModel::Nav)) << "nothing written";
     }
     // The source radio is one of the two ports only once.
     auto twice =

@@ -5,7 +5,9 @@
 // send-entry honours the stop signals, the slow fault fits the direct entry, and a text that
 // cannot be written is no success.
 #include "ChildProcess.h"
+#include "RadioHold.h"
 #include "RadioTestSupport.h"
+#include "ShortTransfers.h"
 
 #include "image/NavImage.h"
 #include "image/RadioImage.h"
@@ -76,14 +78,6 @@ std::unique_ptr<Child> Shell(const std::string &command)
     return Spawn({"/bin/sh", "-c", command});
 }
 
-// Waits (a condition, not a time) until the radio has taken in at least n bytes.
-bool WaitForBytes(const VirtualRadio &radio, std::size_t n)
-{
-    for (int i = 0; i < 20000 && radio.received().size() < n; ++i)
-        std::this_thread::sleep_for(1ms);
-    return radio.received().size() >= n;
-}
-
 // Waits until the process has its handler of SIGINT installed.
 bool WaitForSignalHandler(pid_t pid)
 {
@@ -108,6 +102,15 @@ std::string KeptPath(const std::string &err)
         return {};
     const auto from = at + marker.size();
     return err.substr(from, err.find(": copy it", from) - from);
+}
+
+// The bytes a host sends before the block phase: the request, the identification, its
+// acknowledgement.
+constexpr std::size_t kHandshakeBytes = kRequestSize + 3;
+// The radio's count of bytes when the header of read block k is complete (its reply not sent).
+constexpr std::size_t ReadHeaderOf(int k)
+{
+    return kHandshakeBytes + 5 * std::size_t(k) + 4;
 }
 
 // --- a complete read whose file cannot be written ----------------------------------------------
@@ -143,13 +146,16 @@ TEST_P(KeptRead, TheMemoryReadIsKeptAndTheMessageSaysWhere)
     const Bytes memory = PatternImage(kImageSize, 0x3D);
     config.memory = memory;
     RadioRig rig(LinkKind::Pty, config);
+    // The output is spoiled once the read is under way, the check before the read passed: the
+    // radio holds its reply to the third block meanwhile.
+    RadioHold hold(*rig.radio, ReadHeaderOf(2));
     const std::string data = c.backupsUsable ? dir / "data" : "/dev/null/data";
-    std::string command = "XDG_DATA_HOME=" + Quoted(data) + " TMPDIR=" + Quoted(dir / "tmp") +
-                          " exec " + NORVIK_CLI_EXE + " read --port " + rig.devicePath();
+    std::string command = "XDG_DATA_HOME=" + Quoted(data) + " TMPDIR=" + Quoted(dir / "tmp") + " " +
+                          kShortTransfers + " exec " + NORVIK_CLI_EXE + " read --port " +
+                          rig.devicePath();
     command += c.spoil == Spoil::StandardOutputFull ? " -o - >/dev/full" : " -o " + Quoted(out);
     auto cli = Shell(command);
-    // The output is spoiled once the read is under way: the check before the read passed.
-    ASSERT_TRUE(WaitForBytes(*rig.radio, 10 + 5 * 20));
+    ASSERT_TRUE(hold.waitUntilHeld());
     switch (c.spoil) {
     case Spoil::Folder:
         fs::create_directory(out);
@@ -166,6 +172,7 @@ TEST_P(KeptRead, TheMemoryReadIsKeptAndTheMessageSaysWhere)
     case Spoil::StandardOutputFull:
         break;
     }
+    hold.release();
     const std::string err = ReadAll(cli->err);
     EXPECT_EQ(cli->wait(), 2) << err;
     EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
@@ -184,7 +191,8 @@ TEST_P(KeptRead, TheMemoryReadIsKeptAndTheMessageSaysWhere)
     }
     const Bytes file = ReadBytes(kept);
     ASSERT_EQ(file.size(), kImageSize) << kept;
-    const std::size_t readBytes = std::size_t(NorvikProfile().blockCount) * kBlockSize;
+    const std::size_t readBytes =
+        std::size_t(ShortTransferProfile(RadioModel::Norvik).blockCount) * kBlockSize;
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + long(readBytes), memory.begin()));
 }
 
@@ -290,8 +298,8 @@ TEST_P(BackupNotKept, IsAWarningAndTheWriteStillSucceeds)
     const std::string file = dir / "plan.nvk";
     WriteBytes(file, PatternImage(kImageSize, 0x52));
     RadioRig rig(LinkKind::Pty, Config(RadioModel::Norvik));
-    std::string command =
-        "XDG_DATA_HOME=/dev/null/data exec " + std::string(NORVIK_CLI_EXE) + " write";
+    std::string command = kShortTransfers + " XDG_DATA_HOME=/dev/null/data exec " +
+                          std::string(NORVIK_CLI_EXE) + " write";
     for (const std::string &option : GetParam())
         command += " " + (option == "DIR" ? Quoted(dir / "backup") : option);
     command += " --port " + rig.devicePath() + " " + Quoted(file);
@@ -333,13 +341,17 @@ TEST(KilledCli, LeavesThePortOpenToTheNextProgram)
 {
     Scratch dir;
     RadioRig rig(LinkKind::Pty, Config(RadioModel::Norvik));
-    auto cli = Spawn({NORVIK_CLI_EXE, "read", "--port", rig.devicePath(), "-o", dir / "never.nvk"});
-    ASSERT_TRUE(WaitForBytes(*rig.radio, 10 + 5 * 10));
+    RadioHold hold(*rig.radio, ReadHeaderOf(2));
+    auto cli = Spawn({NORVIK_CLI_EXE, "read", "--port", rig.devicePath(), "-o", dir / "never.nvk"},
+                     {.environment = {kShortTransfers}});
+    ASSERT_TRUE(hold.waitUntilHeld());
     ::kill(cli->pid, SIGKILL);
     EXPECT_EQ(cli->wait(), -1);
+    hold.release();
     EXPECT_EQ(ExclusiveMark(rig.devicePath()), 0) << "the pseudo-terminal stays exclusive";
     // The next read works.
-    auto again = Spawn({NORVIK_CLI_EXE, "read", "--port", rig.devicePath(), "-o", dir / "a.nvk"});
+    auto again = Spawn({NORVIK_CLI_EXE, "read", "--port", rig.devicePath(), "-o", dir / "a.nvk"},
+                       {.environment = {kShortTransfers}});
     const std::string err = ReadAll(again->err);
     EXPECT_EQ(again->wait(), 0) << err;
 }

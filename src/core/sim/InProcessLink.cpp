@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace norvik {
 
@@ -21,6 +22,8 @@ struct Line
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::uint8_t> toRadio;
+    // Each write of the host still in toRadio: how many bytes, and when.
+    std::deque<std::pair<std::size_t, Clock::time_point>> writes;
     std::deque<std::uint8_t> toHost;
     bool hostClosed = false;
     bool dropped = false;
@@ -31,15 +34,24 @@ class RadioEnd final : public RadioLink
 public:
     explicit RadioEnd(std::shared_ptr<Line> line) : m_line(std::move(line)) {}
 
-    std::optional<std::vector<std::uint8_t>> waitForBytes() override
+    bool waitForBytes(Arrival &arrival) override
     {
         std::unique_lock lock(m_line->mutex);
         m_line->changed.wait(lock, [&] { return m_line->hostClosed || !m_line->toRadio.empty(); });
         if (m_line->hostClosed)
-            return std::nullopt;
-        std::vector<std::uint8_t> bytes(m_line->toRadio.begin(), m_line->toRadio.end());
-        m_line->toRadio.clear();
-        return bytes;
+            return false;
+        // One write at a time, with the time it was made.
+        std::size_t count = m_line->toRadio.size();
+        arrival.at = Clock::now();
+        if (!m_line->writes.empty()) {
+            count = std::min(count, m_line->writes.front().first);
+            arrival.at = m_line->writes.front().second;
+            m_line->writes.pop_front();
+        }
+        const auto end = m_line->toRadio.begin() + static_cast<long>(count);
+        arrival.bytes.assign(m_line->toRadio.begin(), end);
+        m_line->toRadio.erase(m_line->toRadio.begin(), end);
+        return true;
     }
 
     bool sleepUntil(Clock::time_point t) override
@@ -70,6 +82,7 @@ public:
         std::lock_guard lock(m_line->mutex);
         std::vector<std::uint8_t> bytes(m_line->toRadio.begin(), m_line->toRadio.end());
         m_line->toRadio.clear();
+        m_line->writes.clear();
         return bytes;
     }
 
@@ -122,7 +135,10 @@ public:
         setLineFailed(m_line->dropped);
         if (m_line->dropped)
             return false;
+        if (bytes.empty())
+            return true;
         m_line->toRadio.insert(m_line->toRadio.end(), bytes.begin(), bytes.end());
+        m_line->writes.emplace_back(bytes.size(), Clock::now());
         m_line->changed.notify_all();
         return true;
     }

@@ -11,11 +11,14 @@ namespace norvik {
 
 using Clock = std::chrono::steady_clock;
 
-// Sends one answer byte by byte at its times; false when the link is being stopped meanwhile.
-static bool SendPaced(RadioLink &link, const Emission &e, bool wireDelay, Clock::time_point &txFree)
+// Sends one answer byte by byte at its times, counted from received, when the byte it answers was
+// in; false when the link is being stopped meanwhile.
+static bool SendPaced(RadioLink &link, const Emission &e, bool wireDelay,
+                      Clock::time_point received, Clock::time_point &txFree)
 {
-    Clock::time_point start = Clock::now() + std::chrono::milliseconds(e.delayMs);
-    for (std::size_t b = 0; b < e.bytes.size(); ++b) {
+    Clock::time_point start = received + std::chrono::milliseconds(e.delayMs);
+    const std::span<const std::uint8_t> bytes = e.bytes();
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
         if (b > 0)
             start += std::chrono::milliseconds(e.gapMs);
         Clock::time_point at = start;
@@ -25,7 +28,7 @@ static bool SendPaced(RadioLink &link, const Emission &e, bool wireDelay, Clock:
         }
         if (at > Clock::now() && !link.sleepUntil(at))
             return false;
-        link.send(std::span(e.bytes).subspan(b, 1));
+        link.send(bytes.subspan(b, 1));
     }
     return true;
 }
@@ -33,39 +36,40 @@ static bool SendPaced(RadioLink &link, const Emission &e, bool wireDelay, Clock:
 void ServeRadio(VirtualRadio &radio, RadioLink &link, bool wireDelay)
 {
 #ifdef __linux__
-    // Wire pacing sleeps a millisecond at a time; the default 50 us timer slack would show.
+    // The waits keep a schedule finer than a millisecond; the default 50 us timer slack would
+    // show in every byte.
     ::prctl(PR_SET_TIMERSLACK, 1000UL);
 #endif
     Clock::time_point rxFree{};
     Clock::time_point txFree{};
+    Arrival arrival;
+    Emission answer;
     bool stopping = false;
-    while (!stopping) {
-        std::optional<std::vector<std::uint8_t>> bytes = link.waitForBytes();
-        if (!bytes)
-            break;
-        const Clock::time_point arrived = Clock::now();
-        for (std::size_t i = 0; i < bytes->size() && !stopping; ++i) {
+    while (!stopping && link.waitForBytes(arrival)) {
+        const std::vector<std::uint8_t> &bytes = arrival.bytes;
+        for (std::size_t i = 0; i < bytes.size() && !stopping; ++i) {
+            // When the byte is in the radio. The radio takes it at once; only what it does in
+            // answer waits for the schedule, so a quiet stretch costs no wake-ups.
+            Clock::time_point received = arrival.at;
             if (wireDelay) {
-                rxFree = std::max(rxFree, arrived) + kWireByteTime;
-                if (!link.sleepUntil(rxFree)) {
-                    radio.logOnly({bytes->begin() + static_cast<long>(i), bytes->end()});
-                    stopping = true;
-                    break;
-                }
+                rxFree = std::max(rxFree, arrival.at) + kWireByteTime;
+                received = rxFree;
             }
-            for (const Emission &e : radio.receive((*bytes)[i])) {
-                if (e.dropLine) {
-                    link.drop();
-                    continue;
-                }
-                if (!wireDelay && e.delayMs == 0 && e.gapMs == 0) {
-                    link.send(e.bytes);
-                    continue;
-                }
-                // After a stop, this byte's later answers still drop the line or go out
-                // unpaced; only paced ones are skipped.
-                if (!stopping && !SendPaced(link, e, wireDelay, txFree))
-                    stopping = true;
+            if (!radio.receive(bytes[i], answer))
+                continue;
+            bool sent = true;
+            if (answer.dropLine) {
+                sent = !wireDelay || link.sleepUntil(received);
+                link.drop();
+            } else if (!wireDelay && answer.delayMs == 0 && answer.gapMs == 0) {
+                link.send(answer.bytes());
+            } else {
+                sent = SendPaced(link, answer, wireDelay, received, txFree);
+            }
+            if (!sent) {
+                // What the host sent after this byte stays unanswered.
+                radio.logOnly({bytes.begin() + static_cast<long>(i) + 1, bytes.end()});
+                stopping = true;
             }
         }
     }

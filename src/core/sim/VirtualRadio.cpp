@@ -157,49 +157,60 @@ VirtualRadio::VirtualRadio(VirtualRadioConfig config)
     }
     if (m_config.faults.wrongModel)
         m_config.modelId = "TK30";
+    m_blocksWritten.assign(std::size_t(std::max(m_profile.blockCount, 0)), false);
+    m_blocksRead.assign(std::size_t(std::max(m_profile.blockCount, 0)), false);
 }
 
-std::vector<Emission> VirtualRadio::receive(std::uint8_t byte)
+bool VirtualRadio::receive(std::uint8_t byte, Emission &out)
 {
-    std::vector<Emission> out;
     std::function<void(const std::vector<std::uint8_t> &)> handler;
     std::vector<std::uint8_t> snapshot;
     std::function<void(const ReceivedEntry &)> entryHandler;
     ReceivedEntry entry;
+    std::shared_ptr<const std::function<void(std::size_t)>> byteHandler;
+    std::size_t count = 0;
+    bool answered = false;
     {
         std::lock_guard lock(m_mutex);
-        m_received.push_back(byte);
+        m_received.push(byte);
         const int writesBefore = m_completedWrites;
-        const std::size_t entriesBefore = m_entries.size();
-        out = onByte(byte);
+        const std::size_t entriesBefore = m_entries.total();
+        out.size = 0;
+        out.delayMs = out.gapMs = 0;
+        out.dropLine = false;
+        answered = onByte(byte, out);
         if (m_completedWrites != writesBefore && m_onWriteComplete) {
             handler = m_onWriteComplete;
             snapshot = m_config.memory;
         }
-        if (m_entries.size() != entriesBefore && m_onEntry) {
+        if (m_entries.total() != entriesBefore && m_onEntry) {
             entryHandler = m_onEntry;
-            entry = m_entries.back();
+            entry = *m_entries.newest();
         }
+        byteHandler = m_onByte;
+        count = m_received.total();
     }
     if (handler)
         handler(snapshot);
     if (entryHandler)
         entryHandler(entry);
-    return out;
+    if (byteHandler)
+        (*byteHandler)(count);
+    return answered;
 }
 
 void VirtualRadio::logOnly(const std::vector<std::uint8_t> &bytes)
 {
     std::lock_guard lock(m_mutex);
-    m_received.insert(m_received.end(), bytes.begin(), bytes.end());
+    m_received.append(bytes.begin(), bytes.end());
 }
 
 void VirtualRadio::resetLine()
 {
     std::lock_guard lock(m_mutex);
     m_state = State::Idle;
-    m_collect.clear();
-    m_header.clear();
+    m_collected = 0;
+    m_headerSize = 0;
 }
 
 std::vector<std::uint8_t> VirtualRadio::memory() const
@@ -211,13 +222,19 @@ std::vector<std::uint8_t> VirtualRadio::memory() const
 std::vector<std::uint8_t> VirtualRadio::received() const
 {
     std::lock_guard lock(m_mutex);
-    return m_received;
+    return m_received.items();
+}
+
+std::size_t VirtualRadio::receivedCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received.total();
 }
 
 std::vector<ProgramModeRequest> VirtualRadio::requests() const
 {
     std::lock_guard lock(m_mutex);
-    return m_requests;
+    return m_requests.items();
 }
 
 int VirtualRadio::completedWrites() const
@@ -242,13 +259,22 @@ void VirtualRadio::setWriteCompleteHandler(
 std::vector<ReceivedEntry> VirtualRadio::entries() const
 {
     std::lock_guard lock(m_mutex);
-    return m_entries;
+    return m_entries.items();
 }
 
 void VirtualRadio::setEntryHandler(std::function<void(const ReceivedEntry &)> handler)
 {
     std::lock_guard lock(m_mutex);
     m_onEntry = std::move(handler);
+}
+
+void VirtualRadio::setByteHandler(std::function<void(std::size_t count)> handler)
+{
+    auto shared = handler
+                      ? std::make_shared<const std::function<void(std::size_t)>>(std::move(handler))
+                      : nullptr;
+    std::lock_guard lock(m_mutex);
+    m_onByte = std::move(shared);
 }
 
 bool VirtualRadio::consume(int &count)
@@ -260,6 +286,20 @@ bool VirtualRadio::consume(int &count)
         return true;
     }
     return false;
+}
+
+void VirtualRadio::markBlock(std::vector<bool> &marks, int &count, int block)
+{
+    if (block < 0 || std::size_t(block) >= marks.size() || marks[std::size_t(block)])
+        return;
+    marks[std::size_t(block)] = true;
+    ++count;
+}
+
+void VirtualRadio::clearBlocks(std::vector<bool> &marks, int &count)
+{
+    std::fill(marks.begin(), marks.end(), false);
+    count = 0;
 }
 
 std::uint8_t VirtualRadio::memoryAt(std::size_t address) const
@@ -275,48 +315,53 @@ int VirtualRadio::blockOf(std::size_t address, std::size_t length) const
     return block < m_profile.blockCount ? block : -1;
 }
 
-std::vector<Emission> VirtualRadio::answer(std::vector<std::uint8_t> bytes, Pace pace)
+bool VirtualRadio::answer(std::size_t size, Pace pace, Emission &out)
 {
-    Emission e;
-    e.bytes = std::move(bytes);
+    out.size = size;
     const SimFaults &f = m_config.faults;
     if (f.slow) {
         const bool entry = pace == Pace::Entry || (pace == Pace::Handshake && takesDirectEntry());
-        e.delayMs = entry ? f.slowEntryDelayMs : f.slowDelayMs;
-        e.gapMs = entry ? f.slowEntryGapMs : f.slowGapMs;
+        out.delayMs = entry ? f.slowEntryDelayMs : f.slowDelayMs;
+        out.gapMs = entry ? f.slowEntryGapMs : f.slowGapMs;
     }
-    return {e};
+    return true;
 }
 
-std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
+bool VirtualRadio::answerByte(std::uint8_t byte, Pace pace, Emission &out)
+{
+    out.data[0] = byte;
+    return answer(1, pace, out);
+}
+
+bool VirtualRadio::onByte(std::uint8_t byte, Emission &out)
 {
     switch (m_state) {
     case State::Request:
-        m_collect.push_back(byte);
-        return m_collect.size() == kRequestSize ? onRequest() : std::vector<Emission>{};
+        m_collect[m_collected++] = byte;
+        return m_collected == kRequestSize && onRequest(out);
     case State::Header:
-        m_header.push_back(byte);
-        return m_header.size() == 4 ? onHeader() : std::vector<Emission>{};
+        m_header[m_headerSize++] = byte;
+        return m_headerSize == m_header.size() && onHeader(out);
     case State::WriteData:
-        m_collect.push_back(byte);
-        return m_collect.size() == m_header[3] ? onWriteData() : std::vector<Emission>{};
+        m_collect[m_collected++] = byte;
+        return m_collected == m_header[3] && onWriteData(out);
     case State::EntryLetter:
     case State::EntryRepeat:
     case State::EntryLength:
     case State::EntryPackets:
-        return onEntryByte(byte);
+        return onEntryByte(byte, out);
     case State::IdentArgument:
         if (byte == kIdentArgument) {
             if (consume(m_config.faults.noIdent)) {
                 m_state = State::Idle;
-                return {};
+                return false;
             }
             m_state = State::IdentAck;
-            std::vector<std::uint8_t> reply(kIdentReplySize, 0x00);
+            std::fill_n(out.data.begin(), kIdentReplySize, std::uint8_t(0x00));
             for (std::size_t i = 0; i < 4 && i < m_config.modelId.size(); ++i)
-                reply[i] = static_cast<std::uint8_t>(m_config.modelId[i]);
-            reply[4] = *m_config.version;
-            return answer(std::move(reply), Pace::Handshake);
+                out.data[i] = static_cast<std::uint8_t>(m_config.modelId[i]);
+            out.data[4] = *m_config.version;
+            return answer(kIdentReplySize, Pace::Handshake, out);
         }
         break;
     default:
@@ -327,187 +372,201 @@ std::vector<Emission> VirtualRadio::onByte(std::uint8_t byte)
     if (byte == kRequestStart) {
         m_stateBeforeRequest = m_state;
         m_state = State::Request;
-        m_collect.assign(1, byte);
-        if (m_config.faults.noise)
-            return {Emission{{std::begin(kNoise), std::end(kNoise)}, 0, 0, false}};
-        return {};
+        m_collect[0] = byte;
+        m_collected = 1;
+        if (m_config.faults.noise) {
+            std::copy(std::begin(kNoise), std::end(kNoise), out.data.begin());
+            out.size = std::size(kNoise);
+            return true;
+        }
+        return false;
     }
 
     switch (m_state) {
     case State::IdentCommand:
     case State::IdentArgument:
         m_state = byte == kIdentCommand ? State::IdentArgument : State::IdentCommand;
-        return {};
+        return false;
     case State::IdentAck:
         if (byte != kAck)
-            return {};
+            return false;
         if (consume(m_config.faults.noFinalAck)) {
             m_state = State::Idle;
-            return {};
+            return false;
         }
         m_state = State::Command;
-        return answer({kAck}, Pace::Handshake);
+        return answerByte(kAck, Pace::Handshake, out);
     case State::Command:
         if (byte == kReadCommand || byte == kWriteCommand) {
-            m_header.assign(1, byte);
+            m_header[0] = byte;
+            m_headerSize = 1;
             m_state = State::Header;
         } else if (byte == kEntryCommand && takesDirectEntry()) {
             m_state = State::EntryLetter;
         }
-        return {};
+        return false;
     case State::BlockAck: {
         if (byte == kReadCommand || byte == kWriteCommand) {
             // The host gave up on the last reply and moved on to its next command.
-            m_header.assign(1, byte);
+            m_header[0] = byte;
+            m_headerSize = 1;
             m_state = State::Header;
-            return {};
+            return false;
         }
         if (byte != kAck)
-            return {};
+            return false;
         m_state = State::Command;
         const int block = m_pendingBlock;
         if (block >= 0 && m_config.faults.noAck.count(block))
-            return {};
+            return false;
         if (block >= 0 && m_config.faults.badAck.count(block))
-            return answer({kNak}, Pace::Block);
+            return answerByte(kNak, Pace::Block, out);
         if (block >= 0) {
-            m_blocksRead.insert(block);
-        } else if (static_cast<int>(m_blocksRead.size()) == m_profile.blockCount) {
+            markBlock(m_blocksRead, m_blocksReadCount, block);
+        } else if (m_blocksReadCount == m_profile.blockCount) {
             // the closing read after a complete block phase
             ++m_completedReads;
-            m_blocksRead.clear();
+            clearBlocks(m_blocksRead, m_blocksReadCount);
         }
         if (block == m_profile.blockCount - 1 && !m_profile.closing) {
             ++m_completedReads;
-            m_blocksRead.clear();
+            clearBlocks(m_blocksRead, m_blocksReadCount);
         }
-        return answer({kAck}, Pace::Block);
+        return answerByte(kAck, Pace::Block, out);
     }
     default:
-        return {};
+        return false;
     }
 }
 
-std::vector<Emission> VirtualRadio::onRequest()
+bool VirtualRadio::onRequest(Emission &out)
 {
     ProgramModeRequest request{};
-    std::copy(m_collect.begin(), m_collect.end(), request.begin());
-    m_requests.push_back(request);
+    std::copy_n(m_collect.begin(), kRequestSize, request.begin());
+    m_collected = 0;
+    m_requests.push(request);
     const std::vector<ProgramModeRequest> &valid = m_profile.requests;
     if (std::find(valid.begin(), valid.end(), request) == valid.end()) {
         m_state = m_stateBeforeRequest;
-        return {};
+        return false;
     }
     if (consume(m_config.faults.silent)) {
         m_state = State::Idle;
-        return {};
+        return false;
     }
     if (m_config.faults.garbage) {
         m_state = State::Idle;
-        return answer({std::begin(kGarbage), std::end(kGarbage)}, Pace::Handshake);
+        std::copy(std::begin(kGarbage), std::end(kGarbage), out.data.begin());
+        return answer(std::size(kGarbage), Pace::Handshake, out);
     }
-    m_blocksWritten.clear();
-    m_blocksRead.clear();
+    clearBlocks(m_blocksWritten, m_blocksWrittenCount);
+    clearBlocks(m_blocksRead, m_blocksReadCount);
     m_closingWritten = false;
     m_state = State::IdentCommand;
-    std::vector<Emission> out = answer({kAck}, Pace::Handshake);
-    out.front().delayMs = std::max(out.front().delayMs, m_profile.requestAnswerDelayMs);
-    return out;
+    answerByte(kAck, Pace::Handshake, out);
+    out.delayMs = std::max(out.delayMs, m_profile.requestAnswerDelayMs);
+    return true;
 }
 
-std::vector<Emission> VirtualRadio::entryAnswer(int step)
+bool VirtualRadio::entryAnswer(int step, Emission &out)
 {
     const auto it = m_config.faults.noEntryAnswer.find(step);
     if (it != m_config.faults.noEntryAnswer.end() && consume(it->second)) {
         m_state = State::Idle;
-        return {};
+        return false;
     }
-    return answer({kEntryAnswer}, Pace::Entry);
+    return answerByte(kEntryAnswer, Pace::Entry, out);
 }
 
-std::vector<Emission> VirtualRadio::onEntryByte(std::uint8_t byte)
+bool VirtualRadio::onEntryByte(std::uint8_t byte, Emission &out)
 {
     switch (m_state) {
     case State::EntryLetter:
         if (byte < EntryLetter(kFirstEntry) || byte > EntryLetter(kLastEntry)) {
             m_state = State::Idle;
-            return {};
+            return false;
         }
         m_entry = ReceivedEntry{};
         m_entry.entry = kFirstEntry + (byte - EntryLetter(kFirstEntry));
         m_state = State::EntryRepeat;
-        return {};
+        return false;
     case State::EntryRepeat:
         m_state = byte == EntryLetter(m_entry.entry) ? State::EntryLength : State::Idle;
-        return {};
+        return false;
     case State::EntryLength:
         if (byte != kEntryLength) {
             m_state = State::Idle;
-            return {};
+            return false;
         }
-        m_collect.clear();
+        m_collected = 0;
         m_state = State::EntryPackets;
-        return entryAnswer(1);
+        return entryAnswer(1, out);
     default:
         break;
     }
-    m_collect.push_back(byte);
-    if (m_collect.size() == 8) {
-        std::copy(m_collect.begin(), m_collect.end(), m_entry.frequencyPacket.begin());
-        return entryAnswer(2);
+    m_collect[m_collected++] = byte;
+    const std::size_t packet = m_entry.frequencyPacket.size();
+    if (m_collected == packet) {
+        std::copy_n(m_collect.begin(), packet, m_entry.frequencyPacket.begin());
+        return entryAnswer(2, out);
     }
-    if (m_collect.size() < 16)
-        return {};
-    std::copy(m_collect.begin() + 8, m_collect.end(), m_entry.tonePacket.begin());
-    std::vector<Emission> out = entryAnswer(3);
-    if (!out.empty())
-        m_entries.push_back(m_entry);
+    if (m_collected < 2 * packet)
+        return false;
+    std::copy_n(m_collect.begin() + packet, packet, m_entry.tonePacket.begin());
+    m_collected = 0;
+    const bool answered = entryAnswer(3, out);
+    if (answered)
+        m_entries.push(m_entry);
     m_state = State::Idle;
-    return out;
+    return answered;
 }
 
-std::vector<Emission> VirtualRadio::onHeader()
+bool VirtualRadio::onHeader(Emission &out)
 {
     const std::uint8_t command = m_header[0];
     const std::size_t address = (std::size_t(m_header[1]) << 8) | m_header[2];
     const std::size_t length = m_header[3];
     const int block = blockOf(address, length);
     m_pendingBlock = block;
+    m_headerSize = 0;
     if (m_config.faults.hangup && block == *m_config.faults.hangup) {
         m_state = State::Dead;
-        Emission drop;
-        drop.dropLine = true;
-        return {drop};
+        out.dropLine = true;
+        return true;
     }
     if (command == kReadCommand) {
-        std::vector<std::uint8_t> reply = {kWriteCommand, m_header[1], m_header[2], m_header[3]};
+        out.data[0] = kWriteCommand;
+        std::copy_n(m_header.begin() + 1, 3, out.data.begin() + 1);
         for (std::size_t i = 0; i < length; ++i)
-            reply.push_back(memoryAt(address + i));
+            out.data[4 + i] = memoryAt(address + i);
+        std::size_t size = 4 + length;
         if (block >= 0) {
             const auto it = m_config.faults.shortReply.find(block);
             if (it != m_config.faults.shortReply.end())
-                reply.resize(static_cast<std::size_t>(it->second));
+                size = std::min(size, static_cast<std::size_t>(it->second));
         }
         m_state = State::BlockAck;
-        return answer(std::move(reply), Pace::Block);
+        return answer(size, Pace::Block, out);
     }
-    m_collect.clear();
+    m_collected = 0;
     m_state = State::WriteData;
     if (length == 0)
-        return onWriteData();
-    return {};
+        return onWriteData(out);
+    return false;
 }
 
-std::vector<Emission> VirtualRadio::onWriteData()
+bool VirtualRadio::onWriteData(Emission &out)
 {
     const std::size_t address = (std::size_t(m_header[1]) << 8) | m_header[2];
     const int block = m_pendingBlock;
+    const std::size_t length = m_collected;
+    m_collected = 0;
     m_state = State::Command;
     if (block >= 0 && m_config.faults.noAck.count(block))
-        return {}; // neither stored nor acknowledged
+        return false; // neither stored nor acknowledged
     if (block >= 0 && m_config.faults.badAck.count(block))
-        return answer({kNak}, Pace::Block);
-    for (std::size_t i = 0; i < m_collect.size(); ++i) {
+        return answerByte(kNak, Pace::Block, out);
+    for (std::size_t i = 0; i < length; ++i) {
         if (address + i < m_config.memory.size())
             m_config.memory[address + i] = m_config.faults.badStore.count(address + i)
                                                ? static_cast<std::uint8_t>(~m_collect[i])
@@ -515,16 +574,15 @@ std::vector<Emission> VirtualRadio::onWriteData()
     }
     const auto &closing = m_profile.closing;
     if (block >= 0)
-        m_blocksWritten.insert(block);
+        markBlock(m_blocksWritten, m_blocksWrittenCount, block);
     else if (closing && address == closing->address)
         m_closingWritten = true;
-    if (static_cast<int>(m_blocksWritten.size()) == m_profile.blockCount &&
-        (!closing || m_closingWritten)) {
+    if (m_blocksWrittenCount == m_profile.blockCount && (!closing || m_closingWritten)) {
         ++m_completedWrites;
-        m_blocksWritten.clear();
+        clearBlocks(m_blocksWritten, m_blocksWrittenCount);
         m_closingWritten = false;
     }
-    return answer({kAck}, Pace::Block);
+    return answerByte(kAck, Pace::Block, out);
 }
 
 } // namespace norvik

@@ -9,14 +9,17 @@
 #include "image/DemoImages.h"
 #include "model/ModelTable.h"
 #include "radio/ModelProfile.h"
+#include "sim/RecentLog.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,14 +71,27 @@ struct VirtualRadioConfig
     SimFaults faults;
 };
 
-// Bytes the radio sends for one event, after delayMs, gapMs apart; dropLine ends the link.
+// The longest answer: a read reply, its 4 header bytes and up to 255 data bytes.
+inline constexpr std::size_t kMaxEmission = 4 + 255;
+
+// Bytes the radio sends for one event, after delayMs, gapMs apart; dropLine ends the link. A
+// fixed buffer, filled afresh for every byte the radio takes.
 struct Emission
 {
-    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, kMaxEmission> data{};
+    std::size_t size = 0;
     int delayMs = 0;
     int gapMs = 0;
     bool dropLine = false;
+
+    std::span<const std::uint8_t> bytes() const { return {data.data(), size}; }
 };
+
+// How much of its past the radio keeps for the tests that look at it: the newest bytes received
+// (some ten whole transfers), program-mode requests and direct entries.
+inline constexpr std::size_t kReceivedLogBytes = 64 * 1024;
+inline constexpr std::size_t kRequestLogEntries = 1024;
+inline constexpr std::size_t kEntryLogEntries = 1024;
 
 // A direct entry as the radio received it (norvik-nav).
 struct ReceivedEntry
@@ -91,8 +107,8 @@ class VirtualRadio
 public:
     explicit VirtualRadio(VirtualRadioConfig config);
 
-    // Feeds one byte from the host; returns what the radio sends in answer, in order.
-    std::vector<Emission> receive(std::uint8_t byte);
+    // Feeds one byte from the host; true when the radio answers it, with the answer in out.
+    bool receive(std::uint8_t byte, Emission &out);
     // Records bytes that arrived after the host went away, without answering them.
     void logOnly(const std::vector<std::uint8_t> &bytes);
     // A new line: whatever message was half received is forgotten.
@@ -100,18 +116,23 @@ public:
 
     RadioModel model() const { return m_config.model; }
     std::vector<std::uint8_t> memory() const;
-    // Every byte received, in order.
+    // The newest bytes received (kReceivedLogBytes at most), in order.
     std::vector<std::uint8_t> received() const;
-    // The program-mode requests answered or not, in order of arrival.
+    // Every byte received since the radio was made, the ones the log no longer holds included.
+    std::size_t receivedCount() const;
+    // The newest program-mode requests, answered or not, in order of arrival.
     std::vector<ProgramModeRequest> requests() const;
     int completedWrites() const;
     int completedReads() const;
     // Called with the memory after each complete write (norvik-sim --save).
     void setWriteCompleteHandler(std::function<void(const std::vector<std::uint8_t> &)> handler);
-    // The direct entries taken, in order.
+    // The newest direct entries taken, in order.
     std::vector<ReceivedEntry> entries() const;
     // Called with each direct entry taken (norvik-sim prints a line for it).
     void setEntryHandler(std::function<void(const ReceivedEntry &)> handler);
+    // Called with receivedCount() after each byte is taken, before its answer goes out: a test
+    // holds the radio there at a point of a transfer instead of racing it.
+    void setByteHandler(std::function<void(std::size_t count)> handler);
 
 private:
     enum class State {
@@ -131,18 +152,24 @@ private:
         EntryPackets,  // collecting the frequency packet, then the tone packet
     };
 
-    std::vector<Emission> onByte(std::uint8_t byte);
+    // Each returns true when the radio answers, with the answer in out.
+    bool onByte(std::uint8_t byte, Emission &out);
     // Which time-outs the reader of an answer keeps to, for the slow fault.
     enum class Pace { Handshake, Entry, Block };
-    std::vector<Emission> answer(std::vector<std::uint8_t> bytes, Pace pace);
-    std::vector<Emission> onRequest();
-    std::vector<Emission> onHeader();
-    std::vector<Emission> onWriteData();
-    std::vector<Emission> onEntryByte(std::uint8_t byte);
+    // Lays out an answer of size bytes already in out.data, paced for its reader.
+    bool answer(std::size_t size, Pace pace, Emission &out);
+    bool answerByte(std::uint8_t byte, Pace pace, Emission &out);
+    bool onRequest(Emission &out);
+    bool onHeader(Emission &out);
+    bool onWriteData(Emission &out);
+    bool onEntryByte(std::uint8_t byte, Emission &out);
     // 'H', or nothing when the fault withholds it at this step (the radio then waits idle).
-    std::vector<Emission> entryAnswer(int step);
+    bool entryAnswer(int step, Emission &out);
     int blockOf(std::size_t address, std::size_t length) const;
     bool consume(int &count);
+    // Marks block in marks (sized for the profile's blocks), counting the marks set.
+    static void markBlock(std::vector<bool> &marks, int &count, int block);
+    static void clearBlocks(std::vector<bool> &marks, int &count);
     // norvik-nav's radio takes the direct entry command as well as block transfers.
     bool takesDirectEntry() const { return ModelInfoFor(m_config.model).directEntry; }
     std::uint8_t memoryAt(std::size_t address) const;
@@ -153,20 +180,28 @@ private:
     mutable std::mutex m_mutex;
     State m_state = State::Idle;
     State m_stateBeforeRequest = State::Idle;
-    std::vector<std::uint8_t> m_collect;
-    std::vector<std::uint8_t> m_header;
+    // The message being received: a request, a write's data or an entry's packets.
+    std::array<std::uint8_t, 255> m_collect{};
+    std::size_t m_collected = 0;
+    std::array<std::uint8_t, 4> m_header{};
+    std::size_t m_headerSize = 0;
     int m_pendingBlock = -1;
-    std::set<int> m_blocksWritten;
+    // Which blocks of the current transfer have moved (one mark per block of the profile).
+    std::vector<bool> m_blocksWritten;
+    int m_blocksWrittenCount = 0;
     bool m_closingWritten = false;
-    std::set<int> m_blocksRead;
-    std::vector<std::uint8_t> m_received;
-    std::vector<ProgramModeRequest> m_requests;
+    std::vector<bool> m_blocksRead;
+    int m_blocksReadCount = 0;
+    RecentLog<std::uint8_t> m_received{kReceivedLogBytes};
+    RecentLog<ProgramModeRequest> m_requests{kRequestLogEntries};
     int m_completedWrites = 0;
     int m_completedReads = 0;
     std::function<void(const std::vector<std::uint8_t> &)> m_onWriteComplete;
     ReceivedEntry m_entry;
-    std::vector<ReceivedEntry> m_entries;
+    RecentLog<ReceivedEntry> m_entries{kEntryLogEntries};
     std::function<void(const ReceivedEntry &)> m_onEntry;
+    // Shared, so that taking it for a byte never copies the function.
+    std::shared_ptr<const std::function<void(std::size_t)>> m_onByte;
 };
 
 } // namespace norvik
