@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The programming log: one CSV line for every radio a program wrote, so that a dealer can say a
+// year later which radio got what (its port and adapter, the unit's values, a hash of the image,
+// the backup, the verify result and the outcome). Lines are appended whole, each with a single
+// write on a descriptor opened for appending, so programs writing at once interleave whole lines.
+#pragma once
+
+#include "text/Language.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace norvik {
+
+struct LogEntry
+{
+    std::string time;    // UTC, ISO 8601 ("2027-01-04T22:17:01Z"); empty: now
+    std::string program; // "norvik-cli", "norvik", "norvik-nav"
+    std::string version; // the program's version
+    std::string port;
+    std::string usbSerial; // the adapter's USB serial number, when known
+    std::string byIdName;  // its /dev/serial/by-id name, when known
+    std::string model;     // "norvik" / "nav"
+    std::string firmware;  // what the radio reported, when known
+    std::vector<std::pair<std::string, std::string>> unitValues; // the roster row's key=value
+    std::string imageHash;  // of the image written (LogImageHash)
+    std::string backupFile; // empty: none
+    std::string verify;     // "ok", "failed", "" (not asked)
+    std::string outcome;    // "ok" or "failed: MESSAGE"
+};
+
+// The log in the data folder: UserDataDirectory()/programming-log.csv.
+std::string DefaultLogPath();
+
+// The hash the log keeps of an image (hex SHA-256).
+std::string LogImageHash(std::span<const std::uint8_t> image);
+
+// Appends one line atomically (one write of a whole line, O_APPEND; a header line first in a new
+// file); why it could not be written, or nothing.
+std::optional<BiString> AppendLogEntry(const std::string &path, const LogEntry &entry);
+
+// Every entry of the log at path (a missing file: none); why it cannot be read.
+std::variant<std::vector<LogEntry>, BiString> ReadLog(const std::string &path);
+
+// The ports of the entries whose outcome is not ok, in the order of the log (for --only-failed).
+std::vector<std::string> FailedPorts(const std::vector<LogEntry> &entries);
+
+} // namespace norvik
