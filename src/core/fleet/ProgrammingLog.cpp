@@ -6,8 +6,10 @@
 #include "files/UserFolders.h"
 #include "files/Utf8Path.h"
 #include "fleet/Sha256.h"
+#include "radio/UsbChips.h"
 #include "text/Fill.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -35,6 +37,11 @@ constexpr BiText kNotWritten{"the programming log %1 was not written (%2): the r
 constexpr BiText kNotALog{"%1 is not a programming log: its first line is not the log's "
                           "column names",
                           "%1 不是编程日志：它的第一行不是日志的列名"};
+constexpr BiText kNotALogToAppend{
+    "%1 is not a programming log (its first line is not the log's column names), so no line was "
+    "added to it: name a new file or an existing log with --log FILE",
+    "%1 不是编程日志（它的第一行不是日志的列名），因此没有向其中添加记录：请用 --log FILE "
+    "指定新文件或已有的日志"};
 constexpr BiText kBadLine{"%1:%2: this line of the programming log is damaged (%3 fields, %4 "
                           "wanted): mend or delete it",
                           "%1:%2：编程日志的这一行已损坏（%3 个字段，应为 %4 个）：请修复或删除"};
@@ -136,6 +143,65 @@ std::string OneLine(std::string text)
     return text;
 }
 
+// The column names as the first line of a log file.
+const std::string &HeaderLine()
+{
+    static const std::string line = CsvLine(kColumns);
+    return line;
+}
+
+BiString NotWritten(const std::string &path, const FileError &error)
+{
+    return {Fill(kNotWritten.en, path, FileErrorReason(error, Lang::English)),
+            Fill(kNotWritten.zh, path, FileErrorReason(error, Lang::Chinese))};
+}
+
+// Appends text to the log at path: refused when the file there is not a log; an empty file
+// gets the column names first.
+std::optional<BiString> AppendToLog(const std::string &path, const std::string &text)
+{
+    if (path.empty())
+        return Both(kNoDataFolder);
+    // The data folder is made when it is missing; a folder named with --log must exist.
+    if (path == DefaultLogPath()) {
+        std::error_code ec;
+        std::filesystem::create_directories(PathFromUtf8(path).parent_path(), ec);
+    }
+    const std::string &header = HeaderLine();
+    std::vector<std::uint8_t> first(header.size());
+    if (const auto error = ReadFilePrefix(path, first, ReadLength::AtLeast)) {
+        if (error->problem == FileProblem::TooShort && error->size == 0) {
+            // An empty file (made by hand, or by touch): the column names first.
+            if (const auto appendError = AppendToFile(path, header + text, header))
+                return NotWritten(path, *appendError);
+            return std::nullopt;
+        }
+        if (error->problem == FileProblem::TooShort)
+            return Both(kNotALogToAppend, path);
+        std::error_code ec;
+        const bool missing = error->problem == FileProblem::System && !error->permissionDenied &&
+                             !std::filesystem::exists(PathFromUtf8(path), ec) && !ec;
+        if (!missing)
+            return NotWritten(path, *error);
+    } else if (std::string(first.begin(), first.end()) != header) {
+        return Both(kNotALogToAppend, path);
+    }
+    if (const auto error = AppendToFile(path, text, header))
+        return NotWritten(path, *error);
+    return std::nullopt;
+}
+
+// The same file, told apart from the name a user gave it.
+bool SameDevice(const std::string &a, const std::string &b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    if (a == b)
+        return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec) && !ec;
+}
+
 } // namespace
 
 std::string DefaultLogPath()
@@ -153,20 +219,15 @@ std::string LogImageHash(std::span<const std::uint8_t> image)
 
 std::optional<BiString> AppendLogEntry(const std::string &path, const LogEntry &entry)
 {
-    if (path.empty())
-        return Both(kNoDataFolder);
-    // The data folder is made when it is missing; a folder named with --log must exist.
-    if (path == DefaultLogPath()) {
-        std::error_code ec;
-        std::filesystem::create_directories(PathFromUtf8(path).parent_path(), ec);
-    }
     std::vector<std::string> fields = Fields(entry);
     for (std::string &field : fields)
         field = OneLine(std::move(field));
-    if (const auto error = AppendToFile(path, CsvLine(fields), CsvLine(kColumns)))
-        return BiString{Fill(kNotWritten.en, path, FileErrorReason(*error, Lang::English)),
-                        Fill(kNotWritten.zh, path, FileErrorReason(*error, Lang::Chinese))};
-    return std::nullopt;
+    return AppendToLog(path, CsvLine(fields));
+}
+
+std::optional<BiString> CheckLog(const std::string &path)
+{
+    return AppendToLog(path, {});
 }
 
 std::variant<std::vector<LogEntry>, BiString> ReadLog(const std::string &path)
@@ -209,11 +270,34 @@ std::variant<std::vector<LogEntry>, BiString> ReadLog(const std::string &path)
 std::vector<std::string> FailedPorts(const std::vector<LogEntry> &entries)
 {
     std::vector<std::string> ports;
-    for (const LogEntry &entry : entries) {
-        if (entry.outcome != "ok")
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LogEntry &entry = entries[i];
+        const bool later = std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                       entries.end(),
+                                       [&](const LogEntry &e) { return e.port == entry.port; });
+        if (entry.outcome != "ok" && !later)
             ports.push_back(entry.port);
     }
     return ports;
+}
+
+void AddAdapterDetails(LogEntry &entry, const std::vector<SerialPortInfo> &ports)
+{
+    if (entry.port == kSimPortName)
+        return;
+    const std::string device = DevicePathForPort(entry.port);
+    for (const SerialPortInfo &info : ports) {
+        if (!SameDevice(device, info.device) && !SameDevice(entry.port, info.byId))
+            continue;
+        entry.byIdName = info.byId;
+        entry.usbSerial = ReadAdapterDetails(info).serialNumber;
+        return;
+    }
+}
+
+std::string FirmwareText(const std::optional<std::uint8_t> &version)
+{
+    return version ? std::to_string(*version) : std::string();
 }
 
 } // namespace norvik

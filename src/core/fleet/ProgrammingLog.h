@@ -5,6 +5,7 @@
 // write on a descriptor opened for appending, so programs writing at once interleave whole lines.
 #pragma once
 
+#include "radio/SystemPorts.h"
 #include "text/Language.h"
 
 #include <cstdint>
@@ -41,13 +42,26 @@ std::string DefaultLogPath();
 std::string LogImageHash(std::span<const std::uint8_t> image);
 
 // Appends one line atomically (one write of a whole line, O_APPEND; a header line first in a new
-// file); why it could not be written, or nothing.
+// file); why it could not be written, or nothing. A file that is not a log (its first line is
+// not the log's column names) is never appended to.
 std::optional<BiString> AppendLogEntry(const std::string &path, const LogEntry &entry);
+
+// Whether lines can be appended to the log at path, asked before any radio is programmed; a
+// missing log is made then, holding its column names. Why not, or nothing.
+std::optional<BiString> CheckLog(const std::string &path);
 
 // Every entry of the log at path (a missing file: none); why it cannot be read.
 std::variant<std::vector<LogEntry>, BiString> ReadLog(const std::string &path);
 
-// The ports of the entries whose outcome is not ok, in the order of the log (for --only-failed).
+// The ports of the entries whose outcome is not ok, in the order of the log (for --only-failed):
+// only those whose latest entry is not ok, so a radio programmed again since then is left out.
 std::vector<std::string> FailedPorts(const std::vector<LogEntry> &entries);
+
+// The adapter's USB serial number and by-id name of entry.port, from ports (ListSerialPorts());
+// left empty for the virtual radio and for a port the list does not know.
+void AddAdapterDetails(LogEntry &entry, const std::vector<SerialPortInfo> &ports);
+
+// The version byte a radio reported, as the log keeps it ("55"); empty when unknown.
+std::string FirmwareText(const std::optional<std::uint8_t> &version);
 
 } // namespace norvik

@@ -155,8 +155,7 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
         } else {
             auto parsed = ParseValueKey(model, column.key);
             if (auto *why = std::get_if<BiString>(&parsed))
-                error(headerLine, number,
-                      {column.key + ": " + why->en, column.key + ": " + why->zh});
+                error(headerLine, number, *why); // it names the key
             else
                 column.value = std::get<ValueKey>(parsed);
         }
