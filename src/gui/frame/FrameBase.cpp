@@ -104,6 +104,11 @@ const CommandText kCommandTexts[] = {
      QT_TRANSLATE_NOOP("CMainFrame",
                        "List what writing this document changes against the radio's memory "
                        "last read")},
+    {ID_RADIO_PROGRAM_SEVERAL, QT_TRANSLATE_NOOP("CMainFrame", "&Program Several Radios..."),
+     nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Write this document to several radios at once, each with values of its "
+                       "own (unit IDs, names)")},
     {ID_OPTIONAL_FEATURES, QT_TRANSLATE_NOOP("CMainFrame", "&Optional Features"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Edit the radio-wide options")},
     {ID_SIDE_KEY, QT_TRANSLATE_NOOP("CMainFrame", "Side Key"), nullptr,
@@ -393,7 +398,8 @@ void CFrameBase::createMenus()
     m_pRecentSeparator = m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(action(ID_APP_EXIT));
 
-    m_menus[1]->addActions({action(ID_RADIO_READ), action(ID_RADIO_WRITE)});
+    m_menus[1]->addActions(
+        {action(ID_RADIO_READ), action(ID_RADIO_WRITE), action(ID_RADIO_PROGRAM_SEVERAL)});
     m_menus[1]->addSeparator();
     m_menus[1]->addActions({action(ID_RADIO_VERIFY_AFTER_WRITE),
                             action(ID_RADIO_BACKUP_BEFORE_WRITE), action(ID_RADIO_CHANGES)});
@@ -544,6 +550,8 @@ void CFrameBase::connectCommands()
             &CTransferController::OnRadioRead);
     connect(action(ID_RADIO_WRITE), &QAction::triggered, transfers,
             &CTransferController::OnRadioWrite);
+    connect(action(ID_RADIO_PROGRAM_SEVERAL), &QAction::triggered, transfers,
+            &CTransferController::OnProgramSeveral);
     connect(transfers, &CTransferController::changesRequested, this, &CFrameBase::OnRadioChanges);
     for (const ComPort &com : kComPorts) {
         const QString port = QLatin1String(com.name);
