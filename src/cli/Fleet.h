@@ -54,7 +54,7 @@ std::string RadioLabel(const FleetRadio &radio);
 struct LogTarget
 {
     std::string path;
-    bool named = false; // given with --log
+    bool named = false;              // given with --log
     std::optional<BiString> problem; // found before any radio was programmed
 };
 // Checks the log before the radios are touched: a log named with --log that cannot be written
@@ -64,8 +64,8 @@ int PrepareLog(const Options &options, const std::string &logOption, LogTarget &
 // One line a radio in the log; a failure is a warning that says what to do, never an error.
 void LogResults(const Options &options, const LogTarget &target, const ModelProfile &profile,
                 const std::vector<FleetRadio> &radios, std::span<const std::uint8_t> image,
-                const std::vector<ProgramResult> &results,
-                const std::vector<std::string> &backups, bool verify);
+                const std::vector<ProgramResult> &results, const std::vector<std::string> &backups,
+                bool verify);
 
 void AddLogCommand(CLI::App &app, const Options &options, CommandList &commands);
 

@@ -28,15 +28,15 @@ constexpr std::size_t kMostErrorsShown = 100;
 constexpr BiText kMoreErrors{"%1 more errors not shown", "另有 %1 个错误未显示"};
 constexpr BiText kRosterRefused{"%1: no radio was programmed; mend the roster and run again",
                                 "%1：没有对讲机被编程；请修正名单后重新运行"};
-constexpr BiText kNothingFailed{
-    "no radio of the roster failed in %1: nothing to do",
-    "名单中的对讲机在 %1 中都没有失败：无需再写"};
+constexpr BiText kNothingFailed{"no radio of the roster failed in %1: nothing to do",
+                                "名单中的对讲机在 %1 中都没有失败：无需再写"};
 constexpr BiText kRepeating{"repeating %1 of the roster's %2 radios that failed in %3",
                             "重写名单 %2 台中在 %3 里失败的 %1 台"};
 constexpr BiText kLogWarning{"warning: %1", "警告：%1"};
 constexpr BiText kLogEmpty{"the programming log %1 holds no line yet: nothing was programmed",
                            "编程日志 %1 还没有记录：尚未编程任何对讲机"};
-constexpr BiText kNoMatch{"no line of the programming log %1 matches", "编程日志 %1 中没有匹配的记录"};
+constexpr BiText kNoMatch{"no line of the programming log %1 matches",
+                          "编程日志 %1 中没有匹配的记录"};
 constexpr BiText kNoDefaultLog{
     "no data folder for the programming log: set HOME (or XDG_DATA_HOME), or name a log file "
     "with --log FILE",
@@ -60,8 +60,8 @@ int LoadPlanOrFile(const Options &options, const std::string &path, ChannelFile 
         return kExitFile;
     }
     const std::optional<RadioModel> named = PlanModel(text);
-    const RadioModel model = options.modelGiven() ? options.radioModel()
-                                                  : named.value_or(options.radioModel());
+    const RadioModel model =
+        options.modelGiven() ? options.radioModel() : named.value_or(options.radioModel());
     const PlanResult plan = ApplyPlan(text, nullptr, model);
     if (!plan.ok) {
         for (const PlanMessage &message : plan.errors)
@@ -183,8 +183,8 @@ int PrepareLog(const Options &options, const std::string &logOption, LogTarget &
 
 void LogResults(const Options &options, const LogTarget &target, const ModelProfile &profile,
                 const std::vector<FleetRadio> &radios, std::span<const std::uint8_t> image,
-                const std::vector<ProgramResult> &results,
-                const std::vector<std::string> &backups, bool verify)
+                const std::vector<ProgramResult> &results, const std::vector<std::string> &backups,
+                bool verify)
 {
     const Lang lang = options.language();
     if (target.problem) {

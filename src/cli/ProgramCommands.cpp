@@ -357,8 +357,8 @@ int RunWrite(const Options &options, const ProgramArgs &args)
         return UsageError(kPortAndRoster.pick(lang), lang);
     if (!roster && args.ports.empty())
         return UsageError(kPortOrRoster.pick(lang), lang);
-    if (!roster && (args.dryRun || !args.roster.onlyFailed.empty() ||
-                    args.roster.allowDuplicateIds))
+    if (!roster &&
+        (args.dryRun || !args.roster.onlyFailed.empty() || args.roster.allowDuplicateIds))
         return UsageError(kRosterOnly.pick(lang), lang);
     if (!PortsOnce(args, lang))
         return kExitUsage;

@@ -272,9 +272,9 @@ std::vector<std::string> FailedPorts(const std::vector<LogEntry> &entries)
     std::vector<std::string> ports;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const LogEntry &entry = entries[i];
-        const bool later = std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                       entries.end(),
-                                       [&](const LogEntry &e) { return e.port == entry.port; });
+        const bool later =
+            std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries.end(),
+                        [&](const LogEntry &e) { return e.port == entry.port; });
         if (entry.outcome != "ok" && !later)
             ports.push_back(entry.port);
     }

@@ -2,11 +2,16 @@
 #include "fleet/Roster.h"
 
 #include "csv/Csv.h"
+#include "radio/SystemPorts.h"
 #include "text/Fill.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace norvik {
 
@@ -93,6 +98,24 @@ std::string Counted(const std::string &start, long long step)
     return number;
 }
 
+// What tells a port's device apart whatever name it is given; empty when there is no device
+// there (yet) or the system gives nothing to go by.
+std::string DeviceIdentity(const std::string &port)
+{
+#ifdef _WIN32
+    return {};
+#else
+    if (port == kSimPortName)
+        return {};
+    struct stat st = {};
+    if (::stat(DevicePathForPort(port).c_str(), &st) != 0)
+        return {};
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "device " + std::to_string(st.st_rdev);
+    return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+#endif
+}
+
 struct Column
 {
     std::string key;
@@ -170,6 +193,15 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
         return result;
 
     std::map<std::string, int> portLines;
+    // Devices by every name they were given (a by-id link and its tty are one radio).
+    std::vector<std::pair<std::string, int>> devices;
+    auto sameDevice = [&devices](const std::string &identity) -> int {
+        for (const auto &[other, line] : devices) {
+            if (other == identity)
+                return line;
+        }
+        return 0;
+    };
     std::map<std::string, int> idLines;
     std::vector<std::uint8_t> image(base.begin(), base.end());
     for (++record; record != records.end(); ++record) {
@@ -202,6 +234,13 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
                            !fresh) {
                     const BiString why = Both(kSamePort, row.port, std::to_string(it->second));
                     error(line, number, {"port: " + why.en, "port: " + why.zh});
+                } else if (const std::string device = DeviceIdentity(row.port); !device.empty()) {
+                    if (const int earlier = sameDevice(device)) {
+                        const BiString why = Both(kSamePort, row.port, std::to_string(earlier));
+                        error(line, number, {"port: " + why.en, "port: " + why.zh});
+                    } else {
+                        devices.emplace_back(device, line);
+                    }
                 }
                 continue;
             }
