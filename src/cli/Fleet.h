@@ -55,7 +55,7 @@ struct LogTarget
 {
     std::string path;
     bool named = false;              // given with --log
-    std::optional<BiString> problem; // found before any radio was programmed
+    std::optional<BiString> problem; // no log can be named at all
 };
 // Checks the log before the radios are touched: a log named with --log that cannot be written
 // stops the command (kExitFile, message printed); the data folder's is a warning at the end.

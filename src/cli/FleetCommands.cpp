@@ -110,6 +110,13 @@ int LoadRosterRadios(const Options &options, const RosterArgs &args, const Chann
 
     std::set<std::string> failed;
     if (!args.onlyFailed.empty()) {
+        // A log that is not there is a mistyped name here, not a log with nothing in it.
+        std::uint8_t none = 0;
+        if (const auto error =
+                ReadFilePrefix(args.onlyFailed, std::span(&none, 0), ReadLength::AtLeast)) {
+            PrintError(FileReadErrorText(*error, lang));
+            return kExitFile;
+        }
         const auto log = ReadLog(args.onlyFailed);
         if (const auto *why = std::get_if<BiString>(&log)) {
             PrintError(why->pick(lang));
@@ -173,9 +180,11 @@ int PrepareLog(const Options &options, const std::string &logOption, LogTarget &
         target.problem = BiString{kNoDefaultLog.en, kNoDefaultLog.zh};
         return kExitOk;
     }
-    target.problem = CheckLog(target.path);
-    if (target.problem && target.named) {
-        PrintError(target.problem->pick(options.language()));
+    // The data folder's log is made now; its trouble is told after the radios, with the lines
+    // it could not take.
+    const std::optional<BiString> problem = CheckLog(target.path);
+    if (problem && target.named) {
+        PrintError(problem->pick(options.language()));
         return kExitFile;
     }
     return kExitOk;

@@ -393,6 +393,9 @@ int RunClone(const Options &options, const ProgramArgs &args)
     const ModelProfile &profile =
         TransferProfile(args.simImage.empty() ? options.radioModel() : simFile.model);
     const std::vector<std::uint8_t> &sim = simFile.image;
+    // A log named that cannot take the lines stops the clone before the source is read.
+    if (LogTarget log; const int status = PrepareLog(options, args.log, log))
+        return status;
     // The source radio, read as norvik-cli read does.
     std::vector<std::uint8_t> image = FreshImageFor(profile.model);
     image.resize(profile.imageSize);

@@ -155,7 +155,8 @@ TEST_F(ProgrammingLog, AFileThatIsNoLogIsNeverAppendedTo)
     // A folder, and a file in a folder that is not there: why, and nothing made.
     const auto folder = AppendLogEntry(path(""), Entry("COM1", "ok"));
     ASSERT_TRUE(folder);
-    EXPECT_NE(folder->en.find("the radio is programmed"), std::string::npos) << folder->en;
+    EXPECT_NE(folder->en.find("so this programming is not recorded there"), std::string::npos)
+        << folder->en;
     EXPECT_TRUE(AppendLogEntry(path("missing/log.csv"), Entry("COM1", "ok")));
     EXPECT_FALSE(fs::exists(path("missing")));
     EXPECT_TRUE(AppendLogEntry("", Entry("COM1", "ok")));
