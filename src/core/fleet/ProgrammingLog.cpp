@@ -165,8 +165,7 @@ BiString NotWritten(const std::string &path, const FileError &error, bool before
 
 // Appends text to the log at path: refused when the file there is not a log; an empty file
 // gets the column names first.
-std::optional<BiString> AppendToLog(const std::string &path, const std::string &text,
-                                    bool before)
+std::optional<BiString> AppendToLog(const std::string &path, const std::string &text, bool before)
 {
     if (path.empty())
         return Both(kNoDataFolder);
@@ -177,7 +176,14 @@ std::optional<BiString> AppendToLog(const std::string &path, const std::string &
     }
     const std::string &header = HeaderLine();
     std::vector<std::uint8_t> first(header.size());
-    if (const auto error = ReadFilePrefix(path, first, ReadLength::AtLeast)) {
+    // Another program may make the log between a look and the next: looked at again then.
+    for (int look = 0; look < 3; ++look) {
+        const auto error = ReadFilePrefix(path, first, ReadLength::AtLeast);
+        if (!error) {
+            if (std::string(first.begin(), first.end()) != header)
+                return Both(kNotALogToAppend, path);
+            break;
+        }
         if (error->problem == FileProblem::TooShort && error->size == 0) {
             // An empty file (made by hand, or by touch): the column names first.
             if (const auto appendError = AppendToFile(path, header + text, header))
@@ -186,13 +192,16 @@ std::optional<BiString> AppendToLog(const std::string &path, const std::string &
         }
         if (error->problem == FileProblem::TooShort)
             return Both(kNotALogToAppend, path);
-        std::error_code ec;
-        const bool missing = error->problem == FileProblem::System && !error->permissionDenied &&
-                             !std::filesystem::exists(PathFromUtf8(path), ec) && !ec;
-        if (!missing)
+        if (error->problem != FileProblem::System || error->permissionDenied)
             return NotWritten(path, *error, before);
-    } else if (std::string(first.begin(), first.end()) != header) {
-        return Both(kNotALogToAppend, path);
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(PathFromUtf8(path), ec);
+        if (ec)
+            return NotWritten(path, *error, before);
+        if (!exists)
+            break; // a new log, made with its column names
+        if (look == 2)
+            return NotWritten(path, *error, before);
     }
     if (const auto error = AppendToFile(path, text, header))
         return NotWritten(path, *error, before);
@@ -242,7 +251,14 @@ std::variant<std::vector<LogEntry>, BiString> ReadLog(const std::string &path)
 {
     std::vector<LogEntry> entries;
     std::string text;
-    if (const auto error = ReadWholeFile(path, text, kMaxLogBytes)) {
+    // Read with room for what the file holds (and lines added meanwhile), not the most a log
+    // may hold: listing a small log takes no 64 MB.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), sizeError);
+    const std::size_t limit = sizeError || size >= kMaxLogBytes
+                                  ? kMaxLogBytes
+                                  : std::min(kMaxLogBytes, std::size_t(size) + (1u << 20));
+    if (const auto error = ReadWholeFile(path, text, limit)) {
         if (error->problem == FileProblem::System && !error->permissionDenied) {
             std::error_code ec;
             if (!std::filesystem::exists(PathFromUtf8(path), ec) && !ec)
