@@ -58,15 +58,18 @@ TEST(CliRoster, DryRunPrintsWhatEachRadioGetsBeyondThePlanTouchingNoPort)
     }
     EXPECT_FALSE(fs::exists(dir.file("xdg-data/Norvik/programming-log.csv")))
         << "a dry run programs nothing and logs nothing";
-    // The ports' options go with a roster only.
-    for (const std::string &args :
-         {"write --port sim --roster " + dir.file("roster.csv") + " " + dir.file("plan.nvk"),
-          "write --port sim --dry-run " + dir.file("plan.nvk"),
-          "write --port sim --only-failed x.csv " + dir.file("plan.nvk"),
-          "write " + dir.file("plan.nvk")}) {
+    // The ports' options go with a roster only, and a roster names the ports.
+    const std::string plan = dir.file("plan.nvk");
+    for (const auto &[args, message] :
+         {std::pair{"write --port sim --roster " + dir.file("roster.csv") + " " + plan,
+                    "--port and --roster cannot be given together"},
+          std::pair{"write --port sim --dry-run " + plan, "go with --roster"},
+          std::pair{"write --port sim --only-failed x.csv " + plan, "go with --roster"},
+          std::pair{"write " + plan, "--port is required"},
+          std::pair{"write --roster " + dir.file("roster.csv"), "FILE is required"}}) {
         const RunResult r = RunCli(dir, args);
         EXPECT_EQ(r.status, 1) << args;
-        EXPECT_NE(r.err.find("--roster"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     }
 }
 
