@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan/Plan.h"
 
+#include "edit/ChannelSheet.h"
 #include "edit/FieldText.h"
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
@@ -513,16 +514,22 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
         }
     }
 
+    // One sheet for every channel, holding the image as the settings left it (the band of the
+    // plan's own type bar); only the channels whose texts changed are stored back.
+    ChannelSheet sheet(grid);
+    sheet.FromImage(image, Lang::English);
+    const ChannelTable before = sheet.table();
+    const BandLimits band = ImageBand(grid, image);
     std::vector<bool> listed(kChannelCount + 1, false);
     for (const ChannelLine &line : lines)
         listed[static_cast<std::size_t>(line.channel)] = true;
     if (!options.keepChannels) {
         for (int ch = 1; ch <= kChannelCount; ++ch) {
-            if (listed[static_cast<std::size_t>(ch)])
+            if (listed[static_cast<std::size_t>(ch)] || !RowInUse(before, ch))
                 continue;
-            for (const Field f : {Field::RxFrequency, Field::TxFrequency})
-                if (grid.has(f))
-                    StoreChannelField(*model, image, ch, f, "");
+            for (int col = 1; col < grid.cols(); ++col)
+                if (grid.field(col) != Field::Channel)
+                    sheet.setText(ch, col, {});
         }
     }
     const std::vector<Field> order = StoreOrder(grid);
@@ -531,10 +538,19 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
             for (const auto &[field, value] : line.values) {
                 if (field != f)
                     continue;
-                if (const auto refused =
-                        StoreChannelField(*model, image, line.channel, f, value.first))
+                if (const auto refused = StoreSheetField(sheet, band, line.channel, f, value.first))
                     reader.error(value.second, ChannelValueKey(line.channel, f), *refused);
             }
+        }
+    }
+    if (reader.errors.empty()) {
+        const std::vector<std::uint8_t> stored = sheet.ToImage(image);
+        for (int ch = 1; ch <= kChannelCount; ++ch) {
+            bool changed = false;
+            for (int col = 1; col < grid.cols() && !changed; ++col)
+                changed = sheet.text(ch, col) != before.text(ch, col);
+            if (changed)
+                CopyChannelBytes(grid, stored, image, ch);
         }
     }
     if (reader.errors.empty())
