@@ -341,11 +341,12 @@ BiString UnknownKey(const BiText &format, const std::string &key,
 {
     BiString text = Both(format, Short(key), Joined(keys));
     const std::string *best = nullptr;
-    std::size_t bestDistance = 3; // a typo or two
+    std::size_t bestDistance = 0;
+    // A typo or two, in a key long enough that the two are alike.
     if (key.size() <= 64) {
         for (const std::string &k : keys) {
             const std::size_t d = Distance(key, k);
-            if (d < bestDistance || (d == bestDistance && !best && d <= key.size() / 3)) {
+            if (d <= 2 && d * 3 <= key.size() && (!best || d < bestDistance)) {
                 bestDistance = d;
                 best = &k;
             }
