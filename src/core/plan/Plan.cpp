@@ -500,8 +500,10 @@ std::optional<RadioModel> PlanModel(std::string_view text)
     }
 }
 
-PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *base,
-                     RadioModel baseModel, const PlanOptions &options)
+namespace {
+
+PlanResult ReadPlan(std::string_view text, const std::vector<std::uint8_t> *base,
+                    RadioModel baseModel, const PlanOptions &options)
 {
     PlanResult result;
     result.model = baseModel;
@@ -747,6 +749,30 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
         result.image = std::move(image);
     }
     return finish();
+}
+
+} // namespace
+
+PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *base,
+                     RadioModel baseModel, const PlanOptions &options)
+{
+    try {
+        return ReadPlan(text, base, baseModel, options);
+    } catch (const YAML::Exception &e) {
+        // The library's checks of a node it was asked for in a way it does not hold.
+        PlanResult result;
+        result.model = baseModel;
+        if (base)
+            result.image = *base;
+        PlanMessage message;
+        if (!e.mark.is_null()) {
+            message.line = e.mark.line + 1;
+            message.column = e.mark.column + 1;
+        }
+        message.text = Both(kNotYaml, e.msg);
+        result.errors.push_back(std::move(message));
+        return result;
+    }
 }
 
 std::string PlanMessageLine(std::string_view fileName, const PlanMessage &message, Lang lang)
