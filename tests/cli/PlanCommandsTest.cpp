@@ -32,18 +32,22 @@ void MakeFiles(const TempDir &d)
     }
 }
 
-// The README's example of a plan written by hand.
-const char *const kHandPlan = R"(model: norvik
-format: 1
-settings:
-  squelch_level: 3
-  time_out_timer: 60
-  side_key_1_short_press: "Vox ON/OFF"
-  call_id: "A17"
-channels:
-  - {ch: 1, rx_frequency: "439.12500", tx_frequency: "431.52500", tx_tone: "123.0", name: "RPT-A"}
-  - {ch: 2, rx_frequency: "446.00625", rx_tone: "D023N", tx_tone: "D023N", width: "Narrow", name: "PMR-1"}
-)";
+// The README's examples of plans written by hand (its yaml blocks that begin with "model:"), in
+// their order: norvik's first.
+std::vector<std::string> ReadmePlans()
+{
+    std::vector<std::string> plans;
+    const std::string readme = ReadFile(NORVIK_README);
+    for (std::size_t at = readme.find("```yaml\n"); at != std::string::npos;
+         at = readme.find("```yaml\n", at + 1)) {
+        const std::size_t begin = at + 8;
+        const std::size_t end = readme.find("```", begin);
+        const std::string block = readme.substr(begin, end - begin);
+        if (block.rfind("model:", 0) == 0)
+            plans.push_back(block);
+    }
+    return plans;
+}
 
 } // namespace
 
@@ -367,10 +371,19 @@ TEST(CliPlans, PlansWhereChannelFilesAreRead)
     EXPECT_EQ(r.out, "sim: ok\n");
 }
 
-TEST(CliPlans, AHandWrittenPlanProgramsAVirtualRadio)
+TEST(CliPlans, TheReadmesHandWrittenPlansAreTakenAndProgramAVirtualRadio)
 {
     TempDir d;
-    const std::string plan = Plan(d, "fleet.yaml", kHandPlan);
+    const std::vector<std::string> examples = ReadmePlans();
+    ASSERT_EQ(examples.size(), 2u);
+    // Each example is a plan of its model as it stands.
+    for (std::size_t i = 0; i < examples.size(); ++i) {
+        const std::string path = Plan(d, "example.yaml", examples[i]);
+        const RunResult r = RunCli(d, "apply-plan " + path + " --new --into " + d.file("x.bin"));
+        EXPECT_EQ(r.status, 0) << r.err << examples[i];
+        EXPECT_EQ(ReadFile(d.file("x.bin")).size(), i == 0 ? 4096u : 3168u);
+    }
+    const std::string plan = Plan(d, "fleet.yaml", examples.at(0));
     auto sim = Spawn({NORVIK_SIM_PATH, "--save", d.file("radio.nvk")});
     const std::string port = ReadLine(sim->out);
     ASSERT_EQ(port.rfind("/dev/pts/", 0), 0u) << port;
