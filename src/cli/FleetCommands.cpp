@@ -6,7 +6,6 @@
 #include "CliTexts.h"
 
 #include "fleet/Roster.h"
-#include "plan/Plan.h"
 #include "radio/SystemPorts.h"
 #include "safety/ImageCompare.h"
 #include "text/ProgramVersion.h"
@@ -48,32 +47,6 @@ std::string Escaped(const std::string &text)
 }
 
 } // namespace
-
-int LoadPlanOrFile(const Options &options, const std::string &path, ChannelFile &file)
-{
-    const Lang lang = options.language();
-    if (!IsPlanFileName(path))
-        return LoadChannelFile(options, path, file);
-    std::string text;
-    if (const auto error = ReadWholeFile(path, text, kMaxPlanSize)) {
-        PrintError(FileReadErrorText(*error, lang));
-        return kExitFile;
-    }
-    const std::optional<RadioModel> named = PlanModel(text);
-    const RadioModel model =
-        options.modelGiven() ? options.radioModel() : named.value_or(options.radioModel());
-    const PlanResult plan = ApplyPlan(text, nullptr, model);
-    if (!plan.ok) {
-        for (const PlanMessage &message : plan.errors)
-            PrintError(PlanMessageLine(ShownPath(path, lang), message, lang));
-        return kExitFile;
-    }
-    for (const PlanMessage &message : plan.warnings)
-        PrintError(PlanMessageLine(ShownPath(path, lang), message, lang));
-    file.model = plan.model;
-    file.image = plan.image;
-    return kExitOk;
-}
 
 int LoadRosterRadios(const Options &options, const RosterArgs &args, const ChannelFile &base,
                      std::vector<FleetRadio> &radios)

@@ -363,8 +363,8 @@ int RunWrite(const Options &options, const ProgramArgs &args)
     if (!PortsOnce(args, lang))
         return kExitUsage;
     ChannelFile file;
-    if (const int status = LoadPlanOrFile(options, args.file, file))
-        return status;
+    if (!LoadFile(args.file, WantedModel(options), file, lang))
+        return kExitFile;
     std::vector<FleetRadio> radios;
     if (roster) {
         if (const int status = LoadRosterRadios(options, args.roster, file, radios))
