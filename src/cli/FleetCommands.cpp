@@ -36,15 +36,6 @@ constexpr BiText kLogEmpty{"the programming log %1 holds no line yet: nothing wa
                            "编程日志 %1 还没有记录：尚未编程任何对讲机"};
 constexpr BiText kNoMatch{"no line of the programming log %1 matches",
                           "编程日志 %1 中没有匹配的记录"};
-constexpr BiText kNoDefaultLog{
-    "no data folder for the programming log: set HOME (or XDG_DATA_HOME), or name a log file "
-    "with --log FILE",
-    "编程日志没有数据文件夹：请设置 HOME（或 XDG_DATA_HOME），或用 --log FILE 指定日志文件"};
-
-std::string Escaped(const std::string &text)
-{
-    return EscapedText(text);
-}
 
 } // namespace
 
@@ -139,9 +130,9 @@ int PrintDryRun(const Options &options, const ChannelFile &base,
 
 std::string RadioLabel(const FleetRadio &radio)
 {
-    std::string label = Escaped(radio.port);
+    std::string label = EscapedText(radio.port);
     if (!radio.unitId.empty())
-        label += " (id " + Escaped(radio.unitId) + ")";
+        label += " (id " + EscapedText(radio.unitId) + ")";
     return label;
 }
 
@@ -150,7 +141,7 @@ int PrepareLog(const Options &options, const std::string &logOption, LogTarget &
     target.named = !logOption.empty();
     target.path = target.named ? logOption : DefaultLogPath();
     if (target.path.empty()) {
-        target.problem = BiString{kNoDefaultLog.en, kNoDefaultLog.zh};
+        target.problem = CheckLog(target.path); // says there is no data folder
         return kExitOk;
     }
     // The data folder's log is made now; its trouble is told after the radios, with the lines
@@ -191,8 +182,12 @@ void LogResults(const Options &options, const LogTarget &target, const ModelProf
         entry.backupFile = i < backups.size() ? backups[i] : std::string();
         if (verify && result.verify)
             entry.verify = result.verify->passed() ? "ok" : "failed";
-        std::string message = result.message;
-        std::replace(message.begin(), message.end(), '\n', ' ');
+        // The log keeps a message on its one line, without the blanks around it.
+        const std::size_t first = result.message.find_first_not_of(" \r\n");
+        const std::size_t last = result.message.find_last_not_of(" \r\n");
+        const std::string message = first == std::string::npos
+                                        ? std::string()
+                                        : result.message.substr(first, last - first + 1);
         entry.outcome = result.ok() ? "ok" : "failed: " + message;
         if (const auto error = AppendLogEntry(target.path, entry)) {
             // The same trouble for every radio: said once.
@@ -231,10 +226,6 @@ int RunLog(const Options &options, const LogArgs &args)
 {
     const Lang lang = options.language();
     const std::string path = args.log.empty() ? DefaultLogPath() : args.log;
-    if (path.empty()) {
-        PrintError(kNoDefaultLog.pick(lang));
-        return kExitFile;
-    }
     const auto read = ReadLog(path);
     if (const auto *why = std::get_if<BiString>(&read)) {
         PrintError(why->pick(lang));

@@ -250,6 +250,8 @@ std::optional<BiString> CheckLog(const std::string &path)
 std::variant<std::vector<LogEntry>, BiString> ReadLog(const std::string &path)
 {
     std::vector<LogEntry> entries;
+    if (path.empty())
+        return Both(kNoDataFolder); // DefaultLogPath() found no data folder
     std::string text;
     // Read with room for what the file holds (and lines added meanwhile), not the most a log
     // may hold: listing a small log takes no 64 MB.
