@@ -2,11 +2,17 @@
 #include "fleet/Roster.h"
 
 #include "csv/Csv.h"
+#include "radio/SystemPorts.h"
 #include "text/Fill.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace norvik {
 
@@ -41,6 +47,21 @@ BiString Both(const BiText &format, const std::string &a = {}, const std::string
               const std::string &c = {})
 {
     return {Fill(format.en, a, b, c), Fill(format.zh, a, b, c)};
+}
+
+// A message that quotes a long cell quotes its start only, so that a stray megabyte in one cell
+// does not flood the terminal.
+BiString Shortened(BiString message, const std::string &cell)
+{
+    if (cell.size() <= kQuotedLength)
+        return message;
+    const std::string shortText = QuotedField(cell);
+    for (std::string *text : {&message.en, &message.zh}) {
+        for (std::size_t at = 0; (at = text->find(cell, at)) != std::string::npos;
+             at += shortText.size())
+            text->replace(at, cell.size(), shortText);
+    }
+    return message;
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -93,6 +114,24 @@ std::string Counted(const std::string &start, long long step)
     return number;
 }
 
+// What tells a port's device apart whatever name it is given; empty when there is no device
+// there (yet) or the system gives nothing to go by.
+std::string DeviceIdentity(const std::string &port)
+{
+#ifdef _WIN32
+    return {};
+#else
+    if (port == kSimPortName)
+        return {};
+    struct stat st = {};
+    if (::stat(DevicePathForPort(port).c_str(), &st) != 0)
+        return {};
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "device " + std::to_string(st.st_rdev);
+    return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+#endif
+}
+
 struct Column
 {
     std::string key;
@@ -118,8 +157,8 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
                         const RosterOptions &options)
 {
     RosterResult result;
-    auto error = [&](int line, int column, BiString text) {
-        result.errors.push_back({line, column, std::move(text)});
+    auto error = [&](int line, int column, BiString text, const std::string &cell = {}) {
+        result.errors.push_back({line, column, Shortened(std::move(text), cell)});
     };
     const std::vector<CsvRecord> records = ReadCsv(csv);
     auto record = records.begin();
@@ -155,7 +194,7 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
         } else {
             auto parsed = ParseValueKey(model, column.key);
             if (auto *why = std::get_if<BiString>(&parsed))
-                error(headerLine, number, *why); // it names the key
+                error(headerLine, number, *why, column.key); // it names the key
             else
                 column.value = std::get<ValueKey>(parsed);
         }
@@ -170,6 +209,15 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
         return result;
 
     std::map<std::string, int> portLines;
+    // Devices by every name they were given (a by-id link and its tty are one radio).
+    std::vector<std::pair<std::string, int>> devices;
+    auto sameDevice = [&devices](const std::string &identity) -> int {
+        for (const auto &[other, line] : devices) {
+            if (other == identity)
+                return line;
+        }
+        return 0;
+    };
     std::map<std::string, int> idLines;
     std::vector<std::uint8_t> image(base.begin(), base.end());
     for (++record; record != records.end(); ++record) {
@@ -201,7 +249,14 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
                 } else if (const auto [it, fresh] = portLines.emplace(PortIdentity(row.port), line);
                            !fresh) {
                     const BiString why = Both(kSamePort, row.port, std::to_string(it->second));
-                    error(line, number, {"port: " + why.en, "port: " + why.zh});
+                    error(line, number, {"port: " + why.en, "port: " + why.zh}, row.port);
+                } else if (const std::string device = DeviceIdentity(row.port); !device.empty()) {
+                    if (const int earlier = sameDevice(device)) {
+                        const BiString why = Both(kSamePort, row.port, std::to_string(earlier));
+                        error(line, number, {"port: " + why.en, "port: " + why.zh}, row.port);
+                    } else {
+                        devices.emplace_back(device, line);
+                    }
                 }
                 continue;
             }
@@ -226,7 +281,7 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
                                        std::to_string(column.counterLine));
                 }
                 error(line, number,
-                      {column.key + ": " + refusal->en, column.key + ": " + refusal->zh});
+                      {column.key + ": " + refusal->en, column.key + ": " + refusal->zh}, text);
                 continue;
             }
             // Kept as the radio holds it ("ab12" is stored as "AB12"), so duplicates are seen.
