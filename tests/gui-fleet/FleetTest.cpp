@@ -6,6 +6,7 @@
 // (its faults as norvik-sim takes them); the log and backups go to a scratch data folder.
 #include "CommandIds.h"
 #include "GuiRecorders.h"
+#include "PlanImages.h"
 #include "RadioHold.h"
 #include "ScratchDataHome.h"
 #include "app/NavApp.h"
@@ -54,6 +55,8 @@ using Bytes = std::vector<std::uint8_t>;
 using norvik::RadioModel;
 using norvik::test::FileDialogRecorder;
 using norvik::test::MessageRecorder;
+using norvik::test::PlanImage;
+using norvik::test::WhenModal;
 
 namespace {
 
@@ -83,21 +86,6 @@ bool moved(const norvik::ModelProfile &profile, std::size_t address)
            address < profile.closing->address + profile.closing->copyLength;
 }
 
-// An image of model with the channels given (Rx = Tx frequency), the rest empty.
-Bytes planImage(RadioModel model, const std::vector<std::pair<int, const char *>> &channels)
-{
-    norvik::ChannelTable table(norvik::GridFor(model));
-    Bytes image = norvik::FreshImageFor(model);
-    norvik::ImageToGrid(image, table, norvik::Lang::English);
-    for (const auto &[channel, frequency] : channels) {
-        table.setText(channel, 1, frequency);
-        table.setText(channel, 2, frequency);
-        norvik::FillNewChannel(table, channel, norvik::Lang::English, true);
-    }
-    norvik::GridToImage(table, image);
-    return image;
-}
-
 // The plan with values stored, as the dialogs store them.
 Bytes withValues(RadioModel model, Bytes image,
                  const std::vector<std::pair<std::string, std::string>> &values)
@@ -125,21 +113,6 @@ std::string unitValue(const norvik::LogEntry &entry, const std::string &key)
         if (k == key)
             return v;
     return {};
-}
-
-// Runs fn on the first modal dialog of type T to come up.
-template <class T> void whenModal(QObject *guard, std::function<void(T *)> fn)
-{
-    auto *timer = new QTimer(guard);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, guard, [timer, fn] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            fn(dialog);
-        }
-    });
-    timer->start();
 }
 
 struct Radio
@@ -308,7 +281,7 @@ private slots:
     void eightRadiosEachGetTheirRow()
     {
         const RadioModel model = RadioModel::Norvik;
-        const Bytes plan = planImage(model, {{1, "446.00625"}, {2, "446.10000"}});
+        const Bytes plan = PlanImage(model, {{1, "446.00625"}, {2, "446.10000"}});
         QVERIFY(start(model, plan));
         makeRadios(8);
         QByteArray roster = "port,id,ch1.name\n";
@@ -377,7 +350,7 @@ private slots:
     void byKeysAlone()
     {
         const RadioModel model = RadioModel::Norvik;
-        const Bytes plan = planImage(model, {{1, "446.00625"}});
+        const Bytes plan = PlanImage(model, {{1, "446.00625"}});
         QVERIFY(start(model, plan));
         makeRadios(2);
         CFleetDlg *dialog = openFleet();
@@ -386,7 +359,7 @@ private slots:
         MessageRecorder boxes;
         for (int i = 0; i < 2; ++i) {
             const QString path = m_radios[i].path();
-            whenModal<QInputDialog>(this, [path](QInputDialog *input) {
+            WhenModal<QInputDialog>(this, [path](QInputDialog *input) {
                 QTest::keyClicks(input->findChild<QLineEdit *>(), path);
                 QTest::keyClick(input->findChild<QLineEdit *>(), Qt::Key_Return);
             });
@@ -411,7 +384,7 @@ private slots:
             typeIntoCell(dialog, i == 0 ? QStringLiteral("31") : QStringLiteral("a7"));
         }
         // Add Column... with its key: the name of channel 1.
-        whenModal<QInputDialog>(this, [](QInputDialog *input) {
+        WhenModal<QInputDialog>(this, [](QInputDialog *input) {
             QLineEdit *edit = input->findChild<QComboBox *>()->lineEdit();
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("ch1.name"));
@@ -448,7 +421,7 @@ private slots:
     void oneFailsThenRetryFailedRepeatsOnlyIt()
     {
         const RadioModel model = RadioModel::Norvik;
-        const Bytes plan = planImage(model, {{1, "446.00625"}});
+        const Bytes plan = PlanImage(model, {{1, "446.00625"}});
         QVERIFY(start(model, plan));
         makeRadios(8, {{4, QStringLiteral("no-ack=5")}});
         QByteArray roster = "port,id\n";
@@ -516,7 +489,7 @@ private slots:
     void cancelAll()
     {
         const RadioModel model = RadioModel::Norvik;
-        QVERIFY(start(model, planImage(model, {{1, "446.00625"}})));
+        QVERIFY(start(model, PlanImage(model, {{1, "446.00625"}})));
         makeRadios(3);
         QByteArray roster = "port,id\n";
         for (int i = 0; i < 3; ++i)
@@ -578,7 +551,7 @@ private slots:
         QFETCH(QByteArray, roster);
         QFETCH(QString, said);
         const RadioModel model = RadioModel::Norvik;
-        QVERIFY(start(model, planImage(model, {{1, "446.00625"}})));
+        QVERIFY(start(model, PlanImage(model, {{1, "446.00625"}})));
         makeRadios(1);
         roster.replace("RADIO", m_radios[0].path().toUtf8());
         CFleetDlg *dialog = openFleet();
@@ -695,7 +668,7 @@ private slots:
     void navProgramsSeveralRadios()
     {
         const RadioModel model = RadioModel::Nav;
-        const Bytes plan = planImage(model, {{3, "446.10000"}});
+        const Bytes plan = PlanImage(model, {{3, "446.10000"}});
         QVERIFY(start(model, plan));
         makeRadios(2);
         CFleetDlg *dialog = openFleet();
@@ -725,7 +698,7 @@ private slots:
     void menuWriteIsLogged()
     {
         const RadioModel model = RadioModel::Norvik;
-        const Bytes plan = planImage(model, {{1, "446.00625"}});
+        const Bytes plan = PlanImage(model, {{1, "446.00625"}});
         QVERIFY(start(model, plan));
         makeRadios(1);
         SetVerifyAfterWriting(true);

@@ -3,8 +3,6 @@
 
 #include "text/ProgramVersion.h"
 
-#include <algorithm>
-
 namespace norvik {
 
 LogEntry WrittenRadioEntry(const std::string &program, const ModelProfile &profile,
@@ -23,9 +21,11 @@ LogEntry WrittenRadioEntry(const std::string &program, const ModelProfile &profi
     entry.backupFile = radio.backupFile;
     if (radio.verifyAsked && result.verify)
         entry.verify = result.verify->passed() ? "ok" : "failed";
-    // One line a radio: a verify report's lines are joined.
-    std::string message = result.message;
-    std::replace(message.begin(), message.end(), '\n', ' ');
+    // The log keeps a message on its one line, without the blanks around it.
+    const std::size_t first = result.message.find_first_not_of(" \r\n");
+    const std::size_t last = result.message.find_last_not_of(" \r\n");
+    const std::string message =
+        first == std::string::npos ? std::string() : result.message.substr(first, last - first + 1);
     entry.outcome = result.ok() ? "ok" : "failed: " + message;
     return entry;
 }

@@ -264,6 +264,17 @@ void CFleetDlg::retranslate()
         if (QTableWidgetItem *header = m_pTable->horizontalHeaderItem(col))
             header->setToolTip(QString::fromStdString(m_keys[std::size_t(col - 1)]));
     nameCells();
+    fitColumns();
+}
+
+void CFleetDlg::fitColumns()
+{
+    // Each column as wide as its header and texts (the result takes the rest).
+    QHeaderView *header = m_pTable->horizontalHeader();
+    for (int col = 0; col < resultColumn(); ++col) {
+        m_pTable->resizeColumnToContents(col);
+        header->resizeSection(col, std::max(header->sectionSize(col) + 12, 90));
+    }
 }
 
 void CFleetDlg::showEvent(QShowEvent *event)
@@ -394,6 +405,7 @@ void CFleetDlg::addRadio(const QString &port)
     cell(row, 0)->setText(port);
     m_bNaming = false;
     nameCells();
+    fitColumns();
     m_pTable->setCurrentCell(row, valueColumns() > 0 ? 1 : 0);
     m_pTable->setFocus(Qt::OtherFocusReason);
     updateButtons();
@@ -487,6 +499,8 @@ void CFleetDlg::askForRoster()
     const QString path =
         norvik::gui::fileDialog(this, {norvik::gui::FileDialogKind::Open, tr("Load Roster"),
                                        QString(), tr("Rosters (*.csv);;All files (*)"), QString()});
+    activateWindow();
+    m_pTable->setFocus(Qt::OtherFocusReason);
     if (!path.isEmpty())
         loadRoster(path);
 }
@@ -782,6 +796,7 @@ void CFleetDlg::finish(const Run &run, const RunResult &out)
     m_runRows.clear();
     setRunning(false);
     nameCells();
+    fitColumns();
 
     int programmed = 0;
     int failed = 0;

@@ -129,6 +129,7 @@ private:
     // Every cell named by its column and radio: "ID, radio 3".
     void nameCells();
     void updateButtons();
+    void fitColumns();
 
     norvik::RadioModel m_model;
     norvik::ModelProfile m_profile;
