@@ -509,7 +509,11 @@ private slots:
         QTRY_VERIFY(dialog->isRunning());
         for (auto &hold : holds)
             QVERIFY(hold->waitUntilHeld());
-        // The focus is on Cancel All while the radios are programmed.
+        // Only Cancel All works while the radios are programmed, and it has the focus.
+        QVERIFY(!dialog->startButton()->isEnabled());
+        QVERIFY(!dialog->retryButton()->isEnabled());
+        QVERIFY(!dialog->loadButton()->isEnabled());
+        QVERIFY(dialog->cancelButton()->isEnabled());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->cancelButton()));
         QTest::keyClick(dialog->cancelButton(), Qt::Key_Space);
         for (auto &hold : holds)

@@ -225,7 +225,7 @@ CFleetDlg::~CFleetDlg()
 
 bool CFleetDlg::isRunning() const
 {
-    return m_pBridge->isRunning();
+    return m_bRunning || m_pBridge->isRunning();
 }
 
 QProgressBar *CFleetDlg::progressBar(int row) const
@@ -826,6 +826,7 @@ void CFleetDlg::finish(const Run &run, const RunResult &out)
 
 void CFleetDlg::setRunning(bool running)
 {
+    m_bRunning = running;
     m_pTable->setEditTriggers(running ? QAbstractItemView::NoEditTriggers
                                       : QAbstractItemView::DoubleClicked |
                                             QAbstractItemView::EditKeyPressed |

@@ -157,4 +157,5 @@ private:
     std::atomic<bool> m_cancel{false};
     std::vector<int> m_runRows; // the rows of the running programming
     bool m_bNaming = false;     // the cells' names are being set: not an edit
+    bool m_bRunning = false;    // from Start until every radio has its result
 };
