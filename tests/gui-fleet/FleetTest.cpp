@@ -191,7 +191,7 @@ private:
         if (menu != m_frame->menus().at(1))
             return nullptr;
         QTest::keyClick(menu, Qt::Key_P);
-        CFleetDlg *dialog = m_frame->transfers()->fleetDialog();
+        CFleetDlg *dialog = m_frame->fleetDialog();
         if (!dialog || !QTest::qWaitForWindowActive(dialog))
             return nullptr;
         for (int i = 0; i < 500 && QApplication::activeWindow() != dialog; ++i)

@@ -19,6 +19,7 @@
 #include "grid/MSFlexGrid.h"
 #include "print/ChannelReport.h"
 #include "text/ProgramVersion.h"
+#include "transfer/FleetDlg.h"
 #include "transfer/PortMenu.h"
 #include "transfer/TransferController.h"
 
@@ -550,8 +551,8 @@ void CFrameBase::connectCommands()
             &CTransferController::OnRadioRead);
     connect(action(ID_RADIO_WRITE), &QAction::triggered, transfers,
             &CTransferController::OnRadioWrite);
-    connect(action(ID_RADIO_PROGRAM_SEVERAL), &QAction::triggered, transfers,
-            &CTransferController::OnProgramSeveral);
+    connect(action(ID_RADIO_PROGRAM_SEVERAL), &QAction::triggered, this,
+            &CFrameBase::OnProgramSeveral);
     connect(transfers, &CTransferController::changesRequested, this, &CFrameBase::OnRadioChanges);
     for (const ComPort &com : kComPorts) {
         const QString port = QLatin1String(com.name);
@@ -810,7 +811,9 @@ void CFrameBase::showEvent(QShowEvent *event)
 
 void CFrameBase::closeEvent(QCloseEvent *event)
 {
-    // A transfer stops first: a read it completed still counts as a change to save.
+    // A transfer stops first: a read it completed still counts as a change to save. Radios
+    // being programmed stop, and their threads are waited for.
+    delete m_pFleetDlg;
     m_pTransfers->EndTransfer();
     m_pChannelView->CommitCellEdit();
     if (!m_pImageDoc->SaveModified()) {

@@ -5,7 +5,6 @@
 #include "document/AppGlobals.h"
 #include "document/ImageDoc.h"
 #include "transfer/ConnectionCheckDlg.h"
-#include "transfer/FleetDlg.h"
 #include "transfer/ProgressDlg.h"
 #include "transfer/RadioTransfer.h"
 
@@ -24,10 +23,6 @@ constexpr norvik::BiText kTransferRunning{
 // English in both languages, like the status texts.
 constexpr const char *kReadingCaption = "Reading Data Progress";
 constexpr const char *kWritingCaption = "Writing Data Progress";
-
-constexpr norvik::BiText kTransferRunningFleet{
-    "A transfer is running on the port. Program several radios when it has ended.",
-    "端口上正在传输数据。请在传输结束后再批量写频。"};
 
 } // namespace
 
@@ -127,37 +122,6 @@ void CTransferController::EndTransfer()
 {
     if (m_pRadioLink)
         m_pRadioLink->stop();
-    // Radios being programmed stop, and their threads are waited for.
-    delete m_pFleetDlg;
-}
-
-CFleetDlg *CTransferController::fleetDialog() const
-{
-    return m_pFleetDlg;
-}
-
-void CTransferController::OnProgramSeveral()
-{
-    if (m_pFleetDlg) {
-        m_pFleetDlg->raise();
-        m_pFleetDlg->activateWindow();
-        return;
-    }
-    // A radio on the Program menu's port may be one of the table's.
-    if (RadioLink()->isRunning()) {
-        norvik::gui::showError(dialogParent(), pick(kTransferRunningFleet));
-        return;
-    }
-    m_pImageDoc->CommitEditor();
-    CImageDoc *document = m_pImageDoc;
-    m_pFleetDlg = new CFleetDlg(
-        document->model(), RadioLink()->profile(), RadioLink()->portOpener(),
-        [document] { return document->CurrentImage(); }, dialogParent());
-    m_pFleetDlg->setAttribute(Qt::WA_DeleteOnClose);
-    // The plan stays as it is while its radios are programmed.
-    m_pFleetDlg->setWindowModality(Qt::ApplicationModal);
-    m_pFleetDlg->show();
-    m_pFleetDlg->activateWindow();
 }
 
 void CTransferController::applyRead(const std::vector<std::uint8_t> &image)

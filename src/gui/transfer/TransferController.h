@@ -17,7 +17,6 @@
 #include <vector>
 
 class CConnectionCheckDlg;
-class CFleetDlg;
 class CImageDoc;
 class CProgressDlg;
 class CRadioLink;
@@ -63,13 +62,6 @@ public slots:
     void OnSelectPort(const QString &port);
     // Port > Check Connection...: the connection check of the port, in its dialog.
     void OnCheckConnection();
-    // Program > Program Several Radios...: the document's image written to the radios of a
-    // table, each with its own values, in its window.
-    void OnProgramSeveral();
-
-public:
-    // The window of Program Several Radios..., while it is open.
-    CFleetDlg *fleetDialog() const;
 
 protected:
     // WM_START_TRANSFER from the progress dialog.
@@ -88,6 +80,5 @@ private:
     QString m_strPort = QStringLiteral("COM1");
     norvik::TransferDirection m_nTransferMode = norvik::TransferDirection::Read;
     QPointer<CProgressDlg> m_pProgressDlg;
-    QPointer<CFleetDlg> m_pFleetDlg;
     CRadioLink *m_pRadioLink = nullptr;
 };
