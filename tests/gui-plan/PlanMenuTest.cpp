@@ -17,10 +17,12 @@
 #include "grid/MSFlexGrid.h"
 #include "model/ModelTable.h"
 #include "plan/Plan.h"
+#include "view/ProgramView.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -335,6 +337,29 @@ private slots:
         QVERIFY(m_doc->IsModified());
     }
 
+    // The type bar shows what the plan sets, and Undo puts it back.
+    void typeBarFollowsTheImport()
+    {
+        QVERIFY(start(kNorvik, 0, demoImage(kNorvik)));
+        MessageRecorder messages;
+        FileDialogRecorder files;
+        CProgramView *view = m_norvikFrame->GetActiveView();
+        QCOMPARE(view->manualList()->currentText(), QStringLiteral("YES"));
+        QByteArray text =
+            QByteArray::fromStdString(norvik::ExportPlan(kNorvik, demoImage(kNorvik)));
+        QVERIFY(text.contains("\n  manul_setting: \"YES\"\n"));
+        text.replace("\n  manul_setting: \"YES\"\n", "\n  manul_setting: \"NO\"\n");
+        const QString plan = m_tmp.filePath(QStringLiteral("manual.yaml"));
+        QVERIFY(writeText(plan, text));
+        importPlan(files, plan);
+        QVERIFY2(messages.asked.isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(view->manualList()->currentText(), QStringLiteral("NO"));
+        m_grid->setFocus();
+        QTest::keyClick(m_grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->manualList()->currentText(), QStringLiteral("YES"));
+        QVERIFY(!m_doc->IsModified());
+    }
+
     // Every error of a plan is listed by its line and column, selectable and copyable; the
     // document is left exactly as it was, with nothing to undo.
     void importWithErrorsChangesNothing_data() { programsAndLanguages(); }
@@ -479,17 +504,46 @@ private slots:
         QVERIFY(!m_doc->IsModified());
     }
 
-    // Export to where no file can be written says so and changes no file.
-    void exportToAFolderIsReported()
+    // Export to where no file can be written says so and leaves what is there as it was.
+    void exportThatCannotBeWritten_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("missing folder") << "missing";
+        QTest::newRow("read-only folder") << "read-only";
+    }
+    void exportThatCannotBeWritten()
+    {
+        QFETCH(QString, kind);
+        QString path = m_tmp.path();
+        if (kind == QLatin1String("missing"))
+            path = m_tmp.filePath(QStringLiteral("no-such-folder/plan.yaml"));
+        QDir locked(m_tmp.filePath(QStringLiteral("locked")));
+        if (kind == QLatin1String("read-only")) {
+            QVERIFY(QDir(m_tmp.path()).mkpath(QStringLiteral("locked")));
+            path = locked.filePath(QStringLiteral("plan.yaml"));
+            QVERIFY(writeText(path, "kept\n"));
+            QVERIFY(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
+            // Root writes anywhere: nothing to show there.
+            if (QFileInfo(locked.path()).isWritable()) {
+                QFile::setPermissions(locked.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("the folder stays writable for this user");
+            }
+        }
         QVERIFY(start(kNav, 0, demoImage(kNav)));
         MessageRecorder messages;
         FileDialogRecorder files;
-        exportPlan(files, m_tmp.path());
+        exportPlan(files, path);
+        if (kind == QLatin1String("read-only"))
+            QFile::setPermissions(locked.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(messages.asked.size(), 1);
         QCOMPARE(messages.asked[0].icon, QMessageBox::Warning);
         QVERIFY2(messages.asked[0].text.contains(QStringLiteral("not written")),
                  qPrintable(messages.asked[0].text));
+        if (kind == QLatin1String("read-only"))
+            QCOMPARE(readText(path), QByteArray("kept\n"));
     }
 
     // A plan dropped on the window (.yaml or .yml, any case) is imported as one step; a channel

@@ -10,7 +10,7 @@
 #include "SystemPath.h"
 #include "document/AppGlobals.h"
 #include "document/ImageDoc.h"
-#include "document/PlanCommands.h"
+#include "frame/PlanCommands.h"
 #include "frame/AboutDlg.h"
 #include "frame/PrintController.h"
 #include "frame/ScreenFit.h"

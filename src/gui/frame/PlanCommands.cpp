@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document/PlanCommands.h"
+#include "frame/PlanCommands.h"
 
 #include "MessageBox.h"
 #include "ReportWindow.h"
