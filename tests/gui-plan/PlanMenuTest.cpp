@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(m_grid->TextMatrix(1, nameColumn()), QStringLiteral("Z"));
         QCOMPARE(m_frame->statusBar()->currentMessage(),
                  (languageMode == 0 ? QStringLiteral("Plan written to %1.")
-                                    : QStringLiteral("已将方案写到 %1。"))
+                                    : QStringLiteral("已将计划写到 %1。"))
                      .arg(QDir::toNativeSeparators(plan)));
         const QByteArray exported = saved();
 
@@ -285,11 +285,11 @@ private slots:
         QVERIFY(m_grid->TextMatrix(2, 1) != QString());
         QCOMPARE(m_frame->statusBar()->currentMessage(),
                  (languageMode == 0 ? QStringLiteral("Plan %1 imported.")
-                                    : QStringLiteral("已导入方案 %1。"))
+                                    : QStringLiteral("已导入计划 %1。"))
                      .arg(QDir::toNativeSeparators(plan)));
         QAction *undo = m_frame->action(ID_EDIT_UNDO);
         QVERIFY2(undo->text().contains(languageMode == 0 ? QStringLiteral("Import Plan")
-                                                         : QStringLiteral("导入方案")),
+                                                         : QStringLiteral("导入计划")),
                  qPrintable(undo->text()));
 
         m_grid->setFocus();
@@ -408,7 +408,7 @@ private slots:
                  qPrintable(m_report));
         QCOMPARE(m_copied, m_report);
         QCOMPARE(m_reportName,
-                 languageMode == 0 ? QStringLiteral("Import Plan") : QStringLiteral("导入方案"));
+                 languageMode == 0 ? QStringLiteral("Import Plan") : QStringLiteral("导入计划"));
     }
 
     // A plan of the other radio is named as such, and changes nothing.
@@ -617,12 +617,12 @@ private slots:
             QString text;
             QString prompt;
         } kEntries[] = {
-            {ID_FILE_IMPORT_PLAN, english ? "Impor&t Plan..." : "导入方案(&T)...",
+            {ID_FILE_IMPORT_PLAN, english ? "Impor&t Plan..." : "导入计划(&T)...",
              english ? "Read the whole radio from a YAML plan: its settings and its channels"
-                     : "从 YAML 方案读入整部对讲机：设置和频道"},
-            {ID_FILE_EXPORT_PLAN, english ? "Export P&lan..." : "导出方案(&L)...",
+                     : "从 YAML 计划读入整部对讲机：设置和频道"},
+            {ID_FILE_EXPORT_PLAN, english ? "Export P&lan..." : "导出计划(&L)...",
              english ? "Write the whole radio to a YAML plan: its settings and its channels"
-                     : "把整部对讲机写到 YAML 方案：设置和频道"},
+                     : "把整部对讲机写到 YAML 计划：设置和频道"},
         };
         QMenu *file = m_frame->menus().at(0);
         QStringList mnemonics;

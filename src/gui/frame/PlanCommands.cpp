@@ -21,26 +21,26 @@ using norvik::gui::FileDialogKind;
 
 namespace {
 
-constexpr BiText kImportTitle{"Import Plan", "导入方案"};
-constexpr BiText kExportTitle{"Export Plan", "导出方案"};
+constexpr BiText kImportTitle{"Import Plan", "导入计划"};
+constexpr BiText kExportTitle{"Export Plan", "导出计划"};
 constexpr BiText kPlanFilter{"Plans (*.yaml *.yml);;All files (*)",
-                             "方案文件 (*.yaml *.yml);;所有文件 (*)"};
+                             "计划文件 (*.yaml *.yml);;所有文件 (*)"};
 constexpr BiText kNothingChanged{"Nothing was changed.", "没有做任何改动。"};
 constexpr BiText kNotWritten{"The file was not written.", "文件没有写出。"};
 constexpr BiText kOtherModel{"%1 is a plan for %2, not for %3. Import it in %2.",
-                             "%1 是 %2 的方案，不是 %3 的方案。请在 %2 中导入。"};
+                             "%1 是 %2 的计划，不是 %3 的计划。请在 %2 中导入。"};
 constexpr BiText kOneError{"%1 was not imported: it has 1 error. Nothing was changed; correct the "
                            "line below and import the plan again.",
                            "没有导入 %1：其中有 1 处错误。没有做任何改动；请改正下面这一行后"
-                           "再导入该方案。"};
+                           "再导入该计划。"};
 constexpr BiText kErrors{"%1 was not imported: it has %2 errors. Nothing was changed; correct the "
                          "lines below and import the plan again.",
                          "没有导入 %1：其中有 %2 处错误。没有做任何改动；请改正下面各行后"
-                         "再导入该方案。"};
-constexpr BiText kImported{"Plan %1 imported.", "已导入方案 %1。"};
+                         "再导入该计划。"};
+constexpr BiText kImported{"Plan %1 imported.", "已导入计划 %1。"};
 constexpr BiText kSame{"Plan %1 holds what the document holds already; nothing was changed.",
-                       "方案 %1 与当前文档的内容相同，没有做任何改动。"};
-constexpr BiText kExported{"Plan written to %1.", "已将方案写到 %1。"};
+                       "计划 %1 与当前文档的内容相同，没有做任何改动。"};
+constexpr BiText kExported{"Plan written to %1.", "已将计划写到 %1。"};
 
 // The program that works with a model's radios, as its users know it.
 QString programOf(norvik::RadioModel model)
