@@ -6,6 +6,7 @@
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
 #include "NavWindow.h"
+#include "ReportReader.h"
 #include "app/NavApp.h"
 #include "document/AppGlobals.h"
 #include "document/NavDoc.h"
@@ -21,7 +22,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -29,12 +29,10 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #ifdef Q_OS_UNIX
@@ -101,10 +99,7 @@ class PlanMenuTest : public QObject
     CFrameBase *m_frame = nullptr;
     CImageDoc *m_doc = nullptr;
     CMSFlexGrid *m_grid = nullptr;
-    QString m_report;     // the text of the last report window
-    QString m_copied;     // what Ctrl+A, Ctrl+C in it put on the clipboard
-    QString m_reportName; // its text box's accessible name
-    int m_reports = 0;
+    norvik::test::ReportReader m_reader;
 
     // The window of model's program in the language (its language file loaded), showing image.
     bool start(norvik::RadioModel model, int languageMode, const std::vector<std::uint8_t> &image)
@@ -157,37 +152,6 @@ class PlanMenuTest : public QObject
         chooseFileCommand(Qt::Key_T);
     }
 
-    // Reads the report window once it is up, copies its text with the keys and closes it with
-    // Enter.
-    void answerReport()
-    {
-        m_report.clear();
-        auto *timer = new QTimer(this);
-        timer->setInterval(10);
-        connect(timer, &QTimer::timeout, this, [this, timer] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != QLatin1String("csvReportDialog"))
-                return;
-            timer->stop();
-            timer->deleteLater();
-            auto *text = dialog->findChild<QPlainTextEdit *>(QStringLiteral("csvReportText"));
-            m_report = text ? text->toPlainText() : QStringLiteral("<no text>");
-            // The window the user is in, as it is on a desktop.
-            QApplication::setActiveWindow(dialog);
-            if (text) {
-                m_reportName = QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name);
-                QApplication::clipboard()->clear();
-                text->setFocus();
-                QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-                m_copied = QApplication::clipboard()->text();
-            }
-            ++m_reports;
-            QTest::keyClick(dialog, Qt::Key_Return);
-        });
-        timer->start();
-    }
-
     // A file dropped on the window as a file manager drops it.
     void drop(const QString &path)
     {
@@ -222,6 +186,7 @@ private slots:
 
     void cleanup()
     {
+        m_reader.forget();
         m_frame = nullptr;
         m_doc = nullptr;
         m_grid = nullptr;
@@ -384,30 +349,29 @@ private slots:
         QVERIFY(writeText(plan, text));
         const QByteArray before = saved();
         const bool couldUndo = m_doc->CanUndo();
-        m_reports = 0;
-        answerReport();
+        m_reader.expect();
         importPlan(files, plan);
-        QCOMPARE(m_reports, 1);
+        QCOMPARE(m_reader.reports, 1);
         QVERIFY2(messages.asked.isEmpty(), qPrintable(messages.texts().join('\n')));
         QCOMPARE(saved(), before);
         QVERIFY(!m_doc->IsModified());
         QCOMPARE(m_doc->CanUndo(), couldUndo);
 
-        const QStringList lines = m_report.split(QLatin1Char('\n'));
-        QVERIFY2(lines.size() >= 3, qPrintable(m_report));
+        const QStringList lines = m_reader.text.split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 3, qPrintable(m_reader.text));
         QVERIFY2(lines[0].contains(languageMode == 0 ? QStringLiteral("Nothing was changed")
                                                      : QStringLiteral("没有做任何改动")),
-                 qPrintable(m_report));
+                 qPrintable(m_reader.text));
         QVERIFY2(
             lines.filter(QRegularExpression(QStringLiteral("^bad\\.yaml:%1:\\d+: ").arg(badLine)))
                     .size() == 1,
-            qPrintable(m_report));
+            qPrintable(m_reader.text));
         QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^bad\\.yaml:\\d+:\\d+: "
                                                                 "squelsh_level")))
                          .size() == 1,
-                 qPrintable(m_report));
-        QCOMPARE(m_copied, m_report);
-        QCOMPARE(m_reportName,
+                 qPrintable(m_reader.text));
+        QCOMPARE(m_reader.copied, m_reader.text);
+        QCOMPARE(m_reader.accessibleName,
                  languageMode == 0 ? QStringLiteral("Import Plan") : QStringLiteral("导入计划"));
     }
 
@@ -433,9 +397,8 @@ private slots:
         QVERIFY(writeText(plan, QByteArray::fromStdString(
                                     norvik::ExportPlan(otherModel, demoImage(otherModel)))));
         const QByteArray before = saved();
-        m_reports = 0;
         importPlan(files, plan);
-        QCOMPARE(m_reports, 0);
+        QCOMPARE(m_reader.reports, 0);
         QCOMPARE(messages.asked.size(), 1);
         const QString said = messages.asked[0].text;
         QVERIFY2(said.contains(QStringLiteral(" %1").arg(other)), qPrintable(said));
@@ -492,13 +455,12 @@ private slots:
         MessageRecorder messages;
         FileDialogRecorder files;
         const QByteArray before = saved();
-        m_reports = 0;
         if (report)
-            answerReport();
+            m_reader.expect();
         importPlan(files, path);
-        QCOMPARE(m_reports, report ? 1 : 0);
+        QCOMPARE(m_reader.reports, report ? 1 : 0);
         QCOMPARE(messages.asked.size(), report ? 0 : 1);
-        const QString said = report ? m_report : messages.asked[0].text;
+        const QString said = report ? m_reader.text : messages.asked[0].text;
         QVERIFY2(said.contains(QStringLiteral("Nothing was changed")), qPrintable(said));
         QCOMPARE(saved(), before);
         QVERIFY(!m_doc->IsModified());
@@ -580,11 +542,10 @@ private slots:
         QVERIFY(writeText(bad, QByteArray("model: ") +
                                    QByteArray::fromStdString(norvik::ModelInfoFor(model).name()) +
                                    "\nformat: 1\nno_such_key: 1\n"));
-        m_reports = 0;
-        answerReport();
+        m_reader.expect();
         drop(bad);
-        QTRY_COMPARE(m_reports, 1);
-        QVERIFY2(m_report.contains(QStringLiteral("no_such_key")), qPrintable(m_report));
+        QTRY_COMPARE(m_reader.reports, 1);
+        QVERIFY2(m_reader.text.contains(QStringLiteral("no_such_key")), qPrintable(m_reader.text));
         QCOMPARE(saved(), fresh);
         QVERIFY(!m_doc->IsModified());
 
