@@ -264,6 +264,20 @@ private slots:
         QTest::keyClick(m_grid, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(saved(), exported);
 
+        // The same plan again: nothing to do, and no step that Undo would have to take back.
+        importPlan(files, plan);
+        QCOMPARE(saved(), exported);
+        QCOMPARE(m_frame->statusBar()->currentMessage(),
+                 (languageMode == 0
+                      ? QStringLiteral("Plan %1 holds what the document holds already; nothing "
+                                       "was changed.")
+                      : QStringLiteral("计划 %1 与当前文档的内容相同，没有做任何改动。"))
+                     .arg(QDir::toNativeSeparators(plan)));
+        m_grid->setFocus();
+        QTest::keyClick(m_grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(saved(), cleared);
+        QTest::keyClick(m_grid, Qt::Key_Y, Qt::ControlModifier);
+
         const QString again = m_tmp.filePath(QStringLiteral("again%1.yaml").arg(languageMode));
         exportPlan(files, again);
         QCOMPARE(readText(again), text);
@@ -300,6 +314,30 @@ private slots:
                 after << m_grid->TextMatrix(row, col);
         QCOMPARE(after, shown);
         QVERIFY(m_doc->IsModified());
+    }
+
+    // The document's own plan, imported into it as it came from its file, is no change: no
+    // step, nothing to save (the bytes a save rewrites in empty channels are no change either).
+    void importOfTheDocumentsOwnPlanIsNoStep_data()
+    {
+        QTest::addColumn<norvik::RadioModel>("model");
+        QTest::newRow("norvik") << kNorvik;
+        QTest::newRow("norvik-nav") << kNav;
+    }
+    void importOfTheDocumentsOwnPlanIsNoStep()
+    {
+        QFETCH(norvik::RadioModel, model);
+        QVERIFY(start(model, 0, demoImage(model)));
+        MessageRecorder messages;
+        FileDialogRecorder files;
+        const QString plan = m_tmp.filePath(QStringLiteral("own.yaml"));
+        exportPlan(files, plan);
+        importPlan(files, plan);
+        QVERIFY2(messages.asked.isEmpty(), qPrintable(messages.texts().join('\n')));
+        QVERIFY(
+            m_frame->statusBar()->currentMessage().contains(QStringLiteral("nothing was changed")));
+        QVERIFY(!m_doc->CanUndo());
+        QVERIFY(!m_doc->IsModified());
     }
 
     // The type bar shows what the plan sets, and Undo puts it back.

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 using norvik::BiText;
 using norvik::gui::FileDialogKind;
@@ -115,14 +116,15 @@ bool CPlanCommands::ImportPlanFile(const QString &path)
                                 QStringList{heading} + lines(result.errors));
         return false;
     }
-    const bool changed = m_pImageDoc->ApplyImageChange(
-        norvik::step_names::kImportPlan, [&](std::span<std::uint8_t> image) {
-            if (result.image.size() != image.size() ||
-                std::equal(image.begin(), image.end(), result.image.begin()))
-                return false;
-            std::copy(result.image.begin(), result.image.end(), image.begin());
-            return true;
-        });
+    // A plan that holds what a save would store now is no step of the history.
+    const auto store = [&](std::span<std::uint8_t> image) {
+        if (result.image.size() != image.size())
+            return false;
+        std::copy(result.image.begin(), result.image.end(), image.begin());
+        return true;
+    };
+    const bool changed = result.image != base &&
+                         m_pImageDoc->ApplyImageChange(norvik::step_names::kImportPlan, store);
     // The current cell's editor shows what the plan put there.
     m_pView->PreloadEditor();
     const QString summary = pick(changed ? kImported : kSame).arg(shown);
