@@ -560,3 +560,32 @@ TEST(Plan, ModelOfAPlanAndPlanFileNames)
     whole.column = 8;
     EXPECT_EQ(PlanMessageLine("p.yaml", whole, Lang::Chinese), "p.yaml:3:8: model: 为何");
 }
+
+TEST(Plan, UnquotedValuesAreReadAsWrittenNeverAsBooleansOrNumbers)
+{
+    // What another YAML reader would take for a boolean, a number or null is the text written.
+    const std::string text = "model: norvik\nformat: 1\nsettings:\n  manul_setting: NO\n"
+                             "  call_id: 0012\n  id: 1E3\nchannels:\n"
+                             "  - {ch: 1, rx_frequency: 446.10, name: NO}\n"
+                             "  - {ch: 2, rx_frequency: 446.1, name: -1}\n"
+                             "  - {ch: 3, rx_frequency: 446.00625, name: ON}\n"
+                             "  - {ch: 4, rx_frequency: 446.0125, name: \"0012\", tx_tone: 67}\n";
+    const PlanResult r = ApplyPlan(text, nullptr, RadioModel::Norvik);
+    ASSERT_TRUE(r.ok) << PlanMessageLine("p", r.errors.at(0), Lang::English);
+    const ChannelTable t = ImageTable(NorvikGrid(), r.image, Lang::English);
+    EXPECT_EQ(t.fieldText(1, Field::RxFrequency), "446.10000");
+    EXPECT_EQ(t.fieldText(1, Field::Name), "NO");
+    EXPECT_EQ(t.fieldText(2, Field::Name), "-1");
+    EXPECT_EQ(t.fieldText(3, Field::Name), "ON");
+    EXPECT_EQ(t.fieldText(4, Field::Name), "0012");
+    EXPECT_EQ(t.fieldText(4, Field::TxTone), "67.0");
+    EXPECT_EQ(SettingText(NorvikSettings().row("manul_setting"), r.image, Lang::English), "NO");
+    EXPECT_EQ(SettingText(NorvikSettings().row("call_id"), r.image, Lang::English), "0012");
+    EXPECT_EQ(SettingText(NorvikSettings().row("id"), r.image, Lang::English), "1E3");
+    // The export quotes them all.
+    const std::string out = ExportPlan(RadioModel::Norvik, r.image);
+    for (const char *quoted :
+         {"manul_setting: \"NO\"", "call_id: \"0012\"", "id: \"1E3\"", "name: \"NO\"}",
+          "name: \"-1\"}", "name: \"ON\"}", "rx_frequency: \"446.10000\""})
+        EXPECT_NE(out.find(quoted), std::string::npos) << quoted << "\n" << out;
+}
