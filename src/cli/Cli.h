@@ -117,6 +117,9 @@ std::string PlanErrorLines(const std::string &path, const std::vector<PlanMessag
 // "plan.yaml is not taken (2 errors); nothing was done".
 std::string PlanNotTakenText(const std::string &path, std::size_t errors, Lang lang);
 
+// The extensions of every model's channel files: ".nvk, .nvn".
+std::string ChannelExtensions();
+
 // path as messages name it ("standard input" for "-"), control characters escaped.
 std::string ShownPath(const std::string &path, Lang lang);
 

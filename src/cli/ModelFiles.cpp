@@ -39,7 +39,8 @@ constexpr BiText kPlanInto{"%1 is a plan; a file to change is a channel file (%2
                            "%1 是计划；要修改的文件须是频道文件（%2）：请用 norvik-cli apply-plan "
                            "%1 --into 文件 把计划存入频道文件"};
 
-// The extensions of every model's channel files: ".nvk, .nvn".
+} // namespace
+
 std::string ChannelExtensions()
 {
     std::string all;
@@ -47,8 +48,6 @@ std::string ChannelExtensions()
         all += (all.empty() ? "" : ", ") + info->extension;
     return all;
 }
-
-} // namespace
 
 std::string PlanErrorLines(const std::string &path, const std::vector<PlanMessage> &messages,
                            Lang lang)

@@ -28,14 +28,6 @@ int FileError(const std::string &message)
     return kExitFile;
 }
 
-std::string Extensions()
-{
-    std::string all;
-    for (const ModelInfo *info : AllModels())
-        all += (all.empty() ? "" : ", ") + info->extension;
-    return all;
-}
-
 struct ApplyArgs
 {
     std::string plan;
@@ -50,7 +42,7 @@ int RunApplyPlan(const Options &options, const ApplyArgs &args)
     if (args.plan == kStandardStream && args.into == kStandardStream && !args.fresh)
         return FileError(kBothStandard.pick(lang));
     if (IsPlanFileName(args.into))
-        return FileError(Fill(kIntoPlan.pick(lang), EscapedText(args.into), Extensions()));
+        return FileError(Fill(kIntoPlan.pick(lang), EscapedText(args.into), ChannelExtensions()));
     // The base first: a missing or wrong file is told before the plan is read.
     ChannelFile base;
     bool haveBase = false;

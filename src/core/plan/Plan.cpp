@@ -10,6 +10,7 @@
 #include "plan/ValueKeys.h"
 #include "text/Fill.h"
 
+#include "text/Numbers.h"
 #include "text/Quoted.h"
 
 #include <yaml-cpp/yaml.h>
@@ -24,28 +25,6 @@ namespace norvik {
 namespace {
 
 // --- writing ----------------------------------------------------------------------------------
-
-// A double-quoted YAML scalar: every text is quoted, so no reader takes it for a boolean, a
-// number or null.
-std::string Quoted(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 0x0F];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 // A whole number as the dialog shows it ("15", "0"), written as a YAML number.
 bool IsPlainNumber(std::string_view text)
@@ -63,7 +42,7 @@ std::string SettingScalar(const SettingRow &row, const std::string &text)
 {
     const bool numeric = row.kind == SettingKind::List || row.kind == SettingKind::Steps ||
                          row.kind == SettingKind::Number;
-    return numeric && IsPlainNumber(text) ? text : Quoted(text);
+    return numeric && IsPlainNumber(text) ? text : DoubleQuoted(text);
 }
 
 // The firmware version byte of a model whose radio checks it against the image on writing.
@@ -277,15 +256,6 @@ private:
     }
 };
 
-std::optional<int> WholeNumber(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
 // The fields of a channel line in the order they are stored: the frequencies first (a frequency
 // brings a channel into use and gives it a new channel's values), then the grid's order.
 std::vector<Field> StoreOrder(const GridModel &grid)
@@ -425,7 +395,7 @@ std::string AsEntry(const SettingRow &row, const std::string &text)
 {
     if (row.kind != SettingKind::List)
         return text;
-    const std::optional<int> n = WholeNumber(text);
+    const std::optional<int> n = ParseWholeNumber(text);
     if (!n)
         return text;
     for (Lang lang : {Lang::English, Lang::Chinese}) {
@@ -433,7 +403,7 @@ std::string AsEntry(const SettingRow &row, const std::string &text)
         if (std::find(entries.begin(), entries.end(), text) != entries.end())
             return text;
         for (const std::string &entry : entries)
-            if (WholeNumber(entry) == n)
+            if (ParseWholeNumber(entry) == n)
                 return entry;
     }
     return text;
@@ -475,7 +445,8 @@ std::string ExportPlan(RadioModel model, std::span<const std::uint8_t> image)
             const Field f = grid.field(col);
             if (f == Field::Channel)
                 continue;
-            lines += std::string(", ") + FieldInfoOf(f).key + ": " + Quoted(table.text(ch, col));
+            lines +=
+                std::string(", ") + FieldInfoOf(f).key + ": " + DoubleQuoted(table.text(ch, col));
         }
         lines += "}\n";
     }
@@ -599,7 +570,7 @@ PlanResult ReadPlan(std::string_view text, const std::vector<std::uint8_t> *base
         reader.error(YAML::Mark::null_mark(), "format",
                      Both(kMissing, "format", std::to_string(kPlanFormat)));
     } else if (const auto format = reader.scalar(formatNode->second, "format")) {
-        if (WholeNumber(*format) != kPlanFormat)
+        if (ParseWholeNumber(*format) != kPlanFormat)
             reader.error(formatNode->second, "format",
                          Both(kBadFormat, Short(*format), std::to_string(kPlanFormat)));
     }
@@ -609,7 +580,7 @@ PlanResult ReadPlan(std::string_view text, const std::vector<std::uint8_t> *base
         if (!address) {
             reader.error(it->second, "firmware_version", Both(kNoVersion));
         } else if (const auto version = reader.scalar(it->second, "firmware_version")) {
-            const std::optional<int> v = WholeNumber(*version);
+            const std::optional<int> v = ParseWholeNumber(*version);
             if (!v || *v < 0 || *v > 255)
                 reader.error(it->second, "firmware_version",
                              Both(kReadOnlyVersion, Short(*version)));
@@ -677,7 +648,7 @@ PlanResult ReadPlan(std::string_view text, const std::vector<std::uint8_t> *base
                 const auto number = reader.value(chPair->value, "ch");
                 if (!number)
                     continue;
-                const std::optional<int> ch = WholeNumber(*number);
+                const std::optional<int> ch = ParseWholeNumber(*number);
                 if (!ch || *ch < 1 || *ch > kChannelCount) {
                     reader.error(chPair->value, "ch", Both(kBadChannelNumber, Short(*number)));
                     continue;

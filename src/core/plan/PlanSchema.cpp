@@ -8,43 +8,15 @@
 #include "model/ModelTable.h"
 #include "model/SettingsTable.h"
 #include "plan/Plan.h"
+#include "text/Numbers.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 namespace norvik {
 
 namespace {
-
-std::string Json(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 0x0F];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::optional<int> WholeNumber(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // A list of texts a value may be, in both languages, the empty text (a list left empty, which
 // keeps the value) where it is taken, and, for
@@ -59,13 +31,13 @@ std::string EnumOf(const std::vector<std::string> &english, const std::vector<st
             items.push_back(item);
     };
     if (empty)
-        add(Json(""));
+        add(DoubleQuoted(""));
     for (const auto *texts : {&english, &chinese})
         for (const std::string &t : *texts)
-            add(Json(t));
+            add(DoubleQuoted(t));
     if (numbers)
         for (const std::string &t : english)
-            if (const auto n = WholeNumber(t))
+            if (const auto n = ParseWholeNumber(t))
                 add(std::to_string(*n));
     std::string out = "{\"enum\": [";
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -75,7 +47,7 @@ std::string EnumOf(const std::vector<std::string> &english, const std::vector<st
 
 std::string Pattern(const std::string &regex)
 {
-    return "{\"type\": \"string\", \"pattern\": " + Json(regex) + "}";
+    return "{\"type\": \"string\", \"pattern\": " + DoubleQuoted(regex) + "}";
 }
 
 // Frequencies as the grid writes them ("446.00625"), or empty (not set).
@@ -83,7 +55,7 @@ const char *const kFrequencyPattern = "^([0-9]{1,3}(\\.[0-9]{1,6})?)?$";
 
 std::string SettingSchema(const SettingRow &row)
 {
-    const std::string description = "\"description\": " + Json(row.caption.en);
+    const std::string description = "\"description\": " + DoubleQuoted(row.caption.en);
     std::string schema;
     switch (row.kind) {
     case SettingKind::List:
@@ -148,8 +120,8 @@ std::string FieldSchema(const FieldInfo &info)
         break;
     }
     }
-    return schema.substr(0, schema.size() - 1) + ", \"description\": " + Json(info.header.en) +
-           "}";
+    return schema.substr(0, schema.size() - 1) +
+           ", \"description\": " + DoubleQuoted(info.header.en) + "}";
 }
 
 std::string ModelSchema(const ModelInfo &info, const std::string &indent)
@@ -157,11 +129,11 @@ std::string ModelSchema(const ModelInfo &info, const std::string &indent)
     const std::string in = indent + "  ";
     std::string out = "{\n";
     out += in + "\"type\": \"object\",\n";
-    out += in + "\"description\": " + Json("A plan of " + info.program) + ",\n";
+    out += in + "\"description\": " + DoubleQuoted("A plan of " + info.program) + ",\n";
     out += in + "\"required\": [\"model\", \"format\"],\n";
     out += in + "\"additionalProperties\": false,\n";
     out += in + "\"properties\": {\n";
-    out += in + "  \"model\": {\"const\": " + Json(info.name()) + "},\n";
+    out += in + "  \"model\": {\"const\": " + DoubleQuoted(info.name()) + "},\n";
     out += in + "  \"format\": {\"const\": " + std::to_string(kPlanFormat) + "},\n";
     if (info.profile->identity == IdentityRule::VersionOnWrite)
         out += in + "  \"firmware_version\": {\"type\": \"integer\", \"minimum\": 0, " +
@@ -174,7 +146,7 @@ std::string ModelSchema(const ModelInfo &info, const std::string &indent)
         out += in + "    \"properties\": {\n";
         const auto &rows = info.settings->rows;
         for (std::size_t i = 0; i < rows.size(); ++i)
-            out += in + "      " + Json(rows[i].key) + ": " + SettingSchema(rows[i]) +
+            out += in + "      " + DoubleQuoted(rows[i].key) + ": " + SettingSchema(rows[i]) +
                    (i + 1 < rows.size() ? ",\n" : "\n");
         out += in + "    }\n";
         out += in + "  },\n";
@@ -194,7 +166,7 @@ std::string ModelSchema(const ModelInfo &info, const std::string &indent)
         const Field f = grid.field(col);
         if (f == Field::Channel)
             continue;
-        out += ",\n" + in + "        " + Json(FieldInfoOf(f).key) + ": " +
+        out += ",\n" + in + "        " + DoubleQuoted(FieldInfoOf(f).key) + ": " +
                FieldSchema(FieldInfoOf(f));
     }
     out += "\n" + in + "      }\n";
