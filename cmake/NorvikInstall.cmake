@@ -4,6 +4,15 @@
 # desktop entries, icons, MIME types and AppStream metainfo. Then the Debian package (cpack -G DEB).
 set(NORVIK_RES "${PROJECT_SOURCE_DIR}/resources")
 
+# The plans' JSON Schema, for an editor that checks a plan as it is typed: beside the programs
+# on Windows, in Norvik's data folder elsewhere.
+if(WIN32)
+    install(FILES "${NORVIK_RES}/norvik-plan.schema.json" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+else()
+    install(FILES "${NORVIK_RES}/norvik-plan.schema.json"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/norvik")
+endif()
+
 if(WIN32)
     # One folder, as the programs are.
     install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}")

@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+namespace norvik {
+struct PlanMessage;
+}
+
 namespace norvik::cli {
 
 enum ExitCode : int {
@@ -55,6 +59,7 @@ void AddRadioCommands(CLI::App &app, const Options &options, CommandList &comman
 void AddEntryCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddProgramCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddCsvCommands(CLI::App &app, const Options &options, CommandList &commands);
+void AddPlanCommands(CLI::App &app, const Options &options, CommandList &commands);
 void AddCheckCommand(CLI::App &app, const Options &options, CommandList &commands);
 // report: built with Qt only; without it the command says it is not available.
 void AddReportCommand(CLI::App &app, const Options &options, CommandList &commands);
@@ -98,6 +103,23 @@ int LoadChannelFile(const Options &options, const std::string &path, ChannelFile
 // The same for the file a command changes (--into): exactly the image's size; a missing one is
 // refused with how to make one.
 int LoadIntoFile(const Options &options, const std::string &path, ChannelFile &file);
+// Plans (plan/Plan.h) where a file is read: a file named *.yaml or *.yml, or standard input that
+// holds a plan, stands for the fresh image of its model with the plan stored.
+// The plan's text (path; "-": standard input), at most kMaxPlanSize bytes; false with a message.
+bool ReadPlanText(const std::string &path, std::string &text, std::string &error, Lang lang);
+// The image a plan makes of its model's fresh image (of wanted's model, when it names one);
+// false with every error of the plan, one line each.
+bool ImageFromPlan(const std::string &path, const std::string &text, const ModelWanted &wanted,
+                   ChannelFile &file, std::string &error, Lang lang);
+// "plan.yaml:14:3: squelch_level: ..." lines, each ending in a line feed.
+std::string PlanErrorLines(const std::string &path, const std::vector<PlanMessage> &messages,
+                           Lang lang);
+// "plan.yaml is not taken (2 errors); nothing was done".
+std::string PlanNotTakenText(const std::string &path, std::size_t errors, Lang lang);
+
+// The extensions of every model's channel files: ".nvk, .nvn".
+std::string ChannelExtensions();
+
 // path as messages name it ("standard input" for "-"), control characters escaped.
 std::string ShownPath(const std::string &path, Lang lang);
 

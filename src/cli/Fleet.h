@@ -33,10 +33,6 @@ struct RosterArgs
     bool allowDuplicateIds = false;
 };
 
-// Reads the plan (.yaml, .yml) or the channel file a write sends, as the model wanted names.
-// Returns kExitOk or kExitFile with the message printed.
-int LoadPlanOrFile(const Options &options, const std::string &path, ChannelFile &file);
-
 // The radios of a roster over base (a plan's or a file's image), each row checked; with
 // --only-failed only those that failed in that log. Returns kExitOk, or kExitFile with every
 // error printed (no port was opened).
@@ -55,7 +51,7 @@ struct LogTarget
 {
     std::string path;
     bool named = false;              // given with --log
-    std::optional<BiString> problem; // found before any radio was programmed
+    std::optional<BiString> problem; // no log can be named at all
 };
 // Checks the log before the radios are touched: a log named with --log that cannot be written
 // stops the command (kExitFile, message printed); the data folder's is a warning at the end.

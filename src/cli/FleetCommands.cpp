@@ -6,7 +6,6 @@
 #include "CliTexts.h"
 
 #include "fleet/Roster.h"
-#include "plan/Plan.h"
 #include "radio/SystemPorts.h"
 #include "safety/ImageCompare.h"
 #include "text/ProgramVersion.h"
@@ -37,43 +36,8 @@ constexpr BiText kLogEmpty{"the programming log %1 holds no line yet: nothing wa
                            "编程日志 %1 还没有记录：尚未编程任何对讲机"};
 constexpr BiText kNoMatch{"no line of the programming log %1 matches",
                           "编程日志 %1 中没有匹配的记录"};
-constexpr BiText kNoDefaultLog{
-    "no data folder for the programming log: set HOME (or XDG_DATA_HOME), or name a log file "
-    "with --log FILE",
-    "编程日志没有数据文件夹：请设置 HOME（或 XDG_DATA_HOME），或用 --log FILE 指定日志文件"};
-
-std::string Escaped(const std::string &text)
-{
-    return EscapedText(text);
-}
 
 } // namespace
-
-int LoadPlanOrFile(const Options &options, const std::string &path, ChannelFile &file)
-{
-    const Lang lang = options.language();
-    if (!IsPlanFileName(path))
-        return LoadChannelFile(options, path, file);
-    std::string text;
-    if (const auto error = ReadWholeFile(path, text, kMaxPlanSize)) {
-        PrintError(FileReadErrorText(*error, lang));
-        return kExitFile;
-    }
-    const std::optional<RadioModel> named = PlanModel(text);
-    const RadioModel model =
-        options.modelGiven() ? options.radioModel() : named.value_or(options.radioModel());
-    const PlanResult plan = ApplyPlan(text, nullptr, model);
-    if (!plan.ok) {
-        for (const PlanMessage &message : plan.errors)
-            PrintError(PlanMessageLine(ShownPath(path, lang), message, lang));
-        return kExitFile;
-    }
-    for (const PlanMessage &message : plan.warnings)
-        PrintError(PlanMessageLine(ShownPath(path, lang), message, lang));
-    file.model = plan.model;
-    file.image = plan.image;
-    return kExitOk;
-}
 
 int LoadRosterRadios(const Options &options, const RosterArgs &args, const ChannelFile &base,
                      std::vector<FleetRadio> &radios)
@@ -110,6 +74,13 @@ int LoadRosterRadios(const Options &options, const RosterArgs &args, const Chann
 
     std::set<std::string> failed;
     if (!args.onlyFailed.empty()) {
+        // A log that is not there is a mistyped name here, not a log with nothing in it.
+        std::uint8_t none = 0;
+        if (const auto error =
+                ReadFilePrefix(args.onlyFailed, std::span(&none, 0), ReadLength::AtLeast)) {
+            PrintError(FileReadErrorText(*error, lang));
+            return kExitFile;
+        }
         const auto log = ReadLog(args.onlyFailed);
         if (const auto *why = std::get_if<BiString>(&log)) {
             PrintError(why->pick(lang));
@@ -159,9 +130,9 @@ int PrintDryRun(const Options &options, const ChannelFile &base,
 
 std::string RadioLabel(const FleetRadio &radio)
 {
-    std::string label = Escaped(radio.port);
+    std::string label = EscapedText(radio.port);
     if (!radio.unitId.empty())
-        label += " (id " + Escaped(radio.unitId) + ")";
+        label += " (id " + EscapedText(radio.unitId) + ")";
     return label;
 }
 
@@ -170,12 +141,14 @@ int PrepareLog(const Options &options, const std::string &logOption, LogTarget &
     target.named = !logOption.empty();
     target.path = target.named ? logOption : DefaultLogPath();
     if (target.path.empty()) {
-        target.problem = BiString{kNoDefaultLog.en, kNoDefaultLog.zh};
+        target.problem = CheckLog(target.path); // says there is no data folder
         return kExitOk;
     }
-    target.problem = CheckLog(target.path);
-    if (target.problem && target.named) {
-        PrintError(target.problem->pick(options.language()));
+    // The data folder's log is made now; its trouble is told after the radios, with the lines
+    // it could not take.
+    const std::optional<BiString> problem = CheckLog(target.path);
+    if (problem && target.named) {
+        PrintError(problem->pick(options.language()));
         return kExitFile;
     }
     return kExitOk;
@@ -209,8 +182,12 @@ void LogResults(const Options &options, const LogTarget &target, const ModelProf
         entry.backupFile = i < backups.size() ? backups[i] : std::string();
         if (verify && result.verify)
             entry.verify = result.verify->passed() ? "ok" : "failed";
-        std::string message = result.message;
-        std::replace(message.begin(), message.end(), '\n', ' ');
+        // The log keeps a message on its one line, without the blanks around it.
+        const std::size_t first = result.message.find_first_not_of(" \r\n");
+        const std::size_t last = result.message.find_last_not_of(" \r\n");
+        const std::string message = first == std::string::npos
+                                        ? std::string()
+                                        : result.message.substr(first, last - first + 1);
         entry.outcome = result.ok() ? "ok" : "failed: " + message;
         if (const auto error = AppendLogEntry(target.path, entry)) {
             // The same trouble for every radio: said once.
@@ -249,10 +226,6 @@ int RunLog(const Options &options, const LogArgs &args)
 {
     const Lang lang = options.language();
     const std::string path = args.log.empty() ? DefaultLogPath() : args.log;
-    if (path.empty()) {
-        PrintError(kNoDefaultLog.pick(lang));
-        return kExitFile;
-    }
     const auto read = ReadLog(path);
     if (const auto *why = std::get_if<BiString>(&read)) {
         PrintError(why->pick(lang));

@@ -3,6 +3,7 @@
 // that reads a file works on the radio the file belongs to, and --model, when given, is a check.
 #include "Cli.h"
 #include "model/ModelTable.h"
+#include "plan/Plan.h"
 #include "text/Fill.h"
 #include "text/Quoted.h"
 
@@ -29,7 +30,71 @@ constexpr BiText kMakeOne{"; make one with norvik-cli new -o %1 (norvik-cli --mo
 constexpr BiText kStdinTooLarge{"standard input holds more than a channel file",
                                 "标准输入的内容超过一个频道文件的大小"};
 
+constexpr BiText kPlanNotTaken{"%1 is not taken (%2); nothing was done",
+                               "未采用 %1（%2）；未做任何操作"};
+constexpr BiText kErrorCount{"1 error", "1 个错误"};
+constexpr BiText kErrorsCount{"%1 errors", "%1 个错误"};
+constexpr BiText kPlanInto{"%1 is a plan; a file to change is a channel file (%2): store the plan "
+                           "into one with norvik-cli apply-plan %1 --into FILE",
+                           "%1 是计划；要修改的文件须是频道文件（%2）：请用 norvik-cli apply-plan "
+                           "%1 --into 文件 把计划存入频道文件"};
+
 } // namespace
+
+std::string ChannelExtensions()
+{
+    std::string all;
+    for (const ModelInfo *info : AllModels())
+        all += (all.empty() ? "" : ", ") + info->extension;
+    return all;
+}
+
+std::string PlanErrorLines(const std::string &path, const std::vector<PlanMessage> &messages,
+                           Lang lang)
+{
+    const std::string shown = ShownPath(path, lang);
+    std::string lines;
+    for (const PlanMessage &m : messages)
+        lines += PlanMessageLine(shown, m, lang) + '\n';
+    return lines;
+}
+
+std::string PlanNotTakenText(const std::string &path, std::size_t errors, Lang lang)
+{
+    const std::string count = errors == 1 ? std::string(kErrorCount.pick(lang))
+                                          : Fill(kErrorsCount.pick(lang), std::to_string(errors));
+    return Fill(kPlanNotTaken.pick(lang), ShownPath(path, lang), count);
+}
+
+bool ReadPlanText(const std::string &path, std::string &text, std::string &error, Lang lang)
+{
+    if (path == kStandardStream)
+        return ReadStandardInput(text, kMaxPlanSize, error, lang);
+    if (const auto failure = ReadWholeFile(path, text, kMaxPlanSize)) {
+        error = FileReadErrorText(*failure, lang);
+        return false;
+    }
+    return true;
+}
+
+bool ImageFromPlan(const std::string &path, const std::string &text, const ModelWanted &wanted,
+                   ChannelFile &file, std::string &error, Lang lang)
+{
+    std::vector<std::uint8_t> base;
+    if (wanted.model)
+        base = FreshImageFor(*wanted.model);
+    const PlanResult plan =
+        ApplyPlan(text, wanted.model ? &base : nullptr, wanted.model.value_or(DefaultModel()));
+    if (!plan.ok) {
+        // Each error on a line of its own, as a compiler gives them, then what came of it.
+        error = PlanErrorLines(path, plan.errors, lang) +
+                PlanNotTakenText(path, plan.errors.size(), lang);
+        return false;
+    }
+    file.model = plan.model;
+    file.image = plan.image;
+    return true;
+}
 
 std::string ShownPath(const std::string &path, Lang lang)
 {
@@ -41,6 +106,16 @@ bool ReadChannelFile(const std::string &path, const ModelWanted &wanted, Channel
 {
     std::string bytes;
     std::optional<std::uint64_t> size;
+    // A plan stands for the image it makes of its model's fresh image, where a file is only read.
+    if (IsPlanFileName(path)) {
+        if (length == ReadLength::Exactly) {
+            error = Fill(kPlanInto.pick(lang), EscapedText(path), ChannelExtensions());
+            return false;
+        }
+        std::string text;
+        return ReadPlanText(path, text, error, lang) &&
+               ImageFromPlan(path, text, wanted, file, error, lang);
+    }
     if (path == kStandardStream) {
         // A little more than the larger image, so that a longer input is seen to be longer.
         constexpr std::size_t kMaxBytes = 1u << 16;
@@ -50,6 +125,10 @@ bool ReadChannelFile(const std::string &path, const ModelWanted &wanted, Channel
             return false;
         }
         size = bytes.size();
+        // On standard input a plan is told by its text: no image's size, and a model named.
+        if (length == ReadLength::AtLeast && !ModelOfImageSize(*size) &&
+            PlanModel(bytes).has_value())
+            return ImageFromPlan(path, bytes, wanted, file, error, lang);
     } else {
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec))

@@ -363,8 +363,8 @@ int RunWrite(const Options &options, const ProgramArgs &args)
     if (!PortsOnce(args, lang))
         return kExitUsage;
     ChannelFile file;
-    if (const int status = LoadPlanOrFile(options, args.file, file))
-        return status;
+    if (!LoadFile(args.file, WantedModel(options), file, lang))
+        return kExitFile;
     std::vector<FleetRadio> radios;
     if (roster) {
         if (const int status = LoadRosterRadios(options, args.roster, file, radios))
@@ -393,6 +393,9 @@ int RunClone(const Options &options, const ProgramArgs &args)
     const ModelProfile &profile =
         TransferProfile(args.simImage.empty() ? options.radioModel() : simFile.model);
     const std::vector<std::uint8_t> &sim = simFile.image;
+    // A log named that cannot take the lines stops the clone before the source is read.
+    if (LogTarget log; const int status = PrepareLog(options, args.log, log))
+        return status;
     // The source radio, read as norvik-cli read does.
     std::vector<std::uint8_t> image = FreshImageFor(profile.model);
     image.resize(profile.imageSize);
@@ -492,17 +495,22 @@ void AddProgramCommands(CLI::App &app, const Options &options, CommandList &comm
     CLI::App *write = app.add_subcommand(
         "write", "write FILE's image into the radio; several --port write several radios at "
                  "once, one result line each (PORT: ok | PORT: failed: MESSAGE)");
-    write
-        ->add_option("--port", writeArgs->ports,
-                     "COM1..COM4, a device path such as /dev/ttyUSB0, or sim for the built-in "
-                     "virtual radio; give it once per radio")
-        ->allow_extra_args(false) // one port per --port: a file name after it stays FILE
-        ->check(PortName());
+    CLI::Option *port =
+        write
+            ->add_option("--port", writeArgs->ports,
+                         "COM1..COM4, a device path such as /dev/ttyUSB0, or sim for the built-in "
+                         "virtual radio; give it once per radio")
+            ->allow_extra_args(false) // one port per --port: a file name after it stays FILE
+            ->required()
+            ->check(PortName());
     write
         ->add_option("--roster", writeArgs->roster.roster,
                      "a CSV file of radios: a port column and value columns (id, call_id, "
                      "ch5.name, ...), one line a radio; 2001+ counts on down the empty cells")
-        ->check(NonEmptyName(kRosterFileNeeded));
+        ->check(NonEmptyName(kRosterFileNeeded))
+        // The roster names the ports (an option's callback runs before the required ones are
+        // looked for).
+        ->each([port](const std::string &) { port->required(false); });
     write->add_flag("--dry-run", writeArgs->dryRun,
                     "with --roster: print what each radio would get beyond FILE, touching no "
                     "port");

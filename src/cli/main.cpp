@@ -170,6 +170,7 @@ int main(int argc, char **argv)
     AddProgramCommands(app, options, commands);
     AddEntryCommands(app, options, commands);
     AddCsvCommands(app, options, commands);
+    AddPlanCommands(app, options, commands);
 #ifdef NORVIK_CLI_REPORT
     AddReportCommand(app, options, commands);
 #else

@@ -155,7 +155,8 @@ TEST_F(ProgrammingLog, AFileThatIsNoLogIsNeverAppendedTo)
     // A folder, and a file in a folder that is not there: why, and nothing made.
     const auto folder = AppendLogEntry(path(""), Entry("COM1", "ok"));
     ASSERT_TRUE(folder);
-    EXPECT_NE(folder->en.find("the radio is programmed"), std::string::npos) << folder->en;
+    EXPECT_NE(folder->en.find("so this programming is not recorded there"), std::string::npos)
+        << folder->en;
     EXPECT_TRUE(AppendLogEntry(path("missing/log.csv"), Entry("COM1", "ok")));
     EXPECT_FALSE(fs::exists(path("missing")));
     EXPECT_TRUE(AppendLogEntry("", Entry("COM1", "ok")));
@@ -239,5 +240,33 @@ TEST_F(ProgrammingLog, DevicesAndFifosAreRefusedUntouched)
     const auto read = ReadLog(real);
     ASSERT_TRUE(std::holds_alternative<std::vector<LogEntry>>(read));
     EXPECT_EQ(std::get<std::vector<LogEntry>>(read).size(), 2u);
+}
+#endif
+
+#ifndef _WIN32
+TEST_F(ProgrammingLog, TheAdapterIsFoundByItsDeviceOrItsByIdName)
+{
+    // A port list as the system gives it: the device, and its stable by-id link.
+    const std::string device = path("ttyUSB0");
+    std::ofstream(device).close();
+    const std::string byId = path("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    fs::create_symlink(device, byId);
+    SerialPortInfo info;
+    info.device = device;
+    info.byId = byId;
+    const std::vector<SerialPortInfo> ports{info};
+    for (const std::string &port : {device, byId}) {
+        LogEntry entry = Entry(port, "ok");
+        AddAdapterDetails(entry, ports);
+        EXPECT_EQ(entry.byIdName, byId) << port;
+    }
+    for (const std::string &port : {std::string("sim"), path("ttyUSB1")}) {
+        LogEntry entry = Entry(port, "ok");
+        AddAdapterDetails(entry, ports);
+        EXPECT_EQ(entry.byIdName, "") << port;
+        EXPECT_EQ(entry.usbSerial, "") << port;
+    }
+    EXPECT_EQ(FirmwareText(std::uint8_t(55)), "55");
+    EXPECT_EQ(FirmwareText(std::nullopt), "");
 }
 #endif

@@ -37,15 +37,29 @@ std::string ChannelFieldText(RadioModel model, std::span<const std::uint8_t> ima
 std::optional<BiString> StoreChannelField(RadioModel model, std::span<std::uint8_t> image,
                                           int channel, Field field, std::string_view text)
 {
+    if (channel < 1 || channel > kChannelCount)
+        return Both(kNoChannel, std::to_string(channel));
+    const GridModel &grid = GridFor(model);
+    ChannelSheet sheet(grid);
+    sheet.FromImage(image, Lang::English);
+    if (auto refused = StoreSheetField(sheet, ImageBand(grid, image), channel, field, text))
+        return refused;
+    // The channel's bytes only: the store of the sheet also writes the type bar.
+    CopyChannelBytes(grid, sheet.ToImage(image), image, channel);
+    return std::nullopt;
+}
+
+std::optional<BiString> StoreSheetField(ChannelSheet &sheet, BandLimits band, int channel,
+                                        Field field, std::string_view text)
+{
     const std::string number = std::to_string(channel);
     if (channel < 1 || channel > kChannelCount)
         return Both(kNoChannel, number);
-    const GridModel &grid = GridFor(model);
+    const GridModel &grid = sheet.model();
     const int col = grid.columnOf(field);
     if (col < 1)
         return Both(kNoColumn, number, FieldInfoOf(field).key);
     // The checks of typing the text, as a pasted text is held to them.
-    const BandLimits band = ImageBand(grid, image);
     const std::string typed(text);
     const CellEntry en = CheckCellEntry(field, typed, band, Lang::English);
     if (!en.text) {
@@ -53,8 +67,6 @@ std::optional<BiString> StoreChannelField(RadioModel model, std::span<std::uint8
         return BiString{RefusalText(channel, field, typed, en.reason, Lang::English),
                         RefusalText(channel, field, typed, zh.reason, Lang::Chinese)};
     }
-    ChannelSheet sheet(grid);
-    sheet.FromImage(image, Lang::English);
     const FieldKind kind = FieldInfoOf(field).kind;
     // Only a frequency brings a channel into use; anything else would be dropped unseen.
     if (kind != FieldKind::Frequency && !RowInUse(sheet.table(), channel))
@@ -64,11 +76,10 @@ std::optional<BiString> StoreChannelField(RadioModel model, std::span<std::uint8
     const CellCommit commit =
         sheet.CommitCell(channel, col, *en.text, EntryEvent::Enter, Lang::English);
     if (commit.refused) {
-        const CellCommit zh = [&] {
-            ChannelSheet other(grid);
-            other.FromImage(image, Lang::Chinese);
-            return other.CommitCell(channel, col, *en.text, EntryEvent::Enter, Lang::Chinese);
-        }();
+        ChannelSheet other = sheet;
+        other.TranslateCells(Lang::English, Lang::Chinese);
+        const CellCommit zh =
+            other.CommitCell(channel, col, *en.text, EntryEvent::Enter, Lang::Chinese);
         auto joined = [](const std::vector<std::string> &messages) {
             std::string all;
             for (const std::string &m : messages)
@@ -78,16 +89,19 @@ std::optional<BiString> StoreChannelField(RadioModel model, std::span<std::uint8
         return BiString{RefusalText(channel, field, typed, joined(commit.messages), Lang::English),
                         RefusalText(channel, field, typed, joined(zh.messages), Lang::Chinese)};
     }
-    // The channel's bytes only: the store of the sheet also writes the type bar.
-    const std::vector<std::uint8_t> stored = sheet.ToImage(image);
-    const int i = channel - 1;
-    std::copy_n(stored.begin() + static_cast<std::ptrdiff_t>(RecordAddress(i)), kRecordSize,
-                image.begin() + static_cast<std::ptrdiff_t>(RecordAddress(i)));
-    std::copy_n(stored.begin() + static_cast<std::ptrdiff_t>(NameAddress(i)), kNameSize,
-                image.begin() + static_cast<std::ptrdiff_t>(NameAddress(i)));
-    if (grid.scanBitmap)
-        SetScanBit(image, i, ScanBit(stored, i));
     return std::nullopt;
+}
+
+void CopyChannelBytes(const GridModel &grid, std::span<const std::uint8_t> from,
+                      std::span<std::uint8_t> to, int channel)
+{
+    const int i = channel - 1;
+    std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(RecordAddress(i)), kRecordSize,
+                to.begin() + static_cast<std::ptrdiff_t>(RecordAddress(i)));
+    std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(NameAddress(i)), kNameSize,
+                to.begin() + static_cast<std::ptrdiff_t>(NameAddress(i)));
+    if (grid.scanBitmap)
+        SetScanBit(to, i, ScanBit(from, i));
 }
 
 } // namespace norvik

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "grid/ChannelFields.h"
+#include "grid/GridModel.h"
+#include "image/TypeBar.h"
 #include "radio/ModelProfile.h"
 #include "text/Language.h"
 
@@ -18,6 +20,8 @@
 
 namespace norvik {
 
+class ChannelSheet;
+
 // The text the grid shows for field of channel (1-128) of an image of model; empty when the
 // model has no column for the field.
 std::string ChannelFieldText(RadioModel model, std::span<const std::uint8_t> image, int channel,
@@ -27,5 +31,16 @@ std::string ChannelFieldText(RadioModel model, std::span<const std::uint8_t> ima
 // stored.
 std::optional<BiString> StoreChannelField(RadioModel model, std::span<std::uint8_t> image,
                                           int channel, Field field, std::string_view text);
+
+// The same on a sheet that holds an image's channels in English (ChannelSheet::FromImage), so
+// that many fields are stored with one sheet; band is what a frequency is checked against (the
+// image's). Only the sheet changes: its channel's record, name and scan bit are to be stored.
+std::optional<BiString> StoreSheetField(ChannelSheet &sheet, BandLimits band, int channel,
+                                        Field field, std::string_view text);
+
+// Copies channel's bytes (its record, name and, where the grid keeps one, scan bit) from one
+// image of the grid's model to another.
+void CopyChannelBytes(const GridModel &grid, std::span<const std::uint8_t> from,
+                      std::span<std::uint8_t> to, int channel);
 
 } // namespace norvik

@@ -30,10 +30,15 @@ constexpr BiText kNoDataFolder{
     "no data folder for the programming log: set HOME (or XDG_DATA_HOME), or name a log file "
     "with --log FILE",
     "编程日志没有数据文件夹：请设置 HOME（或 XDG_DATA_HOME），或用 --log FILE 指定日志文件"};
-constexpr BiText kNotWritten{"the programming log %1 was not written (%2): the radio is "
-                             "programmed; free the file or name another with --log FILE",
-                             "编程日志 %1 未写入（%2）：对讲机已编程；请检查该文件或用 --log FILE "
-                             "指定另一个"};
+constexpr BiText kNotWritten{"the programming log %1 was not written (%2), so this programming "
+                             "is not recorded there: mend that, or name another log with --log "
+                             "FILE next time",
+                             "编程日志 %1 未写入（%2），因此这次编程没有记录在其中：请修正，"
+                             "或下次用 --log FILE 指定另一个日志"};
+constexpr BiText kCannotWrite{"the programming log %1 cannot be written (%2): no radio was "
+                              "programmed; name another log with --log FILE",
+                              "无法写入编程日志 %1（%2）：没有对讲机被编程；请用 --log FILE "
+                              "指定另一个日志"};
 constexpr BiText kNotALog{"%1 is not a programming log: its first line is not the log's "
                           "column names",
                           "%1 不是编程日志：它的第一行不是日志的列名"};
@@ -150,15 +155,17 @@ const std::string &HeaderLine()
     return line;
 }
 
-BiString NotWritten(const std::string &path, const FileError &error)
+// Why the log was not written: after the radios were programmed, or before (nothing done).
+BiString NotWritten(const std::string &path, const FileError &error, bool before)
 {
-    return {Fill(kNotWritten.en, path, FileErrorReason(error, Lang::English)),
-            Fill(kNotWritten.zh, path, FileErrorReason(error, Lang::Chinese))};
+    const BiText &text = before ? kCannotWrite : kNotWritten;
+    return {Fill(text.en, path, FileErrorReason(error, Lang::English)),
+            Fill(text.zh, path, FileErrorReason(error, Lang::Chinese))};
 }
 
 // Appends text to the log at path: refused when the file there is not a log; an empty file
 // gets the column names first.
-std::optional<BiString> AppendToLog(const std::string &path, const std::string &text)
+std::optional<BiString> AppendToLog(const std::string &path, const std::string &text, bool before)
 {
     if (path.empty())
         return Both(kNoDataFolder);
@@ -169,25 +176,35 @@ std::optional<BiString> AppendToLog(const std::string &path, const std::string &
     }
     const std::string &header = HeaderLine();
     std::vector<std::uint8_t> first(header.size());
-    if (const auto error = ReadFilePrefix(path, first, ReadLength::AtLeast)) {
+    // Another program may make the log between a look and the next: looked at again then.
+    for (int look = 0; look < 3; ++look) {
+        const auto error = ReadFilePrefix(path, first, ReadLength::AtLeast);
+        if (!error) {
+            if (std::string(first.begin(), first.end()) != header)
+                return Both(kNotALogToAppend, path);
+            break;
+        }
         if (error->problem == FileProblem::TooShort && error->size == 0) {
             // An empty file (made by hand, or by touch): the column names first.
             if (const auto appendError = AppendToFile(path, header + text, header))
-                return NotWritten(path, *appendError);
+                return NotWritten(path, *appendError, before);
             return std::nullopt;
         }
         if (error->problem == FileProblem::TooShort)
             return Both(kNotALogToAppend, path);
+        if (error->problem != FileProblem::System || error->permissionDenied)
+            return NotWritten(path, *error, before);
         std::error_code ec;
-        const bool missing = error->problem == FileProblem::System && !error->permissionDenied &&
-                             !std::filesystem::exists(PathFromUtf8(path), ec) && !ec;
-        if (!missing)
-            return NotWritten(path, *error);
-    } else if (std::string(first.begin(), first.end()) != header) {
-        return Both(kNotALogToAppend, path);
+        const bool exists = std::filesystem::exists(PathFromUtf8(path), ec);
+        if (ec)
+            return NotWritten(path, *error, before);
+        if (!exists)
+            break; // a new log, made with its column names
+        if (look == 2)
+            return NotWritten(path, *error, before);
     }
     if (const auto error = AppendToFile(path, text, header))
-        return NotWritten(path, *error);
+        return NotWritten(path, *error, before);
     return std::nullopt;
 }
 
@@ -222,19 +239,28 @@ std::optional<BiString> AppendLogEntry(const std::string &path, const LogEntry &
     std::vector<std::string> fields = Fields(entry);
     for (std::string &field : fields)
         field = OneLine(std::move(field));
-    return AppendToLog(path, CsvLine(fields));
+    return AppendToLog(path, CsvLine(fields), false);
 }
 
 std::optional<BiString> CheckLog(const std::string &path)
 {
-    return AppendToLog(path, {});
+    return AppendToLog(path, {}, true);
 }
 
 std::variant<std::vector<LogEntry>, BiString> ReadLog(const std::string &path)
 {
     std::vector<LogEntry> entries;
+    if (path.empty())
+        return Both(kNoDataFolder); // DefaultLogPath() found no data folder
     std::string text;
-    if (const auto error = ReadWholeFile(path, text, kMaxLogBytes)) {
+    // Read with room for what the file holds (and lines added meanwhile), not the most a log
+    // may hold: listing a small log takes no 64 MB.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), sizeError);
+    const std::size_t limit = sizeError || size >= kMaxLogBytes
+                                  ? kMaxLogBytes
+                                  : std::min(kMaxLogBytes, std::size_t(size) + (1u << 20));
+    if (const auto error = ReadWholeFile(path, text, limit)) {
         if (error->problem == FileProblem::System && !error->permissionDenied) {
             std::error_code ec;
             if (!std::filesystem::exists(PathFromUtf8(path), ec) && !ec)

@@ -50,7 +50,9 @@ std::optional<BiString> AppendLogEntry(const std::string &path, const LogEntry &
 // missing log is made then, holding its column names. Why not, or nothing.
 std::optional<BiString> CheckLog(const std::string &path);
 
-// Every entry of the log at path (a missing file: none); why it cannot be read.
+// Every entry of the log at path (a missing file: none); why it cannot be read. An empty path
+// (DefaultLogPath() when the system names no data folder) is said to be that, as by the two
+// functions above.
 std::variant<std::vector<LogEntry>, BiString> ReadLog(const std::string &path);
 
 // The ports of the entries whose outcome is not ok, in the order of the log (for --only-failed):

@@ -4,6 +4,7 @@
 #include "csv/Csv.h"
 #include "radio/SystemPorts.h"
 #include "text/Fill.h"
+#include "text/Quoted.h"
 
 #include <algorithm>
 #include <map>
@@ -46,6 +47,21 @@ BiString Both(const BiText &format, const std::string &a = {}, const std::string
               const std::string &c = {})
 {
     return {Fill(format.en, a, b, c), Fill(format.zh, a, b, c)};
+}
+
+// A message that quotes a long cell quotes its start only, so that a stray megabyte in one cell
+// does not flood the terminal.
+BiString Shortened(BiString message, const std::string &cell)
+{
+    if (cell.size() <= kQuotedLength)
+        return message;
+    const std::string shortText = QuotedField(cell);
+    for (std::string *text : {&message.en, &message.zh}) {
+        for (std::size_t at = 0; (at = text->find(cell, at)) != std::string::npos;
+             at += shortText.size())
+            text->replace(at, cell.size(), shortText);
+    }
+    return message;
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -141,8 +157,8 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
                         const RosterOptions &options)
 {
     RosterResult result;
-    auto error = [&](int line, int column, BiString text) {
-        result.errors.push_back({line, column, std::move(text)});
+    auto error = [&](int line, int column, BiString text, const std::string &cell = {}) {
+        result.errors.push_back({line, column, Shortened(std::move(text), cell)});
     };
     const std::vector<CsvRecord> records = ReadCsv(csv);
     auto record = records.begin();
@@ -178,7 +194,7 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
         } else {
             auto parsed = ParseValueKey(model, column.key);
             if (auto *why = std::get_if<BiString>(&parsed))
-                error(headerLine, number, *why); // it names the key
+                error(headerLine, number, *why, column.key); // it names the key
             else
                 column.value = std::get<ValueKey>(parsed);
         }
@@ -233,11 +249,11 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
                 } else if (const auto [it, fresh] = portLines.emplace(PortIdentity(row.port), line);
                            !fresh) {
                     const BiString why = Both(kSamePort, row.port, std::to_string(it->second));
-                    error(line, number, {"port: " + why.en, "port: " + why.zh});
+                    error(line, number, {"port: " + why.en, "port: " + why.zh}, row.port);
                 } else if (const std::string device = DeviceIdentity(row.port); !device.empty()) {
                     if (const int earlier = sameDevice(device)) {
                         const BiString why = Both(kSamePort, row.port, std::to_string(earlier));
-                        error(line, number, {"port: " + why.en, "port: " + why.zh});
+                        error(line, number, {"port: " + why.en, "port: " + why.zh}, row.port);
                     } else {
                         devices.emplace_back(device, line);
                     }
@@ -265,7 +281,7 @@ RosterResult ReadRoster(std::string_view csv, RadioModel model, std::span<const 
                                        std::to_string(column.counterLine));
                 }
                 error(line, number,
-                      {column.key + ": " + refusal->en, column.key + ": " + refusal->zh});
+                      {column.key + ": " + refusal->en, column.key + ": " + refusal->zh}, text);
                 continue;
             }
             // Kept as the radio holds it ("ab12" is stored as "AB12"), so duplicates are seen.

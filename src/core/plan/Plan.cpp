@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan/Plan.h"
 
+#include "edit/ChannelSheet.h"
 #include "edit/FieldText.h"
 #include "grid/ChannelTable.h"
 #include "image/RadioImage.h"
@@ -8,6 +9,9 @@
 #include "model/SettingsTable.h"
 #include "plan/ValueKeys.h"
 #include "text/Fill.h"
+
+#include "text/Numbers.h"
+#include "text/Quoted.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -21,28 +25,6 @@ namespace norvik {
 namespace {
 
 // --- writing ----------------------------------------------------------------------------------
-
-// A double-quoted YAML scalar: every text is quoted, so no reader takes it for a boolean, a
-// number or null.
-std::string Quoted(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 0x0F];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 // A whole number as the dialog shows it ("15", "0"), written as a YAML number.
 bool IsPlainNumber(std::string_view text)
@@ -60,7 +42,7 @@ std::string SettingScalar(const SettingRow &row, const std::string &text)
 {
     const bool numeric = row.kind == SettingKind::List || row.kind == SettingKind::Steps ||
                          row.kind == SettingKind::Number;
-    return numeric && IsPlainNumber(text) ? text : Quoted(text);
+    return numeric && IsPlainNumber(text) ? text : DoubleQuoted(text);
 }
 
 // The firmware version byte of a model whose radio checks it against the image on writing.
@@ -84,14 +66,29 @@ constexpr BiText kNotYaml{"this is not YAML a plan can be read from: %1",
 constexpr BiText kNotMapping{"a plan is a mapping of keys (model:, format:, settings:, "
                              "channels:), not %1",
                              "计划是键的映射（model:、format:、settings:、channels:），而不是%1"};
-constexpr BiText kUnknownTopKey{"%1 is not a key of a plan: the keys are %2",
-                                "%1 不是计划的键：键为 %2"};
-constexpr BiText kMissing{"missing: a plan names its %1", "缺少：计划须给出 %1"};
+constexpr BiText kUnknownTopKey{"not a key of a plan; its keys are %2",
+                                "不是计划的键；计划的键为 %2"};
+constexpr BiText kUnknownSetting{
+    "not a setting of this radio; every setting is in a plan "
+    "norvik-cli export-plan writes",
+    "不是这种对讲机的设置；norvik-cli export-plan 写出的计划列有每个设置"};
+constexpr BiText kDidYouMean{" (did you mean %1?)", "（是否要写 %1？）"};
+constexpr BiText kMissing{"missing: a plan names its %1 (%2)", "缺少：计划须给出 %1（%2）"};
+constexpr BiText kNoChannelNumber{"missing: a channel line names its channel, as {ch: 5, ...}",
+                                  "缺少：频道行须给出频道号，例如 {ch: 5, ...}"};
+constexpr BiText kNotUtf8{"the plan is not UTF-8 text here: save it as UTF-8",
+                          "计划在此处不是 UTF-8 文本：请以 UTF-8 保存"};
+constexpr BiText kTabHint{" (a tab: YAML indents with blanks only)",
+                          "（制表符：YAML 只能用空格缩进）"};
+constexpr BiText kTooLongValue{"the value is %1 bytes long; no value of a plan is longer than %2",
+                               "值有 %1 字节；计划中的值都不超过 %2 字节"};
 constexpr BiText kNoModel{"\"%1\" is not a radio model: the models are %2",
                           "“%1”不是对讲机型号：型号为 %2"};
-constexpr BiText kOtherModel{"this plan is for the %1 model, but the image is a %2 image: use "
-                             "--model %1 (or --new)",
-                             "此计划用于 %1 型号，但映像是 %2 映像：请使用 --model %1（或 --new）"};
+constexpr BiText kOtherModel{
+    "this plan is for %1 (model: %2), not for a %3 image: store it into "
+    "a %1 file (%4), or make one with --new",
+    "此计划用于 %1（model: %2），不能用于 %3 映像：请存入 %1 的文件（%4），"
+    "或用 --new 新建"};
 constexpr BiText kBadFormat{"format %1 is not one this program reads: it reads format %2",
                             "本程序不能读取格式 %1：它读取格式 %2"};
 constexpr BiText kNotScalar{"the value must be a single text or number, not %1",
@@ -124,6 +121,9 @@ constexpr BiText kNoVersion{"this model keeps no firmware version in its image",
                             "此型号的映像中没有固件版本"};
 constexpr BiText kBaseSize{"the image is %1 bytes, not the %2 bytes of a %3 image",
                            "映像有 %1 字节，而不是 %3 映像的 %2 字节"};
+
+// The longest value a plan holds: a name or an ID is 8 characters, a list entry some 30 bytes.
+constexpr std::size_t kMaxValueSize = 200;
 
 constexpr BiText kKindMapping{"a mapping", "映射"};
 constexpr BiText kKindList{"a list", "列表"};
@@ -167,6 +167,14 @@ BiString KindMessage(const BiText &format, const YAML::Node &node)
     return {Fill(format.en, kind.en), Fill(format.zh, kind.zh)};
 }
 
+// A key of a mapping, its node (for where it stands) and its value.
+struct Pair
+{
+    std::string key;
+    YAML::Node keyNode;
+    YAML::Node value;
+};
+
 // Gathers the errors of one reading, each at the place of the node it is about.
 class Reader
 {
@@ -199,11 +207,22 @@ public:
         return std::nullopt;
     }
 
-    // The pairs of a mapping in the order written; a key given twice is an error.
-    std::vector<std::pair<std::string, YAML::Node>> pairs(const YAML::Node &map,
-                                                          const std::string &prefix)
+    // A scalar's text that is no longer than a value can be.
+    std::optional<std::string> value(const YAML::Node &node, const std::string &key)
     {
-        std::vector<std::pair<std::string, YAML::Node>> out;
+        std::optional<std::string> text = scalar(node, key);
+        if (text && text->size() > kMaxValueSize) {
+            error(node, key,
+                  Both(kTooLongValue, std::to_string(text->size()), std::to_string(kMaxValueSize)));
+            return std::nullopt;
+        }
+        return text;
+    }
+
+    // The pairs of a mapping in the order written; a key given twice is an error.
+    std::vector<Pair> pairs(const YAML::Node &map, const std::string &prefix)
+    {
+        std::vector<Pair> out;
         std::map<std::string, int> lines;
         for (auto it = map.begin(); it != map.end(); ++it) {
             const YAML::Node keyNode = it->first;
@@ -218,7 +237,7 @@ public:
                 error(keyNode, prefix + key, Both(kGivenTwice, key, std::to_string(seen->second)));
                 continue;
             }
-            out.emplace_back(std::move(key), it->second);
+            out.push_back({std::move(key), keyNode, it->second});
         }
         return out;
     }
@@ -236,15 +255,6 @@ private:
         return m;
     }
 };
-
-std::optional<int> WholeNumber(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
 
 // The fields of a channel line in the order they are stored: the frequencies first (a frequency
 // brings a channel into use and gives it a new channel's values), then the grid's order.
@@ -269,6 +279,134 @@ std::vector<std::string> FieldKeys(const GridModel &grid)
         if (grid.field(col) != Field::Channel)
             keys.emplace_back(FieldInfoOf(grid.field(col)).key);
     return keys;
+}
+
+// A value as a message quotes it: cut and escaped.
+std::string Short(std::string_view text)
+{
+    return QuotedField(text);
+}
+
+// The edit distance of two keys, for the key that was meant.
+std::size_t Distance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// A key that names nothing: the message, with the key most like it when one is close.
+BiString UnknownKey(const BiText &format, const std::string &key,
+                    const std::vector<std::string> &keys)
+{
+    BiString text = Both(format, Short(key), Joined(keys));
+    const std::string *best = nullptr;
+    std::size_t bestDistance = 0;
+    // A typo or two, in a key long enough that the two are alike.
+    if (key.size() <= 64) {
+        for (const std::string &k : keys) {
+            const std::size_t d = Distance(key, k);
+            if (d <= 2 && d * 3 <= key.size() && (!best || d < bestDistance)) {
+                bestDistance = d;
+                best = &k;
+            }
+        }
+    }
+    if (best) {
+        text.en += Fill(kDidYouMean.en, *best);
+        text.zh += Fill(kDidYouMean.zh, *best);
+    }
+    return text;
+}
+
+// UTF-16 or UTF-32 with its byte order mark.
+bool HasWideByteOrderMark(std::string_view text)
+{
+    return text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF" ||
+           text.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4);
+}
+
+// Where text first holds a byte that is not UTF-8, if anywhere.
+std::optional<YAML::Mark> FirstBadUtf8(std::string_view text)
+{
+    int line = 0;
+    int column = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const std::size_t n = Utf8Length(text.substr(i), code);
+        if (n == 0) {
+            YAML::Mark mark;
+            mark.pos = static_cast<int>(i);
+            mark.line = line;
+            mark.column = column;
+            return mark;
+        }
+        if (text[i] == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+        i += n;
+    }
+    return std::nullopt;
+}
+
+// The library's words, with a hint where a tab stands in the way.
+BiString YamlProblem(const std::string &words, std::string_view text, const YAML::Mark &mark)
+{
+    BiString problem = Both(kNotYaml, words);
+    if (mark.is_null())
+        return problem;
+    // The line of the mark and the one before it: a tab in their indentation.
+    std::size_t begin = 0;
+    for (int line = 0; line < mark.line - 1 && begin < text.size(); ++line) {
+        const std::size_t end = text.find('\n', begin);
+        begin = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    for (int k = 0; k < 2 && begin < text.size(); ++k) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(begin, end - begin);
+        const std::size_t indent = line.find_first_not_of(" \t");
+        if (line.substr(0, indent).find('\t') != std::string_view::npos) {
+            problem.en += kTabHint.en;
+            problem.zh += kTabHint.zh;
+            break;
+        }
+        begin = end + 1;
+    }
+    return problem;
+}
+
+// A whole number written as the list shows it: "5" for the entry "05".
+std::string AsEntry(const SettingRow &row, const std::string &text)
+{
+    if (row.kind != SettingKind::List)
+        return text;
+    const std::optional<int> n = ParseWholeNumber(text);
+    if (!n)
+        return text;
+    for (Lang lang : {Lang::English, Lang::Chinese}) {
+        const std::vector<std::string> entries = row.entries(lang);
+        if (std::find(entries.begin(), entries.end(), text) != entries.end())
+            return text;
+        for (const std::string &entry : entries)
+            if (ParseWholeNumber(entry) == n)
+                return entry;
+    }
+    return text;
 }
 
 struct ChannelLine
@@ -307,7 +445,8 @@ std::string ExportPlan(RadioModel model, std::span<const std::uint8_t> image)
             const Field f = grid.field(col);
             if (f == Field::Channel)
                 continue;
-            lines += std::string(", ") + FieldInfoOf(f).key + ": " + Quoted(table.text(ch, col));
+            lines +=
+                std::string(", ") + FieldInfoOf(f).key + ": " + DoubleQuoted(table.text(ch, col));
         }
         lines += "}\n";
     }
@@ -332,8 +471,10 @@ std::optional<RadioModel> PlanModel(std::string_view text)
     }
 }
 
-PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *base,
-                     RadioModel baseModel, const PlanOptions &options)
+namespace {
+
+PlanResult ReadPlan(std::string_view text, const std::vector<std::uint8_t> *base,
+                    RadioModel baseModel, const PlanOptions &options)
 {
     PlanResult result;
     result.model = baseModel;
@@ -341,6 +482,11 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
         result.image = *base;
     Reader reader;
     auto finish = [&]() {
+        // In the order of the text, whatever order they were found in.
+        std::stable_sort(reader.errors.begin(), reader.errors.end(),
+                         [](const auto &a, const auto &b) {
+                             return std::pair{a.line, a.column} < std::pair{b.line, b.column};
+                         });
         result.errors = std::move(reader.errors);
         result.warnings = std::move(reader.warnings);
         result.ok = result.errors.empty();
@@ -351,11 +497,22 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
                      Both(kTooLong, std::to_string(text.size()), std::to_string(kMaxPlanSize)));
         return finish();
     }
+    // A byte order mark is no part of the text; UTF-16 and UTF-32 (with their marks) are read
+    // by the library itself, anything else must be UTF-8.
+    const bool wideText = HasWideByteOrderMark(text);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    if (!wideText) {
+        if (const auto bad = FirstBadUtf8(text)) {
+            reader.error(*bad, {}, Both(kNotUtf8));
+            return finish();
+        }
+    }
     YAML::Node root;
     try {
         root = YAML::Load(std::string(text));
     } catch (const YAML::Exception &e) {
-        reader.error(e.mark, {}, Both(kNotYaml, e.msg));
+        reader.error(e.mark, {}, YamlProblem(e.msg, text, e.mark));
         return finish();
     }
     if (!root.IsMap()) {
@@ -365,18 +522,19 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
     }
 
     std::map<std::string, YAML::Node> top;
-    for (auto &[key, node] : reader.pairs(root, {})) {
-        if (std::find(kTopKeys.begin(), kTopKeys.end(), key) == kTopKeys.end()) {
-            reader.error(node, key, Both(kUnknownTopKey, key, Joined(kTopKeys)));
+    for (const Pair &p : reader.pairs(root, {})) {
+        if (std::find(kTopKeys.begin(), kTopKeys.end(), p.key) == kTopKeys.end()) {
+            reader.error(p.keyNode, p.key, UnknownKey(kUnknownTopKey, p.key, kTopKeys));
             continue;
         }
-        top.emplace(key, node);
+        top.emplace(p.key, p.value);
     }
 
     // The model, then the image the plan is stored over.
     const auto modelNode = top.find("model");
     if (modelNode == top.end()) {
-        reader.error(YAML::Mark::null_mark(), "model", Both(kMissing, "model"));
+        reader.error(YAML::Mark::null_mark(), "model",
+                     Both(kMissing, "model", Joined(ModelNames())));
         return finish();
     }
     const std::optional<std::string> modelName = reader.scalar(modelNode->second, "model");
@@ -388,8 +546,13 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
         return finish();
     }
     if (base && *model != baseModel) {
+        const ModelInfo &planInfo = ModelInfoFor(*model);
+        const ModelInfo &baseInfo = ModelInfoFor(baseModel);
         reader.error(modelNode->second, "model",
-                     Both(kOtherModel, *modelName, ModelInfoFor(baseModel).name()));
+                     {Fill(kOtherModel.en, {planInfo.program, planInfo.name(), baseInfo.program,
+                                            planInfo.extension}),
+                      Fill(kOtherModel.zh, {planInfo.program, planInfo.name(), baseInfo.program,
+                                            planInfo.extension})});
         return finish();
     }
     result.model = *model;
@@ -404,11 +567,12 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
 
     const auto formatNode = top.find("format");
     if (formatNode == top.end()) {
-        reader.error(YAML::Mark::null_mark(), "format", Both(kMissing, "format"));
+        reader.error(YAML::Mark::null_mark(), "format",
+                     Both(kMissing, "format", std::to_string(kPlanFormat)));
     } else if (const auto format = reader.scalar(formatNode->second, "format")) {
-        if (WholeNumber(*format) != kPlanFormat)
+        if (ParseWholeNumber(*format) != kPlanFormat)
             reader.error(formatNode->second, "format",
-                         Both(kBadFormat, *format, std::to_string(kPlanFormat)));
+                         Both(kBadFormat, Short(*format), std::to_string(kPlanFormat)));
     }
 
     if (const auto it = top.find("firmware_version"); it != top.end()) {
@@ -416,9 +580,10 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
         if (!address) {
             reader.error(it->second, "firmware_version", Both(kNoVersion));
         } else if (const auto version = reader.scalar(it->second, "firmware_version")) {
-            const std::optional<int> v = WholeNumber(*version);
+            const std::optional<int> v = ParseWholeNumber(*version);
             if (!v || *v < 0 || *v > 255)
-                reader.error(it->second, "firmware_version", Both(kReadOnlyVersion, *version));
+                reader.error(it->second, "firmware_version",
+                             Both(kReadOnlyVersion, Short(*version)));
             else if (*v != image[*address])
                 reader.warning(
                     it->second, "firmware_version",
@@ -434,25 +599,25 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
         } else if (!settings.IsMap()) {
             reader.error(settings, "settings", KindMessage(kSettingsNotMapping, settings));
         } else {
+            std::vector<std::string> keys;
+            for (const SettingRow &r : info.settings->rows)
+                keys.push_back(r.key);
             std::map<const SettingRow *, std::pair<std::string, YAML::Node>> given;
-            for (auto &[key, node] : reader.pairs(settings, {})) {
-                const SettingRow *row = info.settings->find(key);
+            for (const Pair &p : reader.pairs(settings, {})) {
+                const SettingRow *row = info.settings->find(p.key);
                 if (!row) {
-                    std::vector<std::string> keys;
-                    for (const SettingRow &r : info.settings->rows)
-                        keys.push_back(r.key);
-                    // The key's own place: the value may be far from it.
-                    reader.error(node, key, Both(kUnknownTopKey, key, Joined(keys)));
+                    reader.error(p.keyNode, p.key, UnknownKey(kUnknownSetting, p.key, keys));
                     continue;
                 }
-                if (const auto value = reader.scalar(node, key))
-                    given.emplace(row, std::pair{*value, node});
+                if (const auto value = reader.value(p.value, p.key))
+                    given.emplace(row, std::pair{*value, p.value});
             }
             for (const SettingRow &row : info.settings->rows) {
                 const auto g = given.find(&row);
                 if (g == given.end())
                     continue;
-                if (const auto refused = StoreSetting(row, g->second.first, image))
+                const std::string text = AsEntry(row, g->second.first);
+                if (const auto refused = StoreSetting(row, text, image))
                     reader.error(g->second.second, row.key, *refused);
             }
         }
@@ -460,6 +625,7 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
 
     // Channels.
     const GridModel &grid = *info.grid;
+    const std::vector<std::string> fieldKeys = FieldKeys(grid);
     std::vector<ChannelLine> lines;
     if (const auto it = top.find("channels"); it != top.end() && !it->second.IsNull()) {
         const YAML::Node &channels = it->second;
@@ -472,57 +638,63 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
                     reader.error(entry, "channels", KindMessage(kChannelNotMapping, entry));
                     continue;
                 }
-                ChannelLine line;
-                const auto pairs = reader.pairs(entry, {});
+                const std::vector<Pair> pairs = reader.pairs(entry, {});
                 const auto chPair = std::find_if(pairs.begin(), pairs.end(),
-                                                 [](const auto &p) { return p.first == "ch"; });
+                                                 [](const Pair &p) { return p.key == "ch"; });
                 if (chPair == pairs.end()) {
-                    reader.error(entry, "ch", Both(kMissing, "ch"));
+                    reader.error(entry, "ch", Both(kNoChannelNumber));
                     continue;
                 }
-                const auto number = reader.scalar(chPair->second, "ch");
+                const auto number = reader.value(chPair->value, "ch");
                 if (!number)
                     continue;
-                const std::optional<int> ch = WholeNumber(*number);
+                const std::optional<int> ch = ParseWholeNumber(*number);
                 if (!ch || *ch < 1 || *ch > kChannelCount) {
-                    reader.error(chPair->second, "ch", Both(kBadChannelNumber, *number));
+                    reader.error(chPair->value, "ch", Both(kBadChannelNumber, Short(*number)));
                     continue;
                 }
-                const int lineNo = chPair->second.Mark().line + 1;
+                const int lineNo = chPair->value.Mark().line + 1;
                 if (const auto [s, fresh] = seen.emplace(*ch, lineNo); !fresh) {
-                    reader.error(chPair->second, "ch",
+                    reader.error(chPair->value, "ch",
                                  Both(kChannelTwice, *number, std::to_string(s->second)));
                     continue;
                 }
+                ChannelLine line;
                 line.channel = *ch;
-                for (const auto &[key, node] : pairs) {
-                    if (key == "ch")
+                for (const Pair &p : pairs) {
+                    if (p.key == "ch")
                         continue;
-                    const std::string shownKey = "ch" + std::to_string(*ch) + "." + key;
-                    const std::optional<Field> field = FieldFromKey(key);
+                    const std::string shownKey = "ch" + std::to_string(*ch) + "." + p.key;
+                    const std::optional<Field> field = FieldFromKey(p.key);
                     if (!field || *field == Field::Channel || !grid.has(*field)) {
-                        reader.error(node, shownKey,
-                                     Both(kUnknownField, key, Joined(FieldKeys(grid))));
+                        reader.error(p.keyNode, shownKey,
+                                     UnknownKey(kUnknownField, p.key, fieldKeys));
                         continue;
                     }
-                    if (const auto value = reader.scalar(node, shownKey))
-                        line.values.push_back({*field, {*value, node}});
+                    if (const auto value = reader.value(p.value, shownKey))
+                        line.values.push_back({*field, {*value, p.value}});
                 }
                 lines.push_back(std::move(line));
             }
         }
     }
 
+    // One sheet for every channel, holding the image as the settings left it (the band of the
+    // plan's own type bar); only the channels whose texts changed are stored back.
+    ChannelSheet sheet(grid);
+    sheet.FromImage(image, Lang::English);
+    const ChannelTable before = sheet.table();
+    const BandLimits band = ImageBand(grid, image);
     std::vector<bool> listed(kChannelCount + 1, false);
     for (const ChannelLine &line : lines)
         listed[static_cast<std::size_t>(line.channel)] = true;
     if (!options.keepChannels) {
         for (int ch = 1; ch <= kChannelCount; ++ch) {
-            if (listed[static_cast<std::size_t>(ch)])
+            if (listed[static_cast<std::size_t>(ch)] || !RowInUse(before, ch))
                 continue;
-            for (const Field f : {Field::RxFrequency, Field::TxFrequency})
-                if (grid.has(f))
-                    StoreChannelField(*model, image, ch, f, "");
+            for (int col = 1; col < grid.cols(); ++col)
+                if (grid.field(col) != Field::Channel)
+                    sheet.setText(ch, col, {});
         }
     }
     const std::vector<Field> order = StoreOrder(grid);
@@ -531,15 +703,47 @@ PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *bas
             for (const auto &[field, value] : line.values) {
                 if (field != f)
                     continue;
-                if (const auto refused =
-                        StoreChannelField(*model, image, line.channel, f, value.first))
+                if (const auto refused = StoreSheetField(sheet, band, line.channel, f, value.first))
                     reader.error(value.second, ChannelValueKey(line.channel, f), *refused);
             }
         }
     }
-    if (reader.errors.empty())
+    if (reader.errors.empty()) {
+        const std::vector<std::uint8_t> stored = sheet.ToImage(image);
+        for (int ch = 1; ch <= kChannelCount; ++ch) {
+            bool changed = false;
+            for (int col = 1; col < grid.cols() && !changed; ++col)
+                changed = sheet.text(ch, col) != before.text(ch, col);
+            if (changed)
+                CopyChannelBytes(grid, stored, image, ch);
+        }
         result.image = std::move(image);
+    }
     return finish();
+}
+
+} // namespace
+
+PlanResult ApplyPlan(std::string_view text, const std::vector<std::uint8_t> *base,
+                     RadioModel baseModel, const PlanOptions &options)
+{
+    try {
+        return ReadPlan(text, base, baseModel, options);
+    } catch (const YAML::Exception &e) {
+        // The library's checks of a node it was asked for in a way it does not hold.
+        PlanResult result;
+        result.model = baseModel;
+        if (base)
+            result.image = *base;
+        PlanMessage message;
+        if (!e.mark.is_null()) {
+            message.line = e.mark.line + 1;
+            message.column = e.mark.column + 1;
+        }
+        message.text = Both(kNotYaml, e.msg);
+        result.errors.push_back(std::move(message));
+        return result;
+    }
 }
 
 std::string PlanMessageLine(std::string_view fileName, const PlanMessage &message, Lang lang)

@@ -125,6 +125,16 @@ long long ParseLeadingInt(std::string_view text)
     return negative ? -v : v;
 }
 
+std::optional<int> ParseWholeNumber(std::string_view text)
+{
+    int value = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end)
+        return std::nullopt;
+    return value;
+}
+
 std::string FormatFixed(double value, int decimals)
 {
     char buf[400];

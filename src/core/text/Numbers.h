@@ -4,6 +4,7 @@
 // what a cell shows or how a typed frequency is read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ double ParseLeadingDouble(std::string_view text);
 // 0 when there are none. Saturates at the limits of long long instead of overflowing, so no
 // long digit run can wrap into a small number.
 long long ParseLeadingInt(std::string_view text);
+
+// The text as a whole number and nothing else: decimal digits, an optional leading minus, no
+// blanks, that fit an int; nullopt otherwise ("05" is 5).
+std::optional<int> ParseWholeNumber(std::string_view text);
 
 // The value with a fixed number of decimals, like printf's "%.Nf" in the "C" locale.
 std::string FormatFixed(double value, int decimals);

@@ -25,6 +25,10 @@ std::string EscapedText(std::string_view text);
 // whole (EscapedText) where they are put in.
 std::string EscapedMessage(std::string_view message);
 
+// text in double quotes as JSON writes a string, which YAML reads as the same text: a quote and a
+// backslash escaped, control characters as \u00XX. (Not for a terminal: other characters stay.)
+std::string DoubleQuoted(std::string_view text);
+
 // How many characters of a field a message quotes.
 inline constexpr std::size_t kQuotedLength = 40;
 
