@@ -154,20 +154,6 @@ public:
 
     void setTimeouts(const CommTimeouts &timeouts) override { m_timeouts = timeouts; }
 
-private:
-    // The rest of a reply cannot come faster than the line carries it (10 bit times a byte at
-    // 9600 baud): waiting that long once, and then reading all of it, spares a wake-up for each
-    // byte a paced line delivers. Never past the read's time left; a byte read after the wait
-    // counts from then, so a reply that breaks off ends the read no earlier than the rules say
-    // (later by this wait at the most, well inside the interval time-out).
-    static void awaitRest(std::size_t missing, std::chrono::nanoseconds left)
-    {
-        constexpr std::chrono::nanoseconds kByteTime{1'041'667};
-        const auto wait = std::min(kByteTime * static_cast<long>(missing), left);
-        if (missing > 0 && wait > std::chrono::nanoseconds::zero())
-            std::this_thread::sleep_for(wait);
-    }
-
     LineReport checkLine() override
     {
         LineReport line;
@@ -205,6 +191,19 @@ private:
             line.ring = lines & TIOCM_RNG;
         }
         return line;
+    }
+
+private:
+    // The rest of a reply cannot come faster than the line carries it (a byte every
+    // kWireByteTime): waiting that long once, and then reading all of it, spares a wake-up for
+    // each byte a paced line delivers. Never past the read's time left; a byte read after the
+    // wait counts from then, so a reply that breaks off ends the read no earlier than the rules
+    // say (later by this wait at the most, well inside the interval time-out).
+    static void awaitRest(std::size_t missing, std::chrono::nanoseconds left)
+    {
+        const auto wait = std::min(kWireByteTime * static_cast<long>(missing), left);
+        if (missing > 0 && wait > std::chrono::nanoseconds::zero())
+            std::this_thread::sleep_for(wait);
     }
 
     int m_fd;
