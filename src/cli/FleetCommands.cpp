@@ -34,6 +34,10 @@ constexpr BiText kRepeating{"repeating %1 of the roster's %2 radios that failed 
 constexpr BiText kLogWarning{"warning: %1", "警告：%1"};
 constexpr BiText kLogEmpty{"the programming log %1 holds no line yet: nothing was programmed",
                            "编程日志 %1 还没有记录：尚未编程任何对讲机"};
+// The labels of log's fields (the values are as the log keeps them).
+constexpr BiText kFirmwareLabel{"firmware", "固件"};
+constexpr BiText kBackupLabel{"backup", "备份"};
+constexpr BiText kVerifyLabel{"verify", "校验"};
 constexpr BiText kNoMatch{"no line of the programming log %1 matches",
                           "编程日志 %1 中没有匹配的记录"};
 
@@ -264,13 +268,13 @@ int RunLog(const Options &options, const LogArgs &args)
         add("", entry.port);
         add("", entry.program + (entry.version.empty() ? "" : " " + entry.version));
         add("", entry.model);
-        add("firmware", entry.firmware);
+        add(kFirmwareLabel.pick(lang), entry.firmware);
         add("", UnitValuesText(entry));
         add("usb", entry.usbSerial);
         add("by-id", entry.byIdName);
         add("sha256", entry.imageHash);
-        add("backup", entry.backupFile);
-        add("verify", entry.verify);
+        add(kBackupLabel.pick(lang), entry.backupFile);
+        add(kVerifyLabel.pick(lang), entry.verify);
         add("", entry.outcome);
         std::string line;
         for (const std::string &field : fields)

@@ -499,7 +499,7 @@ void AddProgramCommands(CLI::App &app, const Options &options, CommandList &comm
         write
             ->add_option("--port", writeArgs->ports,
                          "COM1..COM4, a device path such as /dev/ttyUSB0, or sim for the built-in "
-                         "virtual radio; give it once per radio")
+                         "virtual radio; give it once per radio, or name them in a --roster")
             ->allow_extra_args(false) // one port per --port: a file name after it stays FILE
             ->required()
             ->check(PortName());

@@ -209,7 +209,8 @@ ProgramFleet(const FleetRequest &request, std::span<const std::uint8_t> image,
             FleetHost host(request.lang, request.retries, request.cancel, progress[i], mutex);
             TransferEngine engine(request.profile, host, openers[i]);
             const std::span<const std::uint8_t> own =
-                request.images.empty() ? image : std::span<const std::uint8_t>(request.images[i]);
+                i < request.images.size() ? std::span<const std::uint8_t>(request.images[i])
+                                          : image;
             ProgramResult r = ProgramRadio(engine, request.ports[i], own, plans[i], request.lang,
                                            [&](ProgramStage stage) {
                                                std::lock_guard lock(mutex);

@@ -73,7 +73,7 @@ struct FleetRequest
     int retries = 0;                           // Retry answers to communication errors, per port
     const std::atomic<bool> *cancel = nullptr; // stops every worker at its next pump point
     // One image a port, in the order of ports (a roster's radios, each with values of its own);
-    // empty: the image ProgramFleet is given goes to every port.
+    // a port beyond them (all, when empty) gets the image ProgramFleet is given.
     std::vector<std::vector<std::uint8_t>> images;
 };
 
