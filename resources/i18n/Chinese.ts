@@ -83,6 +83,22 @@
         <translation>把使用中的频道写到 CSV 文件</translation>
     </message>
     <message>
+        <source>Impor&amp;t Plan...</source>
+        <translation>导入计划(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>Read the whole radio from a YAML plan: its settings and its channels</source>
+        <translation>从 YAML 计划读入整部对讲机：设置和频道</translation>
+    </message>
+    <message>
+        <source>Export P&amp;lan...</source>
+        <translation>导出计划(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>Write the whole radio to a YAML plan: its settings and its channels</source>
+        <translation>把整部对讲机写到 YAML 计划：设置和频道</translation>
+    </message>
+    <message>
         <source>&amp;Print...	Ctrl+P</source>
         <translation>打印(&amp;P)...	Ctrl+P</translation>
     </message>

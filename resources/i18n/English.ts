@@ -83,6 +83,22 @@
         <translation>Write the channels in use to a CSV file</translation>
     </message>
     <message>
+        <source>Impor&amp;t Plan...</source>
+        <translation>Impor&amp;t Plan...</translation>
+    </message>
+    <message>
+        <source>Read the whole radio from a YAML plan: its settings and its channels</source>
+        <translation>Read the whole radio from a YAML plan: its settings and its channels</translation>
+    </message>
+    <message>
+        <source>Export P&amp;lan...</source>
+        <translation>Export P&amp;lan...</translation>
+    </message>
+    <message>
+        <source>Write the whole radio to a YAML plan: its settings and its channels</source>
+        <translation>Write the whole radio to a YAML plan: its settings and its channels</translation>
+    </message>
+    <message>
         <source>&amp;Print...	Ctrl+P</source>
         <translation>&amp;Print...	Ctrl+P</translation>
     </message>

@@ -36,6 +36,8 @@ enum CommandId : int {
     ID_SIDE_KEY = 32786,
     ID_FILE_IMPORT_CHANNELS = 32787, // channels from a CSV file
     ID_FILE_EXPORT_CHANNELS = 32788, // channels to a CSV file
+    ID_FILE_IMPORT_PLAN = 32810,     // the whole radio from a YAML plan
+    ID_FILE_EXPORT_PLAN = 32811,     // the whole radio as a YAML plan
     // The Edit menu and the grid's context menu.
     ID_EDIT_CLEAR = 57632,
     ID_EDIT_COPY = 57634,

@@ -934,7 +934,8 @@ private slots:
             << QList<QStringList>{
                    {e("&New\tCtrl+N", 57600), e("&Open...\tCtrl+O", 57601),
                     e("&Save\tCtrl+S", 57603), e("Save &As...\tCtrl+Shift+S", 57604), sep,
-                    e("&Import Channels...", 32787), e("&Export Channels...", 32788), sep,
+                    e("&Import Channels...", 32787), e("&Export Channels...", 32788),
+                    e("Impor&t Plan...", 32810), e("Export P&lan...", 32811), sep,
                     e("Open &Backup...", 32800), e("Co&mpare With...", 32801), sep,
                     e("&Print...\tCtrl+P", 57607), e("Print Pre&view", 57609),
                     e("P&rint Setup...", 57606), sep, e("E&xit\tCtrl+Q", 57665)},
@@ -952,7 +953,8 @@ private slots:
             << QList<QStringList>{
                    {e("新建(&N)\tCtrl+N", 57600), e("打开(&O)...\tCtrl+O", 57601),
                     e("保存(&S)\tCtrl+S", 57603), e("另存为(&A)...\tCtrl+Shift+S", 57604), sep,
-                    e("导入频道(&I)...", 32787), e("导出频道(&E)...", 32788), sep,
+                    e("导入频道(&I)...", 32787), e("导出频道(&E)...", 32788),
+                    e("导入计划(&T)...", 32810), e("导出计划(&L)...", 32811), sep,
                     e("打开备份(&B)...", 32800), e("比较(&M)...", 32801), sep,
                     e("打印(&P)...\tCtrl+P", 57607), e("打印预览(&V)", 57609),
                     e("打印设置(&R)...", 57606), sep, e("退出(&X)\tCtrl+Q", 57665)},

@@ -5,23 +5,20 @@
 #include "CommandIds.h"
 #include "GuiRecorders.h"
 #include "MainWindowFixture.h"
+#include "ReportReader.h"
 #include "files/SafeFiles.h"
 #include "grid/ChannelTable.h"
 #include "grid/CsvChannels.h"
 #include "grid/GridModel.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -70,9 +67,7 @@ class CsvMenuTest : public QObject, public norvik::test::MainWindowFixture
     Q_OBJECT
 
     QTemporaryDir m_tmp;
-    QString m_report; // the text of the last report dialog
-    QString m_copied; // what Ctrl+A, Ctrl+C in it put on the clipboard
-    int m_reports = 0;
+    norvik::test::ReportReader m_reader;
 
     // File menu from the menu bar (Alt+F), then the item's mnemonic.
     void chooseFileCommand(Qt::Key mnemonic)
@@ -81,33 +76,6 @@ class CsvMenuTest : public QObject, public norvik::test::MainWindowFixture
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu == m_frame->menus().at(0));
         QTest::keyClick(menu, mnemonic);
-    }
-
-    // Reads the report dialog once it is up and closes it with Enter.
-    void answerReport()
-    {
-        auto *timer = new QTimer(this);
-        timer->setInterval(10);
-        connect(timer, &QTimer::timeout, this, [this, timer] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != QLatin1String("csvReportDialog"))
-                return;
-            timer->stop();
-            timer->deleteLater();
-            auto *text = dialog->findChild<QPlainTextEdit *>(QStringLiteral("csvReportText"));
-            m_report = text ? text->toPlainText() : QStringLiteral("<no text>");
-            // The user can take the report away: select all and copy with the keys.
-            if (text) {
-                QApplication::clipboard()->clear();
-                text->setFocus();
-                QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-                m_copied = QApplication::clipboard()->text();
-            }
-            ++m_reports;
-            QTest::keyClick(dialog, Qt::Key_Return);
-        });
-        timer->start();
     }
 
     QString cell(int row, int col) const { return m_grid->TextMatrix(row, col); }
@@ -197,10 +165,10 @@ private slots:
         FileDialogRecorder files;
         QVERIFY(writeText(QStringLiteral("in.csv"), QByteArray(kHeader) + kGoodAndBad));
         files.answers.push_back(m_tmp.filePath(QStringLiteral("in.csv")));
-        m_reports = 0;
-        answerReport();
+        m_reader.forget();
+        m_reader.expect();
         chooseFileCommand(Qt::Key_I);
-        QCOMPARE(m_reports, 1);
+        QCOMPARE(m_reader.reports, 1);
         QVERIFY(messages.asked.isEmpty());
 
         QCOMPARE(cell(5, 1), QStringLiteral("446.10000"));
@@ -217,18 +185,18 @@ private slots:
 
         // The report: the summary, the skipped line by its number and channel, then the values
         // the new channel took.
-        const QStringList lines = m_report.split(QLatin1Char('\n'));
+        const QStringList lines = m_reader.text.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], english ? QStringLiteral("rows stored: 1, skipped: 1, warnings: 0")
                                    : QStringLiteral("已存入 1 行，跳过 1 行，警告 0 条"));
         QVERIFY2(lines[1].startsWith(english ? QStringLiteral("line 3, channel 6 'BAD': skipped")
                                              : QStringLiteral("第 3 行，频道 6“BAD”：已跳过")),
-                 qPrintable(m_report));
-        QVERIFY2(lines[1].contains(skippedWord), qPrintable(m_report));
+                 qPrintable(m_reader.text));
+        QVERIFY2(lines[1].contains(skippedWord), qPrintable(m_reader.text));
         QVERIFY2(lines[2].contains(english ? QStringLiteral("Opt Signal None")
                                            : QStringLiteral("可选信令 无")),
-                 qPrintable(m_report));
-        QCOMPARE(m_copied, m_report);
+                 qPrintable(m_reader.text));
+        QCOMPARE(m_reader.copied, m_reader.text);
 
         // Saved, the channel is in the file's image as the grid shows it.
         const QString saved = m_tmp.filePath(QStringLiteral("saved%1.nvk").arg(languageMode));
@@ -271,11 +239,11 @@ private slots:
         FileDialogRecorder files;
         QVERIFY(writeText(QStringLiteral("none.csv"), text));
         files.answers.push_back(m_tmp.filePath(QStringLiteral("none.csv")));
-        m_reports = 0;
+        m_reader.forget();
         if (reportShown)
-            answerReport();
+            m_reader.expect();
         chooseFileCommand(Qt::Key_I);
-        QCOMPARE(m_reports, reportShown ? 1 : 0);
+        QCOMPARE(m_reader.reports, reportShown ? 1 : 0);
         QCOMPARE(messages.asked.size(), reportShown ? 0 : 1);
         QVERIFY(!m_doc->IsModified());
         QCOMPARE(cell(1, 13), QStringLiteral("PMR-1"));
@@ -347,10 +315,10 @@ private slots:
         QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(cell(2, 1), QString());
         files.answers.push_back(csv);
-        m_reports = 0;
-        answerReport();
+        m_reader.forget();
+        m_reader.expect();
         chooseFileCommand(Qt::Key_I);
-        QCOMPARE(m_reports, 1);
+        QCOMPARE(m_reader.reports, 1);
         QCOMPARE(cell(2, 8), QString());
         const auto record = [](const auto &bytes) {
             const auto begin = bytes.begin() + std::ptrdiff_t(norvik::RecordAddress(1));

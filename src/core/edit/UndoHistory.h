@@ -32,6 +32,7 @@ inline constexpr BiText kSortFrequency{"Sort by Rx Frequency", "按接收频率�
 inline constexpr BiText kSortName{"Sort by Name", "按名称排序"};
 inline constexpr BiText kFillDown{"Fill Down", "向下填充"};
 inline constexpr BiText kImport{"Import Channels", "导入频道"};
+inline constexpr BiText kImportPlan{"Import Plan", "导入计划"};
 inline constexpr BiText kRead{"Read From Radio", "从对讲机读取"};
 inline constexpr BiText kOptionalFeatures{"Optional Features", "可选功能"};
 inline constexpr BiText kSideKey{"Side Key", "侧键"};

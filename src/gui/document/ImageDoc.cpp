@@ -68,6 +68,11 @@ QString CImageDoc::GetTitle() const
     return norvik::gui::displayedName(QFileInfo(m_strPathName).fileName());
 }
 
+QString CImageDoc::DialogFolder() const
+{
+    return m_strPathName.isEmpty() ? QDir::homePath() : QFileInfo(m_strPathName).absolutePath();
+}
+
 void CImageDoc::SetModifiedFlag(bool modified)
 {
     if (m_bModified == modified)
@@ -439,11 +444,9 @@ bool CImageDoc::OnFileNew()
 
 bool CImageDoc::OnFileOpen()
 {
-    const QString start =
-        m_strPathName.isEmpty() ? QDir::homePath() : QFileInfo(m_strPathName).absolutePath();
     const QString path =
-        norvik::gui::fileDialog(m_pDialogParent, {FileDialogKind::Open, docText("Open"), start,
-                                                  fileFilter(), defaultSuffix()});
+        norvik::gui::fileDialog(m_pDialogParent, {FileDialogKind::Open, docText("Open"),
+                                                  DialogFolder(), fileFilter(), defaultSuffix()});
     if (path.isEmpty())
         return false;
     return OpenDocumentFile(path);

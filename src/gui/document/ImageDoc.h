@@ -53,6 +53,9 @@ public:
     QString GetPathName() const { return m_strPathName; }
     // The file name without its directory, or "Untitled".
     QString GetTitle() const;
+    // The folder a file dialog of the document's commands starts in: its file's, else the home
+    // folder.
+    QString DialogFolder() const;
     bool IsModified() const { return m_bModified; }
     // A dialog's OK over the copy of the image it opened with (before): the bytes of after that
     // differ from before are stored as one undo step named name, nothing else, and the document

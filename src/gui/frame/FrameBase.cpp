@@ -11,6 +11,7 @@
 #include "document/AppGlobals.h"
 #include "document/ImageDoc.h"
 #include "frame/AboutDlg.h"
+#include "frame/PlanCommands.h"
 #include "frame/PrintController.h"
 #include "frame/ScreenFit.h"
 #include "grid/ChannelCsv.h"
@@ -23,6 +24,7 @@
 #include "transfer/TransferController.h"
 
 #include "files/Utf8Path.h"
+#include "plan/Plan.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -72,6 +74,12 @@ const CommandText kCommandTexts[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "Read channels from a CSV file into the channel table")},
     {ID_FILE_EXPORT_CHANNELS, QT_TRANSLATE_NOOP("CMainFrame", "&Export Channels..."), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Write the channels in use to a CSV file")},
+    {ID_FILE_IMPORT_PLAN, QT_TRANSLATE_NOOP("CMainFrame", "Impor&t Plan..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Read the whole radio from a YAML plan: its settings and its channels")},
+    {ID_FILE_EXPORT_PLAN, QT_TRANSLATE_NOOP("CMainFrame", "Export P&lan..."), nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Write the whole radio to a YAML plan: its settings and its channels")},
     {ID_FILE_OPEN_BACKUP, QT_TRANSLATE_NOOP("CMainFrame", "Open &Backup..."), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame",
                        "Open a memory kept from an earlier read of the radio as a new document")},
@@ -268,8 +276,12 @@ CFrameBase::CFrameBase(CImageDoc *document, CChannelView *view, QWidget *parent)
     // The commands on the document and the grid's selection.
     m_pEditCommands = new CChannelEditCommands(m_pImageDoc, m_pChannelView, this);
     m_pCsvCommands = new CChannelCsvCommands(m_pImageDoc, m_pChannelView, this);
-    connect(m_pCsvCommands, &CChannelCsvCommands::done, this,
-            [this](const QString &message) { statusBar()->showMessage(message, 15000); });
+    m_pPlanCommands = new CPlanCommands(m_pImageDoc, m_pChannelView, this);
+    const auto showDone = [this](const QString &message) {
+        statusBar()->showMessage(message, 15000);
+    };
+    connect(m_pCsvCommands, &CChannelCsvCommands::done, this, showDone);
+    connect(m_pPlanCommands, &CPlanCommands::done, this, showDone);
 
     createActions();
     createMenus();
@@ -379,7 +391,8 @@ void CFrameBase::createMenus()
     m_pFileMenu->addActions(
         {action(ID_FILE_NEW), action(ID_FILE_OPEN), action(ID_FILE_SAVE), action(ID_FILE_SAVE_AS)});
     m_pFileMenu->addSeparator();
-    m_pFileMenu->addActions({action(ID_FILE_IMPORT_CHANNELS), action(ID_FILE_EXPORT_CHANNELS)});
+    m_pFileMenu->addActions({action(ID_FILE_IMPORT_CHANNELS), action(ID_FILE_EXPORT_CHANNELS),
+                             action(ID_FILE_IMPORT_PLAN), action(ID_FILE_EXPORT_PLAN)});
     m_pFileMenu->addSeparator();
     m_pFileMenu->addActions({action(ID_FILE_OPEN_BACKUP), action(ID_FILE_COMPARE)});
     m_pFileMenu->addSeparator();
@@ -529,6 +542,10 @@ void CFrameBase::connectCommands()
             &CChannelCsvCommands::OnFileImportChannels);
     connect(action(ID_FILE_EXPORT_CHANNELS), &QAction::triggered, m_pCsvCommands,
             &CChannelCsvCommands::OnFileExportChannels);
+    connect(action(ID_FILE_IMPORT_PLAN), &QAction::triggered, m_pPlanCommands,
+            &CPlanCommands::OnFileImportPlan);
+    connect(action(ID_FILE_EXPORT_PLAN), &QAction::triggered, m_pPlanCommands,
+            &CPlanCommands::OnFileExportPlan);
     connect(action(ID_FILE_PRINT), &QAction::triggered, m_pPrintController,
             &CPrintController::OnFilePrint);
     connect(action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, m_pPrintController,
@@ -829,7 +846,12 @@ void CFrameBase::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     activateWindow();
     // One document at a time: only the first of several dropped files is opened, after the
-    // drag has ended, so that a question about unsaved changes does not hold up the source.
+    // drag has ended, so that a question about unsaved changes does not hold up the source. A
+    // plan is imported into the document as File > Import Plan... does.
     const QString path = norvik::gui::pathFromUrl(urls.first());
+    if (norvik::IsPlanFileName(norvik::gui::systemPath(path))) {
+        QTimer::singleShot(0, this, [this, path] { m_pPlanCommands->ImportPlanFile(path); });
+        return;
+    }
     QTimer::singleShot(0, this, [this, path] { m_pImageDoc->OpenDocumentFile(path); });
 }

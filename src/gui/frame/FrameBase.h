@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of a desktop program: menu, toolbar, status bar and the channel view, the
 // command table of the whole program (every action carries its command id), the help window,
-// the recent files, dropped files and the questions about unsaved changes on closing. A program
-// is described in the family's table (its name, help pages, icon, the further commands of its
-// Program menu) and adds printing. The frame wires the document and the view: the document
-// owns the image, the view shows it; the transfer controller runs the Program menu's Read and
-// Write and the Port menu. The caption shows the program's name only, never the
-// document's.
+// the recent files, dropped files (a plan is imported, any other file opened) and the questions
+// about unsaved changes on closing. A program is described in the family's table (its name, help
+// pages, icon, the further commands of its Program menu) and adds printing. The frame wires the
+// document and the view: the document owns the image, the view shows it; the transfer controller
+// runs the Program menu's Read and Write and the Port menu. The caption shows the program's name
+// only, never the document's.
 #pragma once
 
 #include "HelpWindow.h"
@@ -22,6 +22,7 @@ class CChannelCsvCommands;
 class CChannelEditCommands;
 class CChannelView;
 class CImageDoc;
+class CPlanCommands;
 class CPrintController;
 class CTransferController;
 class QActionGroup;
@@ -110,9 +111,11 @@ private:
     CChannelView *m_pChannelView;
     CPrintController *m_pPrintController;
     CTransferController *m_pTransfers;
-    // The Edit menu's commands and the CSV commands, acting on the document and the grid.
+    // The Edit menu's commands, the CSV and the plan commands, acting on the document and the
+    // grid.
     CChannelEditCommands *m_pEditCommands = nullptr;
     CChannelCsvCommands *m_pCsvCommands = nullptr;
+    CPlanCommands *m_pPlanCommands = nullptr;
     QHash<int, QAction *> m_actions;
     QList<QMenu *> m_menus;
     QMenu *m_pFileMenu = nullptr;

@@ -62,12 +62,10 @@ void CFrameBase::OnFileOpenBackup()
 
 void CFrameBase::OnFileCompare()
 {
-    const QString start = m_pImageDoc->GetPathName().isEmpty()
-                              ? QDir::homePath()
-                              : QFileInfo(m_pImageDoc->GetPathName()).absolutePath();
-    const QString path = norvik::gui::fileDialog(
-        this, {norvik::gui::FileDialogKind::Open, safetyText("Compare With"), start,
-               m_pImageDoc->fileFilter(), m_pImageDoc->defaultSuffix()});
+    const QString path =
+        norvik::gui::fileDialog(this, {norvik::gui::FileDialogKind::Open,
+                                       safetyText("Compare With"), m_pImageDoc->DialogFolder(),
+                                       m_pImageDoc->fileFilter(), m_pImageDoc->defaultSuffix()});
     if (path.isEmpty())
         return;
     const std::vector<std::uint8_t> mine = m_pImageDoc->CurrentImage();

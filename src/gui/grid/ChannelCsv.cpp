@@ -2,6 +2,7 @@
 #include "grid/ChannelCsv.h"
 
 #include "MessageBox.h"
+#include "ReportWindow.h"
 #include "SystemPath.h"
 #include "document/AppGlobals.h"
 #include "document/ImageDoc.h"
@@ -9,14 +10,8 @@
 #include "grid/ChannelView.h"
 #include "grid/CsvChannels.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using norvik::BiText;
 using norvik::gui::FileDialogKind;
@@ -32,37 +27,6 @@ constexpr BiText kCsvFilter{"CSV files (*.csv);;All files (*)", "CSV 文件 (*.c
 constexpr BiText kNothingStored{"Nothing was changed.", "频道表没有改变。"};
 constexpr BiText kExported{"%1 channels written to %2.", "已将 %1 个频道写到 %2。"};
 constexpr BiText kNotWritten{"The file was not written.", "文件没有写出。"};
-
-// The folder a file dialog starts in: the document's, else the home folder.
-QString startFolder(const CImageDoc *doc)
-{
-    const QString path = doc ? doc->GetPathName() : QString();
-    return path.isEmpty() ? QDir::homePath() : QFileInfo(path).absolutePath();
-}
-
-// The import's report: every line selectable and copyable, OK to close.
-void showReport(QWidget *parent, const QString &title, const QStringList &lines)
-{
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("csvReportDialog"));
-    dialog.setWindowTitle(title);
-    auto *text = new QPlainTextEdit(&dialog);
-    text->setObjectName(QStringLiteral("csvReportText"));
-    text->setReadOnly(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // Whole lines on screen; a copy still gives one line per note.
-    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text->setPlainText(lines.join(QLatin1Char('\n')));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(text);
-    layout->addWidget(buttons);
-    dialog.resize(560, 320);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Ok)->setFocus();
-    dialog.exec();
-}
 
 } // namespace
 
@@ -87,7 +51,7 @@ bool CChannelCsvCommands::OnFileImportChannels()
         return false;
     const QString path =
         norvik::gui::fileDialog(window(), {FileDialogKind::Open, pick(kImportTitle),
-                                           startFolder(m_pImageDoc), pick(kCsvFilter), "csv"});
+                                           m_pImageDoc->DialogFolder(), pick(kCsvFilter), "csv"});
     if (path.isEmpty())
         return false;
     const norvik::Lang lang = currentLang();
@@ -122,7 +86,7 @@ bool CChannelCsvCommands::OnFileImportChannels()
     QStringList lines;
     for (const std::string &line : result.reportLines())
         lines << qs(line);
-    showReport(window(), pick(kImportTitle), lines);
+    norvik::gui::showReport(window(), pick(kImportTitle), lines);
     return result.changed();
 }
 
@@ -131,7 +95,7 @@ bool CChannelCsvCommands::OnFileExportChannels()
     // What Save would store, an open edit included.
     if (!m_pImageDoc->CommitEditor())
         return false;
-    const QString proposed = QDir(startFolder(m_pImageDoc))
+    const QString proposed = QDir(m_pImageDoc->DialogFolder())
                                  .filePath(QFileInfo(m_pImageDoc->GetTitle()).completeBaseName() +
                                            QStringLiteral(".csv"));
     const QString path = norvik::gui::fileDialog(
