@@ -8,6 +8,7 @@
 #include "text/Quoted.h"
 
 #include <filesystem>
+#include <iostream>
 
 namespace norvik::cli {
 
@@ -85,10 +86,12 @@ bool ImageFromPlan(const std::string &path, const std::string &text, const Model
         base = FreshImageFor(*wanted.model);
     const PlanResult plan =
         ApplyPlan(text, wanted.model ? &base : nullptr, wanted.model.value_or(DefaultModel()));
+    std::cerr << EscapedMessage(PlanErrorLines(path, plan.warnings, lang));
     if (!plan.ok) {
-        // Each error on a line of its own, as a compiler gives them, then what came of it.
-        error = PlanErrorLines(path, plan.errors, lang) +
-                PlanNotTakenText(path, plan.errors.size(), lang);
+        // Each error on a line of its own, as a compiler gives them (and as apply-plan prints
+        // them); the message is what came of them.
+        std::cerr << EscapedMessage(PlanErrorLines(path, plan.errors, lang));
+        error = PlanNotTakenText(path, plan.errors.size(), lang);
         return false;
     }
     file.model = plan.model;
