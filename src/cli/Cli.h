@@ -144,6 +144,10 @@ inline constexpr BiText kReportFileNeeded{"a file name is needed for the report"
 inline constexpr BiText kBackupFolderNeeded{
     "a folder name is needed; leave the option out for no backup",
     "需要一个文件夹名称；不要备份时请省略此选项"};
+inline constexpr BiText kLogFileNeeded{
+    "a file name is needed for the log; leave the option out for the data folder's",
+    "需要日志的文件名；要使用数据文件夹中的日志请省略此选项"};
+inline constexpr BiText kRosterFileNeeded{"a roster file is needed", "需要一个名单文件"};
 std::string ParseErrorText(const CLI::ParseError &error, Lang lang);
 std::string UnknownOptionText(const std::string &argument, Lang lang);
 std::string UnknownCommandText(const std::string &name, const std::string &names, Lang lang);

@@ -5,6 +5,7 @@
 // ImageCompare.h); this file parses, prints and picks the exit status.
 #include "Cli.h"
 #include "CliTexts.h"
+#include "Fleet.h"
 
 #include "radio/PortOpener.h"
 #include "safety/Backups.h"
@@ -41,6 +42,14 @@ inline constexpr BiText kBothStandardInput{"only one of A and B can be - (standa
                                            "A 和 B 只能有一个是 -（标准输入）"};
 constexpr int kDiffSame = 0;
 constexpr int kDiffDifferent = 1;
+inline constexpr BiText kPortAndRoster{
+    "--port and --roster cannot be given together: the roster names every radio's port",
+    "--port 与 --roster 不能同时使用：名单已给出每台对讲机的端口"};
+inline constexpr BiText kPortOrRoster{"give each radio's --port, or a --roster of radios",
+                                      "请给出每台对讲机的 --port，或一个对讲机名单 --roster"};
+inline constexpr BiText kRosterOnly{
+    "--dry-run, --only-failed and --allow-duplicate-ids go with --roster",
+    "--dry-run、--only-failed 和 --allow-duplicate-ids 需与 --roster 一起使用"};
 inline constexpr BiText kNoBackupDir{"cannot make the backup folder %1: %2",
                                      "无法创建备份文件夹 %1：%2"};
 
@@ -75,6 +84,10 @@ struct ProgramArgs
     std::string backupDir;
     int retries = 0;
     std::string simImage;
+    std::string log; // --log FILE; empty: the data folder's
+    // write --roster
+    RosterArgs roster;
+    bool dryRun = false;
 };
 
 // Reads a channel file of the model wanted names; false with the message printed.
@@ -104,7 +117,7 @@ std::function<PortOpener(const std::string &)> OpenerFactory(const ModelProfile 
 // The plan of one port: the backup into --backup DIR, every good read kept in the data folder
 // (not those of the built-in virtual radio), and the read-back.
 ProgramPlan PlanFor(const ModelProfile &profile, const ProgramArgs &args, const std::string &port,
-                    Lang lang, const std::shared_ptr<Warnings> &warnings)
+                    Lang lang, const std::shared_ptr<Warnings> &warnings, std::string *backupPath)
 {
     ProgramPlan plan;
     plan.verify = args.verify;
@@ -116,11 +129,12 @@ ProgramPlan PlanFor(const ModelProfile &profile, const ProgramArgs &args, const 
                           Fill(kBackupNotKept.pick(lang), FileWriteErrorText(*kept->error, lang)));
     };
     if (!args.backupDir.empty()) {
-        plan.keepBackup = [dir = args.backupDir, model, port, lang](
+        plan.keepBackup = [dir = args.backupDir, model, port, lang, backupPath](
                               std::span<const std::uint8_t> memory) -> std::optional<std::string> {
             const KeptBackup kept = WriteBackup(dir, model, port, memory);
             if (kept.error)
                 return FileWriteErrorText(*kept.error, lang);
+            *backupPath = kept.path;
             return std::nullopt;
         };
     }
@@ -139,9 +153,9 @@ std::string FirstLine(const std::string &message)
     return line;
 }
 
-std::string ResultLine(const std::string &port, const ProgramResult &result)
+std::string ResultLine(const FleetRadio &radio, const ProgramResult &result)
 {
-    return EscapedText(port) +
+    return RadioLabel(radio) +
            (result.ok() ? ": ok" : ": failed: " + EscapedMessage(FirstLine(result.message))) + '\n';
 }
 
@@ -218,11 +232,23 @@ bool PortsOnce(const ProgramArgs &args, Lang lang)
     return true;
 }
 
-// Writes image into every port of args; prints the result lines and the summary.
+// Writes image (or a roster radio's own) into every radio; prints the result lines and the
+// summary, and logs a line a radio.
 int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelProfile &profile,
-                 std::span<const std::uint8_t> image, const std::vector<std::uint8_t> &sim)
+                 std::span<const std::uint8_t> image, const std::vector<std::uint8_t> &sim,
+                 std::vector<FleetRadio> radios = {})
 {
     const Lang lang = options.language();
+    if (radios.empty()) {
+        for (const std::string &port : args.ports) {
+            FleetRadio radio;
+            radio.port = port;
+            radios.push_back(std::move(radio));
+        }
+    }
+    LogTarget log;
+    if (const int status = PrepareLog(options, args.log, log))
+        return status;
     if (!args.backupDir.empty()) {
         std::error_code ec;
         fs::create_directories(args.backupDir, ec);
@@ -234,16 +260,20 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
     }
 
     std::vector<ProgramResult> results;
+    std::vector<std::string> backups(radios.size());
     const auto warnings = std::make_shared<Warnings>();
     const auto guard = CatchInterrupt();
-    if (args.ports.size() == 1) {
+    if (radios.size() == 1) {
         // One radio: the usual progress bar, and the transfer's messages as they come.
-        const std::string &port = args.ports.front();
+        const std::string &port = radios.front().port;
         auto host = MakeCliHost(lang, args.retries, options.quiet);
         TransferEngine engine(profile, *host, OpenerFactory(profile, sim)(port));
         const bool announce = !options.quiet && (args.verify || !args.backupDir.empty());
+        const std::span<const std::uint8_t> own =
+            radios.front().image.empty() ? image
+                                         : std::span<const std::uint8_t>(radios.front().image);
         results.push_back(ProgramRadio(
-            engine, port, image, PlanFor(profile, args, port, lang, warnings), lang,
+            engine, port, own, PlanFor(profile, args, port, lang, warnings, &backups.front()), lang,
             [&](ProgramStage stage) {
                 if (announce && stage != ProgramStage::Ok)
                     std::cerr << EscapedText(port) << ": " << StageText(stage, lang) << '\n';
@@ -251,10 +281,17 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
     } else {
         FleetRequest request;
         request.profile = profile;
-        request.ports = args.ports;
+        for (FleetRadio &radio : radios) {
+            request.ports.push_back(radio.port);
+            if (!radio.image.empty())
+                request.images.push_back(radio.image);
+        }
         request.openerFor = OpenerFactory(profile, sim);
         request.planFor = [&](const std::string &port) {
-            return PlanFor(profile, args, port, lang, warnings);
+            // Ports are told once each: the port finds its radio's slot.
+            const auto at = std::find(request.ports.begin(), request.ports.end(), port);
+            return PlanFor(profile, args, port, lang, warnings,
+                           &backups[std::size_t(at - request.ports.begin())]);
         };
         request.lang = lang;
         request.retries = args.retries;
@@ -269,7 +306,7 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
     for (std::size_t i = 0; i < results.size(); ++i) {
         const std::string &message = results[i].message;
         if (results.size() > 1 && !results[i].ok() && FirstLine(message) != message) {
-            std::string told = EscapedText(args.ports[i]) + ":\n  ";
+            std::string told = RadioLabel(radios[i]) + ":\n  ";
             for (char c : message)
                 told += c == '\n' ? std::string("\n  ") : std::string(1, c);
             std::cerr << EscapedMessage(told) << '\n';
@@ -279,14 +316,15 @@ int ProgramPorts(const Options &options, const ProgramArgs &args, const ModelPro
     std::string failed;
     std::size_t good = 0;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        lines += ResultLine(args.ports[i], results[i]);
+        lines += ResultLine(radios[i], results[i]);
         if (results[i].ok())
             ++good;
         else
-            failed += (failed.empty() ? "" : ", ") + EscapedText(args.ports[i]);
+            failed += (failed.empty() ? "" : ", ") + RadioLabel(radios[i]);
     }
     const int written = WriteStandardText(lines, lang);
     warnings->print();
+    LogResults(options, log, profile, radios, image, results, backups, args.verify);
     if (!options.quiet || !failed.empty()) {
         std::cerr << (failed.empty() ? Fill(kSummary.pick(lang), std::to_string(good),
                                             std::to_string(results.size()))
@@ -312,17 +350,36 @@ bool SimMemory(const ProgramArgs &args, const ModelWanted &wanted, Lang lang, Ch
 
 int RunWrite(const Options &options, const ProgramArgs &args)
 {
-    if (!PortsOnce(args, options.language()))
+    const Lang lang = options.language();
+    const bool roster = !args.roster.roster.empty();
+    // The roster names the ports; the options that only a roster gives meaning need one.
+    if (roster && !args.ports.empty())
+        return UsageError(kPortAndRoster.pick(lang), lang);
+    if (!roster && args.ports.empty())
+        return UsageError(kPortOrRoster.pick(lang), lang);
+    if (!roster &&
+        (args.dryRun || !args.roster.onlyFailed.empty() || args.roster.allowDuplicateIds))
+        return UsageError(kRosterOnly.pick(lang), lang);
+    if (!PortsOnce(args, lang))
         return kExitUsage;
     ChannelFile file;
-    if (!LoadFile(args.file, WantedModel(options), file, options.language()))
+    if (!LoadFile(args.file, WantedModel(options), file, lang))
         return kExitFile;
+    std::vector<FleetRadio> radios;
+    if (roster) {
+        if (const int status = LoadRosterRadios(options, args.roster, file, radios))
+            return status;
+        if (args.dryRun)
+            return PrintDryRun(options, file, radios);
+        if (radios.empty())
+            return kExitOk; // --only-failed: none failed
+    }
     const ModelProfile &profile = TransferProfile(file.model);
     // The virtual radios are of the file's radio.
     ChannelFile sim;
-    if (!SimMemory(args, {file.model, args.file}, options.language(), sim))
+    if (!SimMemory(args, {file.model, args.file}, lang, sim))
         return kExitFile;
-    return ProgramPorts(options, args, profile, file.image, sim.image);
+    return ProgramPorts(options, args, profile, file.image, sim.image, std::move(radios));
 }
 
 int RunClone(const Options &options, const ProgramArgs &args)
@@ -336,6 +393,9 @@ int RunClone(const Options &options, const ProgramArgs &args)
     const ModelProfile &profile =
         TransferProfile(args.simImage.empty() ? options.radioModel() : simFile.model);
     const std::vector<std::uint8_t> &sim = simFile.image;
+    // A log named that cannot take the lines stops the clone before the source is read.
+    if (LogTarget log; const int status = PrepareLog(options, args.log, log))
+        return status;
     // The source radio, read as norvik-cli read does.
     std::vector<std::uint8_t> image = FreshImageFor(profile.model);
     image.resize(profile.imageSize);
@@ -420,6 +480,11 @@ void AddCommonOptions(CLI::App *command, ProgramArgs &args)
                      "memory of each virtual radio of --port sim (default: a demonstration "
                      "plan)")
         ->check(NonEmptyName(kChannelFileNeeded));
+    command
+        ->add_option("--log", args.log,
+                     "append the line of each radio programmed to this log (default: "
+                     "programming-log.csv in the data folder)")
+        ->check(NonEmptyName(kLogFileNeeded));
 }
 
 } // namespace
@@ -430,15 +495,34 @@ void AddProgramCommands(CLI::App &app, const Options &options, CommandList &comm
     CLI::App *write = app.add_subcommand(
         "write", "write FILE's image into the radio; several --port write several radios at "
                  "once, one result line each (PORT: ok | PORT: failed: MESSAGE)");
+    CLI::Option *port =
+        write
+            ->add_option("--port", writeArgs->ports,
+                         "COM1..COM4, a device path such as /dev/ttyUSB0, or sim for the built-in "
+                         "virtual radio; give it once per radio, or name them in a --roster")
+            ->allow_extra_args(false) // one port per --port: a file name after it stays FILE
+            ->required()
+            ->check(PortName());
     write
-        ->add_option("--port", writeArgs->ports,
-                     "COM1..COM4, a device path such as /dev/ttyUSB0, or sim for the built-in "
-                     "virtual radio; give it once per radio")
-        ->allow_extra_args(false) // one port per --port: a file name after it stays FILE
-        ->required()
-        ->check(PortName());
+        ->add_option("--roster", writeArgs->roster.roster,
+                     "a CSV file of radios: a port column and value columns (id, call_id, "
+                     "ch5.name, ...), one line a radio; 2001+ counts on down the empty cells")
+        ->check(NonEmptyName(kRosterFileNeeded))
+        // The roster names the ports (an option's callback runs before the required ones are
+        // looked for).
+        ->each([port](const std::string &) { port->required(false); });
+    write->add_flag("--dry-run", writeArgs->dryRun,
+                    "with --roster: print what each radio would get beyond FILE, touching no "
+                    "port");
+    write
+        ->add_option("--only-failed", writeArgs->roster.onlyFailed,
+                     "with --roster: program only the radios that failed in this log")
+        ->check(NonEmptyName(kLogFileNeeded));
+    write->add_flag("--allow-duplicate-ids", writeArgs->roster.allowDuplicateIds,
+                    "with --roster: let two radios have the same unit ID");
     AddCommonOptions(write, *writeArgs);
-    write->add_option("FILE", writeArgs->file, "the channel file to send")->required();
+    write->add_option("FILE", writeArgs->file, "the channel file or plan (.yaml) to send")
+        ->required();
     commands.push_back({write, [&options, writeArgs] {
                             SurviveClosedPipes();
                             return RunWrite(options, *writeArgs);
@@ -470,6 +554,7 @@ void AddProgramCommands(CLI::App &app, const Options &options, CommandList &comm
         ->required();
     commands.push_back(
         {diff, [&options, files] { return RunDiff(options, files->first, files->second); }});
+    AddLogCommand(app, options, commands);
 }
 
 } // namespace norvik::cli

@@ -309,6 +309,91 @@ std::optional<FileError> CheckReplaceable(const std::string &path)
     return std::nullopt;
 }
 
+std::optional<FileError> Append(const std::string &path, const std::string &data,
+                                const std::string &first)
+{
+    // One write of the whole piece: a short one (a full disk) is an error, never finished by a
+    // second write that another program's piece could fall between.
+    auto writeOnce = [](int fd, const std::string &piece) -> int {
+        for (;;) {
+            const ssize_t n = ::write(fd, piece.data(), piece.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return errno;
+            return static_cast<std::size_t>(n) == piece.size() ? 0 : ENOSPC;
+        }
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Target target;
+        if (auto error = Resolve(path, target))
+            return error;
+        if (target.exists) {
+            if (auto problem = NotPlain(target.st.st_mode))
+                return Problem(path, *problem);
+            // Non-blocking and not following a link, in case the file was swapped meanwhile.
+            Fd fd(::open(target.real.c_str(),
+                         O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+            if (fd.get() < 0)
+                return SystemError(path, errno);
+            struct stat st = {};
+            if (::fstat(fd.get(), &st) != 0)
+                return SystemError(path, errno);
+            if (auto problem = NotPlain(st.st_mode))
+                return Problem(path, *problem);
+            if (const int err = writeOnce(fd.get(), data))
+                return SystemError(path, err);
+            if (::fsync(fd.get()) != 0 || !fd.reset())
+                return SystemError(path, errno);
+            return std::nullopt;
+        }
+        // A new file: written whole beside its name, then linked under it, which fails when
+        // another program made it first; then this one appends to that.
+        std::string tempPath;
+        int err = 0;
+        Fd fd(CreateTemporary(target.real, tempPath, err));
+        if (fd.get() < 0)
+            return SystemError(path, err);
+        const std::string whole = first + data;
+        err = writeOnce(fd.get(), whole);
+        if (err == 0 && (::fsync(fd.get()) != 0 || !fd.reset()))
+            err = errno;
+        if (err != 0) {
+            fd.reset();
+            ::unlink(tempPath.c_str());
+            return SystemError(path, err);
+        }
+        const int linked = ::link(tempPath.c_str(), target.real.c_str());
+        const int linkErr = linked == 0 ? 0 : errno;
+        ::unlink(tempPath.c_str());
+        if (linked == 0) {
+            Fd folder(::open(FolderOf(target.real).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (folder.get() >= 0)
+                ::fsync(folder.get());
+            return std::nullopt;
+        }
+        if (linkErr == EEXIST)
+            continue;
+        if (linkErr != EPERM && linkErr != ENOTSUP && linkErr != EOPNOTSUPP && linkErr != EXDEV)
+            return SystemError(path, linkErr);
+        // A file system without hard links: made only if new, and filled with one write.
+        Fd made(::open(target.real.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                       0666));
+        if (made.get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return SystemError(path, errno);
+        }
+        if (const int writeErr = writeOnce(made.get(), whole))
+            return SystemError(path, writeErr);
+        if (::fsync(made.get()) != 0 || !made.reset())
+            return SystemError(path, errno);
+        return std::nullopt;
+    }
+    return SystemError(path, EEXIST);
+}
+
 } // namespace norvik::files_detail
 
 #endif // _WIN32

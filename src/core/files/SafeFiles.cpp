@@ -78,6 +78,14 @@ std::optional<FileError> WriteFileAtomically(const std::string &path, const std:
         path, std::span(reinterpret_cast<const std::uint8_t *>(data.data()), data.size()));
 }
 
+std::optional<FileError> AppendToFile(const std::string &path, const std::string &data,
+                                      const std::string &first)
+{
+    if (path.empty())
+        return FileError{FileProblem::EmptyPath, path, {}, 0, 0, false};
+    return files_detail::Append(path, data, first);
+}
+
 std::optional<FileError> CheckWritable(const std::string &path)
 {
     if (path.empty())

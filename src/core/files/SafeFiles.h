@@ -71,6 +71,14 @@ std::optional<FileError> WriteFileAtomically(const std::string &path,
                                              std::span<const std::uint8_t> data);
 std::optional<FileError> WriteFileAtomically(const std::string &path, const std::string &data);
 
+// Appends data to the plain file at path with a single write on a descriptor opened for
+// appending, so that programs appending at once interleave whole pieces, never parts of them. A
+// missing file is made holding first and then data, put in place whole (written beside it, then
+// linked under its name), so no reader or other writer sees it without first; its folder must
+// exist. A link is followed as WriteFileAtomically follows it.
+std::optional<FileError> AppendToFile(const std::string &path, const std::string &data,
+                                      const std::string &first);
+
 // Whether WriteFileAtomically(path, ...) can succeed as far as can be told without writing it:
 // the name is not empty, an existing target is a plain file we may write, and a new file can be
 // made in its folder. Lets a long job find a bad output path before it starts.
@@ -88,6 +96,8 @@ std::optional<FileError> ReadPrefix(const std::string &path, std::span<std::uint
                                     std::size_t &got, std::uint64_t &fileSize);
 std::optional<FileError> ReplaceFile(const std::string &path, std::span<const std::uint8_t> data);
 std::optional<FileError> CheckReplaceable(const std::string &path);
+std::optional<FileError> Append(const std::string &path, const std::string &data,
+                                const std::string &first);
 } // namespace files_detail
 
 } // namespace norvik

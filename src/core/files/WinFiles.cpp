@@ -251,6 +251,64 @@ std::optional<FileError> CheckReplaceable(const std::string &path)
     return std::nullopt;
 }
 
+std::optional<FileError> Append(const std::string &path, const std::string &data,
+                                const std::string &first)
+{
+    auto lastError = [&path] {
+        return SystemError(
+            path, std::error_code(static_cast<int>(::GetLastError()), std::system_category()));
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        fs::path real;
+        bool exists = false;
+        if (auto error = Resolve(path, real, exists))
+            return error;
+        if (exists) {
+            // FILE_APPEND_DATA alone: every write lands at the end, in one piece.
+            const HANDLE handle =
+                ::CreateFileW(real.c_str(), FILE_APPEND_DATA,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle == INVALID_HANDLE_VALUE)
+                return lastError();
+            DWORD written = 0;
+            const bool ok = ::WriteFile(handle, data.data(), static_cast<DWORD>(data.size()),
+                                        &written, nullptr) != 0 &&
+                            written == data.size() && ::FlushFileBuffers(handle) != 0;
+            const std::optional<FileError> failure =
+                ok ? std::nullopt : std::optional<FileError>(lastError());
+            ::CloseHandle(handle);
+            return failure;
+        }
+        // A new file: written whole beside its name, then renamed to it without replacing,
+        // which fails when another program made it first; then this one appends to that.
+        fs::path temp;
+        int err = 0;
+        std::FILE *file = CreateTemporary(real, temp, err);
+        if (!file)
+            return SystemError(path, err);
+        const std::string whole = first + data;
+        const bool written =
+            std::fwrite(whole.data(), 1, whole.size(), file) == whole.size() &&
+            std::fflush(file) == 0 &&
+            ::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)))) != 0;
+        const bool closed = std::fclose(file) == 0;
+        std::error_code ec;
+        if (!written || !closed) {
+            fs::remove(temp, ec);
+            return SystemError(path, EIO);
+        }
+        if (::MoveFileExW(temp.c_str(), real.c_str(), MOVEFILE_WRITE_THROUGH))
+            return std::nullopt;
+        const DWORD moveError = ::GetLastError();
+        fs::remove(temp, ec);
+        if (moveError != ERROR_ALREADY_EXISTS && moveError != ERROR_FILE_EXISTS)
+            return SystemError(
+                path, std::error_code(static_cast<int>(moveError), std::system_category()));
+    }
+    return SystemError(path, EEXIST);
+}
+
 } // namespace norvik::files_detail
 
 #endif // _WIN32

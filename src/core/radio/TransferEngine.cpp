@@ -165,10 +165,13 @@ public:
         m_rx.fill(0);
         m_failures = 1;
         m_identityCheck = true;
-        if (!handshake())
+        if (!handshake()) {
+            m_result.firmware = m_firmware;
             return m_result;
+        }
         TransferResult result = m_writing ? writeBlocks() : readBlocks();
         result.partWritten = m_writing && m_blockSent && !result.completed();
+        result.firmware = m_firmware;
         return result;
     }
 
@@ -313,6 +316,8 @@ private:
         const ReadResult identification = receive(kIdentReplySize);
         const bool identified = identification.ok;
         m_identBytes = identification.count;
+        if (identification.count > 4)
+            m_firmware = m_rx[4];
         if (endIfCancelled())
             return Step::Ended;
         if (!identified)
@@ -568,6 +573,7 @@ private:
     SerialPortPtr m_port;
     const bool m_writing;
     std::size_t m_identBytes = 0;           // bytes of the last identification reply
+    std::optional<std::uint8_t> m_firmware; // its version byte, once one came
     std::span<std::uint8_t> m_target;       // reading: the scratch image
     std::span<const std::uint8_t> m_source; // writing: the caller's image
     const Lang m_lang;

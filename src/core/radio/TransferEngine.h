@@ -44,6 +44,8 @@ struct TransferResult
     // A write that ended after its first block went out and before its last was acknowledged:
     // the radio holds part of the new memory and part of the old.
     bool partWritten = false;
+    // The firmware version byte the radio sent in its identification, when it sent one.
+    std::optional<std::uint8_t> firmware = std::nullopt;
 
     bool completed() const { return outcome == TransferOutcome::Completed; }
 };

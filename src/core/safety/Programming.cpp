@@ -119,6 +119,8 @@ ProgramResult ProgramRadio(TransferEngine &engine, const std::string &port,
         std::vector<std::uint8_t> memory = FreshImageFor(profile.model);
         memory.resize(profile.imageSize);
         const TransferResult t = engine.read(port, memory);
+        if (t.firmware)
+            result.firmware = t.firmware;
         if (!t.completed()) {
             result.outcome = t.outcome;
             result.message =
@@ -137,6 +139,8 @@ ProgramResult ProgramRadio(TransferEngine &engine, const std::string &port,
 
     enter(ProgramStage::Write);
     const TransferResult written = engine.write(port, image);
+    if (written.firmware)
+        result.firmware = written.firmware;
     if (!written.completed()) {
         result.outcome = written.outcome;
         // The engine knows whether a block reached the radio: Cancel before the first leaves
@@ -204,7 +208,10 @@ ProgramFleet(const FleetRequest &request, std::span<const std::uint8_t> image,
         workers.emplace_back([&, i] {
             FleetHost host(request.lang, request.retries, request.cancel, progress[i], mutex);
             TransferEngine engine(request.profile, host, openers[i]);
-            ProgramResult r = ProgramRadio(engine, request.ports[i], image, plans[i], request.lang,
+            const std::span<const std::uint8_t> own =
+                i < request.images.size() ? std::span<const std::uint8_t>(request.images[i])
+                                          : image;
+            ProgramResult r = ProgramRadio(engine, request.ports[i], own, plans[i], request.lang,
                                            [&](ProgramStage stage) {
                                                std::lock_guard lock(mutex);
                                                progress[i].stage = stage;

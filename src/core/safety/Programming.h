@@ -42,6 +42,7 @@ struct ProgramResult
     std::string message;                      // why, in the host's language; empty when ok
     std::optional<VerifyReport> verify;       // when the radio was read back
     bool partWritten = false;                 // the radio holds part of the new memory
+    std::optional<std::uint8_t> firmware;     // the version byte the radio reported
     bool ok() const { return outcome == TransferOutcome::Completed; }
 };
 
@@ -71,6 +72,9 @@ struct FleetRequest
     Lang lang = Lang::English;
     int retries = 0;                           // Retry answers to communication errors, per port
     const std::atomic<bool> *cancel = nullptr; // stops every worker at its next pump point
+    // One image a port, in the order of ports (a roster's radios, each with values of its own);
+    // a port beyond them (all, when empty) gets the image ProgramFleet is given.
+    std::vector<std::vector<std::uint8_t>> images;
 };
 
 // Programs every port at once and returns the result of each, in the order of ports. The calling
