@@ -109,15 +109,19 @@ int LoadIntoFile(const Options &options, const std::string &path, ChannelFile &f
 // The plan's text (path; "-": standard input), at most kMaxPlanSize bytes; false with a message.
 bool ReadPlanText(const std::string &path, std::string &text, std::string &error, Lang lang);
 // The image a plan makes of its model's fresh image (of wanted's model, when it names one);
-// the plan's errors and warnings are printed on stderr, one line each, and error says what came
-// of them.
+// false with PlanNotTakenText's message. Its warnings are printed.
 bool ImageFromPlan(const std::string &path, const std::string &text, const ModelWanted &wanted,
                    ChannelFile &file, std::string &error, Lang lang);
 // "plan.yaml:14:3: squelch_level: ..." lines, each ending in a line feed.
 std::string PlanErrorLines(const std::string &path, const std::vector<PlanMessage> &messages,
                            Lang lang);
-// "plan.yaml is not taken (2 errors); nothing was done".
-std::string PlanNotTakenText(const std::string &path, std::size_t errors, Lang lang);
+// What came of a refused plan, then its errors a line each, as a compiler gives them:
+// "plan.yaml is not taken and nothing was done (2 errors):\nplan.yaml:14:3: ...".
+std::string PlanNotTakenText(const std::string &path, const std::vector<PlanMessage> &errors,
+                             Lang lang);
+// Each warning of a plan taken, as a message of its own.
+void PrintPlanWarnings(const std::string &path, const std::vector<PlanMessage> &warnings,
+                       Lang lang);
 
 // The extensions of every model's channel files: ".nvk, .nvn".
 std::string ChannelExtensions();
