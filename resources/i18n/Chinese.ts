@@ -21,7 +21,166 @@
     </message>
 </context>
 <context>
+    <name>CFleetDlg</name>
+    <message>
+        <source>Program Several Radios</source>
+        <translation>批量写频</translation>
+    </message>
+    <message>
+        <source>Each radio below is written with this document&apos;s channels and settings, plus the values of its own row. A value such as 2001+ counts on down the empty cells below it. Every radio programmed is written to the programming log.</source>
+        <translation>下面每台对讲机都会写入本文档的频道和设置，以及它这一行自己的值。像 2001+ 这样的值会在下面的空单元格中依次递增。每台写过的对讲机都记入编程日志。</translation>
+    </message>
+    <message>
+        <source>Ra&amp;dios:</source>
+        <translation>对讲机(&amp;D)：</translation>
+    </message>
+    <message>
+        <source>&amp;Add Radio</source>
+        <translation>添加对讲机(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Radio</source>
+        <translation>删除对讲机(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Add &amp;Column...</source>
+        <translation>添加列(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>Remove Col&amp;umn</source>
+        <translation>删除列(&amp;U)</translation>
+    </message>
+    <message>
+        <source>L&amp;oad Roster...</source>
+        <translation>载入名单(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>开始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncel All</source>
+        <translation>全部取消(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Retry &amp;Failed</source>
+        <translation>重试失败的(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Add a radio: a port found on this computer, the virtual radio, or a device path (Insert in the table)</source>
+        <translation>添加对讲机：本机找到的端口、虚拟对讲机或设备路径（在表格中按 Insert）</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>radio %1</source>
+        <translation>对讲机 %1</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>The table has a column %1 already.</source>
+        <translation>表格中已有 %1 列。</translation>
+    </message>
+    <message>
+        <source>%1 names no value of this radio: %2</source>
+        <translation>%1 不是这种对讲机的设置：%2</translation>
+    </message>
+    <message>
+        <source>Add Column</source>
+        <translation>添加列</translation>
+    </message>
+    <message>
+        <source>The value&apos;s key, as a roster file names it (call_id, ch5.name):</source>
+        <translation>设置键，与名单文件中的写法相同（call_id、ch5.name）：</translation>
+    </message>
+    <message>
+        <source>Load Roster</source>
+        <translation>载入名单</translation>
+    </message>
+    <message>
+        <source>Rosters (*.csv);;All files (*)</source>
+        <translation>名单 (*.csv);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>The roster %1 was not loaded; correct it first:</source>
+        <translation>名单 %1 未载入；请先改正：</translation>
+    </message>
+    <message>
+        <source>Radios loaded from %2: %1.</source>
+        <translation>从 %2 载入的对讲机：%1 台。</translation>
+    </message>
+    <message>
+        <source>Radio %1: %2</source>
+        <translation>对讲机 %1：%2</translation>
+    </message>
+    <message>
+        <source>No radio was programmed; correct these values first:</source>
+        <translation>没有写入任何对讲机；请先改正这些值：</translation>
+    </message>
+    <message>
+        <source>Cancelling: each radio stops at its next step.</source>
+        <translation>正在取消：每台对讲机在下一步停止。</translation>
+    </message>
+    <message>
+        <source>Programming radios: %1...</source>
+        <translation>正在写入对讲机：%1 台...</translation>
+    </message>
+    <message>
+        <source>Programmed and verified</source>
+        <translation>已写入并校验</translation>
+    </message>
+    <message>
+        <source>Programmed</source>
+        <translation>已写入</translation>
+    </message>
+    <message>
+        <source>(its memory, read, could not be kept: %1)</source>
+        <translation>（已读取其数据，但无法保存：%1）</translation>
+    </message>
+    <message>
+        <source>Done: every radio programmed (%1).</source>
+        <translation>完成：所有对讲机均已写入（%1 台）。</translation>
+    </message>
+    <message>
+        <source>%1 programmed, %2 not programmed: correct what the Result column says, then Retry Failed.</source>
+        <translation>已写入 %1 台，%2 台未写入：请按“结果”列改正后按“重试失败的”。</translation>
+    </message>
+    <message>
+        <source>The radios are programmed as the table shows, but the programming log could not be written:</source>
+        <translation>对讲机已按表格所示写入，但无法写入编程日志：</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
+    <message>
+        <source>&amp;Program Several Radios...</source>
+        <translation>批量写频(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>Write this document to several radios at once, each with values of its own (unit IDs, names)</source>
+        <translation>把本文档同时写入多台对讲机，每台带有自己的值（ID、名称）</translation>
+    </message>
     <message>
         <source>&amp;New	Ctrl+N</source>
         <translation>新建(&amp;N)	Ctrl+N</translation>

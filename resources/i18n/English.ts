@@ -21,7 +21,166 @@
     </message>
 </context>
 <context>
+    <name>CFleetDlg</name>
+    <message>
+        <source>Program Several Radios</source>
+        <translation>Program Several Radios</translation>
+    </message>
+    <message>
+        <source>Each radio below is written with this document&apos;s channels and settings, plus the values of its own row. A value such as 2001+ counts on down the empty cells below it. Every radio programmed is written to the programming log.</source>
+        <translation>Each radio below is written with this document&apos;s channels and settings, plus the values of its own row. A value such as 2001+ counts on down the empty cells below it. Every radio programmed is written to the programming log.</translation>
+    </message>
+    <message>
+        <source>Ra&amp;dios:</source>
+        <translation>Ra&amp;dios:</translation>
+    </message>
+    <message>
+        <source>&amp;Add Radio</source>
+        <translation>&amp;Add Radio</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Radio</source>
+        <translation>&amp;Remove Radio</translation>
+    </message>
+    <message>
+        <source>Add &amp;Column...</source>
+        <translation>Add &amp;Column...</translation>
+    </message>
+    <message>
+        <source>Remove Col&amp;umn</source>
+        <translation>Remove Col&amp;umn</translation>
+    </message>
+    <message>
+        <source>L&amp;oad Roster...</source>
+        <translation>L&amp;oad Roster...</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncel All</source>
+        <translation>Ca&amp;ncel All</translation>
+    </message>
+    <message>
+        <source>Retry &amp;Failed</source>
+        <translation>Retry &amp;Failed</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Add a radio: a port found on this computer, the virtual radio, or a device path (Insert in the table)</source>
+        <translation>Add a radio: a port found on this computer, the virtual radio, or a device path (Insert in the table)</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>radio %1</source>
+        <translation>radio %1</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>The table has a column %1 already.</source>
+        <translation>The table has a column %1 already.</translation>
+    </message>
+    <message>
+        <source>%1 names no value of this radio: %2</source>
+        <translation>%1 names no value of this radio: %2</translation>
+    </message>
+    <message>
+        <source>Add Column</source>
+        <translation>Add Column</translation>
+    </message>
+    <message>
+        <source>The value&apos;s key, as a roster file names it (call_id, ch5.name):</source>
+        <translation>The value&apos;s key, as a roster file names it (call_id, ch5.name):</translation>
+    </message>
+    <message>
+        <source>Load Roster</source>
+        <translation>Load Roster</translation>
+    </message>
+    <message>
+        <source>Rosters (*.csv);;All files (*)</source>
+        <translation>Rosters (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>The roster %1 was not loaded; correct it first:</source>
+        <translation>The roster %1 was not loaded; correct it first:</translation>
+    </message>
+    <message>
+        <source>Radios loaded from %2: %1.</source>
+        <translation>Radios loaded from %2: %1.</translation>
+    </message>
+    <message>
+        <source>Radio %1: %2</source>
+        <translation>Radio %1: %2</translation>
+    </message>
+    <message>
+        <source>No radio was programmed; correct these values first:</source>
+        <translation>No radio was programmed; correct these values first:</translation>
+    </message>
+    <message>
+        <source>Cancelling: each radio stops at its next step.</source>
+        <translation>Cancelling: each radio stops at its next step.</translation>
+    </message>
+    <message>
+        <source>Programming radios: %1...</source>
+        <translation>Programming radios: %1...</translation>
+    </message>
+    <message>
+        <source>Programmed and verified</source>
+        <translation>Programmed and verified</translation>
+    </message>
+    <message>
+        <source>Programmed</source>
+        <translation>Programmed</translation>
+    </message>
+    <message>
+        <source>(its memory, read, could not be kept: %1)</source>
+        <translation>(its memory, read, could not be kept: %1)</translation>
+    </message>
+    <message>
+        <source>Done: every radio programmed (%1).</source>
+        <translation>Done: every radio programmed (%1).</translation>
+    </message>
+    <message>
+        <source>%1 programmed, %2 not programmed: correct what the Result column says, then Retry Failed.</source>
+        <translation>%1 programmed, %2 not programmed: correct what the Result column says, then Retry Failed.</translation>
+    </message>
+    <message>
+        <source>The radios are programmed as the table shows, but the programming log could not be written:</source>
+        <translation>The radios are programmed as the table shows, but the programming log could not be written:</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
+    <message>
+        <source>&amp;Program Several Radios...</source>
+        <translation>&amp;Program Several Radios...</translation>
+    </message>
+    <message>
+        <source>Write this document to several radios at once, each with values of its own (unit IDs, names)</source>
+        <translation>Write this document to several radios at once, each with values of its own (unit IDs, names)</translation>
+    </message>
     <message>
         <source>&amp;New	Ctrl+N</source>
         <translation>&amp;New	Ctrl+N</translation>

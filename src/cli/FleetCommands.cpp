@@ -5,10 +5,10 @@
 
 #include "CliTexts.h"
 
+#include "fleet/LogLines.h"
 #include "fleet/Roster.h"
 #include "radio/SystemPorts.h"
 #include "safety/ImageCompare.h"
-#include "text/ProgramVersion.h"
 #include "text/Quoted.h"
 
 #include <algorithm>
@@ -172,27 +172,11 @@ void LogResults(const Options &options, const LogTarget &target, const ModelProf
     for (std::size_t i = 0; i < radios.size() && i < results.size(); ++i) {
         const FleetRadio &radio = radios[i];
         const ProgramResult &result = results[i];
-        const std::span<const std::uint8_t> written =
+        const std::span<const std::uint8_t> sent =
             radio.image.empty() ? image : std::span<const std::uint8_t>(radio.image);
-        LogEntry entry;
-        entry.program = "norvik-cli";
-        entry.version = ProgramVersion();
-        entry.port = radio.port;
-        AddAdapterDetails(entry, ports);
-        entry.model = profile.name;
-        entry.firmware = FirmwareText(result.firmware);
-        entry.unitValues = radio.values;
-        entry.imageHash = LogImageHash(written);
-        entry.backupFile = i < backups.size() ? backups[i] : std::string();
-        if (verify && result.verify)
-            entry.verify = result.verify->passed() ? "ok" : "failed";
-        // The log keeps a message on its one line, without the blanks around it.
-        const std::size_t first = result.message.find_first_not_of(" \r\n");
-        const std::size_t last = result.message.find_last_not_of(" \r\n");
-        const std::string message = first == std::string::npos
-                                        ? std::string()
-                                        : result.message.substr(first, last - first + 1);
-        entry.outcome = result.ok() ? "ok" : "failed: " + message;
+        const WrittenRadio written{radio.port, sent, radio.values,
+                                   i < backups.size() ? backups[i] : std::string(), verify};
+        const LogEntry entry = WrittenRadioEntry("norvik-cli", profile, written, result, ports);
         if (const auto error = AppendLogEntry(target.path, entry)) {
             // The same trouble for every radio: said once.
             PrintError(Fill(kLogWarning.pick(lang), error->pick(lang)));

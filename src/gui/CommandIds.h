@@ -59,6 +59,7 @@ enum CommandId : int {
     ID_RADIO_VERIFY_AFTER_WRITE = 32802,  // the setting: read back and compare after a write
     ID_RADIO_BACKUP_BEFORE_WRITE = 32803, // the setting: read and keep the radio's memory first
     ID_RADIO_CHANGES = 32804,             // what a write changes against the last read
+    ID_RADIO_PROGRAM_SEVERAL = 32805,     // the plan written to many radios, each its own values
     ID_NAV_SETTINGS = 32789,              // norvik-nav: options and direct entries
 };
 

@@ -7,6 +7,7 @@
 // hooks; menus are opened with their keys.
 #include "CommandIds.h"
 #include "GuiRecorders.h"
+#include "PlanImages.h"
 #include "RadioHold.h"
 #include "ScratchDataHome.h"
 #include "app/NavApp.h"
@@ -56,6 +57,8 @@ using Bytes = std::vector<std::uint8_t>;
 using norvik::RadioModel;
 using norvik::test::FileDialogRecorder;
 using norvik::test::MessageRecorder;
+using norvik::test::PlanImage;
+using norvik::test::WhenModal;
 
 namespace {
 
@@ -73,22 +76,6 @@ norvik::ModelProfile shortProfile(RadioModel model)
     norvik::ModelProfile profile = norvik::ProfileFor(model);
     profile.blockCount = 6;
     return profile;
-}
-
-// An image of model with the channels given (channel, Rx = Tx frequency), each with a new
-// channel's settings as typing its frequency gives them; the rest empty.
-Bytes planImage(RadioModel model, const std::vector<std::pair<int, const char *>> &channels)
-{
-    norvik::ChannelTable table(norvik::GridFor(model));
-    Bytes image = norvik::FreshImageFor(model);
-    norvik::ImageToGrid(image, table, norvik::Lang::English);
-    for (const auto &[channel, frequency] : channels) {
-        table.setText(channel, 1, frequency);
-        table.setText(channel, 2, frequency);
-        norvik::FillNewChannel(table, channel, norvik::Lang::English, true);
-    }
-    norvik::GridToImage(table, image);
-    return image;
 }
 
 // What a read of profile keeps of the radio's memory: the bytes it moves, over a fresh image.
@@ -116,21 +103,6 @@ std::vector<norvik::BackupInfo> backupsOf(RadioModel model)
         if (info.model == model)
             mine.push_back(std::move(info));
     return mine;
-}
-
-// Runs fn on the first modal dialog of type T to come up (a command's exec()).
-template <class T> void whenModal(QObject *guard, std::function<void(T *)> fn)
-{
-    auto *timer = new QTimer(guard);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, guard, [timer, fn] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            fn(dialog);
-        }
-    });
-    timer->start();
 }
 
 } // namespace
@@ -347,7 +319,7 @@ private slots:
         SetVerifyAfterWriting(true);
         SetBackUpBeforeWriting(false);
         const Bytes plan =
-            planImage(RadioModel::Norvik, {{1, "446.00625"}, {2, "446.10000"}, {3, "446.20000"}});
+            PlanImage(RadioModel::Norvik, {{1, "446.00625"}, {2, "446.10000"}, {3, "446.20000"}});
         QVERIFY(start(RadioModel::Norvik, plan, languageMode));
         const Bytes before = norvik::FreshImageFor(RadioModel::Norvik);
         useRadio(before, fault);
@@ -397,7 +369,7 @@ private slots:
         QFile blocker(m_dataHome->backupDir());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const Bytes plan = planImage(RadioModel::Norvik, {{1, "446.00625"}});
+        const Bytes plan = PlanImage(RadioModel::Norvik, {{1, "446.00625"}});
         QVERIFY(start(RadioModel::Norvik, plan, languageMode));
         useRadio(norvik::FreshImageFor(RadioModel::Norvik));
         MessageRecorder boxes;
@@ -414,8 +386,8 @@ private slots:
         SetVerifyAfterWriting(false);
         SetBackUpBeforeWriting(true);
         const Bytes radioBefore =
-            planImage(RadioModel::Norvik, {{1, "440.00000"}, {3, "441.00000"}});
-        const Bytes plan = planImage(RadioModel::Norvik, {{2, "446.10000"}});
+            PlanImage(RadioModel::Norvik, {{1, "440.00000"}, {3, "441.00000"}});
+        const Bytes plan = PlanImage(RadioModel::Norvik, {{2, "446.10000"}});
         QVERIFY(start(RadioModel::Norvik, plan));
         useRadio(radioBefore);
         MessageRecorder boxes;
@@ -463,8 +435,8 @@ private slots:
         QFETCH(QString, said);
         SetVerifyAfterWriting(true);
         SetBackUpBeforeWriting(true);
-        const Bytes radioBefore = planImage(RadioModel::Norvik, {{1, "440.00000"}});
-        QVERIFY(start(RadioModel::Norvik, planImage(RadioModel::Norvik, {{2, "446.10000"}}),
+        const Bytes radioBefore = PlanImage(RadioModel::Norvik, {{1, "440.00000"}});
+        QVERIFY(start(RadioModel::Norvik, PlanImage(RadioModel::Norvik, {{2, "446.10000"}}),
                       languageMode));
         useRadio(radioBefore, QStringLiteral("short-reply=2:4"));
         MessageRecorder boxes;
@@ -508,8 +480,8 @@ private slots:
         QFETCH(bool, written);
         SetVerifyAfterWriting(true);
         SetBackUpBeforeWriting(true);
-        const Bytes radioBefore = planImage(RadioModel::Norvik, {{1, "440.00000"}});
-        const Bytes plan = planImage(RadioModel::Norvik, {{2, "446.10000"}, {100, "450.0"}});
+        const Bytes radioBefore = PlanImage(RadioModel::Norvik, {{1, "440.00000"}});
+        const Bytes plan = PlanImage(RadioModel::Norvik, {{2, "446.10000"}, {100, "450.0"}});
         QVERIFY(start(RadioModel::Norvik, plan, languageMode));
         useRadio(radioBefore);
         // The radio holds its reply to block 5 of the step's read (the backup read is opened by
@@ -553,7 +525,7 @@ private slots:
 
     void goodReadKeepsABackup()
     {
-        const Bytes radioMemory = planImage(RadioModel::Norvik, {{1, "440.00000"}, {2, "441.0"}});
+        const Bytes radioMemory = PlanImage(RadioModel::Norvik, {{1, "440.00000"}, {2, "441.0"}});
         QVERIFY(start(RadioModel::Norvik, norvik::FreshImageFor(RadioModel::Norvik)));
         useRadio(radioMemory);
         MessageRecorder boxes;
@@ -574,8 +546,8 @@ private slots:
 
     void openBackupListsAndOpens()
     {
-        const Bytes older = planImage(RadioModel::Norvik, {{1, "440.00000"}, {2, "441.00000"}});
-        const Bytes newer = planImage(RadioModel::Norvik, {{5, "450.00000"}});
+        const Bytes older = PlanImage(RadioModel::Norvik, {{1, "440.00000"}, {2, "441.00000"}});
+        const Bytes newer = PlanImage(RadioModel::Norvik, {{5, "450.00000"}});
         const auto now = std::chrono::system_clock::now();
         const std::string dir = m_dataHome->backupDir().toStdString();
         QVERIFY(!norvik::WriteBackup(dir, RadioModel::Norvik, "/dev/ttyUSB0", older,
@@ -593,7 +565,7 @@ private slots:
 
         QStringList dates, models, ports, channels;
         bool seen = false;
-        whenModal<CBackupDlg>(this, [&](CBackupDlg *dialog) {
+        WhenModal<CBackupDlg>(this, [&](CBackupDlg *dialog) {
             dates = column(dialog->list(), 0);
             models = column(dialog->list(), 1);
             ports = column(dialog->list(), 2);
@@ -638,7 +610,7 @@ private slots:
         QVERIFY(start(RadioModel::Norvik, norvik::FreshImageFor(RadioModel::Norvik), 1));
         QString text;
         bool openEnabled = true;
-        whenModal<CBackupDlg>(this, [&](CBackupDlg *dialog) {
+        WhenModal<CBackupDlg>(this, [&](CBackupDlg *dialog) {
             text = dialog->findChild<QLabel *>(QStringLiteral("backupFolder"))->text();
             openEnabled = dialog->openButton()->isEnabled();
             QTest::keyClick(dialog->list(), Qt::Key_Escape);
@@ -671,9 +643,9 @@ private slots:
         QFETCH(int, languageMode);
         QFETCH(QStringList, headers);
         const auto radioModel = RadioModel(model);
-        const Bytes mine = planImage(radioModel, {{1, "440.00000"}, {3, "441.00000"}});
+        const Bytes mine = PlanImage(radioModel, {{1, "440.00000"}, {3, "441.00000"}});
         const Bytes other =
-            planImage(radioModel, {{1, "440.00000"}, {3, "441.50000"}, {7, "446.00000"}});
+            PlanImage(radioModel, {{1, "440.00000"}, {3, "441.50000"}, {7, "446.00000"}});
         const QString path = m_files.filePath(headers.last());
         {
             QFile file(path);
@@ -721,7 +693,7 @@ private slots:
 
     void changesSinceLastRead()
     {
-        QVERIFY(start(RadioModel::Norvik, planImage(RadioModel::Norvik, {{2, "446.10000"}})));
+        QVERIFY(start(RadioModel::Norvik, PlanImage(RadioModel::Norvik, {{2, "446.10000"}})));
         MessageRecorder boxes;
         m_frame->action(ID_RADIO_CHANGES)->trigger();
         QCOMPARE(boxes.asked.size(), 1);
@@ -730,7 +702,7 @@ private slots:
         QVERIFY(!compareWindow());
 
         // After a read: what the write will change against the radio's memory.
-        useRadio(planImage(RadioModel::Norvik, {{1, "440.00000"}, {2, "446.10000"}}));
+        useRadio(PlanImage(RadioModel::Norvik, {{1, "440.00000"}, {2, "446.10000"}}));
         m_doc->SetModifiedFlag(false);
         // The read fills the grid; then the user edits channel 2.
         QCOMPARE(transfer(false), int(norvik::TransferOutcome::Completed));
@@ -788,8 +760,8 @@ private slots:
     {
         SetVerifyAfterWriting(true);
         SetBackUpBeforeWriting(true);
-        const Bytes radioBefore = planImage(RadioModel::Nav, {{1, "440.00000"}});
-        const Bytes plan = planImage(RadioModel::Nav, {{3, "446.10000"}});
+        const Bytes radioBefore = PlanImage(RadioModel::Nav, {{1, "440.00000"}});
+        const Bytes plan = PlanImage(RadioModel::Nav, {{3, "446.10000"}});
         QVERIFY(start(RadioModel::Nav, plan));
         // Byte 0x22 is channel 3's receive frequency.
         useRadio(radioBefore, QStringLiteral("bad-store=0x22"));

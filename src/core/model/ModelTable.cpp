@@ -37,6 +37,7 @@ ModelInfo NorvikInfo()
     info.settings = &NorvikSettings();
     info.reportTitle = {"Norvik channel report", "Norvik 频道报表"};
     info.simVersion = kNorvikSimVersion;
+    info.unitKeys = {"id"};
     return info;
 }
 

@@ -60,6 +60,9 @@ struct ModelInfo
     // names none, its model identifier.
     std::uint8_t simVersion = 0;
     std::string simModelId;
+    // The value keys that usually differ from one radio of a fleet to the next (its unit IDs):
+    // the columns a fleet's table starts with, after the port.
+    std::vector<std::string> unitKeys;
 
     RadioModel model() const { return profile->model; }
     const std::string &name() const { return profile->name; }

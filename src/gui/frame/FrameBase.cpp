@@ -20,6 +20,7 @@
 #include "grid/MSFlexGrid.h"
 #include "print/ChannelReport.h"
 #include "text/ProgramVersion.h"
+#include "transfer/FleetDlg.h"
 #include "transfer/PortMenu.h"
 #include "transfer/TransferController.h"
 
@@ -112,6 +113,11 @@ const CommandText kCommandTexts[] = {
      QT_TRANSLATE_NOOP("CMainFrame",
                        "List what writing this document changes against the radio's memory "
                        "last read")},
+    {ID_RADIO_PROGRAM_SEVERAL, QT_TRANSLATE_NOOP("CMainFrame", "&Program Several Radios..."),
+     nullptr,
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "Write this document to several radios at once, each with values of its "
+                       "own (unit IDs, names)")},
     {ID_OPTIONAL_FEATURES, QT_TRANSLATE_NOOP("CMainFrame", "&Optional Features"), nullptr,
      QT_TRANSLATE_NOOP("CMainFrame", "Edit the radio-wide options")},
     {ID_SIDE_KEY, QT_TRANSLATE_NOOP("CMainFrame", "Side Key"), nullptr,
@@ -406,7 +412,8 @@ void CFrameBase::createMenus()
     m_pRecentSeparator = m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(action(ID_APP_EXIT));
 
-    m_menus[1]->addActions({action(ID_RADIO_READ), action(ID_RADIO_WRITE)});
+    m_menus[1]->addActions(
+        {action(ID_RADIO_READ), action(ID_RADIO_WRITE), action(ID_RADIO_PROGRAM_SEVERAL)});
     m_menus[1]->addSeparator();
     m_menus[1]->addActions({action(ID_RADIO_VERIFY_AFTER_WRITE),
                             action(ID_RADIO_BACKUP_BEFORE_WRITE), action(ID_RADIO_CHANGES)});
@@ -561,6 +568,8 @@ void CFrameBase::connectCommands()
             &CTransferController::OnRadioRead);
     connect(action(ID_RADIO_WRITE), &QAction::triggered, transfers,
             &CTransferController::OnRadioWrite);
+    connect(action(ID_RADIO_PROGRAM_SEVERAL), &QAction::triggered, this,
+            &CFrameBase::OnProgramSeveral);
     connect(transfers, &CTransferController::changesRequested, this, &CFrameBase::OnRadioChanges);
     for (const ComPort &com : kComPorts) {
         const QString port = QLatin1String(com.name);
@@ -819,7 +828,9 @@ void CFrameBase::showEvent(QShowEvent *event)
 
 void CFrameBase::closeEvent(QCloseEvent *event)
 {
-    // A transfer stops first: a read it completed still counts as a change to save.
+    // A transfer stops first: a read it completed still counts as a change to save. Radios
+    // being programmed stop, and their threads are waited for.
+    delete m_pFleetDlg;
     m_pTransfers->EndTransfer();
     m_pChannelView->CommitCellEdit();
     if (!m_pImageDoc->SaveModified()) {

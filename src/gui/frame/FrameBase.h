@@ -21,6 +21,7 @@
 class CChannelCsvCommands;
 class CChannelEditCommands;
 class CChannelView;
+class CFleetDlg;
 class CImageDoc;
 class CPlanCommands;
 class CPrintController;
@@ -44,6 +45,8 @@ public:
     CPrintController *printController() const { return m_pPrintController; }
     // Read, Write, the port and the progress dialog.
     CTransferController *transfers() const { return m_pTransfers; }
+    // The window of Program > Program Several Radios..., while it is open.
+    CFleetDlg *fleetDialog() const;
 
     // The action of a command id, or null. Hidden accelerators (F1, F6, ...) have actions too.
     QAction *action(int id) const;
@@ -81,6 +84,9 @@ public slots:
     void OnFileCompare();
     void OnRadioChanges();
     void UpdateWriteSettings();
+    // Program > Program Several Radios...: the document written to the radios of a table, each
+    // with values of its own, in its window (frame/SafetyCommands.cpp).
+    void OnProgramSeveral();
     // The view's language switch turned the program over: menus, tips and captions follow, and
     // a help window that is not shown is built again, in the new language, when next asked.
     void OnLanguageSwitched();
@@ -130,6 +136,7 @@ private:
     QLabel *m_pNumPane = nullptr;
     QLabel *m_pScrollPane = nullptr;
     QPointer<norvik::gui::HelpWindow> m_pHelpWindow;
+    QPointer<CFleetDlg> m_pFleetDlg;
     CRecentFileList m_recentFiles;
     bool m_bCentred = false;
     QTimer m_indicatorUpdate; // brings the lock key panes up to date once events are handled

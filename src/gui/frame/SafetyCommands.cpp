@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands of safe programming: the two settings of a write, File > Open
-// Backup..., File > Compare With... and Program > Changes Since Last Read...
+// Backup..., File > Compare With..., Program > Changes Since Last Read... and Program > Program
+// Several Radios...
 #include "frame/FrameBase.h"
 
 #include "CommandIds.h"
@@ -12,6 +13,9 @@
 #include "safety/CompareDlg.h"
 #include "safety/ImageCompare.h"
 #include "safety/WriteSettings.h"
+#include "transfer/FleetDlg.h"
+#include "transfer/RadioTransfer.h"
+#include "transfer/TransferController.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -27,6 +31,10 @@ QString safetyText(const char *text)
 {
     return QCoreApplication::translate("CMainFrame", text);
 }
+
+constexpr norvik::BiText kTransferRunningFleet{
+    "A transfer is running on the port. Program several radios when it has ended.",
+    "端口上正在传输数据。请在传输结束后再批量写频。"};
 
 } // namespace
 
@@ -107,4 +115,34 @@ void CFrameBase::OnRadioChanges()
         norvik::gui::WindowUserIsIn(this));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+CFleetDlg *CFrameBase::fleetDialog() const
+{
+    return m_pFleetDlg;
+}
+
+void CFrameBase::OnProgramSeveral()
+{
+    if (m_pFleetDlg) {
+        m_pFleetDlg->raise();
+        m_pFleetDlg->activateWindow();
+        return;
+    }
+    // A radio on the Program menu's port may be one of the table's.
+    CRadioLink *link = m_pTransfers->RadioLink();
+    if (link->isRunning()) {
+        norvik::gui::showError(norvik::gui::WindowUserIsIn(this), pick(kTransferRunningFleet));
+        return;
+    }
+    m_pImageDoc->CommitEditor();
+    CImageDoc *document = m_pImageDoc;
+    m_pFleetDlg = new CFleetDlg(
+        document->model(), link->profile(), link->portOpener(),
+        [document] { return document->CurrentImage(); }, this);
+    m_pFleetDlg->setAttribute(Qt::WA_DeleteOnClose);
+    // The plan stays as it is while its radios are programmed.
+    m_pFleetDlg->setWindowModality(Qt::ApplicationModal);
+    m_pFleetDlg->show();
+    m_pFleetDlg->activateWindow();
 }

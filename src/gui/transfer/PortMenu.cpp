@@ -145,15 +145,8 @@ private:
             if (fixedItems && isComName(QString::fromStdString(info.comName)))
                 continue;
             const QString device = QString::fromStdString(info.device);
-            // "/dev/ttyUSB0 - QinHeng Electronics USB Serial (1a86:7523), usb-1a86_USB_Serial-..."
-            QString text = device;
-            const QString description =
-                QString::fromStdString(norvik::PortDescription(info, currentLang()));
             const QString byId = QString::fromStdString(info.byId);
-            if (!description.isEmpty())
-                text += QStringLiteral(" - ") + description;
-            if (!byId.isEmpty())
-                text += QStringLiteral(", ") + byId.section(QLatin1Char('/'), -1);
+            QString text = FoundPortText(info);
             auto *action = new QAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")), this);
             action->setObjectName(QStringLiteral("foundPort"));
             action->setData(device);
@@ -235,22 +228,45 @@ void ChooseFirstPort(CTransferController *transfers)
 
 bool AskForOtherPort(CTransferController *transfers)
 {
-    QInputDialog dialog(transfers->dialogParent());
+    const QString path = AskForDevicePath(transfers->dialogParent(), transfers->port());
+    if (path.isEmpty())
+        return false;
+    transfers->OnSelectPort(path);
+    return true;
+}
+
+QString AskForDevicePath(QWidget *parent, const QString &current)
+{
+    QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("otherPortDialog"));
     dialog.setWindowTitle(pick(kOtherTitle));
     dialog.setLabelText(pick(kOtherLabel));
     norvik::gui::showLabelsAsPlainText(&dialog);
     dialog.setInputMode(QInputDialog::TextInput);
-    const QString current = transfers->port();
     if (!isComName(current) && current != VirtualRadioPortName())
         dialog.setTextValue(current);
     if (auto *edit = dialog.findChild<QLineEdit *>())
         edit->setPlaceholderText(QString::fromLatin1(kExamplePath));
     if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QString path = dialog.textValue().trimmed();
-    if (path.isEmpty())
-        return false;
-    transfers->OnSelectPort(path);
-    return true;
+        return {};
+    return dialog.textValue().trimmed();
+}
+
+std::vector<norvik::SerialPortInfo> FoundSerialPorts()
+{
+    return foundPorts();
+}
+
+QString FoundPortText(const norvik::SerialPortInfo &info)
+{
+    // "/dev/ttyUSB0 - QinHeng Electronics USB Serial (1a86:7523), usb-1a86_USB_Serial-..."
+    QString text = QString::fromStdString(info.device);
+    const QString description =
+        QString::fromStdString(norvik::PortDescription(info, currentLang()));
+    const QString byId = QString::fromStdString(info.byId);
+    if (!description.isEmpty())
+        text += QStringLiteral(" - ") + description;
+    if (!byId.isEmpty())
+        text += QStringLiteral(", ") + byId.section(QLatin1Char('/'), -1);
+    return text;
 }

@@ -19,6 +19,7 @@ class CTransferController;
 class QAction;
 class QActionGroup;
 class QMenu;
+class QWidget;
 
 // The Port menu's fixed items, COM1 to COM4, in menu order.
 struct ComPort
@@ -49,6 +50,11 @@ void ShowPortInMenu(QMenu *menu);
 // own (an empty function gives the system's back). Returns the function in use before.
 using PortLister = std::function<std::vector<norvik::SerialPortInfo>()>;
 PortLister SetPortLister(PortLister lister);
+// The serial ports found now, from the lister in use.
+std::vector<norvik::SerialPortInfo> FoundSerialPorts();
+// A found port as the menus show it: "/dev/ttyUSB0 - QinHeng Electronics USB Serial (1a86:7523),
+// usb-1a86_USB_Serial-if00-port0" (no mnemonic marker escaped).
+QString FoundPortText(const norvik::SerialPortInfo &info);
 
 // At start-up, after the Port menu is set up: when no port was ever chosen (none in the settings
 // file) and the machine has no serial port at all, the transfers start on the virtual radio, so
@@ -59,3 +65,6 @@ void ChooseFirstPort(CTransferController *transfers);
 // Asks for a device path ("Other..."); a path given becomes the transfers' port. False when the
 // user cancelled or gave nothing.
 bool AskForOtherPort(CTransferController *transfers);
+// Asks over parent for a device path, current filled in (unless it is a COM name or the virtual
+// radio); the path given, trimmed, or empty when the user cancelled or gave nothing.
+QString AskForDevicePath(QWidget *parent, const QString &current);

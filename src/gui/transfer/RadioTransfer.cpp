@@ -7,6 +7,8 @@
 #include "transfer/ProgressDlg.h"
 #include "transfer/TransferBridge.h"
 
+#include "fleet/LogLines.h"
+#include "model/ModelTable.h"
 #include "radio/PortOpener.h"
 #include "safety/Backups.h"
 #include "safety/SafetyTexts.h"
@@ -41,6 +43,10 @@ constexpr norvik::BiText kVerified{
 constexpr norvik::BiText kReadNotKept{
     "The radio's memory was read, but its backup could not be kept: %1",
     "已读取对讲机的数据，但无法保存其备份：%1"};
+
+// The write is done as the boxes before said; only its line in the log is missing.
+constexpr norvik::BiText kLogNotWritten{
+    "The write's line could not be added to the programming log:", "无法把这次写入记入编程日志："};
 
 // What the progress dialog says the safe write is doing.
 constexpr norvik::BiText kStageBackup{"Step: reading the radio's memory to back it up",
@@ -181,10 +187,21 @@ void CRadioLink::start(norvik::TransferDirection direction, const std::string &p
         norvik::TransferEngine engine(profile, host, opener);
         const norvik::RadioModel model = profile.model;
         const bool writes = plan.direction == norvik::TransferDirection::Write;
+        std::string backupPath;
         if (writes && !plan.verify && !backup) {
             // A plain write: the engine's result as it is (a synchronisation error leaves the
             // dialog waiting for another Start).
             plan.result = engine.write(port, image);
+            norvik::ProgramResult written;
+            written.outcome = plan.result.outcome;
+            written.partWritten = plan.result.partWritten;
+            written.firmware = plan.result.firmware;
+            if (!plan.result.completed())
+                written.message = !plan.result.text.empty() ? plan.result.text
+                                  : plan.result.message
+                                      ? norvik::MessageText(*plan.result.message, lang)
+                                      : norvik::StageText(norvik::ProgramStage::Failed, lang);
+            plan.program = std::move(written);
         } else if (writes) {
             norvik::ProgramPlan safe;
             safe.verify = plan.verify;
@@ -198,11 +215,12 @@ void CRadioLink::start(norvik::TransferDirection direction, const std::string &p
             };
             if (backup)
                 safe.keepBackup =
-                    [model, port,
-                     lang](std::span<const std::uint8_t> memory) -> std::optional<std::string> {
+                    [model, port, lang, &backupPath](
+                        std::span<const std::uint8_t> memory) -> std::optional<std::string> {
                     const norvik::KeptBackup kept = norvik::KeepBackup(model, port, memory);
                     if (kept.error)
                         return norvik::FileErrorReason(*kept.error, lang);
+                    backupPath = kept.path;
                     return std::nullopt;
                 };
             norvik::ProgramResult programmed = norvik::ProgramRadio(
@@ -221,6 +239,19 @@ void CRadioLink::start(norvik::TransferDirection direction, const std::string &p
                 if (kept && kept->error)
                     plan.backupError = norvik::FileErrorReason(*kept->error, lang);
             }
+        }
+        if (writes && plan.program) {
+            // The radio's line in the programming log; a log that cannot be written is said
+            // after the result, and the write stays what it was.
+            const norvik::WrittenRadio radio{port, image, {}, backupPath, plan.verify};
+            const norvik::LogEntry entry =
+                norvik::WrittenRadioEntry(norvik::ModelInfoFor(model).program, profile, radio,
+                                          *plan.program, norvik::ListSerialPorts());
+            if (const auto problem = norvik::AppendLogEntry(norvik::DefaultLogPath(), entry))
+                plan.logProblem = problem->pick(lang);
+            // A plain write's boxes were the engine's: it is reported as it always was.
+            if (!plan.verify && !backup)
+                plan.program.reset();
         }
         plan.image = std::move(image);
         return [this, outcome = std::move(plan)] { finish(outcome); };
@@ -267,6 +298,12 @@ void CRadioLink::finish(const Outcome &outcome)
             norvik::gui::showError(
                 boxParent(), pick(kReadNotKept).arg(QString::fromStdString(outcome.backupError)));
     }
+    if (outcome.logProblem)
+        norvik::gui::messageBox(
+            boxParent(),
+            {QString(),
+             pick(kLogNotWritten) + QStringLiteral("\n\n") + sentence(*outcome.logProblem),
+             QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
     emit finished(int(result.outcome), outcome.direction);
     // The check opens the port itself: only once the transfer has let it go.
     if (m_pBridge->takeCheckRequest())

@@ -7,7 +7,8 @@
 // (or leaves it ready after a synchronisation error), hands a completed read on (readCompleted)
 // and says what went wrong. A write runs the core's safe write (safety/Programming.h): the
 // radio's memory read and kept first and the radio read back afterwards when the settings ask
-// for it (safety/WriteSettings.h); every good read of the radio is kept as a backup.
+// for it (safety/WriteSettings.h); every good read of the radio is kept as a backup, and every
+// write started gets its line in the programming log (fleet/ProgrammingLog.h).
 #pragma once
 
 #include "radio/ModelProfile.h"
@@ -77,6 +78,7 @@ private:
         std::optional<norvik::ProgramResult> program; // a write's safe-write result
         bool verify = false;                          // the write was to be read back
         std::string backupError;                      // a good read that could not be kept
+        std::optional<std::string> logProblem;        // the write's log line was not written
     };
     // On the user-interface thread.
     void showStage(int stage);
