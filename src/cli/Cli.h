@@ -91,9 +91,10 @@ struct ModelWanted
     std::string file;
 };
 ModelWanted WantedModel(const Options &options);
-// Reads the channel file path ("-": standard input). Its model is the one its size names; a file
-// of neither size is taken as wanted's model (or norvik's) and refused as short. A file of the
-// other model than wanted is refused with a message naming both. False with the message.
+// Reads the channel file path ("-": standard input), or the image a plan makes (ImageFromPlan,
+// below). Its model is the one its size names; a file of neither size is taken as wanted's model
+// (or norvik's) and refused as short. A file of the other model than wanted is refused with a
+// message naming both. False with the message.
 bool ReadChannelFile(const std::string &path, const ModelWanted &wanted, ChannelFile &file,
                      std::string &error, Lang lang, ReadLength length = ReadLength::AtLeast);
 // The same for the file a command works on, checked against --model; the message is printed.
@@ -108,14 +109,19 @@ int LoadIntoFile(const Options &options, const std::string &path, ChannelFile &f
 // The plan's text (path; "-": standard input), at most kMaxPlanSize bytes; false with a message.
 bool ReadPlanText(const std::string &path, std::string &text, std::string &error, Lang lang);
 // The image a plan makes of its model's fresh image (of wanted's model, when it names one);
-// false with every error of the plan, one line each.
+// false with PlanNotTakenText's message. Its warnings are printed.
 bool ImageFromPlan(const std::string &path, const std::string &text, const ModelWanted &wanted,
                    ChannelFile &file, std::string &error, Lang lang);
 // "plan.yaml:14:3: squelch_level: ..." lines, each ending in a line feed.
 std::string PlanErrorLines(const std::string &path, const std::vector<PlanMessage> &messages,
                            Lang lang);
-// "plan.yaml is not taken (2 errors); nothing was done".
-std::string PlanNotTakenText(const std::string &path, std::size_t errors, Lang lang);
+// What came of a refused plan, then its errors a line each, as a compiler gives them:
+// "plan.yaml is not taken and nothing was done (2 errors):\nplan.yaml:14:3: ...".
+std::string PlanNotTakenText(const std::string &path, const std::vector<PlanMessage> &errors,
+                             Lang lang);
+// Each warning of a plan taken, as a message of its own.
+void PrintPlanWarnings(const std::string &path, const std::vector<PlanMessage> &warnings,
+                       Lang lang);
 
 // The extensions of every model's channel files: ".nvk, .nvn".
 std::string ChannelExtensions();

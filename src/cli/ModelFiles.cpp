@@ -30,8 +30,8 @@ constexpr BiText kMakeOne{"; make one with norvik-cli new -o %1 (norvik-cli --mo
 constexpr BiText kStdinTooLarge{"standard input holds more than a channel file",
                                 "标准输入的内容超过一个频道文件的大小"};
 
-constexpr BiText kPlanNotTaken{"%1 is not taken (%2); nothing was done",
-                               "未采用 %1（%2）；未做任何操作"};
+constexpr BiText kPlanNotTaken{"%1 is not taken and nothing was done (%2):",
+                               "未采用 %1，未做任何操作（%2）："};
 constexpr BiText kErrorCount{"1 error", "1 个错误"};
 constexpr BiText kErrorsCount{"%1 errors", "%1 个错误"};
 constexpr BiText kPlanInto{"%1 is a plan; a file to change is a channel file (%2): store the plan "
@@ -59,11 +59,21 @@ std::string PlanErrorLines(const std::string &path, const std::vector<PlanMessag
     return lines;
 }
 
-std::string PlanNotTakenText(const std::string &path, std::size_t errors, Lang lang)
+std::string PlanNotTakenText(const std::string &path, const std::vector<PlanMessage> &errors,
+                             Lang lang)
 {
-    const std::string count = errors == 1 ? std::string(kErrorCount.pick(lang))
-                                          : Fill(kErrorsCount.pick(lang), std::to_string(errors));
-    return Fill(kPlanNotTaken.pick(lang), ShownPath(path, lang), count);
+    const std::string count = errors.size() == 1
+                                  ? std::string(kErrorCount.pick(lang))
+                                  : Fill(kErrorsCount.pick(lang), std::to_string(errors.size()));
+    std::string lines = PlanErrorLines(path, errors, lang);
+    lines.pop_back(); // PrintError ends the message
+    return Fill(kPlanNotTaken.pick(lang), ShownPath(path, lang), count) + '\n' + lines;
+}
+
+void PrintPlanWarnings(const std::string &path, const std::vector<PlanMessage> &warnings, Lang lang)
+{
+    for (const PlanMessage &m : warnings)
+        PrintError(PlanMessageLine(ShownPath(path, lang), m, lang));
 }
 
 bool ReadPlanText(const std::string &path, std::string &text, std::string &error, Lang lang)
@@ -85,10 +95,9 @@ bool ImageFromPlan(const std::string &path, const std::string &text, const Model
         base = FreshImageFor(*wanted.model);
     const PlanResult plan =
         ApplyPlan(text, wanted.model ? &base : nullptr, wanted.model.value_or(DefaultModel()));
+    PrintPlanWarnings(path, plan.warnings, lang);
     if (!plan.ok) {
-        // Each error on a line of its own, as a compiler gives them, then what came of it.
-        error = PlanErrorLines(path, plan.errors, lang) +
-                PlanNotTakenText(path, plan.errors.size(), lang);
+        error = PlanNotTakenText(path, plan.errors, lang);
         return false;
     }
     file.model = plan.model;

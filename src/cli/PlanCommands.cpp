@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // norvik-cli export-plan and apply-plan: the whole radio as a YAML plan (plan/Plan.h) and back.
-// A plan that is refused leaves the file it was to go into as it was, and names every error by
-// its line and column, as a compiler does, so that an editor can jump to it.
+// A plan that is refused leaves the file it was to go into as it was, and names every error on a
+// line of its own by its line and column, as a compiler does, so that an editor can jump to it.
 #include "Cli.h"
 
 #include "plan/Plan.h"
@@ -67,11 +67,9 @@ int RunApplyPlan(const Options &options, const ApplyArgs &args)
     planOptions.keepChannels = args.keepChannels;
     const PlanResult result = ApplyPlan(text, haveBase ? &base.image : nullptr,
                                         haveBase ? base.model : DefaultModel(), planOptions);
-    std::cerr << EscapedMessage(PlanErrorLines(args.plan, result.warnings, lang));
-    if (!result.ok) {
-        std::cerr << EscapedMessage(PlanErrorLines(args.plan, result.errors, lang));
-        return FileError(PlanNotTakenText(args.plan, result.errors.size(), lang));
-    }
+    PrintPlanWarnings(args.plan, result.warnings, lang);
+    if (!result.ok)
+        return FileError(PlanNotTakenText(args.plan, result.errors, lang));
     if (!WriteFileAtomically(args.into, result.image.data(), result.image.size(), error, lang))
         return FileError(error);
     return kExitOk;

@@ -122,13 +122,13 @@ TEST_P(CliPlanRefusals, SayWhyAndLeaveTheFileAsItWas)
     const RunResult r = RunCli(d, args, 20, kC);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("norvik-cli: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("norvik-cli: "), 0u) << r.err;
     if (*c.unchanged)
         EXPECT_EQ(ReadFile(d.file(c.unchanged)), before);
 }
 
 const RefusedCase kRefusedCases[] = {
-    {"ErrorLinesThenWhatCameOfThem",
+    {"WhatCameOfItThenTheErrorLines",
      [](const TempDir &d) {
          return "apply-plan " +
                 Plan(d, "bad.yaml",
@@ -145,7 +145,7 @@ const RefusedCase kRefusedCases[] = {
                      "model: norvik\nformat: 1\nsettings:\n  squelch_level: 12\n  beep: YES\n") +
                 " --into " + F(d, "demo.nvk");
      },
-     2, "bad.yaml:5:9: beep: Beep: \"YES\" is neither On nor Off.\nnorvik-cli: "},
+     2, "bad.yaml is not taken and nothing was done (2 errors):\n/"},
     {"InChinese",
      [](const TempDir &d) {
          return "--lang zh apply-plan " +
@@ -159,7 +159,7 @@ const RefusedCase kRefusedCases[] = {
                 Plan(d, "bad.yaml", "model: norvik\nformat: 1\nsettings:\n  beep: YES\n") +
                 " --into " + F(d, "demo.nvk");
      },
-     2, "（1 个错误）；未做任何操作"},
+     2, "，未做任何操作（1 个错误）：\n/"},
     {"OtherModelsPlan",
      [](const TempDir &d) {
          return "apply-plan " + F(d, "demo.nvn.yaml") + " --into " + F(d, "demo.nvk");

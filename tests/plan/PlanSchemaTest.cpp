@@ -5,7 +5,7 @@
 #include "plan/Plan.h"
 #include "plan/PlanSchema.h"
 
-#include "PlanImages.h"
+#include "RandomImages.h"
 
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>

@@ -13,7 +13,7 @@
 #include "model/SettingsTable.h"
 #include "plan/ValueKeys.h"
 
-#include "PlanImages.h"
+#include "RandomImages.h"
 
 #include <gtest/gtest.h>
 

@@ -9,16 +9,13 @@
 #include "model/SettingsTable.h"
 #include "plan/ValueKeys.h"
 #include "text/Fill.h"
-
 #include "text/Numbers.h"
 #include "text/Quoted.h"
 
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <charconv>
 #include <map>
-#include <set>
 
 namespace norvik {
 
