@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the transfer benchmarks share: the CPU time a process has used, and a norvik-sim started
-// with wire pacing on its own pseudo-terminal.
+// with wire pacing on its own pseudo-terminal (extra arguments after the model; quiet: its
+// messages dropped).
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -28,7 +30,8 @@ struct Sim
     std::string path;
 };
 
-inline Sim StartSim(const std::string &exe, const std::string &model, bool wireDelay = true)
+inline Sim StartSim(const std::string &exe, const std::string &model, bool wireDelay = true,
+                    const std::vector<std::string> &extra = {}, bool quiet = false)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -37,9 +40,12 @@ inline Sim StartSim(const std::string &exe, const std::string &model, bool wireD
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> args = {exe, "--model", model};
     if (wireDelay)
         args.push_back("--wire-delay");
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char *> argv;
     for (auto &a : args)
         argv.push_back(a.data());

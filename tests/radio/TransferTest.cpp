@@ -171,6 +171,24 @@ TEST(TransferThreads, EngineRunsOnAWorkerAndIsCancelledFromAnotherThread)
     EXPECT_EQ(image, Bytes(p.imageSize, 0x5A));
 }
 
+// A radio sends its reply a byte at a time, as the line carries it. The transfer waits for the
+// reply, not for each of its bytes: every look at Cancel beyond the pump points is one wait on
+// the line, and a fleet of radios pays for each of them.
+TEST(TransferWaits, APacedReplyIsAwaitedInAFewWaitsNotOneAByte)
+{
+    RadioRig rig(LinkKind::Pty, Config(RadioModel::Norvik), /*wireDelay=*/true);
+    ScriptedHost host;
+    const ModelProfile p = ShortProfile(RadioModel::Norvik, 16);
+    TransferEngine engine(p, host, rig.opener());
+    Bytes image(p.imageSize, 0);
+    ASSERT_TRUE(engine.read(rig.devicePath(), image).completed());
+    const int pumpLooks = p.blockCount * p.readPumpCycles;
+    const int waits = host.cancelPolls - pumpLooks;
+    // Each block: its 12-byte reply and the acknowledgement, a few waits each at the most; a
+    // wait a byte would be 13 a block.
+    EXPECT_LT(waits, p.blockCount * 8 + 40) << host.cancelPolls << " looks at Cancel";
+}
+
 TEST(TransferTexts, ChineseHostGetsChineseBoxesAndEnglishStatus)
 {
     SimFaults faults;

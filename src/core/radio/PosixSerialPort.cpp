@@ -136,6 +136,8 @@ public:
                 if (n > 0) {
                     got += static_cast<std::size_t>(n);
                     lastByte = Clock::now();
+                    awaitRest(buffer.size() - got, ReadTimeLeft(m_timeouts, buffer.size(), start,
+                                                                got, lastByte, lastByte));
                     continue;
                 }
                 // A hung-up tty reads as end of file once its buffered bytes are read.
@@ -192,6 +194,18 @@ public:
     }
 
 private:
+    // The rest of a reply cannot come faster than the line carries it (a byte every
+    // kWireByteTime): waiting that long once, and then reading all of it, spares a wake-up for
+    // each byte a paced line delivers. Never past the read's time left; a byte read after the
+    // wait counts from then, so a reply that breaks off ends the read no earlier than the rules
+    // say (later by this wait at the most, well inside the interval time-out).
+    static void awaitRest(std::size_t missing, std::chrono::nanoseconds left)
+    {
+        const auto wait = std::min(kWireByteTime * static_cast<long>(missing), left);
+        if (missing > 0 && wait > std::chrono::nanoseconds::zero())
+            std::this_thread::sleep_for(wait);
+    }
+
     int m_fd;
     CommTimeouts m_timeouts;
 };

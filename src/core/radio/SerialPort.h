@@ -62,6 +62,9 @@ struct LineReport
     bool ring = false;
 };
 
+// One byte of 8N1 at 9600 baud, the line's speed: ten bit times.
+inline constexpr std::chrono::nanoseconds kWireByteTime{1041667};
+
 // How often a waiting read or write looks at the cancel test.
 inline constexpr std::chrono::milliseconds kCancelPollInterval{50};
 

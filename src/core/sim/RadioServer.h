@@ -26,9 +26,6 @@
 
 namespace norvik {
 
-// One byte of 8N1 at 9600 baud: ten bit times.
-inline constexpr std::chrono::nanoseconds kWireByteTime{1041667};
-
 // Bytes the host sent, and when they arrived.
 struct Arrival
 {
