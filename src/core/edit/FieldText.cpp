@@ -26,6 +26,11 @@ BiString Both(const BiText &format, const std::string &a, const std::string &b =
 
 } // namespace
 
+BiString NoSuchChannel(const std::string &number)
+{
+    return Both(kNoChannel, number);
+}
+
 std::string ChannelFieldText(RadioModel model, std::span<const std::uint8_t> image, int channel,
                              Field field, Lang lang)
 {

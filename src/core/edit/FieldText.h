@@ -27,6 +27,9 @@ class ChannelSheet;
 std::string ChannelFieldText(RadioModel model, std::span<const std::uint8_t> image, int channel,
                              Field field, Lang lang);
 
+// "there is no channel N: channels are 1 to 128", for a channel number as it was given.
+BiString NoSuchChannel(const std::string &number);
+
 // Stores text (either language) into field of channel; why it is refused, or nothing when it was
 // stored.
 std::optional<BiString> StoreChannelField(RadioModel model, std::span<std::uint8_t> image,

@@ -14,8 +14,6 @@ namespace norvik {
 namespace {
 
 constexpr BiText kUnknownKey{"%1 is not a value of this radio", "%1 不是这种对讲机的设置"};
-constexpr BiText kNoChannel{"there is no channel %1: channels are 1 to 128",
-                            "没有频道 %1：频道为 1 到 128"};
 constexpr BiText kNoField{"%1 is not a field of this radio's channels",
                           "%1 不是这种对讲机的频道字段"};
 
@@ -41,7 +39,7 @@ std::variant<ValueKey, BiString> ParseValueKey(RadioModel model, std::string_vie
         if (error != std::errc{} || end != last)
             return Both(kUnknownKey, shown);
         if (channel < 1 || channel > kChannelCount)
-            return Both(kNoChannel, std::string(first, last));
+            return NoSuchChannel(std::string(first, last));
         const std::string fieldKey(key.substr(dot + 1));
         const std::optional<Field> field = FieldFromKey(fieldKey);
         if (!field || *field == Field::Channel || !info.grid->has(*field))
